@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// The folders of one run. Paths are absolute and end in "/" where noted.
+namespace AppFolders {
+
+// HOME, or the user's home from the password database when HOME is empty.
+QString HomeFolder();
+
+// TMP, else TMPDIR, else TEMP, else "/tmp"; without a trailing "/".
+QString SystemTempFolder();
+
+// The user's data folder followed by "/QUPO/".
+QString SettingsFolder();
+
+// home + "/Documents/QUPO/QUPOBackup".
+QString DefaultBackupDir(const QString &home);
+
+// The folder of the running executable, ending in "/".
+QString ExecutableFolder();
+
+} // namespace AppFolders
+
+// The scratch folder of one run: private (0700), unique, inside the system
+// temporary folder, removed at shutdown. A fixed shared name would let another
+// local user plant a link there and would mix two running copies.
+class WorkingFolder
+{
+public:
+    // Creates the folder and its sub-folders "tracks", "download" and "db".
+    // Returns false with a message when something could not be created.
+    bool create(const QString &parent, QString *error);
+    // Deletes the folder with everything in it.
+    void remove();
+
+    bool isValid() const { return !m_root.isEmpty(); }
+    QString root() const { return m_root; } // ends in "/"
+    QString download() const { return m_root + QStringLiteral("download/"); }
+    QString debugLog() const { return m_root + QStringLiteral("debug.log"); }
+    // The spec's fixed temporary files and staging folders, kept below the root.
+    QString staging() const { return m_root + QStringLiteral("freac-tmp/"); }
+    QString labStaging() const { return m_root + QStringLiteral("qupolab/"); }
+    QString lab() const { return m_root + QStringLiteral("lab/"); }
+    QString file(const QString &name) const { return m_root + name; }
+
+private:
+    QString m_root;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// A sticker number typed into a track grid. `isAuto` is the record's "auto" flag
+// (the rows after its group continue the numbering); "auto" is a C++ keyword.
+struct TLabelRec
+{
+    qint32 pos = 0;
+    qint32 num = 0;
+    bool isAuto = false;
+};
+
+inline constexpr int LabelRecCapacity = 501;
+
+// The state every page shares. The window owns one; feature code takes what it
+// needs by reference. Widgets and the HTTP client are not part of it.
+struct AppState
+{
+    bool LayerSelecting = false;
+    bool Autogen = false;
+    qint32 LastLayerTag = 0;
+    QStringList QupoPath;
+    QString DefaultBackupDir;
+    QString BackupDir;
+    // Mirrors AutoBackupCheckBox so that jobs without the window can read it.
+    bool AutoBackup = true;
+    QString CDDir;
+    QStringList TrackList;
+    QStringList MP3List;
+    QStringList TimeList;
+    std::array<TLabelRec, LabelRecCapacity> LabelRec{};
+    qint32 LabelRecCount = 0;
+    QString HttpStatus;
+    bool HttpAbort = false;
+    qint32 HttpTotalSize = 0;
+    qint32 HttpProgress = 0;
+    qint32 OpenDlgMode = 0;
+    qint32 OpenDlgResult = 0;
+    QString ISBN_No;
+    QString ISBN_Type;
+    bool ISBN_Y = false;
+    QStringList ISBN_List_No;
+    QStringList ISBN_List_Title;
+    QStringList ISBN_List_CD;
+    QStringList ISBN_List_Str;
+    QStringList PagesDB;
+    bool HttpDone = false;
+    bool UpperwardLock = false;
+    bool LowerwardLock = false;
+    QStringList BookList;
+    QString LatestDBVer;
+    QString LatestAppVer;
+    QString LatestAppUrl;
+    QString LatestFwVer;
+    QString LatestFwUrl;
+    bool FormCreating = false;
+    bool MP3ConvBtnImg2MouseUpEntry = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The backup folder and its saved form, the one line of dir.ini.
+namespace BackupFolder {
+
+// Removes one trailing "/" and appends "/QUPOBackup" when the last component,
+// lower-cased, lacks "qupobackup". Pure: creates nothing.
+QString Normalise(const QString &path);
+
+// Normalise, then create the folder with its missing parents.
+QString NormaliseAndCreate(const QString &path);
+
+struct Choice
+{
+    QString dir; // empty when the line names no folder
+    bool autoBackup = true;
+};
+
+// Reads a first line of dir.ini: "=0" switches auto backup off and the text
+// before it is the folder, normalised.
+Choice ParseDirIniLine(const QString &line);
+
+// The line written for a folder and switch, without the line break.
+QString DirIniLine(const QString &dir, bool autoBackup);
+
+// The first line of the file; `exists` tells whether the file exists.
+// Reading errors are ignored: whatever was read is returned.
+QString ReadDirIniLine(const QString &path, bool *exists);
+
+// Start-up: reads dir.ini when it exists (an empty folder there falls back to
+// the default) and creates the folder; otherwise takes the default folder with
+// auto backup on, writes dir.ini from it and creates the folder.
+Choice LoadAtStart(const QString &dirIniPath, const QString &defaultDir);
+
+// Rewrites the file whole as one line and a line break. Failures are swallowed.
+void WriteDirIni(const QString &path, const QString &dir, bool autoBackup);
+
+} // namespace BackupFolder

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// How a long job talks to the user: the message dialog, the progress overlay,
+// the sequential-numbering question and the file choosers. The window answers
+// with its panels; tests answer from a script; the command-line tool answers yes.
+class Interaction : public QObject
+{
+    Q_OBJECT
+public:
+    // The message dialog's kinds.
+    enum DlgKind
+    {
+        ProgressMessage = 2,
+        NoBookNotice = 3,
+        PrepareStickersNotice = 4,
+        Information = 5,
+        OkCancel = 6,
+        CancellableDownload = 7,
+        YesNoWithNote = 8,
+        GoNowAskLater = 9,
+    };
+
+    using QObject::QObject;
+
+    // Shows a dialog kind and returns at once (kinds 2 and 7, closed by hideDialog).
+    virtual void showDialog(int kind, const QString &message) = 0;
+    // Shows a dialog kind and waits, without freezing the window, until a button
+    // closes it. Returns the dialog result: 1 left, -1 right, 0 centre.
+    virtual int ask(int kind, const QString &message) = 0;
+    virtual void hideDialog() = 0;
+    // The download bar of kinds 2 and 7.
+    virtual void setDialogProgress(int percent) = 0;
+
+    // The progress overlay: a percent of 100 is the finished state.
+    virtual void showProgress(int current, int total, int percent) = 0;
+    virtual void hideProgress() = 0;
+    // Whether the overlay's cancel button was pressed since the last running-state call.
+    virtual bool cancelRequested() const = 0;
+    // Waits until the user closes the finished overlay.
+    virtual void waitForProgressDone() = 0;
+
+    // "以下是否依序編號": number the following rows in sequence?
+    virtual bool askSequentialNumbering() = 0;
+
+    // File and folder choosers; empty when the user cancels.
+    virtual QStringList chooseFiles(const QString &caption, const QString &filter) = 0;
+    virtual QString chooseFolder(const QString &caption, const QString &start) = 0;
+
+    // Lets pending window events run between the steps of a job.
+    virtual void keepAlive() = 0;
+
+Q_SIGNALS:
+    // The overlay's cancel or the download dialog's cancel was pressed: a running
+    // tool or download stops at once.
+    void cancelPressed();
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// One sub-command of qupo-cli. `run` gets the arguments after the command name
+// and returns the exit status: 0 done, 1 failed, 2 wrong arguments.
+struct CliCommand
+{
+    const char *name;
+    const char *usage; // arguments, e.g. "KIND LAYER NUMBER"
+    const char *summary;
+    int (*run)(const QStringList &args, QTextStream &out, QTextStream &err);
+};
+
+inline constexpr int ExitUsage = 2;
+
+int RunWhere(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunFirmware(const QStringList &args, QTextStream &out, QTextStream &err);

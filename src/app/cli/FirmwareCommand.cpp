@@ -1,0 +1,14 @@
+#include "CliCommand.h"
+
+#include "PenNaming.h"
+
+int RunFirmware(const QStringList &args, QTextStream &out, QTextStream &)
+{
+    if (args.size() != 1)
+        return ExitUsage;
+    QString root = args.at(0);
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    out << PenNaming::ReadFirmwareVersion(root) << '\n';
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The CSV history files in the backup folder: one line per piece of audio written.
+namespace HistoryLog {
+inline constexpr int Transfer = 1;
+inline constexpr int Paging = 2;
+
+// "QupoTransLog.csv" for the transfer kind, "QupoPageLog.csv" for any other.
+QString FileName(int kind);
+} // namespace HistoryLog
+
+// Appends "time,name,stk,layerPage,sb,range" and a line feed to the log of `kind`
+// in `backupDir`, opening and closing the file for this one line. Fields are
+// written as they are. Returns false when the line was lost; never creates the
+// backup folder and never raises.
+bool AppendHistoryLog(const QString &backupDir, int kind, const QString &name, const QString &stk,
+                      const QString &layerPage, const QString &sb, const QString &range);

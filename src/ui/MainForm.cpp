@@ -1,0 +1,7 @@
+#include "MainForm.h"
+
+TMainForm::TMainForm(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("QUPO"));
+}

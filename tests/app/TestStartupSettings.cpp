@@ -1,0 +1,179 @@
+#include "AppFolders.h"
+#include "BackupFolder.h"
+#include "TestPens.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStartupSettings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void normalise_data();
+    void normalise();
+    void dirIniLine_data();
+    void dirIniLine();
+    void missingDirIniIsCreatedWithDefault();
+    void existingDirIniIsReadNotRewritten();
+    void emptyFolderFallsBackToDefault();
+    void writeRoundTrip();
+    void workingFolderIsPrivateAndRemoved();
+    void tempFolderFollowsEnvironmentOrder();
+};
+
+void TestStartupSettings::normalise_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain folder gets suffix") << "/Users/a/Backups"
+                                              << "/Users/a/Backups/QUPOBackup";
+    QTest::newRow("one trailing slash removed") << "/Users/a/Backups/"
+                                                << "/Users/a/Backups/QUPOBackup";
+    QTest::newRow("contains qupobackup") << "/Volumes/Disk/myqupobackup"
+                                         << "/Volumes/Disk/myqupobackup";
+    QTest::newRow("upper case kept, slash cut") << "/Users/a/QUPOBACKUP/"
+                                                << "/Users/a/QUPOBACKUP";
+    QTest::newRow("only last component counts") << "/x/QUPOBackup/inner"
+                                                << "/x/QUPOBackup/inner/QUPOBackup";
+    QTest::newRow("with number") << "/Volumes/USB/QupoBackup2021"
+                                 << "/Volumes/USB/QupoBackup2021";
+}
+
+void TestStartupSettings::normalise()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(BackupFolder::Normalise(path), expected);
+}
+
+void TestStartupSettings::dirIniLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<bool>("autoBackup");
+    QTest::newRow("off") << "/Users/a/Backups/=0"
+                         << "/Users/a/Backups/QUPOBackup" << false;
+    QTest::newRow("on, kept") << "/Volumes/Disk/myqupobackup"
+                              << "/Volumes/Disk/myqupobackup" << true;
+    QTest::newRow("on, slash") << "/Users/a/QUPOBACKUP/"
+                               << "/Users/a/QUPOBACKUP" << true;
+    QTest::newRow("chinese folder") << "/home/小明/備份=0"
+                                    << "/home/小明/備份/QUPOBackup" << false;
+    QTest::newRow("only =0") << "=0"
+                             << "" << false;
+}
+
+void TestStartupSettings::dirIniLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, dir);
+    QFETCH(bool, autoBackup);
+    const BackupFolder::Choice choice = BackupFolder::ParseDirIniLine(line);
+    QCOMPARE(choice.dir, dir);
+    QCOMPARE(choice.autoBackup, autoBackup);
+}
+
+void TestStartupSettings::missingDirIniIsCreatedWithDefault()
+{
+    QTemporaryDir tmp;
+    const QString ini = tmp.filePath(QStringLiteral("QUPO/dir.ini"));
+    QDir().mkpath(tmp.filePath(QStringLiteral("QUPO")));
+    const QString def = tmp.filePath(QStringLiteral("Documents/QUPO/QUPOBackup"));
+    const BackupFolder::Choice choice = BackupFolder::LoadAtStart(ini, def);
+    QCOMPARE(choice.dir, def);
+    QVERIFY(choice.autoBackup);
+    QVERIFY(QFileInfo(def).isDir());
+    QCOMPARE(TestPens::ReadFile(ini), def.toUtf8() + '\n');
+}
+
+void TestStartupSettings::existingDirIniIsReadNotRewritten()
+{
+    QTemporaryDir tmp;
+    const QString ini = tmp.filePath(QStringLiteral("dir.ini"));
+    const QByteArray content =
+        tmp.filePath(QStringLiteral("Backups/")).toUtf8() + "=0\r\nignored\n";
+    QVERIFY(TestPens::WriteFile(ini, content));
+    const BackupFolder::Choice choice =
+        BackupFolder::LoadAtStart(ini, tmp.filePath(QStringLiteral("default")));
+    QCOMPARE(choice.dir, tmp.filePath(QStringLiteral("Backups/QUPOBackup")));
+    QVERIFY(!choice.autoBackup);
+    QVERIFY(QFileInfo(choice.dir).isDir());
+    QCOMPARE(TestPens::ReadFile(ini), content);
+}
+
+void TestStartupSettings::emptyFolderFallsBackToDefault()
+{
+    QTemporaryDir tmp;
+    const QString ini = tmp.filePath(QStringLiteral("dir.ini"));
+    QVERIFY(TestPens::WriteFile(ini, "=0\n"));
+    const QString def = tmp.filePath(QStringLiteral("QUPOBackup"));
+    const BackupFolder::Choice choice = BackupFolder::LoadAtStart(ini, def);
+    QCOMPARE(choice.dir, def);
+    QVERIFY(!choice.autoBackup);
+}
+
+void TestStartupSettings::writeRoundTrip()
+{
+    QTemporaryDir tmp;
+    const QString ini = tmp.filePath(QStringLiteral("dir.ini"));
+    BackupFolder::WriteDirIni(ini, QStringLiteral("/a/QUPOBackup"), false);
+    QCOMPARE(TestPens::ReadFile(ini), QByteArray("/a/QUPOBackup=0\n"));
+    BackupFolder::WriteDirIni(ini, QStringLiteral("/a/QUPOBackup"), true);
+    QCOMPARE(TestPens::ReadFile(ini), QByteArray("/a/QUPOBackup\n"));
+    // A folder that cannot be written is swallowed.
+    BackupFolder::WriteDirIni(tmp.filePath(QStringLiteral("missing/dir.ini")), QStringLiteral("/x"),
+                              true);
+    QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("missing/dir.ini"))));
+}
+
+void TestStartupSettings::workingFolderIsPrivateAndRemoved()
+{
+    QTemporaryDir tmp;
+    WorkingFolder first;
+    WorkingFolder second;
+    QString error;
+    QVERIFY(first.create(tmp.path(), &error));
+    QVERIFY(second.create(tmp.path(), &error));
+    QVERIFY(first.root() != second.root());
+    QVERIFY(first.root().endsWith(QLatin1Char('/')));
+    for (const char *sub : {"tracks", "download", "db"})
+        QVERIFY(QFileInfo(first.root() + QLatin1String(sub)).isDir());
+    QCOMPARE(QFileInfo(first.root()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
+    QVERIFY(TestPens::WriteFile(first.debugLog(), "x"));
+    const QString root = first.root();
+    first.remove();
+    QVERIFY(!QFileInfo::exists(root));
+    QVERIFY(QFileInfo::exists(second.root()));
+
+    WorkingFolder broken;
+    QVERIFY(!broken.create(tmp.filePath(QStringLiteral("no/such/parent")), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestStartupSettings::tempFolderFollowsEnvironmentOrder()
+{
+    const QByteArray saved[] = {qgetenv("TMP"), qgetenv("TMPDIR"), qgetenv("TEMP")};
+    qunsetenv("TMP");
+    qunsetenv("TMPDIR");
+    qunsetenv("TEMP");
+    QCOMPARE(AppFolders::SystemTempFolder(), QStringLiteral("/tmp"));
+    qputenv("TEMP", "/c");
+    QCOMPARE(AppFolders::SystemTempFolder(), QStringLiteral("/c"));
+    qputenv("TMPDIR", "/b/");
+    QCOMPARE(AppFolders::SystemTempFolder(), QStringLiteral("/b"));
+    qputenv("TMP", "/a");
+    QCOMPARE(AppFolders::SystemTempFolder(), QStringLiteral("/a"));
+    const char *names[] = {"TMP", "TMPDIR", "TEMP"};
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].isEmpty())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestStartupSettings)
+#include "TestStartupSettings.moc"

@@ -1,0 +1,60 @@
+#include "HistoryLog.h"
+#include "TestPens.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestHistoryLog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void linesAreAppendedExactly();
+    void failuresAreSwallowed();
+};
+
+void TestHistoryLog::linesAreAppendedExactly()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    QVERIFY(AppendHistoryLog(dir, 1, QStringLiteral("小星星"), QStringLiteral("單色貼紙"),
+                             QStringLiteral("A"), QStringLiteral("7"), QString()));
+    QVERIFY(AppendHistoryLog(dir, 1, QStringLiteral("a,b"), QStringLiteral("x"), {}, {}, {}));
+    QVERIFY(AppendHistoryLog(dir, 2, QStringLiteral("書"), QStringLiteral("四色貼紙"),
+                             QStringLiteral("12"), QStringLiteral("SB0012"),
+                             QStringLiteral("5~9")));
+    QVERIFY(AppendHistoryLog(dir, 7, QStringLiteral("other kind"), {}, {}, {}, {}));
+
+    const QByteArray transfer = TestPens::ReadFile(dir + QStringLiteral("/QupoTransLog.csv"));
+    QVERIFY(!transfer.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(!transfer.contains('\r'));
+    const QStringList lines = QString::fromUtf8(transfer).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.last().isEmpty());
+    const QString stamp = QStringLiteral(R"(^\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2},)");
+    QVERIFY(QRegularExpression(stamp + QStringLiteral("小星星,單色貼紙,A,7,$"))
+                .match(lines[0])
+                .hasMatch());
+    QVERIFY(QRegularExpression(stamp + QStringLiteral("a,b,x,,,$")).match(lines[1]).hasMatch());
+
+    const QStringList paging =
+        QString::fromUtf8(TestPens::ReadFile(dir + QStringLiteral("/QupoPageLog.csv")))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(paging.size(), 2);
+    QVERIFY(paging[0].endsWith(QStringLiteral(",書,四色貼紙,12,SB0012,5~9")));
+    QVERIFY(paging[1].endsWith(QStringLiteral(",other kind,,,,")));
+}
+
+void TestHistoryLog::failuresAreSwallowed()
+{
+    QTemporaryDir tmp;
+    const QString missing = tmp.filePath(QStringLiteral("gone"));
+    QVERIFY(!AppendHistoryLog(missing, 1, QStringLiteral("x"), {}, {}, {}, {}));
+    QVERIFY(!QFile::exists(missing));
+    // A folder standing where the log file should be.
+    QDir().mkpath(tmp.filePath(QStringLiteral("QupoTransLog.csv")));
+    QVERIFY(!AppendHistoryLog(tmp.path(), 1, QStringLiteral("x"), {}, {}, {}, {}));
+}
+
+QTEST_GUILESS_MAIN(TestHistoryLog)
+#include "TestHistoryLog.moc"

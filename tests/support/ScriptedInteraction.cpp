@@ -1,0 +1,84 @@
+#include "ScriptedInteraction.h"
+
+#include <QCoreApplication>
+
+void ScriptedInteraction::pressCancel()
+{
+    m_cancelled = true;
+    Q_EMIT cancelPressed();
+}
+
+QStringList ScriptedInteraction::messages() const
+{
+    QStringList texts;
+    for (const Dialog &dialog : dialogs)
+        texts << dialog.message;
+    return texts;
+}
+
+void ScriptedInteraction::showDialog(int kind, const QString &message)
+{
+    dialogs.append({kind, message});
+    dialogVisible = true;
+}
+
+int ScriptedInteraction::ask(int kind, const QString &message)
+{
+    showDialog(kind, message);
+    dialogVisible = false;
+    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+}
+
+void ScriptedInteraction::hideDialog()
+{
+    ++hideDialogCalls;
+    dialogVisible = false;
+}
+
+void ScriptedInteraction::setDialogProgress(int percent)
+{
+    dialogProgress.append(percent);
+}
+
+void ScriptedInteraction::showProgress(int current, int total, int percent)
+{
+    progress.append({current, total, percent});
+    progressVisible = true;
+    if (percent == 100)
+        return;
+    m_cancelled = false;
+    if (++m_runningCalls == cancelOnProgress)
+        pressCancel();
+}
+
+void ScriptedInteraction::hideProgress()
+{
+    ++hideProgressCalls;
+    progressVisible = false;
+}
+
+void ScriptedInteraction::waitForProgressDone()
+{
+    ++doneWaits;
+    progressVisible = false;
+}
+
+bool ScriptedInteraction::askSequentialNumbering()
+{
+    return sequentialAnswers.isEmpty() ? defaultSequential : sequentialAnswers.takeFirst();
+}
+
+QStringList ScriptedInteraction::chooseFiles(const QString &, const QString &)
+{
+    return std::exchange(nextFiles, {});
+}
+
+QString ScriptedInteraction::chooseFolder(const QString &, const QString &)
+{
+    return std::exchange(nextFolder, {});
+}
+
+void ScriptedInteraction::keepAlive()
+{
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Interaction.h"
+
+#include <QList>
+
+// Answers a job's questions from a script and records what the job showed.
+class ScriptedInteraction : public Interaction
+{
+    Q_OBJECT
+public:
+    struct Dialog
+    {
+        int kind;
+        QString message;
+    };
+    struct Progress
+    {
+        int current;
+        int total;
+        int percent;
+    };
+
+    using Interaction::Interaction;
+
+    // Answers for ask(), oldest first; `defaultAnswer` once they run out.
+    QList<int> answers;
+    int defaultAnswer = 1;
+    QList<bool> sequentialAnswers;
+    bool defaultSequential = true;
+    QStringList nextFiles;
+    QString nextFolder;
+    // Presses cancel during the n-th running-state progress call (1-based), 0 never.
+    int cancelOnProgress = 0;
+
+    // What the job did, in order.
+    QList<Dialog> dialogs;
+    QList<Progress> progress;
+    QList<int> dialogProgress;
+    int hideDialogCalls = 0;
+    int hideProgressCalls = 0;
+    int doneWaits = 0;
+    bool dialogVisible = false;
+    bool progressVisible = false;
+
+    // Presses the overlay's cancel button now.
+    void pressCancel();
+
+    QStringList messages() const;
+
+    void showDialog(int kind, const QString &message) override;
+    int ask(int kind, const QString &message) override;
+    void hideDialog() override;
+    void setDialogProgress(int percent) override;
+    void showProgress(int current, int total, int percent) override;
+    void hideProgress() override;
+    bool cancelRequested() const override { return m_cancelled; }
+    void waitForProgressDone() override;
+    bool askSequentialNumbering() override;
+    QStringList chooseFiles(const QString &caption, const QString &filter) override;
+    QString chooseFolder(const QString &caption, const QString &start) override;
+    void keepAlive() override;
+
+private:
+    bool m_cancelled = false;
+    int m_runningCalls = 0;
+};

@@ -1,0 +1,31 @@
+#include "TestPens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace TestPens {
+
+QString MakePen(const QString &root)
+{
+    QString folder = root;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    WriteFile(folder + QStringLiteral("BOOK/OPEN.GMP"), QByteArray("GMP"));
+    return folder;
+}
+
+bool WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace TestPens
