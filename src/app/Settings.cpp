@@ -1,0 +1,27 @@
+#include "Settings.h"
+
+#include "AppFolders.h"
+
+#include <QSettings>
+
+namespace {
+QString g_file;
+}
+
+void SetSettingsFile(const QString &path)
+{
+    g_file = path;
+}
+
+QString SettingsFile()
+{
+    return g_file.isEmpty() ? AppFolders::SettingsFolder() + QStringLiteral("qupo.ini") : g_file;
+}
+
+QString ReadSetting(const QString &key, const char *envName, const QString &fallback)
+{
+    if (envName && qEnvironmentVariableIsSet(envName))
+        return qEnvironmentVariable(envName);
+    const QSettings ini(SettingsFile(), QSettings::IniFormat);
+    return ini.value(key, fallback).toString();
+}

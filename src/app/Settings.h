@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Settings of the build and of support, read at run time: the environment
+// variable `envName` wins, then `key` in qupo.ini in the settings folder, then
+// `fallback`. Secrets read here must never be logged or shown.
+QString ReadSetting(const QString &key, const char *envName, const QString &fallback = {});
+
+// Where qupo.ini is read from (tests point it elsewhere).
+void SetSettingsFile(const QString &path);
+QString SettingsFile();
