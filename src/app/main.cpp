@@ -1,11 +1,18 @@
+#include "LogForm.h"
 #include "MainForm.h"
+#include "Theme.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QUPO"));
+    QApplication::setApplicationVersion(QStringLiteral(QUPO_VERSION));
+    Theme::Apply();
     TMainForm form;
+    TLogForm logForm;
+    form.setLogForm(&logForm);
     form.show();
     return app.exec();
 }

@@ -1,7 +1,231 @@
 #include "MainForm.h"
 
+#include "AutogenPanel.h"
+#include "BackupFolder.h"
+#include "DebugLog.h"
+#include "LogForm.h"
+#include "MessageDialog.h"
+#include "NoDiscNotice.h"
+#include "ProgressOverlay.h"
+#include "SettingsPage.h"
+#include "SvgPicture.h"
+#include "Theme.h"
+#include "Version.h"
+#include "WindowInteraction.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QSysInfo>
+#include <QTimer>
+
+namespace {
+constexpr int ClientWidth = 1024;
+constexpr int ClientHeight = 770;
+constexpr int BarHeight = 100;
+} // namespace
+
 TMainForm::TMainForm(QWidget *parent)
     : QWidget(parent)
 {
+    setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("QUPO"));
+    setFixedSize(ClientWidth, ClientHeight);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0xF4, 0xF9, 0xFC));
+    setPalette(background);
+
+    m_mainLayout = new QWidget(this);
+    m_mainLayout->setObjectName(QStringLiteral("MainLayout"));
+    m_mainLayout->setGeometry(rect());
+    auto *controlPanel = new QWidget(m_mainLayout);
+    controlPanel->setObjectName(QStringLiteral("ControlPanel"));
+    controlPanel->setGeometry(0, 0, ClientWidth, BarHeight);
+    m_mainTabControl = new QStackedWidget(m_mainLayout);
+    m_mainTabControl->setObjectName(QStringLiteral("MainTabControl"));
+    m_mainTabControl->setGeometry(0, BarHeight, ClientWidth, ClientHeight - BarHeight);
+
+    m_splashLayout =
+        new SvgPicture(QStringLiteral(":/art/splash.svg"), this, QStringLiteral("SplashLayout"));
+    m_splashLayout->setGeometry(rect());
+    auto *splashText = Theme::MakeLabel(QStringLiteral("SplashLabel"), tr("點讀筆小幫手"),
+                                        m_splashLayout, 30, Theme::Brand, true);
+    splashText->setGeometry(0, 660, ClientWidth, 60);
+
+    m_dialog = new MessageDialog(m_state, m_mainLayout, this);
+    m_progress = new ProgressOverlay(this);
+    m_autogen = new AutogenPanel(this);
+    m_interaction =
+        new WindowInteraction(m_state, m_dialog, m_progress, m_autogen, m_mainTabControl, this);
+
+    m_detectDeviceTimer = new QTimer(this);
+    m_detectDeviceTimer->setObjectName(QStringLiteral("DetectDeviceTimer"));
+    m_detectDeviceTimer->setInterval(1000);
+    connect(m_detectDeviceTimer, &QTimer::timeout, this, &TMainForm::DetectDeviceTimerTimer);
+    m_upgradeTimer = new QTimer(this);
+    m_upgradeTimer->setObjectName(QStringLiteral("UpgradeTimer"));
+    m_upgradeTimer->setInterval(1000);
+    connect(m_upgradeTimer, &QTimer::timeout, this, &TMainForm::UpgradeTimerTimer);
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+void TMainForm::FormCreate()
+{
+    m_state.FormCreating = true;
+    m_state.DefaultBackupDir = AppFolders::DefaultBackupDir(AppFolders::HomeFolder());
+    const QString settingsFolder = AppFolders::SettingsFolder();
+    QDir().mkpath(settingsFolder);
+    const QString dirIni = settingsFolder + QStringLiteral("dir.ini");
+
+    for (int i = 1; i <= 14; ++i) {
+        QWidget *page = nullptr;
+        if (i == 6) {
+            m_settingsPage = new SettingsPage(m_state, dirIni, m_mainTabControl);
+            page = m_settingsPage;
+        } else {
+            page = new QWidget(m_mainTabControl);
+            page->setObjectName(QStringLiteral("TabItem%1").arg(i));
+        }
+        m_mainTabControl->addWidget(page);
+    }
+    m_noDiscNotice = new NoDiscNotice(m_mainTabControl->widget(1));
+    connect(m_noDiscNotice, &NoDiscNotice::okClicked, m_detectDeviceTimer, &QTimer::stop);
+
+    const BackupFolder::Choice choice = BackupFolder::LoadAtStart(dirIni, m_state.DefaultBackupDir);
+    m_settingsPage->setAutoBackup(choice.autoBackup);
+    m_state.BackupDir = choice.dir;
+    m_settingsPage->setBackupDirText(m_state.BackupDir);
+
+    QString error;
+    if (m_work.create(AppFolders::SystemTempFolder(), &error))
+        SetDebugLogPath(m_work.debugLog());
+    else
+        QMessageBox::warning(this, QStringLiteral("QUPO"), error);
+    QLineEdit *logPath = m_settingsPage->LogPathEdit();
+    SetDebugLogListener([logPath](const QString &path) {
+        if (logPath->text().isEmpty())
+            logPath->setText(path);
+    });
+
+    m_dialog->hide();
+    m_mainLayout->hide();
+    m_splashLayout->show();
+    m_progress->hide();
+    m_autogen->hide();
+
+    m_state.LatestDBVer.clear();
+    m_state.LatestFwVer.clear();
+    m_state.LatestAppVer.clear();
+    m_state.MP3ConvBtnImg2MouseUpEntry = false;
+
+    requestLatestVersions();
+    m_settingsPage->AppVersionLabel()->setText(ApplicationVersion() + QStringLiteral("\r\n") +
+                                               QSysInfo::prettyProductName());
+    decideAppUpgrade();
+    m_state.FormCreating = false;
+}
+
+void TMainForm::requestLatestVersions()
+{
+    // The manifest fetch arrives with the online services; until then nothing is announced.
+}
+
+void TMainForm::latestVersionsArrived()
+{
+    decideAppUpgrade();
+}
+
+void TMainForm::decideAppUpgrade()
+{
+    if (m_state.LatestAppVer.isEmpty())
+        return;
+    const bool newer = IsNewerVersion(m_state.LatestAppVer, ApplicationVersion());
+    m_settingsPage->UpgradeAppBtn()->setVisible(newer);
+    if (newer)
+        m_upgradeTimer->start();
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow()
+{
+    m_detectDeviceTimer->start();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    // Waiting jobs end their waits; the history window goes with the main window.
+    m_dialog->HideDlg();
+    m_progress->HideProgress();
+    if (m_logForm)
+        m_logForm->close();
+    event->accept();
+}
+
+void TMainForm::FormDestroy()
+{
+    SetDebugLogListener({});
+    SetDebugLogPath({});
+    m_work.remove();
+}
+
+int TMainForm::DetectPen(bool updateDisplay)
+{
+    m_state.QupoPath.clear();
+    if (!updateDisplay) {
+        m_settingsPage->UpgradeFirmwareBtn()->hide();
+        m_settingsPage->ChargeWarningLabel()->hide();
+        m_settingsPage->UpgradeAppBtn()->hide();
+        return 0;
+    }
+    WriteDebugLog(QStringLiteral("No QupoPath found"));
+    m_settingsPage->FirmwareLabel()->setText(tr("QUPO未接上。請接上後重新檢查"));
+    m_settingsPage->UpgradeFirmwareBtn()->setText(tr("重新檢查"));
+    m_settingsPage->UpgradeFirmwareBtn()->setProperty("Tag", 0);
+    m_settingsPage->ChargeWarningLabel()->hide();
+    return 0;
+}
+
+void TMainForm::DetectDeviceTimerTimer()
+{
+    m_detectDeviceTimer->stop();
+    if (!m_splashLayout->isHidden()) {
+        if (DetectPen(true) > 0 &&
+            m_settingsPage->UpgradeFirmwareBtn()->property("Tag").toInt() > 0)
+            m_upgradeTimer->start();
+        m_mainLayout->show();
+        m_mainTabControl->setCurrentIndex(0);
+        m_splashLayout->hide();
+        m_dialog->HideDlg();
+        return;
+    }
+    if (DetectPen(false) > 0) {
+        m_mainLayout->show();
+        m_dialog->HideDlg();
+        return;
+    }
+    m_detectDeviceTimer->start();
+}
+
+void TMainForm::UpgradeTimerTimer()
+{
+    m_upgradeTimer->stop();
 }

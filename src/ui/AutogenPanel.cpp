@@ -1,0 +1,72 @@
+#include "AutogenPanel.h"
+
+#include "PictureButton.h"
+#include "SvgPicture.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+QList<bool> &NextAnswers()
+{
+    static QList<bool> answers;
+    return answers;
+}
+} // namespace
+
+AutogenPanel::AutogenPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AutogenLayout"));
+    Theme::PlaceCentred(this, QSize(480, 290));
+    auto *body = new SvgPicture(QStringLiteral(":/art/dlg_empty.svg"), this);
+    body->setGeometry(0, 64, 480, 226);
+    auto *title = new SvgPicture(QStringLiteral(":/art/dlg_title.svg"), this);
+    title->setGeometry(0, 0, 480, 64);
+    auto *titleLabel = Theme::MakeLabel(QStringLiteral("AutogenTitleLabel"), tr("QUPO 小幫手"),
+                                        this, 24, Qt::white, true);
+    titleLabel->setGeometry(70, 0, 340, 64);
+    auto *picture =
+        new SvgPicture(QStringLiteral(":/art/autogen.svg"), this, QStringLiteral("AutogenImg"));
+    picture->setGeometry(36, 86, 110, 110);
+    auto *question = Theme::MakeLabel(QStringLiteral("AutogenLabel"), tr("以下是否依序編號"), this,
+                                      26, Theme::Ink, true);
+    question->setGeometry(160, 100, 290, 80);
+
+    m_yes = new PictureButton(QStringLiteral("AutogenYes"), PictureButton::TwoPictures,
+                              QStringLiteral(":/art/pill_blue.svg"), this);
+    m_yes->setCaption(tr("是"));
+    m_yes->setGeometry(90, 216, 140, 46);
+    m_no = new PictureButton(QStringLiteral("AutogenNo"), PictureButton::TwoPictures,
+                             QStringLiteral(":/art/pill_grey.svg"), this);
+    m_no->setCaption(tr("否"));
+    m_no->setCaptionColor(Theme::Ink);
+    m_no->setGeometry(250, 216, 140, 46);
+    connect(m_yes, &PictureButton::clicked, this, [this] { answer(true); });
+    connect(m_no, &PictureButton::clicked, this, [this] { answer(false); });
+    hide();
+}
+
+void AutogenPanel::setNextAnswer(bool yes)
+{
+    NextAnswers().append(yes);
+}
+
+void AutogenPanel::ask()
+{
+    show();
+    raise();
+    if (!NextAnswers().isEmpty()) {
+        const bool yes = NextAnswers().takeFirst();
+        QTimer::singleShot(0, this, [this, yes] { (yes ? m_yes : m_no)->click(); });
+    }
+}
+
+void AutogenPanel::answer(bool yes)
+{
+    m_yes->resetLook();
+    m_no->resetLook();
+    hide();
+    Q_EMIT answered(yes);
+}

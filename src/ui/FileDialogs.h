@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// The system's file and folder choosers, with a seam so tests answer them.
+namespace FileDialogs {
+
+QStringList OpenFiles(QWidget *parent, const QString &caption, const QString &filter);
+QString ChooseFolder(QWidget *parent, const QString &caption, const QString &start);
+
+// Test seam: the next chooser returns this answer at once (an empty answer is a cancel).
+void setNextFileNames(const QStringList &files);
+void setNextFolder(const QString &folder);
+
+} // namespace FileDialogs

@@ -1,0 +1,202 @@
+#include "MessageDialog.h"
+
+#include "AppState.h"
+#include "SvgPicture.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QList<int> &NextAnswers()
+{
+    static QList<int> answers;
+    return answers;
+}
+
+constexpr QSize CardSize(560, 330);
+
+} // namespace
+
+MessageDialog::MessageDialog(AppState &state, QWidget *mainLayout, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_mainLayout(mainLayout)
+{
+    setObjectName(QStringLiteral("DlgLayout"));
+    Theme::PlaceCentred(this, CardSize);
+
+    m_emptyImg =
+        new SvgPicture(QStringLiteral(":/art/dlg_empty.svg"), this, QStringLiteral("EmptyDlgImg"));
+    m_noBookImg = new SvgPicture(QStringLiteral(":/art/dlg_nobook.svg"), this,
+                                 QStringLiteral("NoBookDlgImg"));
+    m_prepareStkImg = new SvgPicture(QStringLiteral(":/art/dlg_prepare.svg"), this,
+                                     QStringLiteral("PrepareStkImg"));
+    for (SvgPicture *picture : {m_emptyImg, m_noBookImg, m_prepareStkImg})
+        picture->setGeometry(0, 64, 560, 266);
+    auto *title =
+        new SvgPicture(QStringLiteral(":/art/dlg_title.svg"), this, QStringLiteral("DlgTitleImg"));
+    title->setGeometry(0, 0, 560, 64);
+    auto *titleLabel = Theme::MakeLabel(QStringLiteral("DlgTitleLabel"), tr("QUPO 小提醒"), this,
+                                        24, Qt::white, true);
+    titleLabel->setGeometry(80, 0, 400, 64);
+
+    m_normalLabel = Theme::MakeLabel(QStringLiteral("DlgNormalLabel"), {}, this, 20);
+    m_redLabel = Theme::MakeLabel(QStringLiteral("DlgRedLabel"), {}, this, 17, Theme::Red);
+    m_mainLabel1 = Theme::MakeLabel(QStringLiteral("DlgMainLabel1"), tr("該書未建立資料庫"), this,
+                                    28, Theme::Ink, true);
+    m_mainLabel2 =
+        Theme::MakeLabel(QStringLiteral("DlgMainLabel2"), {}, this, 24, Theme::Brand, true);
+    m_progressBar = Theme::MakeProgressBar(QStringLiteral("DlgProgressBar"), this);
+    m_progressBar->setGeometry(70, 214, 420, 18);
+
+    m_leftBtn = Theme::MakeTextButton(QStringLiteral("DlgLeftBtn"), {}, this);
+    m_rightBtn = Theme::MakeTextButton(QStringLiteral("DlgRightBtn"), {}, this, true);
+    m_centerBtn = Theme::MakeTextButton(QStringLiteral("DlgCenterBtn"), {}, this);
+    m_leftBtn->setGeometry(110, 262, 150, 46);
+    m_rightBtn->setGeometry(300, 262, 150, 46);
+    m_centerBtn->setGeometry(205, 262, 150, 46);
+    connect(m_leftBtn, &QPushButton::clicked, this, &MessageDialog::DlgLeftBtnClick);
+    connect(m_rightBtn, &QPushButton::clicked, this, &MessageDialog::DlgRightBtnClick);
+    connect(m_centerBtn, &QPushButton::clicked, this, &MessageDialog::DlgCenterBtnClick);
+    hide();
+}
+
+void MessageDialog::ShowDlg(int kind, const QString &message, const QString &leftCaption,
+                            const QString &rightCaption)
+{
+    m_state.OpenDlgMode = kind;
+    m_state.OpenDlgResult = 0;
+
+    const bool notice = kind == 3 || kind == 4;
+    const bool withBar = kind == 2 || kind == 7;
+    const bool centre = kind == 3 || kind == 4 || kind == 5 || kind == 7;
+    const bool pair = kind == 6 || kind == 8 || kind == 9;
+
+    m_emptyImg->setVisible(!notice);
+    m_noBookImg->setVisible(kind == 3);
+    m_prepareStkImg->setVisible(kind == 4);
+    m_mainLabel1->setVisible(kind == 3);
+    m_mainLabel2->setVisible(notice);
+    m_normalLabel->setVisible(!notice);
+    m_redLabel->setVisible(false);
+    m_progressBar->setVisible(withBar);
+    m_leftBtn->setVisible(pair);
+    m_rightBtn->setVisible(pair);
+    m_centerBtn->setVisible(centre);
+
+    m_normalLabel->setGeometry(40, withBar ? 96 : 84, 480, withBar ? 100 : 120);
+    if (kind == 3) {
+        m_mainLabel1->setGeometry(200, 100, 330, 50);
+        m_mainLabel2->setGeometry(200, 160, 330, 60);
+        m_mainLabel2->setText(tr("請聯繫 QUPO 客服"));
+    } else if (kind == 4) {
+        m_mainLabel2->setGeometry(186, 100, 360, 120);
+        m_mainLabel2->setText(tr("請準備自製書碼貼紙與單色貼紙"));
+    }
+
+    if (kind == 8) {
+        const qsizetype cr = message.indexOf(QLatin1Char('\r'));
+        if (cr >= 1) {
+            m_normalLabel->setText(message.left(cr));
+            m_redLabel->setText(message.mid(cr + 1));
+            m_redLabel->setGeometry(40, 190, 480, 62);
+            m_normalLabel->setGeometry(40, 78, 480, 110);
+            m_redLabel->show();
+        } else {
+            m_normalLabel->setText(message);
+        }
+    } else if (!notice) {
+        m_normalLabel->setText(message);
+    }
+    if (withBar)
+        m_progressBar->setValue(0);
+
+    switch (kind) {
+    case 6:
+        m_leftBtn->setText(tr("確定"));
+        m_rightBtn->setText(tr("取消"));
+        break;
+    case 8:
+        m_leftBtn->setText(tr("是"));
+        m_rightBtn->setText(tr("否"));
+        break;
+    case 9:
+        m_leftBtn->setText(tr("即刻前往"));
+        m_rightBtn->setText(tr("下次再問"));
+        break;
+    default:
+        break;
+    }
+    if (centre) {
+        m_centerBtn->setText(kind == 7 ? tr("取消") : tr("確定"));
+        m_centerBtn->setEnabled(true);
+    }
+    if (!leftCaption.isEmpty())
+        m_leftBtn->setText(leftCaption);
+    if (!rightCaption.isEmpty())
+        m_rightBtn->setText(rightCaption);
+    if (kind == 5 || pair)
+        m_mainLayout->setEnabled(false);
+
+    show();
+    raise();
+    if (kind != 2 && kind != 7 && !NextAnswers().isEmpty())
+        QTimer::singleShot(0, this, &MessageDialog::answerFromScript);
+}
+
+void MessageDialog::HideDlg()
+{
+    hide();
+    Q_EMIT closed();
+}
+
+void MessageDialog::setProgress(int percent)
+{
+    m_progressBar->setValue(percent);
+}
+
+void MessageDialog::setNextAnswer(int result)
+{
+    NextAnswers().append(result);
+}
+
+void MessageDialog::answerFromScript()
+{
+    if (!isVisible() || NextAnswers().isEmpty())
+        return;
+    const int result = NextAnswers().takeFirst();
+    QPushButton *button = result > 0 ? m_leftBtn : result < 0 ? m_rightBtn : m_centerBtn;
+    button->click();
+}
+
+void MessageDialog::DlgLeftBtnClick()
+{
+    m_state.OpenDlgResult = 1;
+    m_mainLayout->setEnabled(true);
+    HideDlg();
+}
+
+void MessageDialog::DlgRightBtnClick()
+{
+    m_state.OpenDlgResult = -1;
+    m_mainLayout->setEnabled(true);
+    HideDlg();
+}
+
+void MessageDialog::DlgCenterBtnClick()
+{
+    if (m_state.OpenDlgMode == 7) {
+        m_state.OpenDlgResult = -1;
+        m_centerBtn->setText(tr("取消中..."));
+        m_centerBtn->setEnabled(false);
+        m_state.HttpAbort = true;
+        Q_EMIT downloadCancelRequested();
+        return;
+    }
+    m_mainLayout->setEnabled(true);
+    HideDlg();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+struct AppState;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class SvgPicture;
+
+// The window's own message dialog (DlgLayout): eight kinds of notices and
+// questions drawn over the pages. Showing returns at once; callers wait for
+// `closed` and then read `AppState::OpenDlgResult`.
+class MessageDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    // `mainLayout` is what the question kinds disable while they are open.
+    MessageDialog(AppState &state, QWidget *mainLayout, QWidget *parent);
+
+    void ShowDlg(int kind, const QString &message, const QString &leftCaption = {},
+                 const QString &rightCaption = {});
+    void HideDlg();
+    void setProgress(int percent);
+
+    // Test seam: the next dialogs that show buttons are answered at once with these
+    // results (1 left, -1 right, 0 centre), oldest first.
+    static void setNextAnswer(int result);
+
+Q_SIGNALS:
+    void closed();
+    // The centre button of the download kind: stop the running download.
+    void downloadCancelRequested();
+
+private:
+    void DlgLeftBtnClick();
+    void DlgRightBtnClick();
+    void DlgCenterBtnClick();
+    void answerFromScript();
+
+    AppState &m_state;
+    QWidget *m_mainLayout;
+    SvgPicture *m_emptyImg;
+    SvgPicture *m_noBookImg;
+    SvgPicture *m_prepareStkImg;
+    QLabel *m_normalLabel;
+    QLabel *m_redLabel;
+    QLabel *m_mainLabel1;
+    QLabel *m_mainLabel2;
+    QProgressBar *m_progressBar;
+    QPushButton *m_leftBtn;
+    QPushButton *m_rightBtn;
+    QPushButton *m_centerBtn;
+};

@@ -1,0 +1,146 @@
+#include "PictureButton.h"
+
+#include "Theme.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureButton::PictureButton(const QString &objectName, Pattern pattern, const QString &normal,
+                             QWidget *parent, const QString &highlighted, const QString &pressed)
+    : QWidget(parent)
+    , m_pattern(pattern)
+{
+    setObjectName(objectName);
+    Theme::LoadArt();
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    m_normal.load(normal);
+    if (!highlighted.isEmpty())
+        m_highlighted.load(highlighted);
+    if (!pressed.isEmpty())
+        m_pressed.load(pressed);
+}
+
+void PictureButton::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void PictureButton::setCaptionColor(const QColor &color)
+{
+    m_captionColor = color;
+    update();
+}
+
+void PictureButton::resetLook()
+{
+    setLook(Normal);
+}
+
+void PictureButton::click()
+{
+    if (!isEnabled())
+        return;
+    setLook(Normal);
+    Q_EMIT clicked();
+}
+
+void PictureButton::setLook(Look look)
+{
+    if (m_look == look)
+        return;
+    m_look = look;
+    update();
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRectF area = rect();
+    QSvgRenderer *renderer = &m_normal;
+    if (m_look == Highlighted) {
+        if (m_highlighted.isValid()) {
+            renderer = &m_highlighted;
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 90));
+            painter.drawRoundedRect(area, height() / 2.0, height() / 2.0);
+            area.adjust(-1, -2, 1, 0);
+        }
+    } else if (m_look == Pressed) {
+        if (m_pressed.isValid())
+            renderer = &m_pressed;
+        else
+            area.translate(0, 2);
+    }
+    renderer->render(&painter, area);
+    if (m_look == Pressed && !m_pressed.isValid()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 40));
+        painter.drawRoundedRect(area.adjusted(1, 1, -1, -3), height() / 2.0, height() / 2.0);
+    }
+    if (!isEnabled()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 120));
+        painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+    }
+    if (!m_caption.isEmpty()) {
+        QFont captionFont = font();
+        captionFont.setBold(true);
+        painter.setFont(captionFont);
+        painter.setPen(m_captionColor);
+        painter.drawText(area, Qt::AlignCenter, m_caption);
+    }
+}
+
+void PictureButton::enterEvent(QEnterEvent *)
+{
+    setLook(Highlighted);
+}
+
+void PictureButton::leaveEvent(QEvent *)
+{
+    setLook(Normal);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    setLook(m_pattern == ThreePictures ? Pressed : Highlighted);
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool over = rect().contains(event->position().toPoint());
+    const Look expected = m_pattern == ThreePictures ? Pressed : Highlighted;
+    if (!over || m_look != expected) {
+        setLook(over ? Highlighted : Normal);
+        return;
+    }
+    click();
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(event);
+}

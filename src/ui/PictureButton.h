@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QSvgRenderer>
+#include <QWidget>
+
+// A button drawn as pictures: the normal look (the spec's Img1), the highlighted
+// look under the pointer (Img2) and, for three-picture buttons, the pressed look
+// (Img3). The click happens on release over the button.
+class PictureButton : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Pattern
+    {
+        TwoPictures,   // normal, highlighted; release on the highlighted look acts
+        ThreePictures, // normal, highlighted, pressed; release on the pressed look acts
+    };
+    enum Look
+    {
+        Normal = 1,
+        Highlighted = 2,
+        Pressed = 3
+    };
+
+    // Without separate highlighted or pressed pictures, those looks are drawn
+    // from the normal one (brighter with a glow, or pushed down and darker).
+    PictureButton(const QString &objectName, Pattern pattern, const QString &normal,
+                  QWidget *parent, const QString &highlighted = {}, const QString &pressed = {});
+
+    void setCaption(const QString &caption);
+    QString caption() const { return m_caption; }
+    void setCaptionColor(const QColor &color);
+
+    Look look() const { return m_look; }
+    // Shows the normal look again (background resets, page entry).
+    void resetLook();
+
+    // Performs a full press-and-release, as a test or a keyboard would.
+    void click();
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void setLook(Look look);
+
+    Pattern m_pattern;
+    Look m_look = Normal;
+    QSvgRenderer m_normal;
+    QSvgRenderer m_highlighted;
+    QSvgRenderer m_pressed;
+    QString m_caption;
+    QColor m_captionColor = Qt::white;
+};

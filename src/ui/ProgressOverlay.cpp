@@ -1,0 +1,86 @@
+#include "ProgressOverlay.h"
+
+#include "SvgPicture.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+ProgressOverlay::ProgressOverlay(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ProgressLayout"));
+    Theme::PlaceCentred(this, QSize(560, 330));
+
+    auto *body = new SvgPicture(QStringLiteral(":/art/dlg_empty.svg"), this);
+    body->setGeometry(0, 64, 560, 266);
+    auto *title = new SvgPicture(QStringLiteral(":/art/dlg_title.svg"), this);
+    title->setGeometry(0, 0, 560, 64);
+    auto *titleLabel = Theme::MakeLabel(QStringLiteral("ProgressTitleLabel"), tr("QUPO 小提醒"),
+                                        this, 24, Qt::white, true);
+    titleLabel->setGeometry(80, 0, 400, 64);
+
+    m_progressImg = new SvgPicture(QStringLiteral(":/art/progress_running.svg"), this,
+                                   QStringLiteral("ProgressImg"));
+    m_progressImg->setGeometry(40, 92, 160, 120);
+    m_progressTxtLabel = Theme::MakeLabel(QStringLiteral("ProgressTxtLabel"), tr("傳輸中。。。。"),
+                                          this, 26, Theme::Brand, true);
+    m_progressTxtLabel->setGeometry(220, 100, 300, 50);
+    m_progressLabel = Theme::MakeLabel(QStringLiteral("ProgressLabel"), {}, this, 20);
+    m_progressLabel->setGeometry(220, 150, 300, 36);
+    m_progressBar = Theme::MakeProgressBar(QStringLiteral("ProgressBar1"), this);
+    m_progressBar->setGeometry(70, 224, 420, 18);
+    m_cancelBtn =
+        Theme::MakeTextButton(QStringLiteral("ProgressCancelBtn"), tr("取  消"), this, true);
+    m_cancelBtn->setGeometry(205, 262, 150, 46);
+
+    m_doneImg =
+        new SvgPicture(QStringLiteral(":/art/progress_done.svg"), this, QStringLiteral("DoneImg"));
+    m_doneImg->setGeometry(90, 110, 120, 120);
+    m_doneLabel =
+        Theme::MakeLabel(QStringLiteral("DoneLabel"), tr("傳輸完成"), this, 30, Theme::Ink, true);
+    m_doneLabel->setGeometry(230, 140, 260, 60);
+    m_doneBtn = Theme::MakeTextButton(QStringLiteral("ProgressDoneBtn"), tr("確  定"), this);
+    m_doneBtn->setGeometry(205, 262, 150, 46);
+
+    connect(m_cancelBtn, &QPushButton::clicked, this, &ProgressOverlay::ProgressCancelBtnClick);
+    connect(m_doneBtn, &QPushButton::clicked, this, &ProgressOverlay::HideProgress);
+    hide();
+}
+
+void ProgressOverlay::ShowProgress(int current, int total, int percent)
+{
+    const bool finished = percent == 100;
+    for (QWidget *running : std::initializer_list<QWidget *>{
+             m_progressImg, m_progressTxtLabel, m_cancelBtn, m_progressBar, m_progressLabel})
+        running->setVisible(!finished);
+    for (QWidget *done : std::initializer_list<QWidget *>{m_doneImg, m_doneLabel, m_doneBtn})
+        done->setVisible(finished);
+    if (!finished) {
+        m_cancelBtn->setText(tr("取  消"));
+        m_cancelBtn->setEnabled(true);
+        m_progressLabel->setText(QStringLiteral("%1 / %2").arg(current).arg(total));
+        m_progressBar->setValue(percent);
+    }
+    show();
+    raise();
+}
+
+void ProgressOverlay::HideProgress()
+{
+    hide();
+    Q_EMIT closed();
+}
+
+bool ProgressOverlay::cancelRequested() const
+{
+    return !m_cancelBtn->isEnabled();
+}
+
+void ProgressOverlay::ProgressCancelBtnClick()
+{
+    m_cancelBtn->setText(tr("取消中..."));
+    m_cancelBtn->setEnabled(false);
+    Q_EMIT cancelPressed();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class SvgPicture;
+
+// The progress overlay of a transfer (ProgressLayout): a running state with a
+// count, a bar and a cancel button, and a finished state with a done button.
+// A cancel request is the cancel button's disabled state.
+class ProgressOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProgressOverlay(QWidget *parent);
+
+    void ShowProgress(int current, int total, int percent);
+    void HideProgress();
+    bool cancelRequested() const;
+
+Q_SIGNALS:
+    void cancelPressed();
+    void closed();
+
+private:
+    void ProgressCancelBtnClick();
+
+    SvgPicture *m_progressImg;
+    QLabel *m_progressTxtLabel;
+    QProgressBar *m_progressBar;
+    QLabel *m_progressLabel;
+    QPushButton *m_cancelBtn;
+    SvgPicture *m_doneImg;
+    QLabel *m_doneLabel;
+    QPushButton *m_doneBtn;
+};

@@ -1,0 +1,159 @@
+#include "SettingsPage.h"
+
+#include "AppState.h"
+#include "BackupFolder.h"
+#include "FileDialogs.h"
+#include "PictureButton.h"
+#include "Theme.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLabel *Caption(const QString &name, const QString &text, QWidget *parent, const QRect &where)
+{
+    QLabel *label = Theme::MakeLabel(name, text, parent, 20, Theme::Ink, true);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(where);
+    return label;
+}
+
+QLabel *Value(const QString &name, QWidget *parent, const QRect &where)
+{
+    QLabel *label = Theme::MakeLabel(name, {}, parent, 18);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setGeometry(where);
+    return label;
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(AppState &state, const QString &dirIniPath, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_dirIniPath(dirIniPath)
+{
+    setObjectName(QStringLiteral("TabItem6"));
+    auto *card = new QWidget(this);
+    card->setObjectName(QStringLiteral("SettingsCard"));
+    card->setGeometry(112, 50, 800, 560);
+    card->setStyleSheet(QStringLiteral(
+        "#SettingsCard { background: white; border-radius: 24px; border: 2px solid #e3eef4; }"
+        "QLineEdit { border: 2px solid #d7e3ea; border-radius: 10px; padding: 4px 10px;"
+        " background: #f7fbfd; color: #333d47; }"
+        "QLineEdit:focus { border-color: #29b6e8; }"
+        "QLineEdit[readOnly=\"true\"] { background: #f1f3f5; color: #6b7780; }"
+        "QCheckBox::indicator { width: 26px; height: 26px; }"));
+
+    Caption(QStringLiteral("BackupDirLabel"), tr("備　份　位　置"), card, QRect(20, 40, 200, 46));
+    m_backupDirEdit = new QLineEdit(card);
+    m_backupDirEdit->setObjectName(QStringLiteral("BackupDirEdit"));
+    m_backupDirEdit->setFont(Theme::Font(17));
+    m_backupDirEdit->setGeometry(240, 40, 460, 46);
+    m_browse = new PictureButton(QStringLiteral("BackupDirBrowse"), PictureButton::TwoPictures,
+                                 QStringLiteral(":/art/folder.svg"), card);
+    m_browse->setGeometry(714, 40, 56, 46);
+    m_browse->setToolTip(tr("選擇資料夾"));
+
+    Caption(QStringLiteral("AutoBackupLabel"), tr("傳輸時自動備份"), card, QRect(20, 110, 200, 40));
+    m_autoBackup = new QCheckBox(card);
+    m_autoBackup->setObjectName(QStringLiteral("AutoBackupCheckBox"));
+    m_autoBackup->setChecked(true);
+    m_autoBackup->setGeometry(240, 110, 40, 40);
+
+    auto *line = new QWidget(card);
+    line->setGeometry(40, 176, 720, 2);
+    line->setStyleSheet(QStringLiteral("background: #e3eef4;"));
+
+    Caption(QStringLiteral("FirmwareVerTxtLabel"), tr("點讀筆韌體版本："), card,
+            QRect(20, 200, 200, 40));
+    m_firmwareLabel = Value(QStringLiteral("FirmwareLabel"), card, QRect(240, 200, 300, 80));
+    m_firmwareLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_firmwareLabel->setContentsMargins(0, 8, 0, 0);
+    m_upgradeFirmwareBtn =
+        Theme::MakeTextButton(QStringLiteral("UpgradeFirmwareBtn"), tr("下載更新..."), card);
+    m_upgradeFirmwareBtn->setGeometry(560, 198, 180, 44);
+    m_upgradeFirmwareBtn->hide();
+    m_chargeWarningLabel = Theme::MakeLabel(QStringLiteral("ChargeWarningLabel"),
+                                            tr("(請充滿電再更新)"), card, 16, Theme::Red);
+    m_chargeWarningLabel->setGeometry(540, 246, 220, 30);
+    m_chargeWarningLabel->hide();
+
+    Caption(QStringLiteral("Label36"), tr("應用程式版本："), card, QRect(20, 300, 200, 40));
+    m_appVersionLabel = Value(QStringLiteral("AppVersionLabel"), card, QRect(240, 300, 300, 70));
+    m_appVersionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_appVersionLabel->setContentsMargins(0, 8, 0, 0);
+    m_upgradeAppBtn =
+        Theme::MakeTextButton(QStringLiteral("UpgradeAppBtn"), tr("下載升級版..."), card);
+    m_upgradeAppBtn->setGeometry(560, 298, 180, 44);
+    m_upgradeAppBtn->hide();
+
+    Caption(QStringLiteral("LogPathLabel"), tr("診斷記錄："), card, QRect(20, 400, 200, 40));
+    m_logPathEdit = new QLineEdit(card);
+    m_logPathEdit->setObjectName(QStringLiteral("LogPathEdit"));
+    m_logPathEdit->setReadOnly(true);
+    m_logPathEdit->setFont(Theme::Font(15));
+    m_logPathEdit->setGeometry(240, 398, 530, 44);
+
+    connect(m_backupDirEdit, &QLineEdit::editingFinished, this, &SettingsPage::BackupDirEditChange);
+    connect(m_autoBackup, &QCheckBox::toggled, this, &SettingsPage::AutoBackupCheckBoxChange);
+    connect(m_browse, &PictureButton::clicked, this, &SettingsPage::BackupDirBrowseImg2MouseUp);
+    connect(m_upgradeFirmwareBtn, &QPushButton::clicked, this,
+            &SettingsPage::upgradeFirmwareClicked);
+    connect(m_upgradeAppBtn, &QPushButton::clicked, this, &SettingsPage::upgradeAppClicked);
+}
+
+void SettingsPage::setBackupDirText(const QString &text)
+{
+    m_backupDirEdit->setText(text);
+    BackupDirEditChange();
+}
+
+void SettingsPage::setAutoBackup(bool on)
+{
+    m_autoBackup->setChecked(on);
+    m_state.AutoBackup = on;
+}
+
+void SettingsPage::enter()
+{
+    m_browse->resetLook();
+}
+
+void SettingsPage::BackupDirEditChange()
+{
+    if (m_state.FormCreating)
+        return;
+    QString text = m_backupDirEdit->text().trimmed();
+    if (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    if (text.isEmpty()) {
+        // An emptied field is refused: the previous folder stays.
+        m_backupDirEdit->setText(m_state.BackupDir);
+        return;
+    }
+    const QString folder = BackupFolder::NormaliseAndCreate(text);
+    m_backupDirEdit->setText(folder);
+    m_state.BackupDir = folder;
+    BackupFolder::WriteDirIni(m_dirIniPath, folder, m_autoBackup->isChecked());
+    QDir().mkpath(folder);
+}
+
+void SettingsPage::AutoBackupCheckBoxChange()
+{
+    m_state.AutoBackup = m_autoBackup->isChecked();
+    BackupDirEditChange();
+}
+
+void SettingsPage::BackupDirBrowseImg2MouseUp()
+{
+    const QString chosen =
+        FileDialogs::ChooseFolder(this, tr("請選擇要用來備份的目錄"), m_backupDirEdit->text());
+    if (chosen.isEmpty())
+        return;
+    setBackupDirText(BackupFolder::NormaliseAndCreate(chosen));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+struct AppState;
+class PictureButton;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The settings page (TabItem6): backup folder and automatic backup, saved to
+// dir.ini the moment they change; firmware and application versions with their
+// update buttons; the path of the diagnostic log.
+class SettingsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    SettingsPage(AppState &state, const QString &dirIniPath, QWidget *parent);
+
+    // Sets the field as the program does; saved unless the window is being built.
+    void setBackupDirText(const QString &text);
+    void setAutoBackup(bool on);
+    // Page entry: the browse button shows its normal look.
+    void enter();
+
+    QLabel *FirmwareLabel() const { return m_firmwareLabel; }
+    QPushButton *UpgradeFirmwareBtn() const { return m_upgradeFirmwareBtn; }
+    QLabel *ChargeWarningLabel() const { return m_chargeWarningLabel; }
+    QLabel *AppVersionLabel() const { return m_appVersionLabel; }
+    QPushButton *UpgradeAppBtn() const { return m_upgradeAppBtn; }
+    QLineEdit *LogPathEdit() const { return m_logPathEdit; }
+
+Q_SIGNALS:
+    void upgradeFirmwareClicked();
+    void upgradeAppClicked();
+
+private:
+    void BackupDirEditChange();
+    void AutoBackupCheckBoxChange();
+    void BackupDirBrowseImg2MouseUp();
+
+    AppState &m_state;
+    QString m_dirIniPath;
+    QLineEdit *m_backupDirEdit;
+    PictureButton *m_browse;
+    QCheckBox *m_autoBackup;
+    QLabel *m_firmwareLabel;
+    QPushButton *m_upgradeFirmwareBtn;
+    QLabel *m_chargeWarningLabel;
+    QLabel *m_appVersionLabel;
+    QPushButton *m_upgradeAppBtn;
+    QLineEdit *m_logPathEdit;
+};

@@ -1,0 +1,32 @@
+#include "SvgPicture.h"
+
+#include "Theme.h"
+
+#include <QPainter>
+
+SvgPicture::SvgPicture(const QString &resource, QWidget *parent, const QString &objectName)
+    : QWidget(parent)
+{
+    setObjectName(objectName);
+    Theme::LoadArt();
+    setAttribute(Qt::WA_TranslucentBackground);
+    setResource(resource);
+}
+
+void SvgPicture::setResource(const QString &resource)
+{
+    m_resource = resource;
+    m_renderer.load(resource);
+    update();
+}
+
+void SvgPicture::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSizeF size = m_renderer.defaultSize();
+    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
+                        size.height());
+    m_renderer.render(&painter, target);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Interaction.h"
+
+struct AppState;
+class AutogenPanel;
+class MessageDialog;
+class ProgressOverlay;
+class QWidget;
+
+// A job's questions and progress shown on the window's own panels. Every wait
+// runs a local event loop, so the window keeps repainting and cancel works.
+class WindowInteraction : public Interaction
+{
+    Q_OBJECT
+public:
+    WindowInteraction(AppState &state, MessageDialog *dialog, ProgressOverlay *progress,
+                      AutogenPanel *autogen, QWidget *mainTabControl, QWidget *window);
+
+    void showDialog(int kind, const QString &message) override;
+    int ask(int kind, const QString &message) override;
+    void hideDialog() override;
+    void setDialogProgress(int percent) override;
+    void showProgress(int current, int total, int percent) override;
+    void hideProgress() override;
+    bool cancelRequested() const override;
+    void waitForProgressDone() override;
+    bool askSequentialNumbering() override;
+    QStringList chooseFiles(const QString &caption, const QString &filter) override;
+    QString chooseFolder(const QString &caption, const QString &start) override;
+    void keepAlive() override;
+
+private:
+    AppState &m_state;
+    MessageDialog *m_dialog;
+    ProgressOverlay *m_progress;
+    AutogenPanel *m_autogen;
+    QWidget *m_mainTabControl;
+    QWidget *m_window;
+};

@@ -1,0 +1,160 @@
+#include "FileDialogs.h"
+#include "MainForm.h"
+#include "TestPens.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The real window built offscreen: start-up folders, splash, settings page, shutdown.
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void startsOnSplashThenHome();
+    void existingDirIniIsShownNotRewritten();
+    void settingsPageSavesBackupChoice();
+    void shutdownRemovesWorkingFolderOnly();
+
+private:
+    QString dirIni() const
+    {
+        return m_home->filePath(QStringLiteral(".qttest/share/QUPO/dir.ini"));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void TestMainForm::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", m_home->path().toLocal8Bit());
+    qunsetenv("XDG_DATA_HOME");
+    qputenv("TMPDIR", m_home->path().toLocal8Bit());
+    qunsetenv("TMP");
+    qunsetenv("TEMP");
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestMainForm::startsOnSplashThenHome()
+{
+    TMainForm form;
+    auto *splash = form.findChild<QWidget *>(QStringLiteral("SplashLayout"));
+    auto *main = form.findChild<QWidget *>(QStringLiteral("MainLayout"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("QUPO"));
+    QCOMPARE(form.size(), QSize(1024, 770));
+    QVERIFY(!splash->isHidden());
+    QVERIFY(main->isHidden());
+    // No dir.ini: created with the default folder and auto backup on.
+    const QString backup = m_home->path() + QStringLiteral("/Documents/QUPO/QUPOBackup");
+    QCOMPARE(TestPens::ReadFile(dirIni()), backup.toUtf8() + '\n');
+    QVERIFY(QFileInfo(backup).isDir());
+    QCOMPARE(form.state().BackupDir, backup);
+    QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"))->text(), backup);
+    QVERIFY(form.findChild<QCheckBox *>(QStringLiteral("AutoBackupCheckBox"))->isChecked());
+    QVERIFY(form.findChild<QLabel *>(QStringLiteral("AppVersionLabel"))
+                ->text()
+                .startsWith(QStringLiteral(QUPO_VERSION "\r\n")));
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("UpgradeAppBtn"))->isHidden());
+
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(splash->isHidden(), 5000);
+    QVERIFY(!main->isHidden());
+    auto *tabs = form.findChild<QStackedWidget *>(QStringLiteral("MainTabControl"));
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabItem1"));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FirmwareLabel"))->text(),
+             QStringLiteral("QUPO未接上。請接上後重新檢查"));
+    const QString log = form.workingFolder().debugLog();
+    QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("LogPathEdit"))->text(), log);
+    QVERIFY(TestPens::ReadFile(log).contains("No QupoPath found"));
+    // The working folder is private to this run.
+    QVERIFY(form.workingFolder().root().startsWith(m_home->path() + QStringLiteral("/qupo-")));
+    QCOMPARE(QFileInfo(form.workingFolder().root()).permissions() &
+                 (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions());
+}
+
+void TestMainForm::existingDirIniIsShownNotRewritten()
+{
+    const QByteArray line = m_home->filePath(QStringLiteral("Backups/")).toUtf8() + "=0\n";
+    QVERIFY(TestPens::WriteFile(dirIni(), line));
+    TMainForm form;
+    const QString folder = m_home->filePath(QStringLiteral("Backups/QUPOBackup"));
+    QCOMPARE(form.state().BackupDir, folder);
+    QVERIFY(!form.state().AutoBackup);
+    QVERIFY(!form.findChild<QCheckBox *>(QStringLiteral("AutoBackupCheckBox"))->isChecked());
+    QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"))->text(), folder);
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(TestPens::ReadFile(dirIni()), line);
+}
+
+void TestMainForm::settingsPageSavesBackupChoice()
+{
+    TMainForm form;
+    auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
+    auto *check = form.findChild<QCheckBox *>(QStringLiteral("AutoBackupCheckBox"));
+    const QString typed = m_home->filePath(QStringLiteral("Mine"));
+
+    edit->setText(typed);
+    Q_EMIT edit->editingFinished();
+    const QString expected = typed + QStringLiteral("/QUPOBackup");
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(form.state().BackupDir, expected);
+    QVERIFY(QFileInfo(expected).isDir());
+    QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + '\n');
+
+    check->setChecked(false);
+    QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + "=0\n");
+    QVERIFY(!form.state().AutoBackup);
+    check->setChecked(true);
+    QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + '\n');
+
+    // An emptied field is refused and the previous folder kept.
+    edit->setText(QString());
+    Q_EMIT edit->editingFinished();
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + '\n');
+
+    // The folder chooser keeps a name that already says qupobackup.
+    const QString chosen = m_home->filePath(QStringLiteral("USB/QupoBackup2021"));
+    FileDialogs::setNextFolder(chosen);
+    auto *browse = form.findChild<QWidget *>(QStringLiteral("BackupDirBrowse"));
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QCOMPARE(form.state().BackupDir, chosen);
+    QVERIFY(QFileInfo(chosen).isDir());
+    QCOMPARE(TestPens::ReadFile(dirIni()), chosen.toUtf8() + '\n');
+    // Cancelling the chooser changes nothing.
+    FileDialogs::setNextFolder(QString());
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QCOMPARE(form.state().BackupDir, chosen);
+}
+
+void TestMainForm::shutdownRemovesWorkingFolderOnly()
+{
+    QString root;
+    QString backup;
+    {
+        TMainForm form;
+        root = form.workingFolder().root();
+        backup = form.state().BackupDir;
+        for (const char *sub : {"tracks", "download", "db"})
+            QVERIFY(QFileInfo(root + QLatin1String(sub)).isDir());
+        QVERIFY(
+            TestPens::WriteFile(form.workingFolder().download() + QStringLiteral("lab.bin"), "x"));
+        form.show();
+        form.close();
+    }
+    QVERIFY(!QFileInfo::exists(root));
+    QVERIFY(QFileInfo::exists(dirIni()));
+    QVERIFY(QFileInfo(backup).isDir());
+}
+
+QTEST_MAIN(TestMainForm)
+#include "TestMainForm.moc"

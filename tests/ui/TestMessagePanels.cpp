@@ -1,0 +1,342 @@
+#include "AppState.h"
+#include "AutogenPanel.h"
+#include "MessageDialog.h"
+#include "ProgressOverlay.h"
+#include "WindowInteraction.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+// The message dialog, the progress overlay and the sequential-numbering question,
+// driven as a user would, through the window's Interaction.
+class TestMessagePanels : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void kindArrangement_data();
+    void kindArrangement();
+    void kindEightSplitsAtFirstCarriageReturn_data();
+    void kindEightSplitsAtFirstCarriageReturn();
+    void buttonsSetResultAndEnableMainLayout_data();
+    void buttonsSetResultAndEnableMainLayout();
+    void downloadCancelKeepsDialogOpen();
+    void captionsFromCaller();
+    void askWaitsForTheAnswer();
+    void progressStates();
+    void progressCancelIsTheDisabledButton();
+    void sequentialQuestion();
+
+private:
+    template <typename T> T *child(const char *name) const
+    {
+        return m_window->findChild<T *>(QLatin1String(name));
+    }
+    QStringList visibleElements() const;
+
+    AppState m_state;
+    QWidget *m_window = nullptr;
+    QWidget *m_mainLayout = nullptr;
+    QWidget *m_tabs = nullptr;
+    MessageDialog *m_dialog = nullptr;
+    ProgressOverlay *m_progress = nullptr;
+    AutogenPanel *m_autogen = nullptr;
+    WindowInteraction *m_interaction = nullptr;
+};
+
+void TestMessagePanels::init()
+{
+    m_state = AppState();
+    m_window = new QWidget;
+    m_window->resize(1024, 770);
+    m_mainLayout = new QWidget(m_window);
+    m_tabs = new QWidget(m_mainLayout);
+    m_dialog = new MessageDialog(m_state, m_mainLayout, m_window);
+    m_progress = new ProgressOverlay(m_window);
+    m_autogen = new AutogenPanel(m_window);
+    m_interaction =
+        new WindowInteraction(m_state, m_dialog, m_progress, m_autogen, m_tabs, m_window);
+    m_window->show();
+}
+
+void TestMessagePanels::cleanup()
+{
+    delete m_window;
+}
+
+QStringList TestMessagePanels::visibleElements() const
+{
+    QStringList names;
+    for (const char *name : {"EmptyDlgImg", "NoBookDlgImg", "PrepareStkImg", "DlgNormalLabel",
+                             "DlgRedLabel", "DlgMainLabel1", "DlgMainLabel2", "DlgProgressBar",
+                             "DlgLeftBtn", "DlgRightBtn", "DlgCenterBtn"}) {
+        if (!child<QWidget>(name)->isHidden())
+            names << QLatin1String(name);
+    }
+    return names;
+}
+
+void TestMessagePanels::kindArrangement_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("visible");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("centre");
+    QTest::addColumn<bool>("mainEnabled");
+    QTest::newRow("2 progress message")
+        << 2 << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgProgressBar"} << ""
+        << ""
+        << "" << true;
+    QTest::newRow("3 no book") << 3
+                               << QStringList{"NoBookDlgImg", "DlgMainLabel1", "DlgMainLabel2",
+                                              "DlgCenterBtn"}
+                               << ""
+                               << ""
+                               << "確定" << true;
+    QTest::newRow("4 prepare stickers")
+        << 4 << QStringList{"PrepareStkImg", "DlgMainLabel2", "DlgCenterBtn"} << ""
+        << ""
+        << "確定" << true;
+    QTest::newRow("5 information")
+        << 5 << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgCenterBtn"} << ""
+        << ""
+        << "確定" << false;
+    QTest::newRow("6 ok/cancel") << 6
+                                 << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgLeftBtn",
+                                                "DlgRightBtn"}
+                                 << "確定"
+                                 << "取消"
+                                 << "" << false;
+    QTest::newRow("7 download") << 7
+                                << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgProgressBar",
+                                               "DlgCenterBtn"}
+                                << ""
+                                << ""
+                                << "取消" << true;
+    QTest::newRow("8 yes/no") << 8
+                              << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgLeftBtn",
+                                             "DlgRightBtn"}
+                              << "是"
+                              << "否"
+                              << "" << false;
+    QTest::newRow("9 go now/ask later")
+        << 9 << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgLeftBtn", "DlgRightBtn"}
+        << "即刻前往"
+        << "下次再問"
+        << "" << false;
+}
+
+void TestMessagePanels::kindArrangement()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, visible);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, centre);
+    QFETCH(bool, mainEnabled);
+    // A previous kind leaves things behind that the next one must reset.
+    m_dialog->ShowDlg(8, QStringLiteral("a\rb"));
+    m_dialog->setProgress(70);
+    m_mainLayout->setEnabled(true);
+    m_state.OpenDlgResult = 5;
+
+    m_dialog->ShowDlg(kind, QStringLiteral("訊息"));
+    QCOMPARE(visibleElements(), visible);
+    QVERIFY(!m_dialog->isHidden());
+    QCOMPARE(m_state.OpenDlgMode, kind);
+    QCOMPARE(m_state.OpenDlgResult, 0);
+    QCOMPARE(child<QLabel>("DlgTitleLabel")->text(), QStringLiteral("QUPO 小提醒"));
+    if (!left.isEmpty())
+        QCOMPARE(child<QPushButton>("DlgLeftBtn")->text(), left);
+    if (!right.isEmpty())
+        QCOMPARE(child<QPushButton>("DlgRightBtn")->text(), right);
+    if (!centre.isEmpty()) {
+        QCOMPARE(child<QPushButton>("DlgCenterBtn")->text(), centre);
+        QVERIFY(child<QPushButton>("DlgCenterBtn")->isEnabled());
+    }
+    if (visible.contains(QStringLiteral("DlgNormalLabel")))
+        QCOMPARE(child<QLabel>("DlgNormalLabel")->text(), QStringLiteral("訊息"));
+    if (visible.contains(QStringLiteral("DlgProgressBar")))
+        QCOMPARE(child<QProgressBar>("DlgProgressBar")->value(), 0);
+    if (kind == 3) {
+        QCOMPARE(child<QLabel>("DlgMainLabel1")->text(), QStringLiteral("該書未建立資料庫"));
+        QCOMPARE(child<QLabel>("DlgMainLabel2")->text(), QStringLiteral("請聯繫 QUPO 客服"));
+    }
+    if (kind == 4)
+        QCOMPARE(child<QLabel>("DlgMainLabel2")->text(),
+                 QStringLiteral("請準備自製書碼貼紙與單色貼紙"));
+    QCOMPARE(m_mainLayout->isEnabled(), mainEnabled);
+}
+
+void TestMessagePanels::kindEightSplitsAtFirstCarriageReturn_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("red"); // empty: red label hidden
+    QTest::newRow("split") << "A\rB"
+                           << "A"
+                           << "B";
+    QTest::newRow("line feed kept") << "A\r\nB\rC"
+                                    << "A"
+                                    << "\nB\rC";
+    QTest::newRow("carriage return first") << "\rAB"
+                                           << "\rAB"
+                                           << "";
+    QTest::newRow("none") << "AB"
+                          << "AB"
+                          << "";
+}
+
+void TestMessagePanels::kindEightSplitsAtFirstCarriageReturn()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, normal);
+    QFETCH(QString, red);
+    m_dialog->ShowDlg(8, message);
+    QCOMPARE(child<QLabel>("DlgNormalLabel")->text(), normal);
+    QCOMPARE(child<QLabel>("DlgRedLabel")->isHidden(), red.isEmpty());
+    if (!red.isEmpty())
+        QCOMPARE(child<QLabel>("DlgRedLabel")->text(), red);
+}
+
+void TestMessagePanels::buttonsSetResultAndEnableMainLayout_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("6 left") << 6 << "DlgLeftBtn" << 1;
+    QTest::newRow("6 right") << 6 << "DlgRightBtn" << -1;
+    QTest::newRow("8 right") << 8 << "DlgRightBtn" << -1;
+    QTest::newRow("9 left") << 9 << "DlgLeftBtn" << 1;
+    QTest::newRow("5 centre leaves 0") << 5 << "DlgCenterBtn" << 0;
+    QTest::newRow("3 centre leaves 0") << 3 << "DlgCenterBtn" << 0;
+}
+
+void TestMessagePanels::buttonsSetResultAndEnableMainLayout()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    m_dialog->ShowDlg(kind, QStringLiteral("?"));
+    QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
+    QCOMPARE(m_state.OpenDlgResult, result);
+    QVERIFY(m_dialog->isHidden());
+    QVERIFY(m_mainLayout->isEnabled());
+}
+
+void TestMessagePanels::downloadCancelKeepsDialogOpen()
+{
+    int cancels = 0;
+    connect(m_interaction, &Interaction::cancelPressed, this, [&] { ++cancels; });
+    m_interaction->showDialog(7, QStringLiteral("新版安裝程式下載中..."));
+    m_interaction->setDialogProgress(40);
+    QCOMPARE(child<QProgressBar>("DlgProgressBar")->value(), 40);
+    auto *centre = child<QPushButton>("DlgCenterBtn");
+    QTest::mouseClick(centre, Qt::LeftButton);
+    QCOMPARE(m_state.OpenDlgResult, -1);
+    QCOMPARE(centre->text(), QStringLiteral("取消中..."));
+    QVERIFY(!centre->isEnabled());
+    QVERIFY(m_state.HttpAbort);
+    QCOMPARE(cancels, 1);
+    QVERIFY(!m_dialog->isHidden());
+    m_interaction->hideDialog();
+    QVERIFY(m_dialog->isHidden());
+    // The next kind 7 enables its centre button again.
+    m_interaction->showDialog(7, QStringLiteral("again"));
+    QVERIFY(centre->isEnabled());
+    QCOMPARE(centre->text(), QStringLiteral("取消"));
+}
+
+void TestMessagePanels::captionsFromCaller()
+{
+    m_dialog->ShowDlg(6, QStringLiteral("?"), QStringLiteral("好"), QString());
+    QCOMPARE(child<QPushButton>("DlgLeftBtn")->text(), QStringLiteral("好"));
+    QCOMPARE(child<QPushButton>("DlgRightBtn")->text(), QStringLiteral("取消"));
+}
+
+void TestMessagePanels::askWaitsForTheAnswer()
+{
+    // A user's click arrives while the job waits; the window keeps processing events.
+    QTimer::singleShot(
+        50, this, [this] { QTest::mouseClick(child<QPushButton>("DlgRightBtn"), Qt::LeftButton); });
+    QCOMPARE(m_interaction->ask(6, QStringLiteral("QUPO未接上！請接上QUPO後繼續")), -1);
+    QVERIFY(m_dialog->isHidden());
+    // The test seam answers the next questions in order.
+    MessageDialog::setNextAnswer(1);
+    MessageDialog::setNextAnswer(0);
+    QCOMPARE(m_interaction->ask(8, QStringLiteral("a\rb")), 1);
+    QCOMPARE(m_interaction->ask(5, QStringLiteral("ok")), 0);
+    QVERIFY(m_mainLayout->isEnabled());
+}
+
+void TestMessagePanels::progressStates()
+{
+    m_interaction->showProgress(5, 20, 25);
+    QVERIFY(!m_progress->isHidden());
+    QCOMPARE(child<QLabel>("ProgressLabel")->text(), QStringLiteral("5 / 20"));
+    QCOMPARE(child<QProgressBar>("ProgressBar1")->value(), 25);
+    for (const char *running :
+         {"ProgressImg", "ProgressTxtLabel", "ProgressCancelBtn", "ProgressBar1", "ProgressLabel"})
+        QVERIFY2(!child<QWidget>(running)->isHidden(), running);
+    for (const char *done : {"DoneImg", "DoneLabel", "ProgressDoneBtn"})
+        QVERIFY2(child<QWidget>(done)->isHidden(), done);
+    QCOMPARE(child<QPushButton>("ProgressCancelBtn")->text(), QStringLiteral("取  消"));
+
+    m_interaction->showProgress(20, 20, 100);
+    for (const char *running :
+         {"ProgressImg", "ProgressTxtLabel", "ProgressCancelBtn", "ProgressBar1", "ProgressLabel"})
+        QVERIFY2(child<QWidget>(running)->isHidden(), running);
+    for (const char *done : {"DoneImg", "DoneLabel", "ProgressDoneBtn"})
+        QVERIFY2(!child<QWidget>(done)->isHidden(), done);
+    QCOMPARE(child<QLabel>("DoneLabel")->text(), QStringLiteral("傳輸完成"));
+    QCOMPARE(child<QPushButton>("ProgressDoneBtn")->text(), QStringLiteral("確  定"));
+
+    QTimer::singleShot(50, this, [this] {
+        QTest::mouseClick(child<QPushButton>("ProgressDoneBtn"), Qt::LeftButton);
+    });
+    m_interaction->waitForProgressDone();
+    QVERIFY(m_progress->isHidden());
+}
+
+void TestMessagePanels::progressCancelIsTheDisabledButton()
+{
+    int cancels = 0;
+    connect(m_interaction, &Interaction::cancelPressed, this, [&] { ++cancels; });
+    m_interaction->showProgress(1, 3, 0);
+    QVERIFY(!m_interaction->cancelRequested());
+    auto *cancel = child<QPushButton>("ProgressCancelBtn");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(m_interaction->cancelRequested());
+    QCOMPARE(cancel->text(), QStringLiteral("取消中..."));
+    QCOMPARE(cancels, 1);
+    QTest::qWait(10);
+    QVERIFY(m_interaction->cancelRequested()); // stays until the next running-state call
+    m_interaction->showProgress(2, 3, 33);
+    QVERIFY(!m_interaction->cancelRequested());
+    m_interaction->hideProgress();
+    QVERIFY(m_progress->isHidden());
+}
+
+void TestMessagePanels::sequentialQuestion()
+{
+    QTimer::singleShot(50, this, [this] {
+        QVERIFY(!m_tabs->isEnabled());
+        QVERIFY(!m_autogen->isHidden());
+        QTest::mouseClick(child<QWidget>("AutogenNo"), Qt::LeftButton);
+    });
+    QVERIFY(!m_interaction->askSequentialNumbering());
+    QVERIFY(!m_state.Autogen);
+    QVERIFY(m_tabs->isEnabled());
+    QVERIFY(m_autogen->isHidden());
+    AutogenPanel::setNextAnswer(true);
+    QVERIFY(m_interaction->askSequentialNumbering());
+    QVERIFY(m_state.Autogen);
+}
+
+QTEST_MAIN(TestMessagePanels)
+#include "TestMessagePanels.moc"
