@@ -30,6 +30,26 @@ void PictureButton::setCaption(const QString &caption)
     update();
 }
 
+void PictureButton::setIcon(const QString &resource, const QRectF &area)
+{
+    m_icon.load(resource);
+    m_iconArea = area;
+    update();
+}
+
+void PictureButton::setCaptionArea(const QRectF &area)
+{
+    m_captionArea = area;
+    update();
+}
+
+void PictureButton::setCaptionFont(const QFont &font)
+{
+    m_captionFont = font;
+    m_hasCaptionFont = true;
+    update();
+}
+
 void PictureButton::setCaptionColor(const QColor &color)
 {
     m_captionColor = color;
@@ -84,17 +104,22 @@ void PictureButton::paintEvent(QPaintEvent *)
         painter.setBrush(QColor(0, 0, 0, 40));
         painter.drawRoundedRect(area.adjusted(1, 1, -1, -3), height() / 2.0, height() / 2.0);
     }
+    const QPointF shift = area.topLeft();
+    if (m_icon.isValid())
+        m_icon.render(&painter, m_iconArea.translated(shift));
     if (!isEnabled()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 120));
         painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
     }
     if (!m_caption.isEmpty()) {
-        QFont captionFont = font();
-        captionFont.setBold(true);
+        QFont captionFont = m_hasCaptionFont ? m_captionFont : font();
+        if (!m_hasCaptionFont)
+            captionFont.setBold(true);
         painter.setFont(captionFont);
         painter.setPen(m_captionColor);
-        painter.drawText(area, Qt::AlignCenter, m_caption);
+        const QRectF where = m_captionArea.isNull() ? area : m_captionArea.translated(shift);
+        painter.drawText(where, Qt::AlignCenter | Qt::TextWordWrap, m_caption);
     }
 }
 

@@ -27,7 +27,11 @@ public:
     PictureButton(const QString &objectName, Pattern pattern, const QString &normal,
                   QWidget *parent, const QString &highlighted = {}, const QString &pressed = {});
 
+    // An icon drawn over the picture, and where the caption goes (default: centred).
+    void setIcon(const QString &resource, const QRectF &area);
     void setCaption(const QString &caption);
+    void setCaptionArea(const QRectF &area);
+    void setCaptionFont(const QFont &font);
     QString caption() const { return m_caption; }
     void setCaptionColor(const QColor &color);
 
@@ -58,6 +62,11 @@ private:
     QSvgRenderer m_normal;
     QSvgRenderer m_highlighted;
     QSvgRenderer m_pressed;
+    QSvgRenderer m_icon;
+    QRectF m_iconArea;
     QString m_caption;
+    QRectF m_captionArea;
+    QFont m_captionFont;
+    bool m_hasCaptionFont = false;
     QColor m_captionColor = Qt::white;
 };

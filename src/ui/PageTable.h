@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// How the top bar looks on each of the fourteen pages.
+struct PageLook
+{
+    QString page;      // TabItem1 ... TabItem14
+    QString title;     // FunctionLabel; empty: none shown
+    QColor bar;        // Rectangle1's fill; invalid: unchanged
+    int menuLook = 0;  // MainMenuBtnN; 0: no menu button
+    int homeHighlight; // HomeBtnMImg; 0: home button hidden
+    QString icon;      // IconXxxImg; empty: none
+};
+
+inline constexpr int PageCount = 14;
+
+// `index` 0 is TabItem1.
+const PageLook &LookOfPage(int index);
+
+// The colour of menu look or home highlight N (1 to 9).
+QColor SchemeColour(int scheme);
+
+// The objectNames of the eleven page icons.
+QStringList PageIconNames();
