@@ -68,8 +68,8 @@ DeviceSources DefaultDeviceSources()
     sources.format = MountTableFormat::MountInfo;
 #else
     sources.mountTable = ReadSetting(QStringLiteral("device/mounttable"), "QUPO_MOUNT_TABLE");
-    sources.format = sources.mountTable.isEmpty() ? MountTableFormat::Listing
-                                                  : MountTableFormat::MountInfo;
+    sources.format =
+        sources.mountTable.isEmpty() ? MountTableFormat::Listing : MountTableFormat::MountInfo;
 #endif
     sources.simulatedPen = qEnvironmentVariable("QUPO_SIMULATED_PEN");
     sources.cdDrive = CdDrivePath();

@@ -14,8 +14,7 @@ int RunPens(const QStringList &args, QTextStream &out, QTextStream &)
     AppState state;
     DetectPen(state, false);
     if (state.QupoPath.isEmpty()) {
-        out << QCoreApplication::translate("PenDetection", "QUPO未接上。請接上後重新檢查")
-            << '\n';
+        out << QCoreApplication::translate("PenDetection", "QUPO未接上。請接上後重新檢查") << '\n';
         return 1;
     }
     for (const QString &root : std::as_const(state.QupoPath))
