@@ -91,7 +91,7 @@ std::optional<QStringList> ReadMountTable(const DeviceSources &sources)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray data;
-    while (!file.atEnd()) {
+    for (;;) {
         const QByteArray chunk = file.read(64 * 1024);
         if (chunk.isEmpty())
             break;

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void usbProbe_data();
     void usbProbe();
     void realLibrary();
+    void realMountTable();
     void noPenOnUsb();
     void twoPensInMountOrder();
     void folderWithSpace();
@@ -148,6 +149,20 @@ void TestDetectPen::realLibrary()
     QVERIFY(!PenOnUsb());
     QCOMPARE(logMessages(), QStringList{"libUsbHandle = 0"});
     qInfo() << "libusb usable here:" << started;
+}
+
+void TestDetectPen::realMountTable()
+{
+#ifdef Q_OS_LINUX
+    qunsetenv("QUPO_MOUNT_TABLE");
+    const std::optional<QStringList> lines = ReadMountTable(DefaultDeviceSources());
+    QVERIFY(lines);
+    QVERIFY(!lines->isEmpty());
+    for (const QString &line : *lines)
+        QVERIFY2(ParseMountInfoLine(line), qPrintable(line));
+#else
+    QSKIP("mountinfo is Linux only");
+#endif
 }
 
 void TestDetectPen::noPenOnUsb()
