@@ -1,11 +1,14 @@
 #include "LogForm.h"
 #include "MainForm.h"
+#include "PenOnUsb.h"
 #include "Theme.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Loaded before the window exists and released after it has closed.
+    const UsbLibraryScope usb;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUPO"));
     QApplication::setApplicationVersion(QStringLiteral(QUPO_VERSION));

@@ -12,6 +12,7 @@ constexpr CliCommand Commands[] = {
     {"where", "KIND LAYER NUMBER",
      "relative file name and play code of a sticker number (KIND 1-3, LAYER A-D)", RunWhere},
     {"firmware", "PENROOT", "firmware version of a pen folder", RunFirmware},
+    {"pens", "", "attached pens: root folder, a tab, firmware version", RunPens},
 };
 
 void PrintUsage(QTextStream &err)

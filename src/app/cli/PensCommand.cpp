@@ -1,0 +1,23 @@
+#include "CliCommand.h"
+
+#include "AppState.h"
+#include "PenDetection.h"
+#include "PenNaming.h"
+
+#include <QCoreApplication>
+
+int RunPens(const QStringList &args, QTextStream &out, QTextStream &)
+{
+    if (!args.isEmpty())
+        return ExitUsage;
+    const UsbLibraryScope usb;
+    AppState state;
+    DetectPen(state, false);
+    if (state.QupoPath.isEmpty()) {
+        out << QCoreApplication::translate("PenDetection", "QUPO未接上。請接上後重新檢查") << '\n';
+        return 1;
+    }
+    for (const QString &root : std::as_const(state.QupoPath))
+        out << root << '\t' << PenNaming::ReadFirmwareVersion(root) << '\n';
+    return 0;
+}

@@ -1,0 +1,194 @@
+#include "PenDetection.h"
+
+#include "AppState.h"
+#include "CdDrive.h"
+#include "DebugLog.h"
+#include "PenNaming.h"
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextStream>
+
+namespace {
+
+QString Text(const char *source)
+{
+    return QCoreApplication::translate("PenDetection", source);
+}
+
+bool OnlyTrue(quint16, quint16)
+{
+    return true;
+}
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
+// Logs what is wrong with a mounted folder and adds it to `found` when it is a pen.
+void CheckPenFolder(const QString &folder, QStringList &found)
+{
+    if (!QFileInfo::exists(folder))
+        WriteDebugLog(QStringLiteral("QUPO Path: ") + folder + QStringLiteral(" not found."));
+    const QString marker = folder + QStringLiteral("/BOOK/OPEN.GMP");
+    if (!QFileInfo(marker).isFile()) {
+        WriteDebugLog(QStringLiteral("GMP File: ") + marker + QStringLiteral(" not found"));
+        return;
+    }
+    found.append(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+bool IsWholeNumber(const QString &text, qint64 *value)
+{
+    bool ok = false;
+    *value = text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+DeviceSources DefaultDeviceSources()
+{
+    DeviceSources sources;
+    sources.usbProbe = LibUsbProbe();
+#ifdef Q_OS_LINUX
+    sources.mountTable = ReadSetting(QStringLiteral("device/mounttable"), "QUPO_MOUNT_TABLE",
+                                     QStringLiteral("/proc/self/mountinfo"));
+    sources.format = MountTableFormat::MountInfo;
+#else
+    sources.mountTable = ReadSetting(QStringLiteral("device/mounttable"), "QUPO_MOUNT_TABLE");
+    sources.format =
+        sources.mountTable.isEmpty() ? MountTableFormat::Listing : MountTableFormat::MountInfo;
+#endif
+    sources.simulatedPen = qEnvironmentVariable("QUPO_SIMULATED_PEN");
+    sources.cdDrive = CdDrivePath();
+    return sources;
+}
+
+std::optional<QStringList> ReadMountTable(const DeviceSources &sources)
+{
+    if (sources.mountTable.isEmpty()) {
+        // Read from the pipe, not through a file in a shared temporary folder.
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), QStringList{});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        return SplitLines(QString::fromUtf8(mount.readAllStandardOutput()));
+    }
+    // /proc files report a size of 0, so read until the end rather than by size.
+    QFile file(sources.mountTable);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray data;
+    for (;;) {
+        const QByteArray chunk = file.read(64 * 1024);
+        if (chunk.isEmpty())
+            break;
+        data += chunk;
+    }
+    return SplitLines(QString::fromUtf8(data));
+}
+
+PenDisplay DecidePenDisplay(bool UpdateDisplay, const QStringList &versions,
+                            const QString &LatestFwVer)
+{
+    PenDisplay display;
+    if (!UpdateDisplay) {
+        display.UpgradeFirmwareBtn = Visibility::Hidden;
+        display.ChargeWarningLabel = Visibility::Hidden;
+        display.UpgradeAppBtn = Visibility::Hidden;
+        return display;
+    }
+    if (versions.isEmpty()) {
+        display.FirmwareLabel = Text("QUPO未接上。請接上後重新檢查");
+        display.UpgradeFirmwareBtnCaption = Text("重新檢查");
+        display.UpgradeFirmwareBtnTag = 0;
+        display.ChargeWarningLabel = Visibility::Hidden;
+        return display;
+    }
+    display.FirmwareLabel = versions.join(QStringLiteral("\r\n"));
+    display.UpgradeFirmwareBtn = Visibility::Hidden;
+    display.ChargeWarningLabel = Visibility::Hidden;
+    qint64 latest = 0;
+    if (LatestFwVer.isEmpty() || !IsWholeNumber(LatestFwVer, &latest))
+        return display;
+    for (const QString &version : versions) {
+        qint64 number = 0;
+        if (IsWholeNumber(version, &number) && number != latest) {
+            display.UpgradeFirmwareBtnCaption = Text("下載更新...");
+            display.UpgradeFirmwareBtnTag = 1;
+            display.UpgradeFirmwareBtn = Visibility::Shown;
+            display.ChargeWarningLabel = Visibility::Shown;
+            break;
+        }
+    }
+    return display;
+}
+
+PenDetection DetectPen(AppState &state, bool UpdateDisplay, const DeviceSources &sources)
+{
+    state.QupoPath.clear();
+    const bool simulated = !sources.simulatedPen.isEmpty();
+    const bool onUsb = PenOnUsb(simulated ? UsbProbe(OnlyTrue) : sources.usbProbe);
+    if (onUsb) {
+        // A table that cannot be read shows no pen.
+        const QStringList lines = ReadMountTable(sources).value_or(QStringList{});
+        for (const QString &line : lines) {
+            WriteDebugLog(line);
+            const QString folder = PenCandidateFolder(line, sources.format);
+            if (!folder.isNull())
+                CheckPenFolder(folder, state.QupoPath);
+        }
+        if (simulated) {
+            QString folder = sources.simulatedPen;
+            while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+                folder.chop(1);
+            CheckPenFolder(folder, state.QupoPath);
+        }
+    }
+
+    PenDetection result;
+    result.Count = int(state.QupoPath.size());
+    if (UpdateDisplay) {
+        if (state.QupoPath.isEmpty())
+            WriteDebugLog(QStringLiteral("No QupoPath found"));
+        for (const QString &root : std::as_const(state.QupoPath))
+            result.FirmwareVersions.append(PenNaming::ReadFirmwareVersion(root));
+    }
+    result.Display = DecidePenDisplay(UpdateDisplay, result.FirmwareVersions, state.LatestFwVer);
+    return result;
+}
+
+PenDetection DetectPen(AppState &state, bool UpdateDisplay)
+{
+    return DetectPen(state, UpdateDisplay, DefaultDeviceSources());
+}
+
+int DetectCD(AppState &state, const DeviceSources &sources)
+{
+    DiscMount found;
+    if (HasAudioDisc(sources.cdDrive)) {
+        found = {1, sources.cdDrive};
+    } else if (const std::optional<QStringList> lines = ReadMountTable(sources)) {
+        found = FindDiscMount(*lines, sources.format);
+    }
+    if (found.result > 0)
+        state.CDDir = found.folder;
+    return found.result;
+}
+
+int DetectCD(AppState &state)
+{
+    return DetectCD(state, DefaultDeviceSources());
+}
