@@ -2,10 +2,13 @@
 
 #include "AutogenPanel.h"
 #include "BackupFolder.h"
+#include "ControlPanel.h"
 #include "DebugLog.h"
 #include "LogForm.h"
+#include "MainMenuPanel.h"
 #include "MessageDialog.h"
 #include "NoDiscNotice.h"
+#include "PenDetection.h"
 #include "ProgressOverlay.h"
 #include "SettingsPage.h"
 #include "SvgPicture.h"
@@ -27,6 +30,12 @@ namespace {
 constexpr int ClientWidth = 1024;
 constexpr int ClientHeight = 770;
 constexpr int BarHeight = 100;
+
+void Apply(QWidget *widget, Visibility visibility)
+{
+    if (visibility != Visibility::Unchanged)
+        widget->setVisible(visibility == Visibility::Shown);
+}
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
@@ -43,9 +52,7 @@ TMainForm::TMainForm(QWidget *parent)
     m_mainLayout = new QWidget(this);
     m_mainLayout->setObjectName(QStringLiteral("MainLayout"));
     m_mainLayout->setGeometry(rect());
-    auto *controlPanel = new QWidget(m_mainLayout);
-    controlPanel->setObjectName(QStringLiteral("ControlPanel"));
-    controlPanel->setGeometry(0, 0, ClientWidth, BarHeight);
+    m_controlPanel = new ControlPanel(m_mainLayout);
     m_mainTabControl = new QStackedWidget(m_mainLayout);
     m_mainTabControl->setObjectName(QStringLiteral("MainTabControl"));
     m_mainTabControl->setGeometry(0, BarHeight, ClientWidth, ClientHeight - BarHeight);
@@ -87,20 +94,7 @@ void TMainForm::FormCreate()
     const QString settingsFolder = AppFolders::SettingsFolder();
     QDir().mkpath(settingsFolder);
     const QString dirIni = settingsFolder + QStringLiteral("dir.ini");
-
-    for (int i = 1; i <= 14; ++i) {
-        QWidget *page = nullptr;
-        if (i == 6) {
-            m_settingsPage = new SettingsPage(m_state, dirIni, m_mainTabControl);
-            page = m_settingsPage;
-        } else {
-            page = new QWidget(m_mainTabControl);
-            page->setObjectName(QStringLiteral("TabItem%1").arg(i));
-        }
-        m_mainTabControl->addWidget(page);
-    }
-    m_noDiscNotice = new NoDiscNotice(m_mainTabControl->widget(1));
-    connect(m_noDiscNotice, &NoDiscNotice::okClicked, m_detectDeviceTimer, &QTimer::stop);
+    createPages(dirIni);
 
     const BackupFolder::Choice choice = BackupFolder::LoadAtStart(dirIni, m_state.DefaultBackupDir);
     m_settingsPage->setAutoBackup(choice.autoBackup);
@@ -118,6 +112,7 @@ void TMainForm::FormCreate()
             logPath->setText(path);
     });
 
+    m_menuPanel->hide();
     m_dialog->hide();
     m_mainLayout->hide();
     m_splashLayout->show();
@@ -132,7 +127,7 @@ void TMainForm::FormCreate()
     requestLatestVersions();
     m_settingsPage->AppVersionLabel()->setText(ApplicationVersion() + QStringLiteral("\r\n") +
                                                QSysInfo::prettyProductName());
-    decideAppUpgrade();
+    decideAppUpgrade(true);
     m_state.FormCreating = false;
 }
 
@@ -143,16 +138,18 @@ void TMainForm::requestLatestVersions()
 
 void TMainForm::latestVersionsArrived()
 {
-    decideAppUpgrade();
+    decideAppUpgrade(true);
 }
 
-void TMainForm::decideAppUpgrade()
+void TMainForm::decideAppUpgrade(bool armReminder)
 {
-    if (m_state.LatestAppVer.isEmpty())
+    if (m_state.LatestAppVer.isEmpty()) {
+        m_settingsPage->UpgradeAppBtn()->hide();
         return;
+    }
     const bool newer = IsNewerVersion(m_state.LatestAppVer, ApplicationVersion());
     m_settingsPage->UpgradeAppBtn()->setVisible(newer);
-    if (newer)
+    if (newer && armReminder)
         m_upgradeTimer->start();
 }
 
@@ -189,19 +186,19 @@ void TMainForm::FormDestroy()
 
 int TMainForm::DetectPen(bool updateDisplay)
 {
-    m_state.QupoPath.clear();
-    if (!updateDisplay) {
-        m_settingsPage->UpgradeFirmwareBtn()->hide();
-        m_settingsPage->ChargeWarningLabel()->hide();
-        m_settingsPage->UpgradeAppBtn()->hide();
-        return 0;
-    }
-    WriteDebugLog(QStringLiteral("No QupoPath found"));
-    m_settingsPage->FirmwareLabel()->setText(tr("QUPO未接上。請接上後重新檢查"));
-    m_settingsPage->UpgradeFirmwareBtn()->setText(tr("重新檢查"));
-    m_settingsPage->UpgradeFirmwareBtn()->setProperty("Tag", 0);
-    m_settingsPage->ChargeWarningLabel()->hide();
-    return 0;
+    const PenDetection found = ::DetectPen(m_state, updateDisplay);
+    const PenDisplay &display = found.Display;
+    QPushButton *firmwareBtn = m_settingsPage->UpgradeFirmwareBtn();
+    if (display.FirmwareLabel)
+        m_settingsPage->FirmwareLabel()->setText(*display.FirmwareLabel);
+    if (display.UpgradeFirmwareBtnCaption)
+        firmwareBtn->setText(*display.UpgradeFirmwareBtnCaption);
+    if (display.UpgradeFirmwareBtnTag)
+        firmwareBtn->setProperty("Tag", *display.UpgradeFirmwareBtnTag);
+    Apply(firmwareBtn, display.UpgradeFirmwareBtn);
+    Apply(m_settingsPage->ChargeWarningLabel(), display.ChargeWarningLabel);
+    Apply(m_settingsPage->UpgradeAppBtn(), display.UpgradeAppBtn);
+    return found.Count;
 }
 
 void TMainForm::DetectDeviceTimerTimer()
@@ -212,9 +209,19 @@ void TMainForm::DetectDeviceTimerTimer()
             m_settingsPage->UpgradeFirmwareBtn()->property("Tag").toInt() > 0)
             m_upgradeTimer->start();
         m_mainLayout->show();
-        m_mainTabControl->setCurrentIndex(0);
+        goToPage(0);
         m_splashLayout->hide();
         m_dialog->HideDlg();
+        return;
+    }
+    if (m_mainTabControl->currentIndex() == 1 && !m_noDiscNotice->isHidden()) {
+        if (DetectCD(m_state) > 0) {
+            m_noDiscNotice->hide();
+            goToPage(2);
+            ListCD();
+            return;
+        }
+        m_detectDeviceTimer->start();
         return;
     }
     if (DetectPen(false) > 0) {

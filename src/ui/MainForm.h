@@ -5,22 +5,32 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class AutogenPanel;
+class CardPage;
+class ControlPanel;
+class FolderBrowserPage;
+class HistoryPage;
 class Interaction;
+class MainMenuPanel;
 class MessageDialog;
+class ModePage;
 class NoDiscNotice;
+class PagingPage;
+class PlayEditPage;
 class ProgressOverlay;
+class QCheckBox;
+class QLabel;
 class QStackedWidget;
 class QTimer;
 class SettingsPage;
 class SvgPicture;
 class TLogForm;
+class TextbookPage;
+class TrackPage;
 
-// The main window: the application state, the pages, the overlay panels and the
-// two timers. It opens on a splash screen; the first device-timer tick shows the
-// home page.
+// The main window: the application state, the top bar, the fourteen pages, the
+// overlay panels and the two timers. It opens on a splash screen; the first
+// device-timer tick shows the home page.
 class TMainForm : public QWidget
 {
     Q_OBJECT
@@ -35,12 +45,15 @@ public:
 
     // Pen discovery with or without the settings-page update; returns the pens found.
     int DetectPen(bool updateDisplay);
+    // Shows a page and runs its entry step (also when it is already showing).
+    void goToPage(int index);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Start-up, show, shutdown and the timers (MainForm.cpp).
     void FormCreate();
     void FormShow();
     void FormDestroy();
@@ -50,16 +63,63 @@ private:
     // application upgrade once the answer is in.
     void requestLatestVersions();
     void latestVersionsArrived();
-    void decideAppUpgrade();
+    // Shows UpgradeAppBtn when the announced application is newer; at start-up
+    // also arms the update reminder.
+    void decideAppUpgrade(bool armReminder);
+
+    // Pages and navigation (MainFormPages.cpp).
+    void createPages(const QString &dirIni);
+    void createSharedSelectors();
+    void connectNavigation();
+    void MainTabControlChange(int index);
+    void MainMenu1BtnClick(int tag);
+    void Rectangle2MouseEnter();
+    void Rectangle7MouseEnter();
+    void modeChosen(const QString &button);
+    void CDBtnImg3MouseUp();
+    void MP3BtnImg3MouseUp();
+    void backupModeChosen(bool restore);
+    void MP3GainCheckBoxChange(QCheckBox *changed);
+    void moveSelectorsInto(TrackPage *page);
+    void openHistoryLog(int kind);
+
+    // Work of later features, called where the page steps name it.
+    void UpdateDB(bool force);
+    void ListCD();
+    void loadTextbookList();
 
     AppState m_state;
     WorkingFolder m_work;
     bool m_shown = false;
 
     QWidget *m_mainLayout = nullptr;
+    ControlPanel *m_controlPanel = nullptr;
     QStackedWidget *m_mainTabControl = nullptr;
+    MainMenuPanel *m_menuPanel = nullptr;
     SvgPicture *m_splashLayout = nullptr;
+
+    ModePage *m_homePage = nullptr;
+    ModePage *m_sourcePage = nullptr;
+    TrackPage *m_cdPage = nullptr;
+    TrackPage *m_mp3Page = nullptr;
+    PagingPage *m_pagingPage = nullptr;
     SettingsPage *m_settingsPage = nullptr;
+    HistoryPage *m_historyPage = nullptr;
+    ModePage *m_backupModePage = nullptr;
+    FolderBrowserPage *m_backupPage = nullptr;
+    FolderBrowserPage *m_restorePage = nullptr;
+    ModePage *m_toolsPage = nullptr;
+    PlayEditPage *m_playEditPage = nullptr;
+    CardPage *m_cardPage = nullptr;
+    TextbookPage *m_textbookPage = nullptr;
+
+    SvgPicture *m_stkImg = nullptr;
+    QLabel *m_stkLabel = nullptr;
+    QWidget *m_stkMenu = nullptr;
+    SvgPicture *m_layerImg = nullptr;
+    QLabel *m_layerLabel = nullptr;
+    QWidget *m_layerMenu = nullptr;
+
     MessageDialog *m_dialog = nullptr;
     ProgressOverlay *m_progress = nullptr;
     AutogenPanel *m_autogen = nullptr;

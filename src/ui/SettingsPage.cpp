@@ -138,6 +138,7 @@ void SettingsPage::BackupDirEditChange()
     }
     const QString folder = BackupFolder::NormaliseAndCreate(text);
     m_backupDirEdit->setText(folder);
+    m_backupDirEdit->setCursorPosition(0);
     m_state.BackupDir = folder;
     BackupFolder::WriteDirIni(m_dirIniPath, folder, m_autoBackup->isChecked());
     QDir().mkpath(folder);

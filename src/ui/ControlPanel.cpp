@@ -1,0 +1,176 @@
+#include "ControlPanel.h"
+
+#include "PageTable.h"
+#include "SvgPicture.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+const QMap<QString, QString> &IconArt()
+{
+    static const QMap<QString, QString> art{
+        {QStringLiteral("IconSmartTransferImg"), QStringLiteral(":/art/icon_transfer.svg")},
+        {QStringLiteral("IconCDTransferImg"), QStringLiteral(":/art/icon_cd.svg")},
+        {QStringLiteral("IconMP3TransferImg"), QStringLiteral(":/art/icon_music.svg")},
+        {QStringLiteral("IconSmartPagingImg"), QStringLiteral(":/art/icon_book.svg")},
+        {QStringLiteral("IconBackupMainImg"), QStringLiteral(":/art/icon_backup_main.svg")},
+        {QStringLiteral("IconBackupImg"), QStringLiteral(":/art/icon_backup.svg")},
+        {QStringLiteral("IconRestoreImg"), QStringLiteral(":/art/icon_restore.svg")},
+        {QStringLiteral("IconToolImg"), QStringLiteral(":/art/icon_tool.svg")},
+        {QStringLiteral("IconPlayEditImg"), QStringLiteral(":/art/icon_playedit.svg")},
+        {QStringLiteral("IconCardImg"), QStringLiteral(":/art/icon_card.svg")},
+        {QStringLiteral("IconTextbookImg"), QStringLiteral(":/art/icon_textbook.svg")},
+    };
+    return art;
+}
+
+// An SVG symbol drawn in one colour.
+QImage Tinted(const QString &resource, const QSize &size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(resource).render(&painter);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), colour);
+    return image;
+}
+
+} // namespace
+
+BarButton::BarButton(const QString &objectName, const QString &icon, QWidget *parent)
+    : QWidget(parent)
+    , m_icon(icon)
+{
+    setObjectName(objectName);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void BarButton::setScheme(int scheme)
+{
+    m_scheme = scheme;
+    m_highlighted = false;
+    update();
+}
+
+void BarButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = SchemeColour(m_scheme);
+    // On the light home bar the symbol is drawn in the scheme's grey.
+    const bool lightBar = m_scheme == 1;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_highlighted ? QColor(Qt::white)
+                                   : QColor(255, 255, 255, lightBar ? 150 : 60));
+    painter.drawEllipse(rect().adjusted(2, 2, -2, -2));
+    const QColor symbol = m_highlighted || lightBar ? colour : QColor(Qt::white);
+    const int inset = width() / 5;
+    const QRect area = rect().adjusted(inset, inset, -inset, -inset);
+    painter.drawImage(area, Tinted(m_icon, area.size() * devicePixelRatioF(), symbol));
+}
+
+void BarButton::enterEvent(QEnterEvent *)
+{
+    m_highlighted = true;
+    update();
+    Q_EMIT entered();
+}
+
+void BarButton::leaveEvent(QEvent *)
+{
+    m_highlighted = false;
+    update();
+}
+
+void BarButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+ControlPanel::ControlPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ControlPanel"));
+    setGeometry(0, 0, 1024, 100);
+    m_rectangle1 = new QWidget(this);
+    m_rectangle1->setObjectName(QStringLiteral("Rectangle1"));
+    m_rectangle1->setGeometry(rect());
+    m_rectangle1->setAutoFillBackground(true);
+
+    m_home = new BarButton(QStringLiteral("HomeBtn"), QStringLiteral(":/art/icon_home.svg"), this);
+    m_home->setGeometry(24, 18, 64, 64);
+    m_home->setToolTip(tr("回首頁"));
+    for (auto it = IconArt().cbegin(); it != IconArt().cend(); ++it) {
+        auto *icon = new SvgPicture(it.value(), this, it.key());
+        icon->setGeometry(112, 22, 56, 56);
+        icon->hide();
+        m_icons << icon;
+    }
+    m_functionLabel =
+        Theme::MakeLabel(QStringLiteral("FunctionLabel"), {}, this, 32, Qt::white, true);
+    m_functionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_functionLabel->setGeometry(184, 20, 600, 60);
+    m_menu =
+        new BarButton(QStringLiteral("MainMenuBtn"), QStringLiteral(":/art/icon_menu.svg"), this);
+    m_menu->setGeometry(936, 18, 64, 64);
+    m_menu->setToolTip(tr("選單"));
+
+    connect(m_home, &BarButton::clicked, this, &ControlPanel::homeClicked);
+    connect(m_menu, &BarButton::entered, this, &ControlPanel::menuHovered);
+    connect(m_menu, &BarButton::clicked, this, &ControlPanel::menuHovered);
+}
+
+void ControlPanel::showPage(int index)
+{
+    const PageLook &look = LookOfPage(index);
+    if (look.bar.isValid()) {
+        QPalette palette = m_rectangle1->palette();
+        palette.setColor(QPalette::Window, look.bar);
+        m_rectangle1->setPalette(palette);
+    }
+    m_menu->setScheme(look.menuLook);
+    m_menu->setVisible(look.menuLook > 0);
+    m_home->setScheme(look.homeHighlight);
+    m_home->setVisible(look.homeHighlight > 0);
+    for (SvgPicture *icon : std::as_const(m_icons))
+        icon->setVisible(icon->objectName() == look.icon);
+    m_functionLabel->setText(look.title);
+    m_functionLabel->setVisible(!look.title.isEmpty());
+}
+
+QColor ControlPanel::barColour() const
+{
+    return m_rectangle1->palette().color(QPalette::Window);
+}
+
+int ControlPanel::menuLook() const
+{
+    return m_menu->isHidden() ? 0 : m_menu->scheme();
+}
+
+int ControlPanel::homeHighlight() const
+{
+    return m_home->isHidden() ? 0 : m_home->scheme();
+}
+
+QString ControlPanel::title() const
+{
+    return m_functionLabel->isHidden() ? QString() : m_functionLabel->text();
+}
+
+QString ControlPanel::iconShown() const
+{
+    for (const SvgPicture *icon : m_icons) {
+        if (!icon->isHidden())
+            return icon->objectName();
+    }
+    return {};
+}

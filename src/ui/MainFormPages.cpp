@@ -1,0 +1,397 @@
+// The pages of the main window and the moves between them.
+#include "MainForm.h"
+
+#include "ControlPanel.h"
+#include "DebugLog.h"
+#include "Interaction.h"
+#include "LogForm.h"
+#include "MainMenuPanel.h"
+#include "NoDiscNotice.h"
+#include "PenDetection.h"
+#include "SettingsPage.h"
+#include "SvgPicture.h"
+#include "Theme.h"
+#include "Version.h"
+#include "pages/FolderBrowserPage.h"
+#include "pages/HistoryPage.h"
+#include "pages/ModePage.h"
+#include "pages/PagingPage.h"
+#include "pages/ToolPages.h"
+#include "pages/TrackPage.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+enum PageIndex
+{
+    Home = 0,
+    Source = 1,
+    CdTracks = 2,
+    AudioFiles = 3,
+    Paging = 4,
+    Settings = 5,
+    History = 6,
+    BackupMode = 7,
+    BackupFolders = 8,
+    RestoreFolders = 9,
+    Tools = 10,
+    PlayEdit = 11,
+    Card = 12,
+    Textbook = 13,
+};
+
+QString Art(const char *name)
+{
+    return QStringLiteral(":/art/") + QLatin1String(name) + QStringLiteral(".svg");
+}
+
+} // namespace
+
+void TMainForm::createPages(const QString &dirIni)
+{
+    const QSize large(240, 260);
+    m_homePage = new ModePage(
+        QStringLiteral("TabItem1"), tr("選取工作模式"),
+        {{QStringLiteral("SmartTransferBtn"), tr("智慧傳輸"), Art("card_transfer"),
+          Art("icon_transfer")},
+         {QStringLiteral("SmartPagingBtn"), tr("智慧分頁"), Art("card_paging"), Art("icon_book")},
+         {QStringLiteral("SmartToolBtn"), tr("小工具"), Art("card_tool"), Art("icon_tool")}},
+        large, m_mainTabControl);
+    m_sourcePage = new ModePage(
+        QStringLiteral("TabItem2"), tr("選取轉檔轉入格式"),
+        {{QStringLiteral("CDBtn"), tr("音樂光碟"), Art("card_cd"), Art("icon_cd")},
+         {QStringLiteral("MP3Btn"), tr("數位音檔"), Art("card_mp3"), Art("icon_music")},
+         {QStringLiteral("BackupBtn"), tr("資料備份"), Art("card_backupmain"),
+          Art("icon_backup_main")}},
+        large, m_mainTabControl);
+    m_cdPage = new TrackPage(TrackPage::Cd, m_mainTabControl);
+    m_mp3Page = new TrackPage(TrackPage::Files, m_mainTabControl);
+    m_pagingPage = new PagingPage(m_mainTabControl);
+    m_settingsPage = new SettingsPage(m_state, dirIni, m_mainTabControl);
+    m_historyPage = new HistoryPage(m_mainTabControl);
+    m_backupModePage = new ModePage(
+        QStringLiteral("TabItem8"), tr("選取工作模式"),
+        {{QStringLiteral("BackupModeBtn"), tr("備　　份"), Art("card_backup"), Art("icon_backup")},
+         {QStringLiteral("RestoreModeBtn"), tr("回　　復"), Art("card_restore"),
+          Art("icon_restore")}},
+        large, m_mainTabControl);
+    m_backupModePage->addBackButton(QStringLiteral("BackResBackBtn"));
+    m_backupPage = new FolderBrowserPage(FolderBrowserPage::Backup, m_mainTabControl);
+    m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_mainTabControl);
+    m_toolsPage = new ModePage(
+        QStringLiteral("TabItem11"), {},
+        {{QStringLiteral("PlayEditBtn"), tr("總播放編輯"), Art("card_playedit"),
+          Art("icon_playedit")},
+         {QStringLiteral("CardBtn"), tr("雜誌卡製作"), Art("card_card"), Art("icon_card")},
+         {QStringLiteral("TextbookBtn"), tr("教材音檔下載"), Art("card_textbook"),
+          Art("icon_textbook")}},
+        QSize(180, 200), m_mainTabControl);
+    m_playEditPage = new PlayEditPage(m_mainTabControl);
+    m_cardPage = new CardPage(m_mainTabControl);
+    m_textbookPage = new TextbookPage(m_mainTabControl);
+    for (QWidget *page : std::initializer_list<QWidget *>{
+             m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_settingsPage,
+             m_historyPage, m_backupModePage, m_backupPage, m_restorePage, m_toolsPage,
+             m_playEditPage, m_cardPage, m_textbookPage})
+        m_mainTabControl->addWidget(page);
+
+    for (TrackPage *page : {m_cdPage, m_mp3Page}) {
+        auto *grid = new QTableView;
+        grid->setObjectName(page == m_cdPage ? QStringLiteral("CDGrid")
+                                             : QStringLiteral("MP3Grid"));
+        page->setGrid(grid);
+    }
+    m_noDiscNotice = new NoDiscNotice(m_sourcePage);
+    m_menuPanel = new MainMenuPanel(m_homePage);
+    createSharedSelectors();
+    connectNavigation();
+}
+
+void TMainForm::createSharedSelectors()
+{
+    m_stkImg = new SvgPicture(Art("selector"), m_cdPage, QStringLiteral("StkImg"));
+    m_stkLabel = Theme::MakeLabel(QStringLiteral("StkLabel"), tr("選擇貼紙"), m_cdPage, 18,
+                                  Theme::Ink, true);
+    m_stkMenu = new QWidget(m_cdPage);
+    m_stkMenu->setObjectName(QStringLiteral("StkMenuLayout"));
+    m_layerImg = new SvgPicture(Art("selector"), m_cdPage, QStringLiteral("LayerImg"));
+    m_layerLabel = Theme::MakeLabel(QStringLiteral("LayerLabel"), tr("選擇分層"), m_cdPage, 18,
+                                    Theme::Ink, true);
+    m_layerMenu = new QWidget(m_cdPage);
+    m_layerMenu->setObjectName(QStringLiteral("LayerMenuLayout"));
+    m_stkImg->setGeometry(0, 16, 140, 52);
+    m_stkLabel->setGeometry(0, 16, 124, 48);
+    m_stkMenu->setGeometry(0, 72, 160, 160);
+    m_layerImg->setGeometry(0, 16, 140, 52);
+    m_layerLabel->setGeometry(0, 16, 124, 48);
+    m_layerMenu->setGeometry(0, 72, 200, 300);
+    m_stkMenu->hide();
+    m_layerMenu->hide();
+}
+
+void TMainForm::connectNavigation()
+{
+    connect(m_mainTabControl, &QStackedWidget::currentChanged, this,
+            &TMainForm::MainTabControlChange);
+    connect(m_controlPanel, &ControlPanel::homeClicked, this, [this] { goToPage(Home); });
+    connect(m_controlPanel, &ControlPanel::menuHovered, this,
+            [this] { m_menuPanel->openOn(m_mainTabControl->currentWidget()); });
+    connect(m_menuPanel, &MainMenuPanel::entryChosen, this, &TMainForm::MainMenu1BtnClick);
+    for (ModePage *page : {m_homePage, m_sourcePage, m_backupModePage, m_toolsPage})
+        connect(page, &ModePage::modeChosen, this, &TMainForm::modeChosen);
+    connect(m_noDiscNotice, &NoDiscNotice::okClicked, m_detectDeviceTimer, &QTimer::stop);
+
+    connect(m_cdPage, &TrackPage::backClicked, this, [this] { goToPage(Source); });
+    connect(m_mp3Page, &TrackPage::backClicked, this, [this] { goToPage(Source); });
+    connect(m_pagingPage, &PagingPage::backClicked, this, [this] { goToPage(Home); });
+    connect(m_backupModePage->findChild<PictureButton *>(QStringLiteral("BackResBackBtn")),
+            &PictureButton::clicked, this, [this] { goToPage(Source); });
+    connect(m_backupPage, &FolderBrowserPage::backClicked, this, [this] { goToPage(BackupMode); });
+    connect(m_restorePage, &FolderBrowserPage::backClicked, this, [this] { goToPage(BackupMode); });
+    connect(m_playEditPage, &PlayEditPage::backClicked, this, [this] { goToPage(Tools); });
+    connect(m_cardPage, &CardPage::backClicked, this, [this] { goToPage(Tools); });
+    connect(m_textbookPage, &TextbookPage::backClicked, this, [this] { goToPage(Tools); });
+    connect(m_historyPage, &HistoryPage::transferLogClicked, this, [this] { openHistoryLog(1); });
+    connect(m_historyPage, &HistoryPage::pagingLogClicked, this, [this] { openHistoryLog(2); });
+
+    for (Page *page : std::initializer_list<Page *>{m_homePage, m_sourcePage, m_cdPage, m_mp3Page,
+                                                    m_pagingPage, m_toolsPage})
+        connect(page, &Page::backgroundEntered, this, &TMainForm::Rectangle2MouseEnter);
+    connect(m_backupModePage, &Page::backgroundEntered, this, &TMainForm::Rectangle7MouseEnter);
+    connect(m_historyPage, &Page::backgroundEntered, this, [this] {
+        m_menuPanel->hide();
+        m_historyPage->enter();
+    });
+
+    for (QCheckBox *box :
+         {m_cdPage->gainCheckBox(), m_mp3Page->gainCheckBox(), m_pagingPage->gain().checkBox})
+        connect(box, &QCheckBox::toggled, this, [this, box] { MP3GainCheckBoxChange(box); });
+}
+
+void TMainForm::goToPage(int index)
+{
+    if (m_mainTabControl->currentIndex() == index)
+        MainTabControlChange(index);
+    else
+        m_mainTabControl->setCurrentIndex(index);
+}
+
+void TMainForm::MainTabControlChange(int index)
+{
+    m_menuPanel->hide();
+    m_controlPanel->showPage(index);
+    switch (index) {
+    case Home:
+        m_homePage->resetButtons();
+        break;
+    case Source:
+        m_sourcePage->resetButtons();
+        m_noDiscNotice->hide();
+        break;
+    case CdTracks:
+    case AudioFiles: {
+        TrackPage *page = index == CdTracks ? m_cdPage : m_mp3Page;
+        page->enter();
+        page->gainCheckBox()->setChecked(false);
+        MP3GainCheckBoxChange(page->gainCheckBox());
+        moveSelectorsInto(page);
+        break;
+    }
+    case Paging:
+        m_pagingPage->enter();
+        UpdateDB(false);
+        break;
+    case Settings:
+        m_settingsPage->enter();
+        DetectPen(true);
+        if (!m_state.LatestAppVer.isEmpty())
+            decideAppUpgrade(false);
+        break;
+    case History:
+        m_historyPage->enter();
+        break;
+    case BackupMode:
+        m_backupModePage->resetButtons();
+        break;
+    case BackupFolders:
+    case RestoreFolders:
+        m_state.UpperwardLock = false;
+        m_state.LowerwardLock = false;
+        break;
+    case Tools:
+        m_toolsPage->resetButtons();
+        break;
+    case PlayEdit:
+        m_playEditPage->reset();
+        break;
+    case Card:
+        m_cardPage->reset();
+        break;
+    case Textbook:
+        loadTextbookList();
+        break;
+    default:
+        break;
+    }
+    m_menuPanel->setParent(m_mainTabControl->widget(index));
+}
+
+void TMainForm::moveSelectorsInto(TrackPage *page)
+{
+    const int stk = page->stickerX();
+    const int layer = page->layerX();
+    for (QWidget *selector : std::initializer_list<QWidget *>{
+             m_stkImg, m_stkLabel, m_stkMenu, m_layerImg, m_layerLabel, m_layerMenu})
+        selector->setParent(page);
+    m_stkImg->move(stk, m_stkImg->y());
+    m_stkLabel->move(stk + 8, m_stkLabel->y());
+    m_stkMenu->move(stk, m_stkMenu->y());
+    m_layerImg->move(layer, m_layerImg->y());
+    m_layerLabel->move(layer + 8, m_layerLabel->y());
+    m_layerMenu->move(layer - 3, m_layerMenu->y());
+    m_stkLabel->setText(tr("選擇貼紙"));
+    m_stkLabel->setProperty("Tag", 0);
+    m_layerLabel->setText(tr("選擇分層"));
+    m_layerLabel->setProperty("Tag", 0);
+    m_stkMenu->hide();
+    m_layerMenu->hide();
+    for (QWidget *shown :
+         std::initializer_list<QWidget *>{m_stkImg, m_stkLabel, m_layerImg, m_layerLabel})
+        shown->show();
+    m_stkLabel->raise();
+    m_layerLabel->raise();
+}
+
+void TMainForm::MainMenu1BtnClick(int tag)
+{
+    switch (tag) {
+    case 1:
+        goToPage(Settings);
+        break;
+    case 2:
+        goToPage(History);
+        break;
+    case 3:
+        UpdateDB(true);
+        break;
+    case 5:
+        close();
+        break;
+    default: // 4, the language switch, has no action
+        break;
+    }
+}
+
+void TMainForm::Rectangle2MouseEnter()
+{
+    m_menuPanel->hide();
+    for (ModePage *page : {m_homePage, m_sourcePage, m_toolsPage})
+        page->resetButtons();
+    m_cdPage->resetButtons();
+    m_mp3Page->resetButtons();
+    if (m_state.LayerSelecting)
+        m_layerMenu->hide();
+}
+
+void TMainForm::Rectangle7MouseEnter()
+{
+    m_menuPanel->hide();
+    m_backupModePage->resetButtons();
+}
+
+void TMainForm::modeChosen(const QString &button)
+{
+    static const QHash<QString, int> targets{
+        {QStringLiteral("SmartTransferBtn"), Source}, {QStringLiteral("SmartPagingBtn"), Paging},
+        {QStringLiteral("SmartToolBtn"), Tools},      {QStringLiteral("BackupBtn"), BackupMode},
+        {QStringLiteral("PlayEditBtn"), PlayEdit},    {QStringLiteral("CardBtn"), Card},
+        {QStringLiteral("TextbookBtn"), Textbook},
+    };
+    if (button == QLatin1String("CDBtn"))
+        CDBtnImg3MouseUp();
+    else if (button == QLatin1String("MP3Btn"))
+        MP3BtnImg3MouseUp();
+    else if (button == QLatin1String("BackupModeBtn") || button == QLatin1String("RestoreModeBtn"))
+        backupModeChosen(button == QLatin1String("RestoreModeBtn"));
+    else if (targets.contains(button))
+        goToPage(targets.value(button));
+}
+
+void TMainForm::CDBtnImg3MouseUp()
+{
+    m_state.LabelRecCount = 0;
+    if (DetectCD(m_state) == 1) {
+        goToPage(CdTracks);
+        ListCD();
+        return;
+    }
+    m_noDiscNotice->showNotice();
+    m_detectDeviceTimer->start();
+}
+
+void TMainForm::MP3BtnImg3MouseUp()
+{
+    m_state.MP3List.clear();
+    m_state.LabelRecCount = 0;
+    goToPage(AudioFiles);
+}
+
+void TMainForm::backupModeChosen(bool restore)
+{
+    if (DetectPen(false) == 0) {
+        m_interaction->ask(Interaction::Information, restore
+                                                         ? tr("未偵測到多功能點讀筆無法進行回復")
+                                                         : tr("未偵測到多功能點讀筆無法進行備份"));
+        return;
+    }
+    goToPage(restore ? RestoreFolders : BackupFolders);
+}
+
+void TMainForm::MP3GainCheckBoxChange(QCheckBox *changed)
+{
+    const bool on = changed->isChecked();
+    for (TrackPage *page : {m_cdPage, m_mp3Page}) {
+        if (!on)
+            page->gainNumberBox()->setValue(10);
+        page->gainNumberBox()->setEnabled(on);
+        page->gainLabel()->setVisible(on);
+    }
+    const GainControls &paging = m_pagingPage->gain();
+    if (!on)
+        paging.numberBox->setValue(10);
+    paging.numberBox->setEnabled(on);
+    if (m_mainTabControl->currentIndex() != Paging || !paging.checkBox->isHidden())
+        paging.label->setVisible(on);
+}
+
+void TMainForm::openHistoryLog(int kind)
+{
+    if (!m_logForm)
+        return;
+    m_logForm->setWindowTitle(kind == 1 ? tr("智慧傳輸 歷史資料查詢")
+                                        : tr("智慧分頁 歷史資料查詢"));
+    m_logForm->show();
+    m_logForm->raise();
+}
+
+void TMainForm::UpdateDB(bool)
+{
+    // The label-database update arrives with the online services.
+}
+
+void TMainForm::ListCD()
+{
+    // Listing the disc's tracks arrives with the audio transfer.
+}
+
+void TMainForm::loadTextbookList()
+{
+    // The textbook list arrives with the textbook tool.
+}

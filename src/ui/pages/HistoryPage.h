@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Page.h"
+
+// The history page (TabItem7): opens the transfer log or the paging log.
+class HistoryPage : public Page
+{
+    Q_OBJECT
+public:
+    explicit HistoryPage(QWidget *parent);
+
+    void enter();
+
+Q_SIGNALS:
+    void transferLogClicked();
+    void pagingLogClicked();
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Page.h"
+
+#include "PictureButton.h"
+
+// A page that offers two or three large mode buttons: home, source, backup mode, tools.
+class ModePage : public Page
+{
+    Q_OBJECT
+public:
+    struct Mode
+    {
+        QString button; // objectName, e.g. "SmartTransferBtn"
+        QString caption;
+        QString card; // background picture
+        QString icon;
+    };
+
+    ModePage(const QString &objectName, const QString &heading, const QList<Mode> &modes,
+             const QSize &buttonSize, QWidget *parent);
+
+    PictureButton *button(const QString &name) const;
+    // Every mode button back to its normal look.
+    void resetButtons();
+
+Q_SIGNALS:
+    void modeChosen(const QString &button);
+
+private:
+    QList<PictureButton *> m_buttons;
+};

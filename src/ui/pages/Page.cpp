@@ -1,0 +1,53 @@
+#include "Page.h"
+
+#include "PictureButton.h"
+#include "Theme.h"
+
+#include <QLabel>
+
+Page::Page(const QString &objectName, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(objectName);
+    resize(1024, 670);
+}
+
+PictureButton *Page::addBackButton(const QString &objectName)
+{
+    auto *back = addActionButton(objectName, tr("返回"), QStringLiteral(":/art/pill_grey.svg"),
+                                 QStringLiteral(":/art/icon_back.svg"), QRect(48, 552, 140, 50));
+    return back;
+}
+
+PictureButton *Page::addActionButton(const QString &objectName, const QString &caption,
+                                     const QString &pill, const QString &icon, const QRect &where)
+{
+    auto *button = new PictureButton(objectName, PictureButton::TwoPictures, pill, this);
+    button->setGeometry(where);
+    button->setIcon(icon, QRectF(14, (where.height() - 28) / 2.0 - 1, 28, 28));
+    button->setCaption(caption);
+    button->setCaptionArea(QRectF(40, 0, where.width() - 48, where.height() - 3));
+    button->setCaptionFont(Theme::Font(19, true));
+    return button;
+}
+
+void Page::addHeading(const QString &text, int y)
+{
+    QLabel *heading = Theme::MakeLabel(objectName() + QStringLiteral("Heading"), text, this, 30,
+                                       Theme::Ink, true);
+    heading->setGeometry(0, y, width(), 56);
+}
+
+QWidget *Page::addCard(const QRect &where)
+{
+    auto *card = new QWidget(this);
+    card->setGeometry(where);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral(".QWidget { background: white; border-radius: 22px; }"));
+    return card;
+}
+
+void Page::enterEvent(QEnterEvent *)
+{
+    Q_EMIT backgroundEntered();
+}

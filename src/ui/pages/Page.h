@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class PictureButton;
+
+// One page of the main tab control. Entering its background (not a control on
+// it) is reported, so the window can close menus and reset button looks.
+class Page : public QWidget
+{
+    Q_OBJECT
+public:
+    Page(const QString &objectName, QWidget *parent);
+
+    // The page's back button at the bottom left (the spec's 48, 552).
+    PictureButton *addBackButton(const QString &objectName);
+    // A coloured action button with an icon and a caption.
+    PictureButton *addActionButton(const QString &objectName, const QString &caption,
+                                   const QString &pill, const QString &icon, const QRect &where);
+    // A large heading centred near the top of the page.
+    void addHeading(const QString &text, int y = 48);
+    // A white rounded card that groups the page's controls.
+    QWidget *addCard(const QRect &where);
+
+Q_SIGNALS:
+    void backgroundEntered();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+};

@@ -1,0 +1,137 @@
+#include "TrackPage.h"
+
+#include "GainControls.h"
+#include "PictureButton.h"
+#include "SvgPicture.h"
+#include "Theme.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+TrackPage::TrackPage(Source source, QWidget *parent)
+    : Page(source == Cd ? QStringLiteral("TabItem3") : QStringLiteral("TabItem4"), parent)
+    , m_source(source)
+{
+    const QString prefix = source == Cd ? QStringLiteral("CD") : QStringLiteral("MP3");
+    const QString memo = source == Cd ? QStringLiteral("1") : QStringLiteral("2");
+    const QString pill =
+        source == Cd ? QStringLiteral(":/art/pill_cd.svg") : QStringLiteral(":/art/pill_mp3.svg");
+
+    m_gridArea = new QWidget(this);
+    m_gridArea->setObjectName(source == Cd ? QStringLiteral("Layout9") : QStringLiteral("Layout8"));
+    m_gridArea->setGeometry(0, 0, 1024, 670);
+    m_gridArea->installEventFilter(this);
+
+    if (source == Files) {
+        m_buttons << addActionButton(QStringLiteral("MP3SelBtn"), tr("選擇音檔"), pill,
+                                     QStringLiteral(":/art/icon_add.svg"), QRect(24, 16, 170, 52));
+        connect(m_buttons.last(), &PictureButton::clicked, this, &TrackPage::chooseFilesClicked);
+    }
+    auto *stk = new PictureButton(prefix + QStringLiteral("StkBtn"), PictureButton::TwoPictures,
+                                  pill, this);
+    stk->setIcon(QStringLiteral(":/art/icon_sticker.svg"), QRectF(8, 10, 28, 28));
+    stk->setGeometry(stickerX() + 146, 16, 44, 52);
+    stk->setToolTip(tr("選擇貼紙"));
+    auto *layer = new PictureButton(prefix + QStringLiteral("LayerBtn"), PictureButton::TwoPictures,
+                                    pill, this);
+    layer->setIcon(QStringLiteral(":/art/icon_layers.svg"), QRectF(8, 10, 28, 28));
+    layer->setGeometry(layerX() + 146, 16, 44, 52);
+    layer->setToolTip(tr("選擇分層"));
+    auto *convert = addActionButton(prefix + QStringLiteral("ConvBtn"), tr("開始轉檔"),
+                                    QStringLiteral(":/art/pill_green.svg"),
+                                    QStringLiteral(":/art/icon_go.svg"), QRect(884, 16, 124, 52));
+    m_buttons << stk << layer << convert;
+    connect(stk, &PictureButton::clicked, this, &TrackPage::stickerMenuClicked);
+    connect(layer, &PictureButton::clicked, this, &TrackPage::layerMenuClicked);
+    connect(convert, &PictureButton::clicked, this, &TrackPage::convertClicked);
+    PictureButton *back = addBackButton(prefix + QStringLiteral("BackBtn"));
+    m_buttons << back;
+    connect(back, &PictureButton::clicked, this, &TrackPage::backClicked);
+
+    const GainControls gain = MakeGainControls(prefix, this);
+    m_gainCheck = gain.checkBox;
+    m_gainNumber = gain.numberBox;
+    m_gainLabel = gain.label;
+
+    auto *total = new SvgPicture(QStringLiteral(":/art/icon_playedit.svg"), this,
+                                 prefix + QStringLiteral("TotalImg"));
+    total->setGeometry(604, 544, 64, 64);
+    m_memoCheck = new QCheckBox(tr("建立總播放  號碼："), this);
+    m_memoCheck->setObjectName(QStringLiteral("CreateMemo%1CheckBox").arg(memo));
+    m_memoCheck->setGeometry(680, 560, 184, 36);
+    m_memoEdit = new QLineEdit(this);
+    m_memoEdit->setObjectName(QStringLiteral("CreateMemo%1Edit").arg(memo));
+    m_memoEdit->setMaxLength(3);
+    m_memoEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_memoEdit));
+    m_memoEdit->setGeometry(864, 558, 90, 40);
+    m_memoEdit->setEnabled(false);
+    m_memoLabel = Theme::MakeLabel(QStringLiteral("CreateMemo%1Label").arg(memo),
+                                   tr("範圍為 1~468 號"), this, 14, Theme::Red);
+    m_memoLabel->setGeometry(800, 600, 200, 26);
+    m_memoLabel->hide();
+    connect(m_memoCheck, &QCheckBox::toggled, this, &TrackPage::CreateMemoCheckBoxChange);
+    connect(m_memoEdit, &QLineEdit::textChanged, this, &TrackPage::CreateMemoEditChanged);
+
+    setStyleSheet(QStringLiteral(
+        "QCheckBox { color: #333d47; font-weight: bold; }"
+        "QCheckBox::indicator { width: 22px; height: 22px; }"
+        "QLineEdit, QDoubleSpinBox { border: 2px solid #d7e3ea; border-radius: 10px; padding: 2px "
+        "8px;"
+        " background: white; color: #333d47; font-size: 18px; }"
+        "QLineEdit:disabled, QDoubleSpinBox:disabled { background: #f1f3f5; color: #9aa5ae; }"));
+}
+
+void TrackPage::setGrid(QWidget *grid)
+{
+    m_grid = grid;
+    grid->setParent(m_gridArea);
+    grid->setGeometry(21, 84, m_gridArea->width() - 42, m_gridArea->height() - 297);
+    grid->show();
+}
+
+void TrackPage::enter()
+{
+    m_memoCheck->setChecked(false);
+    m_memoEdit->clear();
+    m_memoLabel->hide();
+    resetButtons();
+}
+
+void TrackPage::resetButtons()
+{
+    for (PictureButton *button : std::as_const(m_buttons))
+        button->resetLook();
+}
+
+bool TrackPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid takes the area's size less fixed margins.
+    if (watched == m_gridArea && event->type() == QEvent::Resize && m_grid)
+        m_grid->resize(m_gridArea->width() - 42, m_gridArea->height() - 297);
+    return Page::eventFilter(watched, event);
+}
+
+void TrackPage::CreateMemoCheckBoxChange()
+{
+    m_memoEdit->setEnabled(m_memoCheck->isChecked());
+    if (!m_memoCheck->isChecked())
+        m_memoEdit->clear();
+}
+
+void TrackPage::CreateMemoEditChanged()
+{
+    m_memoLabel->hide();
+    const QString text = m_memoEdit->text();
+    if (text.isEmpty())
+        return;
+    const int number = text.trimmed().toInt();
+    if (number == 0) {
+        m_memoEdit->clear();
+        return;
+    }
+    m_memoLabel->setVisible(number < 1 || number > 468);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Page.h"
+
+class PictureButton;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+// The CD page (TabItem3) and the audio-file page (TabItem4): a track grid, the
+// sticker and layer buttons, the convert button, loudness and total-play options.
+class TrackPage : public Page
+{
+    Q_OBJECT
+public:
+    enum Source
+    {
+        Cd,
+        Files
+    };
+
+    TrackPage(Source source, QWidget *parent);
+
+    Source source() const { return m_source; }
+    // Where the shared sticker and layer selectors go on this page.
+    int stickerX() const { return m_source == Cd ? 190 : 440; }
+    int layerX() const { return m_source == Cd ? 566 : 690; }
+
+    QWidget *gridArea() const { return m_gridArea; }
+    void setGrid(QWidget *grid);
+    QCheckBox *gainCheckBox() const { return m_gainCheck; }
+    QDoubleSpinBox *gainNumberBox() const { return m_gainNumber; }
+    QLabel *gainLabel() const { return m_gainLabel; }
+
+    // Entry reset: the total-play option off and empty, buttons in their normal look.
+    void enter();
+    void resetButtons();
+
+Q_SIGNALS:
+    void backClicked();
+    void convertClicked();
+    void chooseFilesClicked();
+    void stickerMenuClicked();
+    void layerMenuClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateMemoCheckBoxChange();
+    void CreateMemoEditChanged();
+
+    Source m_source;
+    QWidget *m_gridArea;
+    QWidget *m_grid = nullptr;
+    QList<PictureButton *> m_buttons;
+    QCheckBox *m_gainCheck;
+    QDoubleSpinBox *m_gainNumber;
+    QLabel *m_gainLabel;
+    QCheckBox *m_memoCheck;
+    QLineEdit *m_memoEdit;
+    QLabel *m_memoLabel;
+};
