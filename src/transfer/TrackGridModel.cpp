@@ -165,7 +165,13 @@ bool TrackGridModel::setData(const QModelIndex &index, const QVariant &value, in
         m_rows[row].number = value.toString();
         Q_EMIT dataChanged(index, index);
         if (m_deferred) {
-            QTimer::singleShot(0, this, [this, row] { MP3GridEditingDone(row, LabelColumn); });
+            // Carries the typed text: an earlier queued entry renumbers the cells.
+            QTimer::singleShot(0, this, [this, row, typed = value.toString()] {
+                if (row >= m_rows.size())
+                    return;
+                m_rows[row].number = typed;
+                MP3GridEditingDone(row, LabelColumn);
+            });
         } else {
             MP3GridEditingDone(row, LabelColumn);
         }
@@ -291,7 +297,12 @@ void TrackGridModel::MP3GridEditingDone(int row, int column)
     } else if (column == LabelColumn) {
         if (m_inEntry) {
             // A second entry while a question of the first is open waits its turn.
-            QTimer::singleShot(0, this, [this, row] { MP3GridEditingDone(row, LabelColumn); });
+            QTimer::singleShot(0, this, [this, row, typed = m_rows.at(row).number] {
+                if (row >= m_rows.size())
+                    return;
+                m_rows[row].number = typed;
+                MP3GridEditingDone(row, LabelColumn);
+            });
             return;
         }
         m_inEntry = true;
