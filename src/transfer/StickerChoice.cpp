@@ -1,0 +1,129 @@
+#include "StickerChoice.h"
+
+#include "PenNaming.h"
+#include "RenumberGrid.h"
+#include "TrackGridModel.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString ChooseLayerText()
+{
+    return QCoreApplication::translate("TrackGrid", "選擇分層");
+}
+} // namespace
+
+StickerChoice::StickerChoice(AppState &state, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_layerLabelText(ChooseLayerText())
+{
+}
+
+void StickerChoice::addGrid(TrackGridModel *grid)
+{
+    if (!grid || m_grids.contains(grid))
+        return;
+    m_grids.append(grid);
+    grid->setSticker(m_kind, LayerString());
+}
+
+void StickerChoice::setActiveGrid(TrackGridModel *grid)
+{
+    addGrid(grid);
+    m_active = grid;
+}
+
+QString StickerChoice::LayerString() const
+{
+    return LayerStringAt(m_layerIndex);
+}
+
+QString StickerChoice::KindLabelText(int kind)
+{
+    if (PenNaming::IsValidKind(kind))
+        return PenNaming::KindName(kind);
+    return QCoreApplication::translate("TrackGrid", "選擇貼紙");
+}
+
+bool StickerChoice::stickerMenuAllowed() const
+{
+    return m_active && m_active->rowCount() > 0;
+}
+
+bool StickerChoice::layerMenuAllowed() const
+{
+    return m_kind == PenNaming::SingleColour || m_kind == PenNaming::FourColour;
+}
+
+void StickerChoice::pushSticker()
+{
+    for (const auto &grid : std::as_const(m_grids)) {
+        if (grid)
+            grid->setSticker(m_kind, LayerString());
+    }
+}
+
+void StickerChoice::setNumberColumnsEditable(bool editable)
+{
+    for (const auto &grid : std::as_const(m_grids)) {
+        if (grid)
+            grid->setNumberColumnEditable(editable);
+    }
+}
+
+void StickerChoice::setLayer(int index, const QString &labelText)
+{
+    m_layerIndex = index;
+    m_layerLabelText = labelText;
+    pushSticker();
+    Q_EMIT layerLabelChanged(m_layerLabelText, m_layerIndex);
+}
+
+void StickerChoice::reset()
+{
+    m_kind = 0;
+    setLayer(0, ChooseLayerText());
+    Q_EMIT stkLabelChanged(stkLabelText(), m_kind);
+    setNumberColumnsEditable(false);
+}
+
+void StickerChoice::StkMenu1BtnClick(int tag)
+{
+    if (!PenNaming::IsValidKind(tag))
+        return;
+    const int previous = m_kind;
+    m_kind = tag;
+    Q_EMIT stkLabelChanged(stkLabelText(), m_kind);
+    // Music-player numbers have no layers.
+    if (tag == PenNaming::MusicPlayer)
+        setLayer(0, QString());
+    else
+        pushSticker();
+
+    setNumberColumnsEditable(tag == PenNaming::MusicPlayer || !LayerString().isEmpty());
+
+    if (tag != previous) {
+        for (const auto &grid : std::as_const(m_grids)) {
+            if (grid)
+                grid->clearStatuses();
+        }
+        m_state.LabelRecCount = 0;
+        if (m_active)
+            m_active->RenumberGrid(false);
+    }
+}
+
+void StickerChoice::chooseLayer(int index)
+{
+    if (index < 1 || index >= LayerTableSize)
+        return;
+    const QString before = LayerString();
+    setLayer(index, LayerStringAt(index));
+    setNumberColumnsEditable(true);
+    if (LayerString() != before) {
+        m_state.LabelRecCount = 0;
+        if (m_active)
+            m_active->RenumberGrid(false);
+    }
+}

@@ -1,0 +1,46 @@
+#include "StkMenuLayout.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+StkMenuLayout::StkMenuLayout(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("StkMenuLayout"));
+    setFrameShape(QFrame::StyledPanel);
+    setStyleSheet(QStringLiteral(
+        "StkMenuLayout { background-color: white; border: 1px solid #C8C8C8; border-radius: 6px; }"
+        "QPushButton { border: none; padding: 8px 20px; font-size: 16px; background: white; }"
+        "QPushButton:hover { background-color: #ADD8E6; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    const QStringList texts{QCoreApplication::translate("TrackGrid", "單色貼紙"),
+                            QCoreApplication::translate("TrackGrid", "四色貼紙"),
+                            QCoreApplication::translate("TrackGrid", "隨 身 聽")};
+    for (int tag = 1; tag <= texts.size(); ++tag) {
+        auto *button = new QPushButton(texts.at(tag - 1), this);
+        button->setObjectName(QStringLiteral("StkMenu%1Btn").arg(tag));
+        button->setProperty("Tag", tag);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, tag] {
+            hide();
+            Q_EMIT kindChosen(tag);
+        });
+        layout->addWidget(button);
+        m_buttons.append(button);
+    }
+    hide();
+}
+
+void StkMenuLayout::open()
+{
+    show();
+    raise();
+}
+
+QPushButton *StkMenuLayout::button(int tag) const
+{
+    return tag >= 1 && tag <= m_buttons.size() ? m_buttons.at(tag - 1) : nullptr;
+}
