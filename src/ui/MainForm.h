@@ -10,6 +10,7 @@ class CardPage;
 class ControlPanel;
 class FolderBrowserPage;
 class HistoryPage;
+class LayerMenuLayout;
 class Interaction;
 class MainMenuPanel;
 class MessageDialog;
@@ -23,9 +24,12 @@ class QLabel;
 class QStackedWidget;
 class QTimer;
 class SettingsPage;
+class StickerChoice;
+class StkMenuLayout;
 class SvgPicture;
 class TLogForm;
 class TextbookPage;
+class TrackGridModel;
 class TrackPage;
 
 // The main window: the application state, the top bar, the fourteen pages, the
@@ -81,6 +85,8 @@ private:
     void backupModeChosen(bool restore);
     void MP3GainCheckBoxChange(QCheckBox *changed);
     void moveSelectorsInto(TrackPage *page);
+    void openStickerMenu();
+    void openLayerMenu();
     void openHistoryLog(int kind);
 
     // Work of later features, called where the page steps name it.
@@ -113,12 +119,15 @@ private:
     CardPage *m_cardPage = nullptr;
     TextbookPage *m_textbookPage = nullptr;
 
+    TrackGridModel *m_cdGrid = nullptr;
+    TrackGridModel *m_mp3Grid = nullptr;
+    StickerChoice *m_stickerChoice = nullptr;
     SvgPicture *m_stkImg = nullptr;
     QLabel *m_stkLabel = nullptr;
-    QWidget *m_stkMenu = nullptr;
+    StkMenuLayout *m_stkMenu = nullptr;
     SvgPicture *m_layerImg = nullptr;
     QLabel *m_layerLabel = nullptr;
-    QWidget *m_layerMenu = nullptr;
+    LayerMenuLayout *m_layerMenu = nullptr;
 
     MessageDialog *m_dialog = nullptr;
     ProgressOverlay *m_progress = nullptr;

@@ -4,13 +4,18 @@
 #include "ControlPanel.h"
 #include "DebugLog.h"
 #include "Interaction.h"
+#include "LayerMenuLayout.h"
 #include "LogForm.h"
 #include "MainMenuPanel.h"
 #include "NoDiscNotice.h"
 #include "PenDetection.h"
 #include "SettingsPage.h"
+#include "StickerChoice.h"
+#include "StkMenuLayout.h"
 #include "SvgPicture.h"
 #include "Theme.h"
+#include "TrackGridModel.h"
+#include "TrackGridView.h"
 #include "Version.h"
 #include "pages/FolderBrowserPage.h"
 #include "pages/HistoryPage.h"
@@ -24,7 +29,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QTimer>
 
 namespace {
@@ -102,11 +106,16 @@ void TMainForm::createPages(const QString &dirIni)
              m_playEditPage, m_cardPage, m_textbookPage})
         m_mainTabControl->addWidget(page);
 
+    m_cdGrid = new TrackGridModel(TrackGridModel::CdTracks, m_state, m_interaction, this);
+    m_mp3Grid = new TrackGridModel(TrackGridModel::Files, m_state, m_interaction, this);
+    m_stickerChoice = new StickerChoice(m_state, this);
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
-        auto *grid = new QTableView;
-        grid->setObjectName(page == m_cdPage ? QStringLiteral("CDGrid")
-                                             : QStringLiteral("MP3Grid"));
+        TrackGridModel *model = page == m_cdPage ? m_cdGrid : m_mp3Grid;
+        auto *grid = new TrackGridView(page == m_cdPage ? QStringLiteral("CDGrid")
+                                                        : QStringLiteral("MP3Grid"));
+        grid->setModel(model);
         page->setGrid(grid);
+        m_stickerChoice->addGrid(model);
     }
     m_noDiscNotice = new NoDiscNotice(m_sourcePage);
     m_menuPanel = new MainMenuPanel(m_homePage);
@@ -119,21 +128,56 @@ void TMainForm::createSharedSelectors()
     m_stkImg = new SvgPicture(Art("selector"), m_cdPage, QStringLiteral("StkImg"));
     m_stkLabel = Theme::MakeLabel(QStringLiteral("StkLabel"), tr("選擇貼紙"), m_cdPage, 18,
                                   Theme::Ink, true);
-    m_stkMenu = new QWidget(m_cdPage);
-    m_stkMenu->setObjectName(QStringLiteral("StkMenuLayout"));
+    m_stkMenu = new StkMenuLayout(m_cdPage);
     m_layerImg = new SvgPicture(Art("selector"), m_cdPage, QStringLiteral("LayerImg"));
     m_layerLabel = Theme::MakeLabel(QStringLiteral("LayerLabel"), tr("選擇分層"), m_cdPage, 18,
                                     Theme::Ink, true);
-    m_layerMenu = new QWidget(m_cdPage);
-    m_layerMenu->setObjectName(QStringLiteral("LayerMenuLayout"));
+    m_layerMenu = new LayerMenuLayout(m_state, m_cdPage);
     m_stkImg->setGeometry(0, 16, 140, 52);
     m_stkLabel->setGeometry(0, 16, 124, 48);
-    m_stkMenu->setGeometry(0, 72, 160, 160);
+    m_stkMenu->move(0, 72);
     m_layerImg->setGeometry(0, 16, 140, 52);
     m_layerLabel->setGeometry(0, 16, 124, 48);
-    m_layerMenu->setGeometry(0, 72, 200, 300);
+    m_layerMenu->move(0, 72);
     m_stkMenu->hide();
     m_layerMenu->hide();
+
+    connect(m_stkMenu, &StkMenuLayout::kindChosen, m_stickerChoice,
+            &StickerChoice::StkMenu1BtnClick);
+    connect(m_layerMenu, &LayerMenuLayout::layerChosen, m_stickerChoice,
+            &StickerChoice::chooseLayer);
+    connect(m_stickerChoice, &StickerChoice::stkLabelChanged, this,
+            [this](const QString &text, int tag) {
+                m_stkLabel->setText(text);
+                m_stkLabel->setProperty("Tag", tag);
+            });
+    connect(m_stickerChoice, &StickerChoice::layerLabelChanged, this,
+            [this](const QString &text, int tag) {
+                m_layerLabel->setText(text);
+                m_layerLabel->setProperty("Tag", tag);
+            });
+    for (TrackPage *page : {m_cdPage, m_mp3Page}) {
+        connect(page, &TrackPage::stickerMenuClicked, this, &TMainForm::openStickerMenu);
+        connect(page, &TrackPage::layerMenuClicked, this, &TMainForm::openLayerMenu);
+    }
+    connect(m_mp3Page, &TrackPage::chooseFilesClicked, m_mp3Grid,
+            [this] { m_mp3Grid->chooseFiles(); });
+}
+
+void TMainForm::openStickerMenu()
+{
+    if (m_stickerChoice->stickerMenuAllowed()) {
+        m_stkMenu->open();
+        m_stkMenu->raise();
+    }
+}
+
+void TMainForm::openLayerMenu()
+{
+    if (m_stickerChoice->layerMenuAllowed()) {
+        m_layerMenu->open();
+        m_layerMenu->raise();
+    }
 }
 
 void TMainForm::connectNavigation()
@@ -198,6 +242,9 @@ void TMainForm::MainTabControlChange(int index)
     case CdTracks:
     case AudioFiles: {
         TrackPage *page = index == CdTracks ? m_cdPage : m_mp3Page;
+        TrackGridModel *grid = index == CdTracks ? m_cdGrid : m_mp3Grid;
+        grid->enterPage();
+        m_stickerChoice->setActiveGrid(grid);
         page->enter();
         page->gainCheckBox()->setChecked(false);
         MP3GainCheckBoxChange(page->gainCheckBox());
@@ -240,6 +287,8 @@ void TMainForm::MainTabControlChange(int index)
     default:
         break;
     }
+    if (index != CdTracks && index != AudioFiles)
+        m_stickerChoice->setActiveGrid(nullptr);
     m_menuPanel->setParent(m_mainTabControl->widget(index));
 }
 
@@ -256,6 +305,7 @@ void TMainForm::moveSelectorsInto(TrackPage *page)
     m_layerImg->move(layer, m_layerImg->y());
     m_layerLabel->move(layer + 8, m_layerLabel->y());
     m_layerMenu->move(layer - 3, m_layerMenu->y());
+    m_stickerChoice->reset();
     m_stkLabel->setText(tr("選擇貼紙"));
     m_stkLabel->setProperty("Tag", 0);
     m_layerLabel->setText(tr("選擇分層"));
@@ -296,8 +346,7 @@ void TMainForm::Rectangle2MouseEnter()
         page->resetButtons();
     m_cdPage->resetButtons();
     m_mp3Page->resetButtons();
-    if (m_state.LayerSelecting)
-        m_layerMenu->hide();
+    m_layerMenu->closeIfSelecting();
 }
 
 void TMainForm::Rectangle7MouseEnter()

@@ -1,0 +1,320 @@
+#include "ControlPanel.h"
+#include "MainForm.h"
+#include "MessageDialog.h"
+#include "PageTable.h"
+#include "TestPens.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The real main window, built offscreen and driven by objectName as a user would.
+class TestGui : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void topBarFollowsEveryPage_data();
+    void topBarFollowsEveryPage();
+    void unchangedColourKeepsPreviousPage();
+    void navigationButtons_data();
+    void navigationButtons();
+    void homeButtonAndMenuEntries();
+    void trackPagesResetOnEntry();
+    void sharedSelectorsMoveIntoTrackPages();
+    void backupModeNeedsAPen();
+    void menuExitClosesWindow();
+
+private:
+    template <typename T = QWidget> T *find(const QString &name) const
+    {
+        T *widget = m_form->findChild<T *>(name);
+        if (!widget)
+            qWarning("no widget %s", qPrintable(name));
+        return widget;
+    }
+    QString currentPage() const { return m_tabs->currentWidget()->objectName(); }
+    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    TMainForm *m_form = nullptr;
+    QStackedWidget *m_tabs = nullptr;
+    ControlPanel *m_bar = nullptr;
+};
+
+void TestGui::initTestCase()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", m_home->path().toLocal8Bit());
+    qputenv("TMPDIR", m_home->path().toLocal8Bit());
+    // No pen and no disc on the test machine.
+    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
+    qputenv("QUPO_CD_DRIVE", m_home->filePath(QStringLiteral("no-drive")).toLocal8Bit());
+    qunsetenv("QUPO_SIMULATED_PEN");
+    QStandardPaths::setTestModeEnabled(true);
+    m_form = new TMainForm;
+    m_form->show();
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
+    m_tabs = find<QStackedWidget>(QStringLiteral("MainTabControl"));
+    m_bar = find<ControlPanel>(QStringLiteral("ControlPanel"));
+}
+
+void TestGui::cleanupTestCase()
+{
+    delete m_form;
+}
+
+void TestGui::topBarFollowsEveryPage_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QRgb>("colour"); // 0: unchanged
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("home");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("home") << 0 << "TabItem1"
+                          << "" << 0xFFDCDCDCu << 1 << 0 << "";
+    QTest::newRow("source") << 1 << "TabItem2"
+                            << "智慧傳輸模式" << 0xFF00B0E5u << 2 << 2 << "IconSmartTransferImg";
+    QTest::newRow("cd") << 2 << "TabItem3"
+                        << "CD 轉檔轉入" << 0xFFD97BA5u << 3 << 3 << "IconCDTransferImg";
+    QTest::newRow("mp3") << 3 << "TabItem4"
+                         << "MP3 轉檔轉入" << 0xFFF8C058u << 4 << 4 << "IconMP3TransferImg";
+    QTest::newRow("paging") << 4 << "TabItem5"
+                            << "智慧分頁模式" << 0xFF80AE41u << 5 << 5 << "IconSmartPagingImg";
+    QTest::newRow("settings") << 5 << "TabItem6"
+                              << "" << 0u << 0 << 2 << "";
+    QTest::newRow("history") << 6 << "TabItem7"
+                             << "" << 0u << 0 << 2 << "";
+    QTest::newRow("backup mode") << 7 << "TabItem8"
+                                 << "資料備份" << 0xFFA660A3u << 3 << 3 << "IconBackupMainImg";
+    QTest::newRow("backup") << 8 << "TabItem9"
+                            << "資料備份" << 0xFFBB75AEu << 3 << 3 << "IconBackupImg";
+    QTest::newRow("restore") << 9 << "TabItem10"
+                             << "資料回復" << 0xFFCC98C2u << 3 << 3 << "IconRestoreImg";
+    QTest::newRow("tools") << 10 << "TabItem11"
+                           << "小工具" << 0xFFE85298u << 6 << 6 << "IconToolImg";
+    QTest::newRow("play edit") << 11 << "TabItem12"
+                               << "總播放編輯" << 0xFFA4ABD6u << 7 << 7 << "IconPlayEditImg";
+    QTest::newRow("card") << 12 << "TabItem13"
+                          << "雜誌卡製作" << 0xFFF3ADC7u << 8 << 8 << "IconCardImg";
+    QTest::newRow("textbook") << 13 << "TabItem14"
+                              << "教材音檔下載" << 0xFF71C6BFu << 9 << 9 << "IconTextbookImg";
+}
+
+void TestGui::topBarFollowsEveryPage()
+{
+    QFETCH(int, index);
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    QFETCH(QRgb, colour);
+    QFETCH(int, menu);
+    QFETCH(int, home);
+    QFETCH(QString, icon);
+    m_form->goToPage(1); // a coloured page first, so "unchanged" is visible
+    m_form->goToPage(index);
+    QCOMPARE(currentPage(), page);
+    QCOMPARE(m_bar->title(), title);
+    QCOMPARE(m_bar->barColour().rgba(), colour ? colour : 0xFF00B0E5u);
+    QCOMPARE(m_bar->menuLook(), menu);
+    QCOMPARE(m_bar->homeHighlight(), home);
+    QCOMPARE(m_bar->iconShown(), icon);
+    QCOMPARE(LookOfPage(index).page, page);
+    // The menu opens on top of the page now shown.
+    QVERIFY(find(QStringLiteral("MainMenuPanel"))->isHidden());
+    QCOMPARE(find(QStringLiteral("MainMenuPanel"))->parentWidget(), m_tabs->currentWidget());
+}
+
+void TestGui::unchangedColourKeepsPreviousPage()
+{
+    m_form->goToPage(2);
+    m_form->goToPage(5);
+    QCOMPARE(m_bar->barColour().rgba(), 0xFFD97BA5u);
+    QCOMPARE(m_bar->menuLook(), 0);
+    QVERIFY(m_bar->title().isEmpty());
+    m_form->goToPage(6);
+    QCOMPARE(m_bar->barColour().rgba(), 0xFFD97BA5u);
+}
+
+void TestGui::navigationButtons_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("smart transfer") << 0 << "SmartTransferBtn"
+                                    << "TabItem2";
+    QTest::newRow("smart paging") << 0 << "SmartPagingBtn"
+                                  << "TabItem5";
+    QTest::newRow("tools") << 0 << "SmartToolBtn"
+                           << "TabItem11";
+    QTest::newRow("audio files") << 1 << "MP3Btn"
+                                 << "TabItem4";
+    QTest::newRow("backup") << 1 << "BackupBtn"
+                            << "TabItem8";
+    QTest::newRow("cd back") << 2 << "CDBackBtn"
+                             << "TabItem2";
+    QTest::newRow("mp3 back") << 3 << "MP3BackBtn"
+                              << "TabItem2";
+    QTest::newRow("paging back") << 4 << "PagingBackBtn"
+                                 << "TabItem1";
+    QTest::newRow("backup mode back") << 7 << "BackResBackBtn"
+                                      << "TabItem2";
+    QTest::newRow("backup back") << 8 << "BackupBackBtn"
+                                 << "TabItem8";
+    QTest::newRow("restore back") << 9 << "RestoreBackBtn"
+                                  << "TabItem8";
+    QTest::newRow("play edit") << 10 << "PlayEditBtn"
+                               << "TabItem12";
+    QTest::newRow("card") << 10 << "CardBtn"
+                          << "TabItem13";
+    QTest::newRow("textbook") << 10 << "TextbookBtn"
+                              << "TabItem14";
+    QTest::newRow("tool back 1") << 11 << "ToolBackBtn1"
+                                 << "TabItem11";
+    QTest::newRow("tool back 2") << 12 << "ToolBackBtn2"
+                                 << "TabItem11";
+    QTest::newRow("tool back 3") << 13 << "ToolBackBtn3"
+                                 << "TabItem11";
+}
+
+void TestGui::navigationButtons()
+{
+    QFETCH(int, from);
+    QFETCH(QString, button);
+    QFETCH(QString, to);
+    m_form->goToPage(from);
+    // A three-picture button acts on release over its pressed look.
+    click(button);
+    QCOMPARE(currentPage(), to);
+}
+
+void TestGui::homeButtonAndMenuEntries()
+{
+    m_form->goToPage(3);
+    auto *home = find(QStringLiteral("HomeBtn"));
+    QVERIFY(!home->isHidden());
+    click(QStringLiteral("HomeBtn"));
+    QCOMPARE(currentPage(), QStringLiteral("TabItem1"));
+    QVERIFY(home->isHidden());
+
+    auto *menu = find(QStringLiteral("MainMenuPanel"));
+    click(QStringLiteral("MainMenuBtn"));
+    QVERIFY(!menu->isHidden());
+    QCOMPARE(find<QPushButton>(QStringLiteral("MainMenu1Btn"))->text(),
+             QStringLiteral("設\u3000\u3000\u3000\u3000\u3000  定"));
+    QCOMPARE(find<QPushButton>(QStringLiteral("MainMenu5Btn"))->text(),
+             QStringLiteral("結 \u3000束\u3000程\u3000 式"));
+    QCOMPARE(find<QLabel>(QStringLiteral("MainMenu1Label"))->text(),
+             QStringLiteral("關\u3000\u3000\u3000\u3000\u3000  於"));
+    // The language switch closes the menu and does nothing else.
+    click(QStringLiteral("MainMenu4Btn"));
+    QVERIFY(menu->isHidden());
+    QCOMPARE(currentPage(), QStringLiteral("TabItem1"));
+    QVERIFY(m_form->isVisible());
+
+    click(QStringLiteral("MainMenuBtn"));
+    click(QStringLiteral("MainMenu1Btn"));
+    QCOMPARE(currentPage(), QStringLiteral("TabItem6"));
+    QCOMPARE(find<QLabel>(QStringLiteral("FirmwareLabel"))->text(),
+             QStringLiteral("QUPO未接上。請接上後重新檢查"));
+    QVERIFY(find(QStringLiteral("UpgradeAppBtn"))->isHidden());
+    m_form->goToPage(0);
+    click(QStringLiteral("MainMenuBtn"));
+    click(QStringLiteral("MainMenu2Btn"));
+    QCOMPARE(currentPage(), QStringLiteral("TabItem7"));
+}
+
+void TestGui::trackPagesResetOnEntry()
+{
+    m_form->goToPage(2);
+    auto *memoCheck = find<QCheckBox>(QStringLiteral("CreateMemo1CheckBox"));
+    auto *memoEdit = find<QLineEdit>(QStringLiteral("CreateMemo1Edit"));
+    memoCheck->setChecked(true);
+    QVERIFY(memoEdit->isEnabled());
+    QTest::keyClicks(memoEdit, QStringLiteral("500"));
+    QVERIFY(!find(QStringLiteral("CreateMemo1Label"))->isHidden());
+    // The loudness box checked enables all three number boxes.
+    auto *gain = find<QCheckBox>(QStringLiteral("CDGainCheckBox"));
+    gain->setChecked(true);
+    for (const char *box : {"CDGainNumberBox", "MP3GainNumberBox", "PagingGainNumberBox"}) {
+        QVERIFY(find(QLatin1String(box))->isEnabled());
+        find<QDoubleSpinBox>(QLatin1String(box))->setValue(-3.5);
+    }
+
+    click(QStringLiteral("CDBackBtn"));
+    m_form->goToPage(2);
+    QVERIFY(!memoCheck->isChecked());
+    QVERIFY(memoEdit->text().isEmpty());
+    QVERIFY(!memoEdit->isEnabled());
+    QVERIFY(find(QStringLiteral("CreateMemo1Label"))->isHidden());
+    QVERIFY(!gain->isChecked());
+    for (const char *box : {"CDGainNumberBox", "MP3GainNumberBox", "PagingGainNumberBox"}) {
+        QCOMPARE(find<QDoubleSpinBox>(QLatin1String(box))->value(), 10.0);
+        QVERIFY(!find(QLatin1String(box))->isEnabled());
+    }
+    QVERIFY(find(QStringLiteral("CDGainLabel"))->isHidden());
+    QVERIFY(find(QStringLiteral("MP3GainLabel"))->isHidden());
+}
+
+void TestGui::sharedSelectorsMoveIntoTrackPages()
+{
+    const struct
+    {
+        int page;
+        int stk;
+        int layer;
+    } cases[] = {{2, 190, 566}, {3, 440, 690}};
+    for (const auto &c : cases) {
+        m_form->goToPage(c.page);
+        for (const char *name :
+             {"StkImg", "StkLabel", "LayerImg", "LayerLabel", "StkMenuLayout", "LayerMenuLayout"})
+            QCOMPARE(find(QLatin1String(name))->parentWidget(), m_tabs->currentWidget());
+        QCOMPARE(find(QStringLiteral("StkImg"))->x(), c.stk);
+        QCOMPARE(find(QStringLiteral("StkLabel"))->x(), c.stk + 8);
+        QCOMPARE(find(QStringLiteral("StkMenuLayout"))->x(), c.stk);
+        QCOMPARE(find(QStringLiteral("LayerImg"))->x(), c.layer);
+        QCOMPARE(find(QStringLiteral("LayerLabel"))->x(), c.layer + 8);
+        QCOMPARE(find(QStringLiteral("LayerMenuLayout"))->x(), c.layer - 3);
+        QCOMPARE(find<QLabel>(QStringLiteral("StkLabel"))->text(), QStringLiteral("選擇貼紙"));
+        QCOMPARE(find<QLabel>(QStringLiteral("LayerLabel"))->text(), QStringLiteral("選擇分層"));
+        QCOMPARE(find(QStringLiteral("StkLabel"))->property("Tag").toInt(), 0);
+        QCOMPARE(find(QStringLiteral("LayerLabel"))->property("Tag").toInt(), 0);
+        QVERIFY(find(QStringLiteral("StkMenuLayout"))->isHidden());
+        QVERIFY(find(QStringLiteral("LayerMenuLayout"))->isHidden());
+    }
+}
+
+void TestGui::backupModeNeedsAPen()
+{
+    m_form->goToPage(7);
+    MessageDialog::setNextAnswer(0);
+    click(QStringLiteral("BackupModeBtn"));
+    QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
+    QCOMPARE(m_form->state().OpenDlgMode, 5);
+
+    const QString pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
+    qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
+    click(QStringLiteral("RestoreModeBtn"));
+    QCOMPARE(currentPage(), QStringLiteral("TabItem10"));
+    qunsetenv("QUPO_SIMULATED_PEN");
+}
+
+void TestGui::menuExitClosesWindow()
+{
+    m_form->goToPage(0);
+    click(QStringLiteral("MainMenuBtn"));
+    QVERIFY(!find(QStringLiteral("MainMenuPanel"))->isHidden());
+    click(QStringLiteral("MainMenu5Btn"));
+    QVERIFY(!m_form->isVisible());
+}
+
+QTEST_MAIN(TestGui)
+#include "TestGui.moc"
