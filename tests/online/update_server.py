@@ -11,6 +11,7 @@ request, maps a path (without query) to a behaviour:
   {"mode": "nolength"}               the body without a Content-Length
   {"mode": "slow", "delay": 0.05}    the body in small blocks, delay between
   {"mode": "headdrop"}               hang up on HEAD without an answer
+  {"mode": "late", "delay": 1}       wait, then answer normally
 """
 import argparse
 import http.server
@@ -62,6 +63,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path.split("?", 1)[0]
         mode = self._mode(path)
         kind = mode.get("mode", "")
+        if kind == "late":
+            time.sleep(float(mode.get("delay", 1)))
         if kind == "headdrop" and head_only:
             self._hang_up()
             return
