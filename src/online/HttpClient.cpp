@@ -118,20 +118,27 @@ HttpClient::HttpClient(AppState &state, const QString &downloadFolder, Interacti
 
 HttpClient::~HttpClient() = default;
 
-QNetworkRequest HttpClient::makeRequest(const QUrl &url) const
+QNetworkRequest HttpClient::makeRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.setProtocol(QSsl::TlsV1_2OrLater);
     ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
     const QString caFile = OnlineSettings::CaFile();
-    if (!caFile.isEmpty()) {
-        const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
-        if (extra.isEmpty())
-            WriteDebugLog(QStringLiteral("CA file not readable: ") + caFile);
-        else
-            ssl.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+    if (caFile != m_caFile) {
+        m_caFile = caFile;
+        m_authorities.clear();
+        if (!caFile.isEmpty()) {
+            const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
+            if (extra.isEmpty())
+                WriteDebugLog(QStringLiteral("CA file not readable: ") + caFile);
+            else
+                m_authorities = QSslConfiguration::systemCaCertificates() + extra;
+        }
     }
+    // An extra authority is added to the system's, never in place of verification.
+    if (!m_authorities.isEmpty())
+        ssl.setCaCertificates(m_authorities);
     request.setSslConfiguration(ssl);
     request.setTransferTimeout(OnlineSettings::StallSeconds() * 1000);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,

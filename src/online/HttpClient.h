@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 
 #include <functional>
@@ -62,7 +64,7 @@ public Q_SLOTS:
     void cancelDownload();
 
 private:
-    QNetworkRequest makeRequest(const QUrl &url) const;
+    QNetworkRequest makeRequest(const QUrl &url);
     // Waits on a local event loop until `reply` has finished.
     void wait(QNetworkReply *reply);
 
@@ -72,4 +74,7 @@ private:
     QNetworkAccessManager *m_manager;
     QPointer<QNetworkReply> m_running;
     bool m_downloading = false;
+    // The trusted authorities, rebuilt only when the CA file setting changes.
+    QString m_caFile;
+    QList<QSslCertificate> m_authorities;
 };
