@@ -12,6 +12,9 @@ request, maps a path (without query) to a behaviour:
   {"mode": "slow", "delay": 0.05}    the body in small blocks, delay between
   {"mode": "headdrop"}               hang up on HEAD without an answer
   {"mode": "late", "delay": 1}       wait, then answer normally
+
+For the demo, --make-cert FOLDER makes a certificate authority (ca.pem, to give
+the application as QUPO_CA_FILE) and a server certificate for 127.0.0.1 there.
 """
 import argparse
 import http.server
@@ -19,6 +22,7 @@ import json
 import os
 import socket
 import ssl
+import subprocess
 import sys
 import threading
 import time
@@ -138,14 +142,39 @@ class Server(http.server.ThreadingHTTPServer):
         pass
 
 
+def make_cert(folder):
+    os.makedirs(folder, exist_ok=True)
+    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    with open(os.path.join(folder, "server.ext"), "w", encoding="utf-8") as ext:
+        ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+                  "extendedKeyUsage=serverAuth\n")
+    for command in (
+        ["openssl", "req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "30",
+         "-subj", "/CN=QUPO demo CA", "-addext", "basicConstraints=critical,CA:TRUE",
+         "-addext", "keyUsage=critical,keyCertSign,cRLSign"],
+        ["openssl", "req", *ec, "-keyout", "server.key", "-out", "server.csr",
+         "-subj", "/CN=127.0.0.1"],
+        ["openssl", "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+         "-CAcreateserial", "-out", "server.pem", "-days", "30", "-extfile", "server.ext"],
+    ):
+        subprocess.run(command, cwd=folder, check=True, capture_output=True)
+    return os.path.join(folder, "server.pem"), os.path.join(folder, "server.key")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
-    parser.add_argument("--cert", required=True)
-    parser.add_argument("--key", required=True)
-    parser.add_argument("--log", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--make-cert", metavar="FOLDER")
+    parser.add_argument("--log", default=os.devnull)
     parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
+    if args.make_cert:
+        args.cert, args.key = make_cert(args.make_cert)
+        print(f"CA {os.path.join(args.make_cert, 'ca.pem')}", flush=True)
+    elif not args.cert or not args.key:
+        parser.error("give --cert and --key, or --make-cert FOLDER")
 
     server = Server(("127.0.0.1", args.port), Handler)
     server.root = os.path.realpath(args.root)
