@@ -16,6 +16,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -73,6 +74,18 @@ QString TextResult(QNetworkReply *reply)
         return {};
     }
     return DecodeBody(reply, body);
+}
+
+// Everything the application fetches comes from its update server over TLS.
+bool IsSecure(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+QString InsecureText(const QString &address)
+{
+    return QCoreApplication::translate("HttpClient", "refused: \"%1\" is not an https address")
+        .arg(address);
 }
 
 } // namespace
@@ -157,6 +170,10 @@ void HttpClient::wait(QNetworkReply *reply)
 
 QString HttpClient::HttpGet(const QString &address)
 {
+    if (!IsSecure(QUrl(address))) {
+        WriteDebugLog(QStringLiteral("HttpGet Error: ") + InsecureText(address));
+        return {};
+    }
     QNetworkReply *reply = m_manager->get(makeRequest(QUrl(address)));
     wait(reply);
     const QString text = TextResult(reply);
@@ -167,6 +184,11 @@ QString HttpClient::HttpGet(const QString &address)
 void HttpClient::HttpGetAsync(const QString &address, QObject *context,
                               std::function<void(const QString &)> done)
 {
+    if (!IsSecure(QUrl(address))) {
+        WriteDebugLog(QStringLiteral("HttpGet Error: ") + InsecureText(address));
+        QTimer::singleShot(0, context, [done = std::move(done)] { done({}); });
+        return;
+    }
     QNetworkReply *reply = m_manager->get(makeRequest(QUrl(address)));
     connect(reply, &QNetworkReply::finished, context,
             [reply, done = std::move(done)] { done(TextResult(reply)); });
@@ -199,6 +221,11 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
     m_state.HttpDone = false;
 
     const QUrl url(address);
+    if (!IsSecure(url)) {
+        const QString error = InsecureText(address);
+        WriteDebugLog(error);
+        return {{}, error};
+    }
     const QString name = DownloadFileName(url);
     if (name.isEmpty()) {
         const QString error =

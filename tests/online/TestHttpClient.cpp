@@ -33,6 +33,7 @@ private Q_SLOTS:
     void cancelGivesAbortAfterStatus200();
     void unusableLocalNameIsRefused_data();
     void unusableLocalNameIsRefused();
+    void plainHttpIsRefused();
     void httpGetReturnsBodyOfAnyAnswer();
     void httpGetUnreachableLogsOneLine();
     void untrustedCertificateIsRefused_data();
@@ -286,6 +287,22 @@ void TestHttpClient::unusableLocalNameIsRefused()
     QCOMPARE(QDir(m_working.download()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{});
     QVERIFY(!QFile::exists(m_working.root() + QStringLiteral("escape")));
+}
+
+void TestHttpClient::plainHttpIsRefused()
+{
+    AppState state;
+    HttpClient http(state, m_working.download(), nullptr);
+    const QString address =
+        QString(m_server.url()).replace(QLatin1String("https:"), QLatin1String("http:")) +
+        QStringLiteral("/QUPO/lab.bin");
+    const DownloadResult result = http.DownloadFile(address);
+    QVERIFY(result.path.isEmpty());
+    QVERIFY(result.error.contains(QStringLiteral("refused")));
+    QFile::remove(m_working.debugLog());
+    QCOMPARE(http.HttpGet(address), QString());
+    QCOMPARE(logLines().size(), 1);
+    QVERIFY(m_server.requests().isEmpty());
 }
 
 void TestHttpClient::httpGetReturnsBodyOfAnyAnswer()
