@@ -36,6 +36,7 @@ private Q_SLOTS:
     void plainHttpIsRefused();
     void httpGetReturnsBodyOfAnyAnswer();
     void httpGetUnreachableLogsOneLine();
+    void silentServerIsGivenUp();
     void untrustedCertificateIsRefused_data();
     void untrustedCertificateIsRefused();
 
@@ -326,6 +327,20 @@ void TestHttpClient::httpGetUnreachableLogsOneLine()
     const QStringList lines = logLines();
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.at(0).contains(QStringLiteral(" HttpGet Error: ")), qPrintable(lines.at(0)));
+}
+
+void TestHttpClient::silentServerIsGivenUp()
+{
+    // Accepts connections and never says a word, not even the TLS handshake.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QString base = QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort());
+    AppState state;
+    HttpClient http(state, m_working.download(), nullptr);
+    QCOMPARE(http.HttpGet(base + QStringLiteral("/QUPO/vers.txt")), QString());
+    QCOMPARE(logLines().size(), 1);
+    const DownloadResult result = http.DownloadFile(base + QStringLiteral("/QUPO/lab.bin"));
+    QCOMPARE(result.error, QStringLiteral("no data received for 2 seconds"));
 }
 
 void TestHttpClient::untrustedCertificateIsRefused_data()
