@@ -212,6 +212,8 @@ bool LabDatabase::runUnar(const QStringList &options, const QStringList &selecti
                           OnlineSettings::LabPassword(), QStringLiteral("-o"), labFolder()};
     arguments << options << archivePath() << selection;
     const ToolResult run = RunTool(QStringLiteral("unar"), arguments, &m_interaction);
+    if (!run.started)
+        WriteDebugLog(QStringLiteral("unar not started: ") + run.errorText);
     WriteWhole(m_working.file(QStringLiteral("unar.out")), run.output);
     return run.started && !run.cancelled && run.exitCode == 0;
 }
@@ -247,6 +249,8 @@ QString LabDatabase::ExtractBookLab(const QString &key)
         return {};
     const ToolResult listing =
         RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archivePath()}, &m_interaction);
+    if (!listing.started)
+        WriteDebugLog(QStringLiteral("lsar not started: ") + listing.errorText);
     const QList<ListedEntry> entries = ParseListing(listing.output);
     QStringList names;
     for (const ListedEntry &entry : entries)
