@@ -40,8 +40,10 @@ bool IsAnswer(QNetworkReply *reply)
 
 QString FailureText(QNetworkReply *reply, bool userCancelled)
 {
-    if (!userCancelled && reply->error() == QNetworkReply::OperationCanceledError) {
-        // Qt reports a transfer time-out as a cancel; say what really happened.
+    const QNetworkReply::NetworkError error = reply->error();
+    if (!userCancelled &&
+        (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)) {
+        // Qt reports the transfer time-out as a cancel; say what really happened.
         return QCoreApplication::translate("HttpClient", "No data received for %1 seconds")
             .arg(OnlineSettings::StallSeconds());
     }
