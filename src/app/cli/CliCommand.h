@@ -18,3 +18,5 @@ inline constexpr int ExitUsage = 2;
 int RunWhere(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunFirmware(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunPens(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunVersions(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunUpdateDb(const QStringList &args, QTextStream &out, QTextStream &err);

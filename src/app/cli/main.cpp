@@ -13,6 +13,9 @@ constexpr CliCommand Commands[] = {
      "relative file name and play code of a sticker number (KIND 1-3, LAYER A-D)", RunWhere},
     {"firmware", "PENROOT", "firmware version of a pen folder", RunFirmware},
     {"pens", "", "attached pens: root folder, a tab, firmware version", RunPens},
+    {"versions", "", "newest versions announced by the update server", RunVersions},
+    {"update-db", "[--force]",
+     "bring the label database up to date; prints the number of catalogue lines", RunUpdateDb},
 };
 
 void PrintUsage(QTextStream &err)

@@ -1,0 +1,75 @@
+#include "ConsoleInteraction.h"
+
+#include "DebugLog.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+ConsoleInteraction::ConsoleInteraction(QTextStream &err, QObject *parent)
+    : Interaction(parent)
+    , m_err(err)
+{
+}
+
+void ConsoleInteraction::showDialog(int, const QString &message)
+{
+    m_lastTenth = -1;
+    m_err << message << Qt::endl;
+}
+
+int ConsoleInteraction::ask(int kind, const QString &message)
+{
+    showDialog(kind, message);
+    return 1;
+}
+
+void ConsoleInteraction::hideDialog()
+{
+    m_lastTenth = -1;
+}
+
+void ConsoleInteraction::setDialogProgress(int percent)
+{
+    // One line per tenth is enough for a log or a terminal.
+    const int tenth = percent / 10;
+    if (tenth == m_lastTenth)
+        return;
+    m_lastTenth = tenth;
+    m_err << percent << '%' << Qt::endl;
+}
+
+void ConsoleInteraction::showProgress(int current, int total, int percent)
+{
+    if (percent == 100)
+        m_err << QCoreApplication::translate("ConsoleInteraction", "傳輸完成") << Qt::endl;
+    else
+        m_err << current << " / " << total << Qt::endl;
+}
+
+void ConsoleInteraction::keepAlive()
+{
+    QCoreApplication::processEvents();
+}
+
+CliWorkspace::CliWorkspace(QTextStream &err)
+    : m_err(err)
+{
+    QString error;
+    if (!m_folder.create(AppFolders::SystemTempFolder(), &error)) {
+        m_err << "qupo-cli: " << error << Qt::endl;
+        return;
+    }
+    SetDebugLogPath(m_folder.debugLog());
+}
+
+CliWorkspace::~CliWorkspace()
+{
+    if (!m_folder.isValid())
+        return;
+    QFile log(m_folder.debugLog());
+    if (log.open(QIODevice::ReadOnly))
+        m_err << QString::fromUtf8(log.readAll());
+    m_err.flush();
+    SetDebugLogPath({});
+    m_folder.remove();
+}

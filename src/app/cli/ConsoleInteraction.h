@@ -1,0 +1,50 @@
+#pragma once
+
+#include "AppFolders.h"
+#include "Interaction.h"
+
+#include <QTextStream>
+
+// The user of a command-line job: messages and progress go to the error
+// stream, every question is answered yes, nothing is chosen, nothing cancels.
+class ConsoleInteraction : public Interaction
+{
+    Q_OBJECT
+public:
+    explicit ConsoleInteraction(QTextStream &err, QObject *parent = nullptr);
+
+    void showDialog(int kind, const QString &message) override;
+    int ask(int kind, const QString &message) override;
+    void hideDialog() override;
+    void setDialogProgress(int percent) override;
+    void showProgress(int current, int total, int percent) override;
+    void hideProgress() override {}
+    bool cancelRequested() const override { return false; }
+    void waitForProgressDone() override {}
+    bool askSequentialNumbering() override { return true; }
+    QStringList chooseFiles(const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    void keepAlive() override;
+
+private:
+    QTextStream &m_err;
+    int m_lastTenth = -1;
+};
+
+// The working folder of one command run, with its diagnostic log; the log is
+// copied to the error stream and the folder removed when the run ends.
+class CliWorkspace
+{
+public:
+    explicit CliWorkspace(QTextStream &err);
+    ~CliWorkspace();
+    CliWorkspace(const CliWorkspace &) = delete;
+    CliWorkspace &operator=(const CliWorkspace &) = delete;
+
+    bool isValid() const { return m_folder.isValid(); }
+    const WorkingFolder &folder() const { return m_folder; }
+
+private:
+    QTextStream &m_err;
+    WorkingFolder m_folder;
+};

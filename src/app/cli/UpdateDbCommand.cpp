@@ -1,0 +1,31 @@
+#include "CliCommand.h"
+#include "ConsoleInteraction.h"
+
+#include "AppState.h"
+#include "HttpClient.h"
+#include "LabDatabase.h"
+
+#include <QDir>
+
+int RunUpdateDb(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    bool force = false;
+    if (args == QStringList{QStringLiteral("--force")})
+        force = true;
+    else if (!args.isEmpty())
+        return ExitUsage;
+
+    CliWorkspace workspace(err);
+    if (!workspace.isValid())
+        return 1;
+    const QString settings = AppFolders::SettingsFolder();
+    QDir().mkpath(settings);
+    AppState state;
+    ConsoleInteraction console(err);
+    HttpClient http(state, workspace.folder().download(), &console);
+    LabDatabase database(state, http, console, workspace.folder(), settings);
+    const LabDatabase::UpdateResult result = database.UpdateDB(force);
+    out << state.PagesDB.size() << '\n';
+    const bool failed = (result.downloadTried && !result.downloaded) || !result.catalogueLoaded;
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,313 @@
+#include "HttpClient.h"
+
+#include "AppState.h"
+#include "DebugLog.h"
+#include "Interaction.h"
+#include "OnlineSettings.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <limits>
+
+namespace {
+
+// True when the server answered with a status, even an error status: then the
+// body is the answer. False for failures below HTTP (connection, TLS, time-out,
+// a connection dropped before the body was complete).
+bool IsAnswer(QNetworkReply *reply)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError)
+        return true;
+    if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    // Qt maps HTTP 4xx to the content errors (201..299) and 5xx to 401..499.
+    return (error >= 201 && error <= 299) || (error >= 401 && error <= 499);
+}
+
+QString FailureText(QNetworkReply *reply, bool userCancelled)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    if (!userCancelled &&
+        (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)) {
+        // Qt reports the transfer time-out as a cancel; say what really happened.
+        return QCoreApplication::translate("HttpClient", "No data received for %1 seconds")
+            .arg(OnlineSettings::StallSeconds());
+    }
+    return reply->errorString();
+}
+
+QString DecodeBody(QNetworkReply *reply, const QByteArray &body)
+{
+    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    QByteArray charset;
+    for (const QString &part : contentType.split(QLatin1Char(';'))) {
+        const QString item = part.trimmed();
+        if (item.startsWith(QLatin1String("charset="), Qt::CaseInsensitive))
+            charset = item.mid(8).remove(QLatin1Char('"')).toLatin1();
+    }
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    return QString::fromUtf8(body);
+}
+
+// The result of a text fetch: the body of any answer, else a logged error.
+QString TextResult(QNetworkReply *reply)
+{
+    const QByteArray body = reply->readAll();
+    if (!IsAnswer(reply)) {
+        WriteDebugLog(QStringLiteral("HttpGet Error: ") + FailureText(reply, false));
+        return {};
+    }
+    return DecodeBody(reply, body);
+}
+
+// Everything the application fetches comes from its update server over TLS.
+bool IsSecure(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+QString InsecureText(const QString &address)
+{
+    return QCoreApplication::translate("HttpClient", "refused: \"%1\" is not an https address")
+        .arg(address);
+}
+
+} // namespace
+
+int DownloadPercent(qint64 received, qint64 total)
+{
+    if (total <= 0 || received <= 0)
+        return 0;
+    if (received >= total)
+        return 100;
+    const qint64 scaled = received * 100;
+    qint64 percent = scaled / total;
+    const qint64 twice = (scaled % total) * 2;
+    if (twice > total || (twice == total && percent % 2 == 1))
+        ++percent;
+    return int(percent);
+}
+
+QString DownloadFileName(const QUrl &url)
+{
+    const QString path = url.path(QUrl::FullyEncoded);
+    const QString segment =
+        QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toLatin1());
+    if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..") ||
+        segment.contains(QLatin1Char('/')) || segment.contains(QLatin1Char('\\')) ||
+        segment.contains(QChar(0))) {
+        return {};
+    }
+    return segment;
+}
+
+HttpClient::HttpClient(AppState &state, const QString &downloadFolder, Interaction *interaction,
+                       QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_downloadFolder(downloadFolder)
+    , m_interaction(interaction)
+    , m_manager(new QNetworkAccessManager(this))
+{
+    if (interaction)
+        connect(interaction, &Interaction::cancelPressed, this, &HttpClient::cancelDownload);
+}
+
+HttpClient::~HttpClient() = default;
+
+QNetworkRequest HttpClient::makeRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setProtocol(QSsl::TlsV1_2OrLater);
+    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    const QString caFile = OnlineSettings::CaFile();
+    if (caFile != m_caFile) {
+        m_caFile = caFile;
+        m_authorities.clear();
+        if (!caFile.isEmpty()) {
+            const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
+            if (extra.isEmpty())
+                WriteDebugLog(QStringLiteral("CA file not readable: ") + caFile);
+            else
+                m_authorities = QSslConfiguration::systemCaCertificates() + extra;
+        }
+    }
+    // An extra authority is added to the system's, never in place of verification.
+    if (!m_authorities.isEmpty())
+        ssl.setCaCertificates(m_authorities);
+    request.setSslConfiguration(ssl);
+    request.setTransferTimeout(OnlineSettings::StallSeconds() * 1000);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    return request;
+}
+
+void HttpClient::wait(QNetworkReply *reply)
+{
+    if (reply->isFinished())
+        return;
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString HttpClient::HttpGet(const QString &address)
+{
+    if (!IsSecure(QUrl(address))) {
+        WriteDebugLog(QStringLiteral("HttpGet Error: ") + InsecureText(address));
+        return {};
+    }
+    QNetworkReply *reply = m_manager->get(makeRequest(QUrl(address)));
+    wait(reply);
+    const QString text = TextResult(reply);
+    reply->deleteLater();
+    return text;
+}
+
+void HttpClient::HttpGetAsync(const QString &address, QObject *context,
+                              std::function<void(const QString &)> done)
+{
+    if (!IsSecure(QUrl(address))) {
+        WriteDebugLog(QStringLiteral("HttpGet Error: ") + InsecureText(address));
+        QTimer::singleShot(0, context, [done = std::move(done)] { done({}); });
+        return;
+    }
+    QNetworkReply *reply = m_manager->get(makeRequest(QUrl(address)));
+    connect(reply, &QNetworkReply::finished, context,
+            [reply, done = std::move(done)] { done(TextResult(reply)); });
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+void HttpClient::cancelDownload()
+{
+    if (!m_downloading)
+        return;
+    m_state.HttpAbort = true;
+    if (m_running)
+        m_running->abort();
+}
+
+DownloadResult HttpClient::DownloadFile(const QString &address)
+{
+    if (m_downloading)
+        return {{}, tr("another download is running")};
+    m_downloading = true;
+    const auto idle = qScopeGuard([this] {
+        m_downloading = false;
+        m_running = nullptr;
+    });
+
+    m_state.HttpProgress = 0;
+    m_state.HttpStatus.clear();
+    m_state.HttpAbort = false;
+    m_state.HttpTotalSize = 0;
+    m_state.HttpDone = false;
+
+    const QUrl url(address);
+    if (!IsSecure(url)) {
+        const QString error = InsecureText(address);
+        WriteDebugLog(error);
+        return {{}, error};
+    }
+    const QString name = DownloadFileName(url);
+    if (name.isEmpty()) {
+        const QString error =
+            tr("refused download: the address \"%1\" does not end in a usable file name")
+                .arg(address);
+        WriteDebugLog(error);
+        return {{}, error};
+    }
+
+    // Probe first: an unreachable server fails here without a GET.
+    QNetworkReply *probe = m_manager->head(makeRequest(url));
+    m_running = probe;
+    wait(probe);
+    const bool probeFailed = !IsAnswer(probe);
+    const QString probeError = FailureText(probe, m_state.HttpAbort).toLower();
+    probe->deleteLater();
+
+    const QString localPath = m_downloadFolder + name;
+    QFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {{}, file.errorString().toLower()};
+    if (m_state.HttpAbort)
+        return {{}, QStringLiteral("ABORT")};
+    if (probeFailed)
+        return {{}, probeError};
+
+    // A fresh id per download defeats caches between us and the server.
+    QUrl getUrl(url);
+    QUrlQuery query(getUrl);
+    query.addQueryItem(QStringLiteral("id"),
+                       QString::number(QRandomGenerator::global()->bounded(10000000, 20000000)));
+    getUrl.setQuery(query);
+    QNetworkReply *reply = m_manager->get(makeRequest(getUrl));
+    if (!reply) {
+        m_state.HttpStatus = QStringLiteral("Download Error");
+        return {{}, m_state.HttpStatus};
+    }
+    m_running = reply;
+    bool writeFailed = false;
+    const auto store = [&] {
+        if (!reply->isOpen())
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (!chunk.isEmpty() && file.write(chunk) != chunk.size())
+            writeFailed = true;
+    };
+    connect(reply, &QNetworkReply::readyRead, this, store);
+    connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received, qint64 total) {
+        m_state.HttpTotalSize =
+            int(qBound(qint64(0), total, qint64(std::numeric_limits<qint32>::max())));
+        m_state.HttpProgress = DownloadPercent(received, total);
+        if (m_interaction)
+            m_interaction->setDialogProgress(m_state.HttpProgress);
+    });
+    wait(reply);
+    store();
+    disconnect(reply, nullptr, this, nullptr);
+
+    const bool answered = IsAnswer(reply);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (answered) {
+        m_state.HttpStatus = QString::fromUtf8(
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+        if (m_state.HttpStatus.isEmpty())
+            m_state.HttpStatus = QString::number(status);
+    } else {
+        m_state.HttpStatus = FailureText(reply, m_state.HttpAbort).toLower();
+    }
+    if (writeFailed)
+        m_state.HttpStatus = file.errorString().toLower();
+    file.close();
+    const bool complete = answered && status == 200 && !writeFailed &&
+                          file.error() == QFileDevice::NoError && !m_state.HttpAbort;
+    m_state.HttpProgress = complete ? 100 : 0;
+    reply->deleteLater();
+    m_state.HttpDone = true;
+
+    if (m_state.HttpAbort)
+        return {{}, QStringLiteral("ABORT")};
+    if (m_state.HttpProgress == 100)
+        return {localPath, {}};
+    return {{}, m_state.HttpStatus};
+}

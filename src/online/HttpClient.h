@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QString>
+
+#include <functional>
+
+struct AppState;
+class Interaction;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
+
+struct DownloadResult
+{
+    QString path;  // the local file; empty unless the whole file arrived with status 200
+    QString error; // "ABORT", the response's status text, or the failure's message
+};
+
+// Percent of a body received, rounded to the nearest whole number with ties to
+// the even neighbour; 0 when the size is unknown.
+int DownloadPercent(qint64 received, qint64 total);
+
+// The local file name of a download: the address path's last segment. Empty
+// when that segment is empty, ".", ".." or holds a separator, so that nothing
+// named by the server can land outside the download folder.
+QString DownloadFileName(const QUrl &url);
+
+// The one HTTP client of the application, on Qt Network. Certificates are
+// always verified (TLS 1.2 or newer, plus the CA file setting); a transfer that
+// stalls longer than the stall setting fails. Waiting runs a local event loop,
+// so the window stays live.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    // `downloadFolder` ends in "/". `interaction` shows the dialog's progress bar
+    // and delivers cancel presses; it may be null.
+    HttpClient(AppState &state, const QString &downloadFolder, Interaction *interaction,
+               QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    // Fetches a small text. Returns the body whatever the status; the empty text
+    // after a request error, which is written to the diagnostic log.
+    QString HttpGet(const QString &address);
+    // The same without waiting: `done` runs with the body once it is in, unless
+    // `context` is gone by then.
+    void HttpGetAsync(const QString &address, QObject *context,
+                      std::function<void(const QString &body)> done);
+
+    // Fetches a file into the download folder, reporting through the download
+    // fields of the state (HttpStatus, HttpAbort, HttpProgress, HttpDone,
+    // HttpTotalSize). Only one download runs at a time.
+    DownloadResult DownloadFile(const QString &address);
+
+    bool isDownloading() const { return m_downloading; }
+
+public Q_SLOTS:
+    // Stops the running download; it ends with "ABORT".
+    void cancelDownload();
+
+private:
+    QNetworkRequest makeRequest(const QUrl &url);
+    // Waits on a local event loop until `reply` has finished.
+    void wait(QNetworkReply *reply);
+
+    AppState &m_state;
+    QString m_downloadFolder;
+    QPointer<Interaction> m_interaction;
+    QNetworkAccessManager *m_manager;
+    QPointer<QNetworkReply> m_running;
+    bool m_downloading = false;
+    // The trusted authorities, rebuilt only when the CA file setting changes.
+    QString m_caFile;
+    QList<QSslCertificate> m_authorities;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "AppFolders.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+struct AppState;
+class HttpClient;
+class Interaction;
+
+// Whether the announced database version `latest` replaces the kept one, given
+// the first line of ver.txt. Anything that is not a whole number on either side
+// counts as out of date.
+bool IsNewerDatabase(const QString &latest, const QString &kept);
+
+// Archive entries whose file name, right after a folder separator, begins with
+// `key` and "_", in listing order.
+QStringList MatchingLabEntries(const QStringList &entries, const QString &key);
+
+// A relative path that stays inside the folder it is extracted to: not empty,
+// not absolute, no "." or ".." component, no backslash.
+bool IsSafeEntryName(const QString &name);
+
+// The lines of a catalogue file: UTF-8, an optional byte-order mark, lines ended
+// by line feed or carriage return plus line feed.
+QStringList CatalogueLines(const QByteArray &data);
+
+// The label database: the password-protected archive lab.bin and its version
+// ver.txt, kept in the settings folder, the catalogue loaded into PagesDB and the
+// label files extracted on demand into the working folder's lab folder.
+class LabDatabase
+{
+    Q_DECLARE_TR_FUNCTIONS(LabDatabase)
+
+public:
+    struct UpdateResult
+    {
+        bool downloadTried = false;
+        bool downloaded = false; // lab.bin was replaced by a fresh copy
+        bool catalogueLoaded = false;
+    };
+
+    // `working` must exist already; `settingsFolder` ends in "/".
+    LabDatabase(AppState &state, HttpClient &http, Interaction &interaction,
+                const WorkingFolder &working, const QString &settingsFolder);
+
+    // Brings lab.bin up to date when the server announces a newer one, when none
+    // is kept, or always when `force` is set; then reloads PagesDB from it.
+    UpdateResult UpdateDB(bool force);
+
+    // Extracts the first label file of book `key` (book number without leading
+    // zeros); returns its path below the lab folder, or empty.
+    QString ExtractBookLab(const QString &key);
+
+    QString archivePath() const { return m_settingsFolder + QStringLiteral("lab.bin"); }
+    QString versionPath() const { return m_settingsFolder + QStringLiteral("ver.txt"); }
+    QString labFolder() const { return m_working.lab(); }
+
+private:
+    bool extractCatalogue();
+    bool installDownload(const QString &downloaded);
+    bool runUnar(const QStringList &options, const QStringList &selection);
+
+    AppState &m_state;
+    HttpClient &m_http;
+    Interaction &m_interaction;
+    WorkingFolder m_working;
+    QString m_settingsFolder;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Where the update server lives and how it is reached. Each value is read at
+// run time (environment, then qupo.ini, then the built-in default), so tests and
+// the demo point the application at a local server.
+namespace OnlineSettings {
+
+// Scheme, host and optional port of the update server, without a trailing "/".
+QString ServerBase();
+// ServerBase() + path; `path` starts with "/".
+QString ServerUrl(const QString &path);
+// The vendor's download page, announced when the manifest gives no installer address.
+QString DownloadPage();
+// Address of the textbook list.
+QString BookListUrl();
+// Password of the label archive. Never log or show it.
+QString LabPassword();
+// An extra certificate authority (PEM file) to trust besides the system ones; empty for none.
+QString CaFile();
+// Seconds without any data after which a transfer is given up.
+int StallSeconds();
+
+} // namespace OnlineSettings

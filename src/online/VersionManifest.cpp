@@ -1,0 +1,98 @@
+#include "VersionManifest.h"
+
+#include "AppState.h"
+#include "HttpClient.h"
+#include "OnlineSettings.h"
+
+#include <QRegularExpression>
+
+LatestVersions ReadVersionManifest(const QString &text, LatestVersions current,
+                                   const QString &downloadPage)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+    for (const QString &line : text.split(lineBreak, Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = line.left(equals).trimmed().toLower();
+        const QString value = line.mid(equals + 1).trimmed();
+        const qsizetype colon = value.indexOf(QLatin1Char(':'));
+        if (key == QLatin1String("db")) {
+            current.DBVer = value;
+        } else if (key == QLatin1String("fw")) {
+            if (colon < 0) {
+                // No image address: nothing to download, whatever the version.
+                current.FwVer = QStringLiteral("000000000");
+            } else {
+                current.FwVer = value.left(colon);
+                current.FwUrl = value.mid(colon + 1);
+            }
+        } else if (key == QLatin1String("app")) {
+            if (colon < 0) {
+                current.AppVer = value;
+                current.AppUrl = downloadPage;
+            } else {
+                current.AppVer = value.left(colon);
+                QString address = value.mid(colon + 1);
+                const qsizetype plus = address.indexOf(QLatin1Char('+'));
+                if (plus >= 0)
+                    address = address.mid(plus + 1);
+                current.AppUrl = address;
+            }
+        }
+    }
+    return current;
+}
+
+LatestVersions LatestVersionsOf(const AppState &state)
+{
+    return {state.LatestDBVer, state.LatestFwVer, state.LatestFwUrl, state.LatestAppVer,
+            state.LatestAppUrl};
+}
+
+void SetLatestVersions(AppState &state, const LatestVersions &versions)
+{
+    state.LatestDBVer = versions.DBVer;
+    state.LatestFwVer = versions.FwVer;
+    state.LatestFwUrl = versions.FwUrl;
+    state.LatestAppVer = versions.AppVer;
+    state.LatestAppUrl = versions.AppUrl;
+}
+
+namespace {
+
+bool ApplyManifest(AppState &state, const QString &body)
+{
+    const QString text = body.trimmed();
+    if (text.isEmpty())
+        return false;
+    SetLatestVersions(
+        state, ReadVersionManifest(text, LatestVersionsOf(state), OnlineSettings::DownloadPage()));
+    return true;
+}
+
+QString ManifestUrl()
+{
+    return OnlineSettings::ServerUrl(QStringLiteral("/QUPO/vers.txt"));
+}
+
+} // namespace
+
+bool CheckLatestVersions(AppState &state, HttpClient &http)
+{
+    return ApplyManifest(state, http.HttpGet(ManifestUrl()));
+}
+
+VersionCheck::VersionCheck(AppState &state, HttpClient &http, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_http(http)
+{
+}
+
+void VersionCheck::start()
+{
+    m_http.HttpGetAsync(ManifestUrl(), this, [this](const QString &body) {
+        Q_EMIT checked(ApplyManifest(m_state, body));
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+struct AppState;
+class HttpClient;
+
+// What the update server's manifest announces.
+struct LatestVersions
+{
+    QString DBVer;
+    QString FwVer;
+    QString FwUrl;
+    QString AppVer;
+    QString AppUrl;
+
+    bool operator==(const LatestVersions &) const = default;
+};
+
+// Reads a manifest over `current`: only the fields its lines name change.
+// `downloadPage` becomes the installer address of an "app" entry without one.
+LatestVersions ReadVersionManifest(const QString &text, LatestVersions current,
+                                   const QString &downloadPage);
+
+LatestVersions LatestVersionsOf(const AppState &state);
+void SetLatestVersions(AppState &state, const LatestVersions &versions);
+
+// Fetches "/QUPO/vers.txt" from the update server and reads it into the state.
+// An unreachable server or an empty answer changes nothing and returns false.
+bool CheckLatestVersions(AppState &state, HttpClient &http);
+
+// The manifest read for start-up: `start` returns at once, so the window shows
+// while the server is slow or away; `checked` follows when the answer is in and
+// the state's fields are updated (`read` false when nothing arrived).
+class VersionCheck : public QObject
+{
+    Q_OBJECT
+public:
+    VersionCheck(AppState &state, HttpClient &http, QObject *parent = nullptr);
+    void start();
+
+Q_SIGNALS:
+    void checked(bool read);
+
+private:
+    AppState &m_state;
+    HttpClient &m_http;
+};

@@ -1,0 +1,375 @@
+#include "AppFolders.h"
+#include "AppState.h"
+#include "DebugLog.h"
+#include "HttpClient.h"
+#include "ScriptedInteraction.h"
+#include "Settings.h"
+#include "UpdateServer.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// HttpGet and DownloadFile against the local HTTPS update server.
+class TestHttpClient : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void downloadPercent_data();
+    void downloadPercent();
+    void downloadLandsUnderLastSegmentWithFreshId();
+    void probeFailureSendsNoGet_data();
+    void probeFailureSendsNoGet();
+    void failedTransfers_data();
+    void failedTransfers();
+    void bodyWithoutLengthArrives();
+    void cancelGivesAbortAfterStatus200();
+    void unusableLocalNameIsRefused_data();
+    void unusableLocalNameIsRefused();
+    void plainHttpIsRefused();
+    void httpGetReturnsBodyOfAnyAnswer();
+    void httpGetUnreachableLogsOneLine();
+    void silentServerIsGivenUp();
+    void untrustedCertificateIsRefused_data();
+    void untrustedCertificateIsRefused();
+
+private:
+    QStringList logLines() const;
+    static QString ClosedPortUrl();
+
+    UpdateServer m_server;
+    QTemporaryDir m_tmp;
+    WorkingFolder m_working;
+    QByteArray m_payload;
+};
+
+void TestHttpClient::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_server.configureClient();
+    SetSettingsFile(m_tmp.filePath(QStringLiteral("qupo.ini")));
+    QVERIFY(m_working.create(m_tmp.path(), &error));
+    SetDebugLogPath(m_working.debugLog());
+    for (int i = 0; i < 300 * 1024; ++i)
+        m_payload.append(char('a' + (i * 7) % 26));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), m_payload));
+}
+
+void TestHttpClient::init()
+{
+    m_server.clearModes();
+    m_server.clearRequests();
+    QFile::remove(m_working.debugLog());
+    QFile::remove(m_working.download() + QStringLiteral("lab.bin"));
+}
+
+void TestHttpClient::cleanupTestCase()
+{
+    m_server.stop();
+    m_working.remove();
+}
+
+QStringList TestHttpClient::logLines() const
+{
+    QFile file(m_working.debugLog());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString TestHttpClient::ClosedPortUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("https://127.0.0.1:%1").arg(port);
+}
+
+void TestHttpClient::downloadPercent_data()
+{
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("tie rounds down to even") << qint64(1) << qint64(8) << 12;
+    QTest::newRow("tie rounds up to even") << qint64(3) << qint64(8) << 38;
+    QTest::newRow("below half") << qint64(1) << qint64(3) << 33;
+    QTest::newRow("above half") << qint64(2) << qint64(3) << 67;
+    QTest::newRow("all") << qint64(10) << qint64(10) << 100;
+    QTest::newRow("size unknown") << qint64(500) << qint64(-1) << 0;
+    QTest::newRow("big file") << qint64(3'000'000'000) << qint64(4'000'000'000) << 75;
+}
+
+void TestHttpClient::downloadPercent()
+{
+    QFETCH(qint64, received);
+    QFETCH(qint64, total);
+    QFETCH(int, percent);
+    QCOMPARE(DownloadPercent(received, total), percent);
+}
+
+void TestHttpClient::downloadLandsUnderLastSegmentWithFreshId()
+{
+    AppState state;
+    ScriptedInteraction ui;
+    HttpClient http(state, m_working.download(), &ui);
+    const QString address = m_server.url() + QStringLiteral("/QUPO/lab.bin");
+    const QRegularExpression getLine(QStringLiteral("^GET /QUPO/lab\\.bin\\?id=(1\\d{7})$"));
+
+    QStringList ids;
+    for (int round = 0; round < 2; ++round) {
+        m_server.clearRequests();
+        const DownloadResult result = http.DownloadFile(address);
+        QCOMPARE(result.path, m_working.download() + QStringLiteral("lab.bin"));
+        QVERIFY(result.error.isEmpty());
+        QVERIFY(state.HttpDone);
+        QCOMPARE(state.HttpProgress, 100);
+        QCOMPARE(state.HttpStatus, QStringLiteral("OK"));
+        QCOMPARE(state.HttpTotalSize, m_payload.size());
+        QFile file(result.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), m_payload);
+
+        const QStringList requests = m_server.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0), QStringLiteral("HEAD /QUPO/lab.bin"));
+        const QRegularExpressionMatch match = getLine.match(requests.at(1));
+        QVERIFY2(match.hasMatch(), qPrintable(requests.at(1)));
+        ids << match.captured(1);
+    }
+    QVERIFY(ids.at(0) != ids.at(1));
+    // The dialog's bar moved up to the end.
+    QVERIFY(!ui.dialogProgress.isEmpty());
+    QCOMPARE(ui.dialogProgress.constLast(), 100);
+}
+
+void TestHttpClient::probeFailureSendsNoGet_data()
+{
+    QTest::addColumn<bool>("serverHangsUp");
+    QTest::newRow("server unreachable") << false;
+    QTest::newRow("server hangs up on HEAD") << true;
+}
+
+void TestHttpClient::probeFailureSendsNoGet()
+{
+    QFETCH(bool, serverHangsUp);
+    AppState state;
+    state.HttpProgress = 55;
+    HttpClient http(state, m_working.download(), nullptr);
+    QString base = m_server.url();
+    if (serverHangsUp)
+        m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "headdrop"}});
+    else
+        base = ClosedPortUrl();
+
+    const DownloadResult result = http.DownloadFile(base + QStringLiteral("/QUPO/lab.bin"));
+    QVERIFY(result.path.isEmpty());
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(result.error, result.error.toLower());
+    QCOMPARE(state.HttpProgress, 0);
+    // Qt may repeat a HEAD the server hung up on; a GET never follows.
+    const QStringList requests = m_server.requests();
+    QCOMPARE(requests.isEmpty(), !serverHangsUp);
+    for (const QString &request : requests)
+        QCOMPARE(request, QStringLiteral("HEAD /QUPO/lab.bin"));
+    // The local file is there but empty.
+    QCOMPARE(QFileInfo(m_working.download() + QStringLiteral("lab.bin")).size(), 0);
+}
+
+void TestHttpClient::failedTransfers_data()
+{
+    QTest::addColumn<QJsonObject>("mode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("404 with its whole body")
+        << QJsonObject{{"mode", "status"}, {"status", 404}, {"body", "no such file here"}}
+        << QStringLiteral("Not Found");
+    QTest::newRow("500 with a body")
+        << QJsonObject{{"mode", "status"}, {"status", 500}, {"body", "broken"}}
+        << QStringLiteral("Internal Server Error");
+    QTest::newRow("dropped mid-body") << QJsonObject{{"mode", "drop"}} << QString();
+    // The client gives up after QUPO_STALL_SECONDS (2), long before the server would.
+    QTest::newRow("stalled mid-body") << QJsonObject{{"mode", "stall"}, {"delay", 30}}
+                                      << QStringLiteral("no data received for 2 seconds");
+}
+
+void TestHttpClient::failedTransfers()
+{
+    QFETCH(QJsonObject, mode);
+    QFETCH(QString, error);
+    AppState state;
+    HttpClient http(state, m_working.download(), nullptr);
+    m_server.setMode(QStringLiteral("/QUPO/lab.bin"), mode);
+
+    const DownloadResult result =
+        http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
+    QVERIFY(result.path.isEmpty());
+    QVERIFY(state.HttpDone);
+    QCOMPARE(state.HttpProgress, 0);
+    QVERIFY(!state.HttpAbort);
+    QCOMPARE(result.error, state.HttpStatus);
+    if (!error.isEmpty())
+        QCOMPARE(result.error, error);
+    else
+        QVERIFY2(!result.error.isEmpty() && result.error != QStringLiteral("OK"),
+                 qPrintable(result.error));
+}
+
+void TestHttpClient::bodyWithoutLengthArrives()
+{
+    AppState state;
+    HttpClient http(state, m_working.download(), nullptr);
+    m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "nolength"}});
+    const DownloadResult result =
+        http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
+    QVERIFY2(!result.path.isEmpty(), qPrintable(result.error));
+    QCOMPARE(state.HttpProgress, 100);
+    QFile file(result.path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), m_payload);
+}
+
+void TestHttpClient::cancelGivesAbortAfterStatus200()
+{
+    AppState state;
+    ScriptedInteraction ui;
+    HttpClient http(state, m_working.download(), &ui);
+    m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "slow"}, {"delay", 0.05}});
+    // Cancel as soon as the first block of the 200 answer has arrived.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &ui, [&] {
+        if (!ui.dialogProgress.isEmpty()) {
+            poll.stop();
+            ui.pressCancel();
+        }
+    });
+    poll.start();
+
+    const DownloadResult result =
+        http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
+    QCOMPARE(result.error, QStringLiteral("ABORT"));
+    QVERIFY(result.path.isEmpty());
+    QVERIFY(state.HttpAbort);
+    QVERIFY(state.HttpDone);
+    QCOMPARE(state.HttpProgress, 0);
+    QCOMPARE(state.HttpTotalSize, m_payload.size());
+    QVERIFY(ui.dialogProgress.constLast() < 100);
+}
+
+void TestHttpClient::unusableLocalNameIsRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty") << QStringLiteral("/QUPO/");
+    QTest::newRow("dot") << QStringLiteral("/QUPO/.");
+    QTest::newRow("dot dot") << QStringLiteral("/QUPO/..");
+    QTest::newRow("encoded dot dot") << QStringLiteral("/QUPO/%2E%2E");
+    QTest::newRow("encoded slash") << QStringLiteral("/QUPO/..%2Fescape");
+    QTest::newRow("encoded backslash") << QStringLiteral("/QUPO/a%5Cb");
+}
+
+void TestHttpClient::unusableLocalNameIsRefused()
+{
+    QFETCH(QString, path);
+    AppState state;
+    HttpClient http(state, m_working.download(), nullptr);
+    const DownloadResult result = http.DownloadFile(m_server.url() + path);
+    QVERIFY(result.path.isEmpty());
+    QVERIFY(result.error.contains(QStringLiteral("refused")));
+    QCOMPARE(state.HttpProgress, 0);
+    QVERIFY(m_server.requests().isEmpty());
+    QCOMPARE(QDir(m_working.download()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{});
+    QVERIFY(!QFile::exists(m_working.root() + QStringLiteral("escape")));
+}
+
+void TestHttpClient::plainHttpIsRefused()
+{
+    AppState state;
+    HttpClient http(state, m_working.download(), nullptr);
+    const QString address =
+        QString(m_server.url()).replace(QLatin1String("https:"), QLatin1String("http:")) +
+        QStringLiteral("/QUPO/lab.bin");
+    const DownloadResult result = http.DownloadFile(address);
+    QVERIFY(result.path.isEmpty());
+    QVERIFY(result.error.contains(QStringLiteral("refused")));
+    QFile::remove(m_working.debugLog());
+    QCOMPARE(http.HttpGet(address), QString());
+    QCOMPARE(logLines().size(), 1);
+    QVERIFY(m_server.requests().isEmpty());
+}
+
+void TestHttpClient::httpGetReturnsBodyOfAnyAnswer()
+{
+    AppState state;
+    HttpClient http(state, m_working.download(), nullptr);
+    m_server.setMode(QStringLiteral("/QUPO/vers.txt"),
+                     {{"mode", "status"}, {"status", 500}, {"body", "db=7\n版本"}});
+    QCOMPARE(http.HttpGet(m_server.url() + QStringLiteral("/QUPO/vers.txt")),
+             QStringLiteral("db=7\n版本"));
+    // No query is added to a text fetch.
+    QCOMPARE(m_server.requests(), QStringList{QStringLiteral("GET /QUPO/vers.txt")});
+    QVERIFY(logLines().isEmpty());
+}
+
+void TestHttpClient::httpGetUnreachableLogsOneLine()
+{
+    AppState state;
+    HttpClient http(state, m_working.download(), nullptr);
+    QCOMPARE(http.HttpGet(ClosedPortUrl() + QStringLiteral("/QUPO/vers.txt")), QString());
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.at(0).contains(QStringLiteral(" HttpGet Error: ")), qPrintable(lines.at(0)));
+}
+
+void TestHttpClient::silentServerIsGivenUp()
+{
+    // Accepts connections and never says a word, not even the TLS handshake.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QString base = QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort());
+    AppState state;
+    HttpClient http(state, m_working.download(), nullptr);
+    QCOMPARE(http.HttpGet(base + QStringLiteral("/QUPO/vers.txt")), QString());
+    QCOMPARE(logLines().size(), 1);
+    const DownloadResult result = http.DownloadFile(base + QStringLiteral("/QUPO/lab.bin"));
+    QCOMPARE(result.error, QStringLiteral("no data received for 2 seconds"));
+}
+
+void TestHttpClient::untrustedCertificateIsRefused_data()
+{
+    QTest::addColumn<bool>("otherAuthority");
+    QTest::newRow("only the system authorities") << false;
+    QTest::newRow("another authority") << true;
+}
+
+void TestHttpClient::untrustedCertificateIsRefused()
+{
+    QFETCH(bool, otherAuthority);
+    qputenv("QUPO_CA_FILE", otherAuthority ? m_server.otherCaFile().toUtf8() : QByteArray());
+    const auto restore = qScopeGuard([this] { m_server.configureClient(); });
+    AppState state;
+    HttpClient http(state, m_working.download(), nullptr);
+
+    QCOMPARE(http.HttpGet(m_server.url() + QStringLiteral("/QUPO/lab.bin")), QString());
+    QCOMPARE(logLines().size(), 1);
+    const DownloadResult result =
+        http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
+    QVERIFY(result.path.isEmpty());
+    QVERIFY2(result.error.contains(QStringLiteral("ssl")) ||
+                 result.error.contains(QStringLiteral("certificate")),
+             qPrintable(result.error));
+    QCOMPARE(state.HttpProgress, 0);
+    // Nothing got past the handshake.
+    QVERIFY(m_server.requests().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "TestHttpClient.moc"

@@ -1,0 +1,139 @@
+#include "UpdateServer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+// qupo-cli versions and update-db against the local update server.
+class TestOnlineCli : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void versions_data();
+    void versions();
+    void updateDb();
+
+private:
+    struct Run
+    {
+        int status;
+        QString out;
+        QString err;
+    };
+    Run cli(const QStringList &args, const QString &server = {}) const;
+
+    UpdateServer m_server;
+    QTemporaryDir m_home;
+};
+
+void TestOnlineCli::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("tmp"))));
+}
+
+TestOnlineCli::Run TestOnlineCli::cli(const QStringList &args, const QString &server) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("TMPDIR"), m_home.filePath(QStringLiteral("tmp")));
+    env.remove(QStringLiteral("TMP"));
+    env.remove(QStringLiteral("TEMP"));
+    env.insert(QStringLiteral("QUPO_SERVER"), server.isEmpty() ? m_server.url() : server);
+    env.insert(QStringLiteral("QUPO_CA_FILE"), m_server.caFile());
+    env.insert(QStringLiteral("QUPO_STALL_SECONDS"), QStringLiteral("2"));
+    env.insert(QStringLiteral("QUPO_LAB_PASSWORD"), QString::fromLatin1(TestLabPassword));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
+    if (!process.waitForFinished(60000))
+        return {-1, {}, {}};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void TestOnlineCli::versions_data()
+{
+    QTest::addColumn<QByteArray>("manifest");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("full") << QByteArray("db=121\nfw=200000001:https://h/FWUPDATE.bin\n"
+                                        "app=1.2.0:https://h/a.pkg+https://h/b.pkg\n")
+                          << QStringLiteral("LatestDBVer=121\nLatestFwVer=200000001\n"
+                                            "LatestFwUrl=https://h/FWUPDATE.bin\n"
+                                            "LatestAppVer=1.2.0\nLatestAppUrl=https://h/b.pkg\n");
+    QTest::newRow("database only")
+        << QByteArray("DB = 5\n")
+        << QStringLiteral(
+               "LatestDBVer=5\nLatestFwVer=\nLatestFwUrl=\nLatestAppVer=\nLatestAppUrl=\n");
+}
+
+void TestOnlineCli::versions()
+{
+    QFETCH(QByteArray, manifest);
+    QFETCH(QString, out);
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), manifest));
+    const Run run = cli({QStringLiteral("versions")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, out);
+}
+
+void TestOnlineCli::updateDb()
+{
+    const QString archive = m_home.filePath(QStringLiteral("fixture.bin"));
+    QVERIFY(MakeLabArchive(archive, QString::fromLatin1(TestLabPassword),
+                           {{QStringLiteral("pages.db"), "1,a\n2,b\n3,c\n"},
+                            {QStringLiteral("books/1_1.lab"), "label"}}));
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), file.readAll()));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=121\n"));
+    const QString settings = m_home.filePath(QStringLiteral("data/QUPO/"));
+
+    Run run = cli({QStringLiteral("update-db")});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.endsWith(QStringLiteral("\n3\n")) || run.out == QStringLiteral("3\n"),
+             qPrintable(run.out));
+    QVERIFY(run.err.contains(QStringLiteral("UpdateDB Copy ")));
+    QVERIFY(!run.err.contains(QString::fromLatin1(TestLabPassword)));
+    QFile version(settings + QStringLiteral("ver.txt"));
+    QVERIFY(version.open(QIODevice::ReadOnly));
+    QCOMPARE(version.readAll(), QByteArray("121\n"));
+
+    // Up to date: no download, the kept archive is read again.
+    m_server.clearRequests();
+    run = cli({QStringLiteral("update-db")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("3\n"));
+    QCOMPARE(m_server.requests(), QStringList{QStringLiteral("GET /QUPO/vers.txt")});
+
+    run = cli({QStringLiteral("update-db"), QStringLiteral("--force")});
+    QCOMPARE(run.status, 0);
+    QVERIFY(m_server.requests().constLast().startsWith(QStringLiteral("GET /QUPO/lab.bin?id=")));
+
+    // No server: the kept archive still loads, but the run reports the failure.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const QString closed = QStringLiteral("https://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    QFile::remove(settings + QStringLiteral("lab.bin"));
+    run = cli({QStringLiteral("update-db")}, closed);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QStringLiteral("0\n"));
+    QVERIFY(run.err.contains(QStringLiteral("網路連線錯誤")));
+
+    run = cli({QStringLiteral("update-db"), QStringLiteral("now")});
+    QCOMPARE(run.status, 2);
+    // Every run removed its working folder.
+    QCOMPARE(QDir(m_home.filePath(QStringLiteral("tmp")))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{});
+}
+
+QTEST_GUILESS_MAIN(TestOnlineCli)
+#include "TestOnlineCli.moc"
