@@ -4,6 +4,8 @@
 #include "BackupFolder.h"
 #include "ControlPanel.h"
 #include "DebugLog.h"
+#include "HttpClient.h"
+#include "LabDatabase.h"
 #include "LogForm.h"
 #include "MainMenuPanel.h"
 #include "MessageDialog.h"
@@ -14,6 +16,7 @@
 #include "SvgPicture.h"
 #include "Theme.h"
 #include "Version.h"
+#include "VersionManifest.h"
 #include "WindowInteraction.h"
 
 #include <QCloseEvent>
@@ -87,6 +90,15 @@ TMainForm::~TMainForm()
     FormDestroy();
 }
 
+void TMainForm::UpdateDB(bool force)
+{
+    if (!m_labDatabase) {
+        m_labDatabase = std::make_unique<LabDatabase>(m_state, *m_http, *m_interaction, m_work,
+                                                      AppFolders::SettingsFolder());
+    }
+    m_labDatabase->UpdateDB(force);
+}
+
 void TMainForm::FormCreate()
 {
     m_state.FormCreating = true;
@@ -112,6 +124,8 @@ void TMainForm::FormCreate()
             logPath->setText(path);
     });
 
+    m_http = new HttpClient(m_state, m_work.download(), m_interaction, this);
+
     m_menuPanel->hide();
     m_dialog->hide();
     m_mainLayout->hide();
@@ -133,7 +147,13 @@ void TMainForm::FormCreate()
 
 void TMainForm::requestLatestVersions()
 {
-    // The manifest fetch arrives with the online services; until then nothing is announced.
+    // The window appears at once; the upgrade decision waits for the server's answer.
+    auto *check = new VersionCheck(m_state, *m_http, this);
+    connect(check, &VersionCheck::checked, this, [this, check] {
+        latestVersionsArrived();
+        check->deleteLater();
+    });
+    check->start();
 }
 
 void TMainForm::latestVersionsArrived()

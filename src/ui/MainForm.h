@@ -5,11 +5,15 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class AutogenPanel;
 class CardPage;
 class ControlPanel;
 class FolderBrowserPage;
 class HistoryPage;
+class HttpClient;
+class LabDatabase;
 class LayerMenuLayout;
 class Interaction;
 class MainMenuPanel;
@@ -97,6 +101,8 @@ private:
     AppState m_state;
     WorkingFolder m_work;
     bool m_shown = false;
+    HttpClient *m_http = nullptr;
+    std::unique_ptr<LabDatabase> m_labDatabase;
 
     QWidget *m_mainLayout = nullptr;
     ControlPanel *m_controlPanel = nullptr;

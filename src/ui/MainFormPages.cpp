@@ -430,11 +430,6 @@ void TMainForm::openHistoryLog(int kind)
     m_logForm->raise();
 }
 
-void TMainForm::UpdateDB(bool)
-{
-    // The label-database update arrives with the online services.
-}
-
 void TMainForm::ListCD()
 {
     // Listing the disc's tracks arrives with the audio transfer.

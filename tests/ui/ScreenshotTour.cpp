@@ -54,6 +54,9 @@ int main(int argc, char *argv[])
 
     auto *tabs = form.findChild<QStackedWidget *>(QStringLiteral("MainTabControl"));
     for (int i = 0; i < tabs->count(); ++i) {
+        if (i == 4)
+            MessageDialog::setNextAnswer(
+                0); // without a server the database update reports an error
         tabs->setCurrentIndex(i);
         Save(form, folder, QStringLiteral("page-%1").arg(tabs->currentWidget()->objectName()));
     }

@@ -120,6 +120,8 @@ void TestGui::topBarFollowsEveryPage()
     QFETCH(int, home);
     QFETCH(QString, icon);
     m_form->goToPage(1); // a coloured page first, so "unchanged" is visible
+    if (index == 4)
+        MessageDialog::setNextAnswer(0); // the label database cannot be fetched here
     m_form->goToPage(index);
     QCOMPARE(currentPage(), page);
     QCOMPARE(m_bar->title(), title);
@@ -190,6 +192,8 @@ void TestGui::navigationButtons()
     QFETCH(int, from);
     QFETCH(QString, button);
     QFETCH(QString, to);
+    if (from == 4 || to == QLatin1String("TabItem5"))
+        MessageDialog::setNextAnswer(0); // the label database cannot be fetched here
     m_form->goToPage(from);
     // A three-picture button acts on release over its pressed look.
     click(button);
