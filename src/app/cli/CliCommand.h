@@ -17,3 +17,4 @@ inline constexpr int ExitUsage = 2;
 
 int RunWhere(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunFirmware(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -12,6 +12,11 @@ constexpr CliCommand Commands[] = {
     {"where", "KIND LAYER NUMBER",
      "relative file name and play code of a sticker number (KIND 1-3, LAYER A-D)", RunWhere},
     {"firmware", "PENROOT", "firmware version of a pen folder", RunFirmware},
+    {"transfer",
+     "--kind K [--layers LAYERS] --start N [--gain G] [--memo M] [--backup DIR | --no-backup] "
+     "--pen DIR [--pen DIR ...] FILE...",
+     "encode, adjust and copy audio files onto pen folders under sticker numbers from N",
+     RunTransfer},
 };
 
 void PrintUsage(QTextStream &err)
