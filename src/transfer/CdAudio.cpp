@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QThread>
 #include <QtEndian>
 
 #include <cdio/cdio.h>
@@ -34,10 +35,21 @@ QString Tr(const char *text)
 }
 
 // libcdio prints its warnings on standard error; keep only errors, in debug.log.
+// Rips run on a worker thread, and the log tells the window about its path, so
+// the line is handed to the main thread.
 void LogHandler(cdio_log_level_t level, const char *message)
 {
-    if (level >= CDIO_LOG_ERROR && message)
-        WriteDebugLog(QStringLiteral("libcdio: ") + QString::fromLocal8Bit(message));
+    if (level < CDIO_LOG_ERROR || !message)
+        return;
+    const QString line = QStringLiteral("libcdio: ") + QString::fromLocal8Bit(message);
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (QThread::currentThread() == app->thread())
+        WriteDebugLog(line);
+    else
+        QMetaObject::invokeMethod(
+            app, [line] { WriteDebugLog(line); }, Qt::QueuedConnection);
 }
 
 void QuietLibcdio()

@@ -17,15 +17,19 @@ QString Tr(const char *text)
     return QCoreApplication::translate("StagingPipeline", text);
 }
 
-// A plain copy into the staging folder, stopping early on cancel.
-bool CopyToStaging(const QString &source, const QString &target, const std::atomic_bool &cancel,
-                   QString *error)
+// Puts the source into the staging folder under its row's name. An MP3 is
+// copied, because the loudness tool changes its staged file in place; any other
+// file is only read by the encoder, so a link to it is enough and a CD's worth of
+// WAV files is not written twice.
+bool Stage(const QString &source, const QString &target, bool copy, const std::atomic_bool &cancel,
+           QString *error)
 {
-    QFile in(source);
-    if (!QFileInfo::exists(source)) {
+    const QFileInfo info(source);
+    if (!info.exists()) {
         *error = Tr("找不到音檔：%1").arg(source);
         return false;
     }
+    QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         *error = Tr("無法讀取音檔：%1（%2）").arg(source, in.errorString());
         return false;
@@ -33,6 +37,11 @@ bool CopyToStaging(const QString &source, const QString &target, const std::atom
     if (in.size() == 0) {
         *error = Tr("音檔是空的：%1").arg(source);
         return false;
+    }
+    QFile::remove(target);
+    if (!copy) {
+        if (QFile::link(info.absoluteFilePath(), target))
+            return true;
     }
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -148,8 +157,8 @@ void StagingPipeline::startStaging(int index)
     work.mp3 = base + QStringLiteral(".mp3");
     const QString source = work.item.file;
     const QString target = work.input;
-    runThread([this, source, target](
-                  QString *error) { return CopyToStaging(source, target, m_cancelFlag, error); },
+    runThread([this, source, target,
+               isMp3](QString *error) { return Stage(source, target, isMp3, m_cancelFlag, error); },
               [this, index, isMp3](bool ok, const QString &error) {
                   if (m_cancelFlag.load())
                       return settle(index, State::Cancelled);
