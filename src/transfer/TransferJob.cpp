@@ -90,6 +90,10 @@ bool TransferJob::waitForPen()
     m_state.OpenDlgResult = 0;
     for (;;) {
         m_state.QupoPath = findPens ? findPens() : QStringList();
+        for (QString &pen : m_state.QupoPath) {
+            if (!pen.endsWith(QLatin1Char('/')))
+                pen += QLatin1Char('/');
+        }
         if (!m_state.QupoPath.isEmpty())
             return true;
         m_state.OpenDlgResult =
@@ -209,6 +213,9 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     for (const QString &pen : std::as_const(m_state.QupoPath))
         hadMarker << QFileInfo::exists(pen + QLatin1String(PenMarker));
 
+    // Without a backup folder nothing may be written relative to "/".
+    const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
+
     QList<StagingPipeline::Item> items;
     for (int i : std::as_const(checkedRows))
         items.append({i, request.fromCd, request.fromCd ? QString() : request.files.value(i)});
@@ -259,7 +266,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
         const QString relative = PenNaming::TargetName(kind, LayerLetter(row), StickerNumber(row)) +
                                  QStringLiteral(".mp3");
         QString error;
-        if (m_state.AutoBackup &&
+        if (backupOn &&
             !copyFile(staged, m_state.BackupDir + QLatin1Char('/') + relative, &error)) {
             return failRows(error);
         }
@@ -273,8 +280,10 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
                 return failRows(error);
             m_interaction.keepAlive();
         }
-        AppendHistoryLog(m_state.BackupDir, HistoryLog::Transfer, row.title, request.stickerLabel,
-                         row.layer, row.number, QString());
+        if (!m_state.BackupDir.isEmpty()) {
+            AppendHistoryLog(m_state.BackupDir, HistoryLog::Transfer, row.title,
+                             request.stickerLabel, row.layer, row.number, QString());
+        }
         m_transferred << i;
         Q_EMIT rowTransferred(i);
         ++done;
@@ -303,7 +312,9 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
 bool TransferJob::writeTotalPlayList(const Request &request, const QList<int> &checkedRows,
                                      const QString &listName, QString *error)
 {
-    const QString backupList = m_state.BackupDir + QLatin1Char('/') + listName;
+    const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
+    const QString buildFolder = m_state.BackupDir.isEmpty() ? m_folder.root() : m_state.BackupDir;
+    const QString backupList = buildFolder + QLatin1Char('/') + listName;
     if (!waitForPen()) {
         m_message = Tr("總播放號碼未完成設定！");
         m_interaction.ask(Interaction::Information, m_message);
@@ -323,7 +334,7 @@ bool TransferJob::writeTotalPlayList(const Request &request, const QList<int> &c
         ok = copyFile(backupList, m_state.QupoPath.at(p) + listName, error);
         m_interaction.keepAlive();
     }
-    if (!m_state.AutoBackup)
+    if (!backupOn)
         QFile::remove(backupList);
     if (!ok)
         WriteDebugLog(QStringLiteral("Total-play list failed: ") + *error);

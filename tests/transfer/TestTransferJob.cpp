@@ -157,6 +157,7 @@ private Q_SLOTS:
     void sourceErrorsStop();
     void vanishedPenStops();
     void missingToolStops();
+    void listErrorStillFinishes();
 
 private:
     TransferJob::Request FileRequest(int kind, const QString &layers, const QStringList &specs);
@@ -543,6 +544,27 @@ void TestTransferJob::missingToolStops()
     QCOMPARE(outcome, TransferJob::Outcome::Failed);
     QVERIFY2(w.job.message().contains("/no/such/ffmpeg"), qPrintable(w.job.message()));
     QCOMPARE(w.penFiles(0), QStringList());
+}
+
+void TestTransferJob::listErrorStillFinishes()
+{
+    World w;
+    // A backup "folder" that is a file: the rows go to the pens, the list cannot be built.
+    w.state.BackupDir = w.tmp.filePath("backup-file");
+    QVERIFY(TestPens::WriteFile(w.state.BackupDir, "x"));
+    w.state.AutoBackup = false;
+    TransferJob::Request request = FileRequest(1, "A", {"A1", "A2"});
+    request.totalPlayChecked = true;
+    request.totalPlayNumber = "4";
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().contains("backup-file/MEMO"), qPrintable(w.job.message()));
+    QCOMPARE(w.penFiles(0), (QStringList{"REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"}));
+    QCOMPARE(w.ui.messages(), (QStringList{"總播放號碼設定中... ", w.job.message()}));
+    QVERIFY(w.ui.hideDialogCalls >= 1);
+    QCOMPARE(w.ui.progress.last().percent, 100);
+    QCOMPARE(w.sounds, 1);
+    QCOMPARE(w.ui.doneWaits, 1);
+    QCOMPARE(w.subPage.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTransferJob)
