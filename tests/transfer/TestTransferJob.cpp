@@ -218,9 +218,9 @@ void TestTransferJob::transfersFiles_data()
         << 2 << "AB" << QStringList{"A3", "-", "B3"} << false << " 5 "
         << QStringList{"REC/A/A070/4LA00003.mp3", "REC/B/B070/4LB00003.mp3"}
         << QList<int>{20009, 20010};
-    QTest::newRow("music player, no list")
-        << 3 << "" << QStringList{"59505", "59506", "-"} << true << ""
-        << QStringList{"MUSIC/001/59505.mp3", "MUSIC/001/59506.mp3"} << QList<int>{};
+    QTest::newRow("music player") << 3 << "" << QStringList{"59505", "59506", "-"} << true << "468"
+                                  << QStringList{"MUSIC/001/59505.mp3", "MUSIC/001/59506.mp3"}
+                                  << QList<int>{60005, 60006};
 }
 
 void TestTransferJob::transfersFiles()
