@@ -283,6 +283,9 @@ void TestTransferJob::transfersFiles()
         ++target;
     }
     QCOMPARE(w.logLines(), expectedLog);
+    // The loudness tool works on the staged copy, never on the user's file.
+    for (const QString &source : std::as_const(m_sources))
+        QVERIFY(!TestPens::ReadFile(source).contains("MP3GAIN"));
 
     if (!memo.isEmpty()) {
         for (const QString &pen : std::as_const(w.pens))
