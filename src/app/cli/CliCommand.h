@@ -20,3 +20,4 @@ int RunFirmware(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunPens(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersions(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunUpdateDb(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err);

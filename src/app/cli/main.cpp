@@ -16,6 +16,11 @@ constexpr CliCommand Commands[] = {
     {"versions", "", "newest versions announced by the update server", RunVersions},
     {"update-db", "[--force]",
      "bring the label database up to date; prints the number of catalogue lines", RunUpdateDb},
+    {"transfer",
+     "--kind K [--layers LAYERS] --start N [--gain G] [--memo M] [--backup DIR | --no-backup] "
+     "--pen DIR [--pen DIR ...] FILE...",
+     "encode, adjust and copy audio files onto pen folders under sticker numbers from N",
+     RunTransfer},
 };
 
 void PrintUsage(QTextStream &err)

@@ -1,0 +1,269 @@
+// qupo-cli transfer: the convert button's job without the window.
+#include "CliCommand.h"
+
+#include "AppFolders.h"
+#include "AppState.h"
+#include "BackupFolder.h"
+#include "DebugLog.h"
+#include "Interaction.h"
+#include "PenNaming.h"
+#include "TrackRow.h"
+#include "TransferJob.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Answers every question with yes and prints what the job shows. The same
+// question twice in a row (the pen wait, nobody can plug a pen in here) is
+// answered with cancel so that the job ends instead of asking forever.
+class ConsoleInteraction : public Interaction
+{
+public:
+    ConsoleInteraction(QTextStream &out, QTextStream &err)
+        : m_out(out)
+        , m_err(err)
+    {
+    }
+
+    void showDialog(int, const QString &message) override
+    {
+        m_err << message.trimmed() << Qt::endl;
+    }
+    int ask(int kind, const QString &message) override
+    {
+        m_err << message << Qt::endl;
+        if (kind == Information)
+            return 0;
+        const bool repeated = message == m_lastQuestion;
+        m_lastQuestion = message;
+        return repeated ? -1 : 1;
+    }
+    void hideDialog() override {}
+    void setDialogProgress(int) override {}
+    void showProgress(int current, int total, int percent) override
+    {
+        m_lastQuestion.clear();
+        if (percent == 100)
+            m_out << "done " << total << '/' << total << Qt::endl;
+        else
+            m_out << "file " << current << '/' << total << ' ' << percent << '%' << Qt::endl;
+    }
+    void hideProgress() override {}
+    bool cancelRequested() const override { return false; }
+    void waitForProgressDone() override {}
+    bool askSequentialNumbering() override { return true; }
+    QStringList chooseFiles(const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    void keepAlive() override { QCoreApplication::processEvents(); }
+
+private:
+    QTextStream &m_out;
+    QTextStream &m_err;
+    QString m_lastQuestion;
+};
+
+const QStringList LayerStrings{"A",  "B",  "C",   "D",   "AB",  "AC",  "AD",  "BC",
+                               "BD", "CD", "ABC", "ABD", "ACD", "BCD", "ABCD"};
+
+// The numbers the grid gives when `start` is typed into the first row and the
+// sequential question is answered yes: the checked rows take the layers in turn,
+// each layer group shares one number, and the groups count up from `start`.
+// Stands in for the grid's renumbering until the command uses it directly.
+void NumberRowsFromStart(QList<TrackRow> &rows, int kind, const QString &layers, int start)
+{
+    const int groupSize =
+        (kind == PenNaming::MusicPlayer || layers.isEmpty()) ? 1 : int(layers.size());
+    int position = 0;
+    for (TrackRow &row : rows) {
+        row.layer.clear();
+        row.number.clear();
+        if (!row.checked)
+            continue;
+        if (kind != PenNaming::MusicPlayer && !layers.isEmpty())
+            row.layer = layers.at(position % layers.size());
+        row.number = QString::number(start + position / groupSize);
+        ++position;
+    }
+}
+
+struct Options
+{
+    int kind = 0;
+    QString layers;
+    int start = 0;
+    QString gain = QStringLiteral("10.0");
+    QString memo;
+    QString backup;
+    bool noBackup = false;
+    QStringList pens;
+    QStringList files;
+};
+
+// Returns an empty string when the arguments parse, "usage" for wrong shapes,
+// or a message for values out of range.
+QString Parse(const QStringList &args, Options *options)
+{
+    bool haveKind = false;
+    bool haveStart = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const auto value = [&](QString *into) {
+            if (i + 1 >= args.size())
+                return false;
+            *into = args.at(++i);
+            return true;
+        };
+        QString text;
+        if (arg == QLatin1String("--")) {
+            options->files += args.mid(i + 1);
+            break;
+        } else if (arg == QLatin1String("--kind")) {
+            bool ok = false;
+            if (!value(&text) || (options->kind = text.toInt(&ok), !ok) ||
+                !PenNaming::IsValidKind(options->kind))
+                return QStringLiteral("usage");
+            haveKind = true;
+        } else if (arg == QLatin1String("--layers")) {
+            if (!value(&options->layers) || !LayerStrings.contains(options->layers))
+                return QStringLiteral("usage");
+        } else if (arg == QLatin1String("--start")) {
+            bool ok = false;
+            if (!value(&text) || (options->start = text.trimmed().toInt(&ok), !ok))
+                return QStringLiteral("usage");
+            haveStart = true;
+        } else if (arg == QLatin1String("--gain")) {
+            bool ok = false;
+            if (!value(&text))
+                return QStringLiteral("usage");
+            const double gain = text.toDouble(&ok);
+            if (!ok || gain < -30 || gain > 30)
+                return QCoreApplication::translate("TransferCommand",
+                                                   "音量調整請輸入 -30 ~ 30 的數字");
+            options->gain = QString::number(gain, 'f', 1);
+        } else if (arg == QLatin1String("--memo")) {
+            if (!value(&options->memo))
+                return QStringLiteral("usage");
+        } else if (arg == QLatin1String("--backup")) {
+            if (!value(&options->backup))
+                return QStringLiteral("usage");
+        } else if (arg == QLatin1String("--no-backup")) {
+            options->noBackup = true;
+        } else if (arg == QLatin1String("--pen")) {
+            if (!value(&text))
+                return QStringLiteral("usage");
+            options->pens << text;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("usage");
+        } else {
+            options->files << arg;
+        }
+    }
+    if (!haveKind || !haveStart || options->pens.isEmpty() || options->files.isEmpty() ||
+        (options->noBackup && !options->backup.isEmpty()))
+        return QStringLiteral("usage");
+    const PenNaming::NumberRange range = PenNaming::StickerRange(options->kind);
+    if (options->start < range.low || options->start > range.high) {
+        return QCoreApplication::translate("TransferCommand", "請輸入 %1 ~ %2 的數字")
+            .arg(range.low)
+            .arg(range.high);
+    }
+    if (options->kind == PenNaming::MusicPlayer)
+        options->layers.clear();
+    return {};
+}
+
+} // namespace
+
+int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    Options options;
+    const QString problem = Parse(args, &options);
+    if (problem == QLatin1String("usage"))
+        return ExitUsage;
+    if (!problem.isEmpty()) {
+        err << problem << Qt::endl;
+        return 1;
+    }
+
+    AppState state;
+    for (QString pen : std::as_const(options.pens)) {
+        if (!QFileInfo(pen).isDir()) {
+            err << QCoreApplication::translate("TransferCommand", "找不到點讀筆資料夾 %1").arg(pen)
+                << Qt::endl;
+            return 1;
+        }
+        pen = QFileInfo(pen).absoluteFilePath();
+        if (!pen.endsWith(QLatin1Char('/')))
+            pen += QLatin1Char('/');
+        state.QupoPath << pen;
+    }
+    if (!options.backup.isEmpty()) {
+        state.BackupDir = QFileInfo(options.backup).absoluteFilePath();
+        state.AutoBackup = true;
+    } else {
+        bool exists = false;
+        const QString line = BackupFolder::ReadDirIniLine(
+            AppFolders::SettingsFolder() + QStringLiteral("dir.ini"), &exists);
+        BackupFolder::Choice choice;
+        if (exists)
+            choice = BackupFolder::ParseDirIniLine(line);
+        if (choice.dir.isEmpty())
+            choice = {AppFolders::DefaultBackupDir(AppFolders::HomeFolder()), choice.autoBackup};
+        state.BackupDir = choice.dir;
+        state.AutoBackup = choice.autoBackup && !options.noBackup;
+    }
+    QDir().mkpath(state.BackupDir);
+
+    WorkingFolder folder;
+    QString error;
+    if (!folder.create(AppFolders::SystemTempFolder(), &error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    SetDebugLogPath(folder.debugLog());
+
+    TransferJob::Request request;
+    request.stickerKind = options.kind;
+    request.layerString = options.layers;
+    request.stickerLabel = PenNaming::KindName(options.kind);
+    request.gainText = options.gain;
+    request.totalPlayChecked = !options.memo.isEmpty();
+    request.totalPlayNumber = options.memo;
+    const int memo = options.memo.trimmed().toInt();
+    request.totalPlayRangeLabelVisible =
+        !options.memo.isEmpty() && (memo < 1 || memo > 468 || options.memo.trimmed().size() > 3);
+    for (const QString &file : std::as_const(options.files)) {
+        const QFileInfo info(file);
+        request.files << info.absoluteFilePath();
+        TrackRow row;
+        row.title = info.fileName();
+        request.rows << row;
+    }
+    NumberRowsFromStart(request.rows, options.kind, options.layers, options.start);
+
+    ConsoleInteraction interaction(out, err);
+    TransferJob job(state, interaction, folder);
+    const QStringList pens = state.QupoPath;
+    job.playFinishSound = [] {}; // scripts and benchmarks run quietly
+    job.findPens = [pens] {
+        QStringList present;
+        for (const QString &pen : pens) {
+            if (QFileInfo(pen).isDir())
+                present << pen;
+        }
+        return present;
+    };
+    const TransferJob::Outcome outcome = job.run(request);
+    folder.remove();
+    if (outcome == TransferJob::Outcome::Completed && job.message().isEmpty())
+        return 0;
+    if (outcome == TransferJob::Outcome::Completed || outcome == TransferJob::Outcome::Failed ||
+        outcome == TransferJob::Outcome::Stopped) {
+        if (!job.message().isEmpty())
+            err << "qupo-cli: " << job.message() << Qt::endl;
+    }
+    return 1;
+}

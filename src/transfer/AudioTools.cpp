@@ -1,0 +1,78 @@
+#include "AudioTools.h"
+
+#include "AppFolders.h"
+#include "Settings.h"
+#include "ToolRunner.h"
+
+#include <QFileInfo>
+
+namespace AudioTools {
+
+QString Ffmpeg()
+{
+    return ReadSetting(QStringLiteral("tools/ffmpeg"), "QUPO_FFMPEG", QStringLiteral("ffmpeg"));
+}
+
+QString Mp3Gain()
+{
+    return ReadSetting(QStringLiteral("tools/mp3gain"), "QUPO_MP3GAIN", QStringLiteral("mp3gain"));
+}
+
+QString Ffplay()
+{
+    return ReadSetting(QStringLiteral("tools/ffplay"), "QUPO_FFPLAY", QStringLiteral("ffplay"));
+}
+
+QStringList EncodeArguments(const QString &input, const QString &output)
+{
+    return {QStringLiteral("-nostdin"),
+            QStringLiteral("-hide_banner"),
+            QStringLiteral("-loglevel"),
+            QStringLiteral("error"),
+            QStringLiteral("-y"),
+            QStringLiteral("-i"),
+            input,
+            QStringLiteral("-map"),
+            QStringLiteral("0:a:0"),
+            QStringLiteral("-map_metadata"),
+            QStringLiteral("-1"),
+            QStringLiteral("-map_chapters"),
+            QStringLiteral("-1"),
+            QStringLiteral("-vn"),
+            QStringLiteral("-sn"),
+            QStringLiteral("-dn"),
+            QStringLiteral("-c:a"),
+            QStringLiteral("libmp3lame"),
+            QStringLiteral("-b:a"),
+            QStringLiteral("192k"),
+            QStringLiteral("-id3v2_version"),
+            QStringLiteral("0"),
+            QStringLiteral("-write_id3v1"),
+            QStringLiteral("0"),
+            QStringLiteral("-f"),
+            QStringLiteral("mp3"),
+            output};
+}
+
+QStringList GainArguments(const QString &gain, const QString &mp3)
+{
+    return {QStringLiteral("-r"), QStringLiteral("-c"), QStringLiteral("-d"), gain, mp3};
+}
+
+QString FinishSoundPath()
+{
+    return AppFolders::ExecutableFolder() + QStringLiteral("finish.mp3");
+}
+
+} // namespace AudioTools
+
+void PlayFinishAudio(Interaction *interaction)
+{
+    const QString sound = AudioTools::FinishSoundPath();
+    if (!QFileInfo::exists(sound))
+        return;
+    RunTool(AudioTools::Ffplay(),
+            {QStringLiteral("-nodisp"), QStringLiteral("-autoexit"), QStringLiteral("-loglevel"),
+             QStringLiteral("quiet"), sound},
+            interaction);
+}

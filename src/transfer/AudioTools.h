@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Interaction;
+
+// The outside audio tools and their argument lists. Tools are found on PATH
+// unless a setting names them (tools/ffmpeg, tools/mp3gain, tools/ffplay, with
+// the environment overrides QUPO_FFMPEG, QUPO_MP3GAIN, QUPO_FFPLAY).
+namespace AudioTools {
+
+QString Ffmpeg();
+QString Mp3Gain();
+QString Ffplay();
+
+// Any audio input to MP3 with LAME at 192 kbit/s constant bit rate: the first
+// audio stream only, no cover picture, no tags, no chapters.
+QStringList EncodeArguments(const QString &input, const QString &output);
+
+// In-place loudness adjustment: -r -c -d GAIN FILE.
+QStringList GainArguments(const QString &gain, const QString &mp3);
+
+// The executable folder's finish.mp3.
+QString FinishSoundPath();
+
+} // namespace AudioTools
+
+// Plays the finish sound and returns when it has played. A missing player or
+// sound file is silent.
+void PlayFinishAudio(Interaction *interaction = nullptr);

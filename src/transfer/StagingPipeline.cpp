@@ -1,0 +1,347 @@
+#include "StagingPipeline.h"
+
+#include "AudioTools.h"
+#include "CdAudio.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("StagingPipeline", text);
+}
+
+// Puts the source into the staging folder under its row's name. An MP3 is
+// copied, because the loudness tool changes its staged file in place; any other
+// file is only read by the encoder, so a link to it is enough and a CD's worth of
+// WAV files is not written twice.
+bool Stage(const QString &source, const QString &target, bool copy, const std::atomic_bool &cancel,
+           QString *error)
+{
+    const QFileInfo info(source);
+    if (!info.exists()) {
+        *error = Tr("找不到音檔：%1").arg(source);
+        return false;
+    }
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = Tr("無法讀取音檔：%1（%2）").arg(source, in.errorString());
+        return false;
+    }
+    if (in.size() == 0) {
+        *error = Tr("音檔是空的：%1").arg(source);
+        return false;
+    }
+    QFile::remove(target);
+    if (!copy) {
+        if (QFile::link(info.absoluteFilePath(), target))
+            return true;
+    }
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = Tr("無法寫入 %1：%2").arg(target, out.errorString());
+        return false;
+    }
+    QByteArray buffer;
+    while (!(buffer = in.read(1 << 20)).isEmpty()) {
+        if (cancel.load())
+            return false;
+        if (out.write(buffer) != buffer.size()) {
+            *error = Tr("無法寫入 %1：%2").arg(target, out.errorString());
+            return false;
+        }
+    }
+    if (in.error() != QFile::NoError) {
+        *error = Tr("無法讀取音檔：%1（%2）").arg(source, in.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StagingPipeline::StagingPipeline(const Settings &settings, const QList<Item> &items,
+                                 QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+{
+    m_settings.parallel = qMax(1, m_settings.parallel);
+    for (const Item &item : items) {
+        Work work;
+        work.item = item;
+        m_work.append(work);
+    }
+}
+
+StagingPipeline::~StagingPipeline()
+{
+    shutdown();
+}
+
+void StagingPipeline::start()
+{
+    pump();
+}
+
+QString StagingPipeline::describe(const Work &work) const
+{
+    return work.item.fromCd ? Tr("光碟音軌 %1").arg(work.item.row + 1) : work.item.file;
+}
+
+int StagingPipeline::busyCpu() const
+{
+    int busy = 0;
+    for (const Work &work : m_work) {
+        if (work.step == Step::Staging || work.step == Step::Encoding || work.step == Step::Gaining)
+            ++busy;
+    }
+    return busy;
+}
+
+bool StagingPipeline::busyCd() const
+{
+    for (const Work &work : m_work) {
+        if (work.step == Step::Ripping)
+            return true;
+    }
+    return false;
+}
+
+int StagingPipeline::rippedWaiting() const
+{
+    int waiting = 0;
+    for (const Work &work : m_work) {
+        if (work.step == Step::Ripped)
+            ++waiting;
+    }
+    return waiting;
+}
+
+void StagingPipeline::pump()
+{
+    if (m_cancelled)
+        return;
+    // One rip at a time, in row order, and never far ahead of the encoders.
+    if (!busyCd() && rippedWaiting() < m_settings.parallel) {
+        for (int i = 0; i < m_work.size(); ++i) {
+            if (m_work.at(i).item.fromCd && m_work.at(i).step == Step::NotStarted) {
+                startRip(i);
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < m_work.size() && busyCpu() < m_settings.parallel; ++i) {
+        const Work &work = m_work.at(i);
+        if (work.step == Step::Ripped)
+            startEncode(i);
+        else if (!work.item.fromCd && work.step == Step::NotStarted)
+            startStaging(i);
+    }
+}
+
+void StagingPipeline::startStaging(int index)
+{
+    Work &work = m_work[index];
+    work.step = Step::Staging;
+    const QString suffix = QFileInfo(work.item.file).suffix().toLower();
+    const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    const QString base = m_settings.staging + QString::number(work.item.row + 1);
+    work.input = base + ext;
+    const bool isMp3 = ext == QLatin1String(".mp3");
+    work.mp3 = base + QStringLiteral(".mp3");
+    const QString source = work.item.file;
+    const QString target = work.input;
+    runThread([this, source, target,
+               isMp3](QString *error) { return Stage(source, target, isMp3, m_cancelFlag, error); },
+              [this, index, isMp3](bool ok, const QString &error) {
+                  if (m_cancelFlag.load())
+                      return settle(index, State::Cancelled);
+                  if (!ok)
+                      return settle(index, State::Failed, error);
+                  if (isMp3)
+                      startGain(index);
+                  else
+                      startEncode(index);
+              });
+}
+
+void StagingPipeline::startRip(int index)
+{
+    Work &work = m_work[index];
+    work.step = Step::Ripping;
+    const int track = work.item.row + 1;
+    const QString base = m_settings.staging + QString::number(track);
+    work.input = base + QStringLiteral(".wav");
+    work.mp3 = base + QStringLiteral(".mp3");
+    const QString drive = m_settings.drive;
+    const QString wav = work.input;
+    runThread(
+        [this, drive, track, wav](QString *error) {
+            return CdAudio::RipTrackToWav(drive, track, wav, &m_cancelFlag, error);
+        },
+        [this, index](bool ok, const QString &error) {
+            if (m_cancelFlag.load())
+                return settle(index, State::Cancelled);
+            if (!ok)
+                return settle(index, State::Failed, error);
+            m_work[index].step = Step::Ripped;
+            pump();
+        });
+}
+
+void StagingPipeline::startEncode(int index)
+{
+    Work &work = m_work[index];
+    work.step = Step::Encoding;
+    const QString partial = m_settings.staging + QStringLiteral("~") +
+                            QString::number(work.item.row + 1) + QStringLiteral(".mp3.part");
+    runProcess(index, AudioTools::Ffmpeg(), AudioTools::EncodeArguments(work.input, partial),
+               [this, index, partial](bool started, bool normalExit, int exitCode) {
+                   Work &work = m_work[index];
+                   if (!started)
+                       return;
+                   // ffmpeg can leave a partial file behind when it fails half way.
+                   if (!normalExit || exitCode != 0 || QFileInfo(partial).size() == 0) {
+                       QFile::remove(partial);
+                       return settle(index, State::Failed,
+                                     Tr("無法轉換音檔：%1").arg(describe(work)));
+                   }
+                   QFile::remove(work.mp3);
+                   if (!QFile::rename(partial, work.mp3)) {
+                       return settle(index, State::Failed, Tr("無法寫入 %1").arg(work.mp3));
+                   }
+                   if (work.item.fromCd)
+                       QFile::remove(work.input); // a CD's PCM is large; the MP3 is what stays
+                   startGain(index);
+               });
+}
+
+void StagingPipeline::startGain(int index)
+{
+    Work &work = m_work[index];
+    work.step = Step::Gaining;
+    runProcess(index, AudioTools::Mp3Gain(), AudioTools::GainArguments(m_settings.gain, work.mp3),
+               [this, index](bool started, bool normalExit, int exitCode) {
+                   if (!started)
+                       return;
+                   if (!normalExit || exitCode != 0) {
+                       return settle(index, State::Failed,
+                                     Tr("無法調整音量：%1").arg(describe(m_work.at(index))));
+                   }
+                   settle(index, State::Ready);
+               });
+}
+
+void StagingPipeline::runProcess(int index, const QString &program, const QStringList &arguments,
+                                 std::function<void(bool, bool, int)> done)
+{
+    auto *process = new QProcess(this);
+    m_processes.append(process);
+    ++m_active;
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto finish = [this, process, index, program, done](bool started, bool normalExit,
+                                                        int exitCode) {
+        if (!m_processes.removeOne(process))
+            return; // already reported
+        process->deleteLater();
+        if (m_cancelFlag.load())
+            settle(index, State::Cancelled);
+        else if (!started)
+            settle(index, State::Failed,
+                   Tr("找不到工具 %1（%2）").arg(program, process->errorString()));
+        else
+            done(true, normalExit, exitCode);
+        activityEnded();
+    };
+    connect(process, &QProcess::errorOccurred, this, [finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(false, false, -1);
+    });
+    connect(process, &QProcess::finished, this,
+            [finish](int exitCode, QProcess::ExitStatus status) {
+                finish(true, status == QProcess::NormalExit, exitCode);
+            });
+    process->start(program, arguments);
+}
+
+void StagingPipeline::runThread(std::function<bool(QString *)> work,
+                                std::function<void(bool, const QString &)> done)
+{
+    auto ok = std::make_shared<bool>(false);
+    auto error = std::make_shared<QString>();
+    QThread *thread = QThread::create([work, ok, error] { *ok = work(error.get()); });
+    ++m_active;
+    connect(thread, &QThread::finished, this, [this, thread, ok, error, done] {
+        thread->deleteLater();
+        done(*ok, *error);
+        activityEnded();
+    });
+    thread->start();
+}
+
+void StagingPipeline::activityEnded()
+{
+    --m_active;
+    pump();
+    if (m_active == 0)
+        Q_EMIT becameIdle();
+}
+
+void StagingPipeline::settle(int index, State state, const QString &error)
+{
+    Work &work = m_work[index];
+    if (work.step == Step::Settled)
+        return;
+    work.step = Step::Settled;
+    work.state = state;
+    work.error = error;
+    Q_EMIT itemSettled(index);
+}
+
+void StagingPipeline::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_cancelFlag.store(true);
+    for (QProcess *process : std::as_const(m_processes))
+        process->kill();
+    for (int i = 0; i < m_work.size(); ++i) {
+        const Step step = m_work.at(i).step;
+        if (step == Step::NotStarted || step == Step::Ripped)
+            settle(i, State::Cancelled);
+    }
+}
+
+StagingPipeline::State StagingPipeline::waitFor(int index)
+{
+    if (m_work.at(index).step != Step::Settled) {
+        QEventLoop loop;
+        connect(this, &StagingPipeline::itemSettled, &loop, [&](int settled) {
+            if (settled == index)
+                loop.quit();
+        });
+        if (m_work.at(index).step != Step::Settled)
+            loop.exec();
+    }
+    return m_work.at(index).state;
+}
+
+void StagingPipeline::shutdown()
+{
+    cancel();
+    if (m_active > 0) {
+        QEventLoop loop;
+        connect(this, &StagingPipeline::becameIdle, &loop, &QEventLoop::quit);
+        if (m_active > 0)
+            loop.exec();
+    }
+}

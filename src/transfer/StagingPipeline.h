@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class QProcess;
+class QThread;
+
+// Prepares the staged MP3 of each transferred row ahead of the copies: files are
+// copied into the staging folder and encoded unless they are MP3 already, CD
+// tracks are ripped (one rip at a time) and encoded, and every MP3 gets its
+// loudness adjustment. Up to `parallel` rows are encoded or adjusted at once, so
+// the work of upcoming rows overlaps the copies of the current one. Tools run as
+// asynchronous processes and ripping and file copies on worker threads; the
+// owner waits for one row at a time on a local event loop.
+class StagingPipeline : public QObject
+{
+    Q_OBJECT
+public:
+    struct Item
+    {
+        int row = 0; // grid row; the staged name is row + 1
+        bool fromCd = false;
+        QString file; // file rows: the source file
+    };
+    struct Settings
+    {
+        QString staging; // ends in "/"
+        QString drive;   // CD rows
+        QString gain;    // the page's gain text
+        int parallel = 1;
+    };
+    enum class State
+    {
+        Waiting,
+        Ready,
+        Failed,
+        Cancelled,
+    };
+
+    StagingPipeline(const Settings &settings, const QList<Item> &items, QObject *parent = nullptr);
+    ~StagingPipeline() override;
+
+    void start();
+    // Stops every running tool and rip at once; unsettled items become Cancelled.
+    void cancel();
+    // Waits until item `index` has settled and returns its state.
+    State waitFor(int index);
+    State state(int index) const { return m_work.at(index).state; }
+    QString stagedMp3(int index) const { return m_work.at(index).mp3; }
+    QString error(int index) const { return m_work.at(index).error; }
+    // Cancels and waits until no tool or thread is running any more.
+    void shutdown();
+
+Q_SIGNALS:
+    void itemSettled(int index);
+    void becameIdle();
+
+private:
+    enum class Step
+    {
+        NotStarted,
+        Staging,
+        Ripping,
+        Ripped,
+        Encoding,
+        Gaining,
+        Settled,
+    };
+    struct Work
+    {
+        Item item;
+        Step step = Step::NotStarted;
+        State state = State::Waiting;
+        QString input; // what the encoder reads
+        QString mp3;   // the staged MP3
+        QString error;
+    };
+
+    void pump();
+    void startStaging(int index);
+    void startRip(int index);
+    void startEncode(int index);
+    void startGain(int index);
+    void settle(int index, State state, const QString &error = {});
+    void runProcess(int index, const QString &program, const QStringList &arguments,
+                    std::function<void(bool started, bool normalExit, int exitCode)> done);
+    void runThread(std::function<bool(QString *error)> work,
+                   std::function<void(bool ok, const QString &error)> done);
+    void activityEnded();
+    QString describe(const Work &work) const;
+    int busyCpu() const;
+    bool busyCd() const;
+    int rippedWaiting() const;
+
+    Settings m_settings;
+    QList<Work> m_work;
+    std::atomic_bool m_cancelFlag{false};
+    bool m_cancelled = false;
+    int m_active = 0; // running processes and threads
+    QList<QProcess *> m_processes;
+};

@@ -1,0 +1,354 @@
+#include "TransferJob.h"
+
+#include "AppFolders.h"
+#include "AppState.h"
+#include "AudioTools.h"
+#include "CdAudio.h"
+#include "DebugLog.h"
+#include "HistoryLog.h"
+#include "Interaction.h"
+#include "PenFiles.h"
+#include "PenNaming.h"
+#include "StagingPipeline.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("TransferJob", text);
+}
+
+const char *PenMarker = "BOOK/OPEN.GMP";
+
+QChar LayerLetter(const TrackRow &row)
+{
+    return row.layer.isEmpty() ? QChar() : row.layer.at(0);
+}
+
+int StickerNumber(const TrackRow &row)
+{
+    bool ok = false;
+    const int number = row.number.trimmed().toInt(&ok);
+    return ok ? number : -1;
+}
+
+// Runs `work` on a worker thread and waits on a local event loop, so a slow pen
+// does not freeze the window and the staging of later rows goes on meanwhile.
+template <typename Work> void RunOffThread(Work work)
+{
+    QThread *thread = QThread::create(work);
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+}
+
+} // namespace
+
+TransferJob::TransferJob(AppState &state, Interaction &interaction, const WorkingFolder &folder,
+                         QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_interaction(interaction)
+    , m_folder(folder)
+{
+}
+
+TransferJob::Outcome TransferJob::run(const Request &request)
+{
+    if (m_state.MP3ConvBtnImg2MouseUpEntry)
+        return Outcome::Busy;
+    m_state.MP3ConvBtnImg2MouseUpEntry = true;
+    m_message.clear();
+    m_transferred.clear();
+    m_cancelRequested = false;
+    const Outcome outcome = transfer(request);
+    m_state.MP3ConvBtnImg2MouseUpEntry = false;
+    return outcome;
+}
+
+TransferJob::Outcome TransferJob::stop(const QString &message, bool inform)
+{
+    m_message = message;
+    if (inform)
+        m_interaction.ask(Interaction::Information, message);
+    return Outcome::Stopped;
+}
+
+bool TransferJob::waitForPen()
+{
+    m_state.OpenDlgResult = 0;
+    for (;;) {
+        m_state.QupoPath = findPens ? findPens() : QStringList();
+        for (QString &pen : m_state.QupoPath) {
+            if (!pen.endsWith(QLatin1Char('/')))
+                pen += QLatin1Char('/');
+        }
+        if (!m_state.QupoPath.isEmpty())
+            return true;
+        m_state.OpenDlgResult =
+            m_interaction.ask(Interaction::OkCancel, Tr("QUPO未接上！請接上QUPO後繼續"));
+        if (m_state.OpenDlgResult < 0)
+            return false;
+    }
+}
+
+bool TransferJob::copyFile(const QString &source, const QString &destination, QString *error)
+{
+    bool ok = false;
+    RunOffThread([&] { ok = PenFiles::CopyFile(source, destination, error); });
+    return ok;
+}
+
+TransferJob::Outcome TransferJob::transfer(const Request &request)
+{
+    const int kind = request.stickerKind;
+    const QList<TrackRow> &rows = request.rows;
+
+    if (kind == 0)
+        return stop(Tr("請先選擇貼紙"), true);
+    if ((kind == PenNaming::SingleColour || kind == PenNaming::FourColour) &&
+        request.layerString.isEmpty()) {
+        return stop(Tr("請先選擇分層"), true);
+    }
+
+    if (!waitForPen())
+        return stop(Tr("QUPO未接上！請接上QUPO後繼續"), false);
+
+    QList<int> checkedRows;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).checked)
+            checkedRows << i;
+    }
+
+    bool existing = false;
+    if (existingFiles) {
+        existing = existingFiles();
+    } else {
+        for (int i : std::as_const(checkedRows)) {
+            const QString target =
+                PenNaming::TargetName(kind, LayerLetter(rows.at(i)), StickerNumber(rows.at(i)));
+            if (!target.isEmpty() && PenNaming::TargetExists(m_state.QupoPath, target)) {
+                existing = true;
+                break;
+            }
+        }
+    }
+    if (existing) {
+        const QString question = Tr("點讀筆中有相同編號的檔案。確定要覆蓋？");
+        if (m_interaction.ask(Interaction::OkCancel, question) < 0)
+            return stop(question, false);
+    }
+
+    const QString memo = request.totalPlayChecked ? request.totalPlayNumber.trimmed() : QString();
+    // The window shows the range label for numbers outside 1 to 468; a number that
+    // is not one at all must never reach MEMO/00000.memo, which holds the firmware version.
+    bool memoOk = true;
+    const int memoNumber = memo.toInt(&memoOk);
+    if (request.totalPlayRangeLabelVisible ||
+        (!memo.isEmpty() && (!memoOk || memoNumber < 1 || memoNumber > 468))) {
+        return stop(Tr("請更正總播放號碼"), true);
+    }
+    // A list file holds at most 255 codes: refuse before anything is written.
+    if (!memo.isEmpty() && checkedRows.size() > PenNaming::MaxListCodes) {
+        return stop(Tr("總播放最多只能有 %1 首，目前勾選了 %2 首。請減少勾選的項目。")
+                        .arg(PenNaming::MaxListCodes)
+                        .arg(checkedRows.size()),
+                    true);
+    }
+
+    const QString listName = memo.isEmpty() ? QString() : PenNaming::MemoName(memoNumber);
+    if (!memo.isEmpty()) {
+        for (const QString &pen : std::as_const(m_state.QupoPath)) {
+            QDir().mkpath(pen + QStringLiteral("MEMO"));
+            if (QFileInfo::exists(pen + listName)) {
+                const QString question =
+                    Tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？");
+                if (m_interaction.ask(Interaction::OkCancel, question) < 0)
+                    return stop(question, false);
+                break;
+            }
+        }
+    }
+
+    if (rows.isEmpty())
+        return Outcome::Stopped;
+
+    const int total = int(checkedRows.size());
+    for (int i : std::as_const(checkedRows)) {
+        if (rows.at(i).number.trimmed().isEmpty())
+            return stop(Tr("勾選項目有未填寫音樂號碼！"), true);
+    }
+    for (int i : std::as_const(checkedRows)) {
+        const TrackRow &row = rows.at(i);
+        if (PenNaming::TargetName(kind, LayerLetter(row), StickerNumber(row)).isEmpty()) {
+            return stop(
+                Tr("第 %1 列的音樂號碼或分層無效：%2 %3").arg(i + 1).arg(row.layer, row.number),
+                true);
+        }
+    }
+
+    // Prepare.
+    const QString staging = m_folder.staging();
+    QDir(staging).removeRecursively();
+    QDir().mkpath(staging);
+    Q_EMIT pageAreaEnabledChanged(false);
+    auto enableAgain = qScopeGuard([this] { Q_EMIT pageAreaEnabledChanged(true); });
+    WriteDebugLog(
+        QStringLiteral("Transfer: %1 rows to %2 pens").arg(total).arg(m_state.QupoPath.size()));
+
+    // A pen that is pulled out leaves its mount folder behind, empty: remember which
+    // roots carried the marker so a copy never lands on the computer's own disk.
+    QList<bool> hadMarker;
+    for (const QString &pen : std::as_const(m_state.QupoPath))
+        hadMarker << QFileInfo::exists(pen + QLatin1String(PenMarker));
+
+    // Without a backup folder nothing may be written relative to "/".
+    const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
+
+    QList<StagingPipeline::Item> items;
+    for (int i : std::as_const(checkedRows))
+        items.append({i, request.fromCd, request.fromCd ? QString() : request.files.value(i)});
+    StagingPipeline pipeline({staging,
+                              request.drive.isEmpty() ? CdAudio::DriveSetting() : request.drive,
+                              request.gainText, QThread::idealThreadCount()},
+                             items);
+    const QMetaObject::Connection cancelConnection =
+        connect(&m_interaction, &Interaction::cancelPressed, &pipeline, [this, &pipeline] {
+            m_cancelRequested = true;
+            pipeline.cancel();
+        });
+    const auto cancelled = [this] { return m_cancelRequested || m_interaction.cancelRequested(); };
+    const auto failRows = [&](const QString &message) {
+        disconnect(cancelConnection);
+        pipeline.shutdown();
+        m_message = message;
+        WriteDebugLog(QStringLiteral("Transfer failed: ") + message);
+        m_interaction.hideProgress();
+        enableAgain.dismiss();
+        Q_EMIT pageAreaEnabledChanged(true);
+        m_interaction.ask(Interaction::Information, message);
+        return Outcome::Failed;
+    };
+    pipeline.start();
+
+    int done = 0;
+    bool complete = true;
+    for (int k = 0; k < total; ++k) {
+        const int i = checkedRows.at(k);
+        const TrackRow &row = rows.at(i);
+        m_interaction.showProgress(done + 1, total, done * 100 / total);
+        m_interaction.keepAlive();
+        const StagingPipeline::State state = pipeline.waitFor(k);
+        if (cancelled()) {
+            complete = false;
+            break;
+        }
+        if (state != StagingPipeline::State::Ready)
+            return failRows(pipeline.error(k));
+        m_interaction.keepAlive();
+        if (cancelled()) {
+            complete = false;
+            break;
+        }
+
+        const QString staged = pipeline.stagedMp3(k);
+        const QString relative = PenNaming::TargetName(kind, LayerLetter(row), StickerNumber(row)) +
+                                 QStringLiteral(".mp3");
+        QString error;
+        if (backupOn &&
+            !copyFile(staged, m_state.BackupDir + QLatin1Char('/') + relative, &error)) {
+            return failRows(error);
+        }
+        for (int p = 0; p < m_state.QupoPath.size(); ++p) {
+            const QString &pen = m_state.QupoPath.at(p);
+            if (!QFileInfo(pen).isDir() ||
+                (hadMarker.value(p) && !QFileInfo::exists(pen + QLatin1String(PenMarker)))) {
+                return failRows(Tr("無法寫入 %1：找不到點讀筆 %2").arg(pen + relative, pen));
+            }
+            if (!copyFile(staged, pen + relative, &error))
+                return failRows(error);
+            m_interaction.keepAlive();
+        }
+        if (!m_state.BackupDir.isEmpty()) {
+            AppendHistoryLog(m_state.BackupDir, HistoryLog::Transfer, row.title,
+                             request.stickerLabel, row.layer, row.number, QString());
+        }
+        m_transferred << i;
+        Q_EMIT rowTransferred(i);
+        ++done;
+    }
+    disconnect(cancelConnection);
+    pipeline.shutdown();
+
+    Outcome outcome = complete ? Outcome::Completed : Outcome::Cancelled;
+    if (complete && !memo.isEmpty()) {
+        QString error;
+        if (!writeTotalPlayList(request, checkedRows, listName, &error) && !error.isEmpty()) {
+            m_message = error;
+            outcome = Outcome::Failed;
+            m_interaction.ask(Interaction::Information, error);
+        }
+    }
+
+    if (!complete) {
+        m_interaction.hideProgress();
+        return outcome;
+    }
+    finish(total);
+    return outcome;
+}
+
+bool TransferJob::writeTotalPlayList(const Request &request, const QList<int> &checkedRows,
+                                     const QString &listName, QString *error)
+{
+    const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
+    const QString buildFolder = m_state.BackupDir.isEmpty() ? m_folder.root() : m_state.BackupDir;
+    const QString backupList = buildFolder + QLatin1Char('/') + listName;
+    if (!waitForPen()) {
+        m_message = Tr("總播放號碼未完成設定！");
+        m_interaction.ask(Interaction::Information, m_message);
+        return false;
+    }
+    m_interaction.showDialog(Interaction::ProgressMessage, Tr("總播放號碼設定中... "));
+    m_interaction.keepAlive();
+    const auto closeDialog = qScopeGuard([this] { m_interaction.hideDialog(); });
+
+    QList<int> codes;
+    for (int i : checkedRows) {
+        const TrackRow &row = request.rows.at(i);
+        codes << PenNaming::PlayCode(request.stickerKind, LayerLetter(row), StickerNumber(row));
+    }
+    bool ok = PenNaming::WriteCodeList(backupList, codes, error);
+    for (int p = 0; ok && p < m_state.QupoPath.size(); ++p) {
+        ok = copyFile(backupList, m_state.QupoPath.at(p) + listName, error);
+        m_interaction.keepAlive();
+    }
+    if (!backupOn)
+        QFile::remove(backupList);
+    if (!ok)
+        WriteDebugLog(QStringLiteral("Total-play list failed: ") + *error);
+    return ok;
+}
+
+void TransferJob::finish(int total)
+{
+    m_interaction.showProgress(total, total, 100);
+    m_interaction.keepAlive();
+    if (playFinishSound)
+        playFinishSound();
+    else
+        PlayFinishAudio(&m_interaction);
+    m_interaction.waitForProgressDone();
+    Q_EMIT showSubFunctionPage();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "TrackRow.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct AppState;
+class Interaction;
+class WorkingFolder;
+
+// The convert button of the CD and MP3 pages (MP3ConvBtnImg2MouseUp): checks the
+// choices, waits for a pen, asks before overwriting, stages every checked row as
+// an MP3 (ripped or encoded, loudness-adjusted), copies it into the backup folder
+// and onto every pen, logs it, and writes the total-play list. It talks to the
+// user only through the Interaction and reads and writes the shared AppState
+// (QupoPath, BackupDir, AutoBackup, the re-entry guard).
+class TransferJob : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome
+    {
+        Busy,      // a transfer was already running; nothing happened
+        Stopped,   // a check or question ended it before any row was processed
+        Cancelled, // the overlay's cancel button ended it
+        Failed,    // a file or tool error ended it; see message()
+        Completed,
+    };
+
+    // What the page supplies instead of its widgets.
+    struct Request
+    {
+        QList<TrackRow> rows; // the active grid, renumbered
+        bool fromCd = false;
+        QStringList files;    // MP3 page: MP3List, one file per row
+        QString drive;        // CD page: the drive or disc image; empty means the setting
+        int stickerKind = 0;  // StkLabel's tag, 0 none
+        QString layerString;  // "" or A..ABCD
+        QString stickerLabel; // StkLabel's text, written to the transfer log
+        QString gainText = QStringLiteral("10.0");
+        bool totalPlayChecked = false;
+        QString totalPlayNumber;                 // CreateMemo?Edit's text
+        bool totalPlayRangeLabelVisible = false; // CreateMemo?Label showing
+    };
+
+    TransferJob(AppState &state, Interaction &interaction, const WorkingFolder &folder,
+                QObject *parent = nullptr);
+
+    // Pen discovery (DetectPen): the roots of the attached pens, each ending in
+    // "/", in mount order; empty when none. Required.
+    std::function<QStringList()> findPens;
+    // RenumberGrid(true): whether a checked row's target already exists on a pen.
+    // When unset the rows' targets are looked up on the pens directly.
+    std::function<bool()> existingFiles;
+    // The finish sound; defaults to PlayFinishAudio.
+    std::function<void()> playFinishSound;
+
+    // Runs the whole transfer and returns when it has ended (the window stays
+    // live meanwhile: every wait is a local event loop).
+    Outcome run(const Request &request);
+
+    // The text of the message or question that ended the transfer, if any.
+    QString message() const { return m_message; }
+    // Rows that reached every pen, in order (grid row indexes).
+    QList<int> transferredRows() const { return m_transferred; }
+
+Q_SIGNALS:
+    // Disable MainTabControl while rows are processed; enable it again at the end.
+    void pageAreaEnabledChanged(bool enabled);
+    // The finished overlay was closed: show the sub-function page (TabItem2).
+    void showSubFunctionPage();
+    // One row reached every pen (for a window that wants to mark it).
+    void rowTransferred(int row);
+
+private:
+    Outcome transfer(const Request &request);
+    bool waitForPen();
+    Outcome stop(const QString &message, bool inform);
+    bool copyFile(const QString &source, const QString &destination, QString *error);
+    bool writeTotalPlayList(const Request &request, const QList<int> &checkedRows,
+                            const QString &memoNumber, QString *error);
+    void finish(int total);
+
+    AppState &m_state;
+    Interaction &m_interaction;
+    const WorkingFolder &m_folder;
+    QString m_message;
+    QList<int> m_transferred;
+    bool m_cancelRequested = false;
+};

@@ -1,0 +1,174 @@
+#include "AppFolders.h"
+#include "AppState.h"
+#include "CdAudio.h"
+#include "CdImage.h"
+#include "ScriptedInteraction.h"
+#include "TrackListFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCdListing : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parseLine_data();
+    void parseLine();
+    void parseFile();
+    void shellEscape_data();
+    void shellEscape();
+    void listImageWithCdText();
+    void unreadableDriveShowsReadError();
+    void ripTrackGivesTheDiscPcm();
+};
+
+void TestCdListing::parseLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("times");
+    const QStringList none;
+    QTest::newRow("minutes and seconds")
+        << "3=My Song:04:05" << QStringList{"My Song"} << QStringList{"04:05"};
+    QTest::newRow("colon in title, seconds")
+        << "3=Intro: Part 1:245" << QStringList{"Intro: Part 1"} << QStringList{"04:05"};
+    QTest::newRow("no title") << "2=_:180" << QStringList{"CD音軌 2"} << QStringList{"03:00"};
+    QTest::newRow("hours from seconds")
+        << "1=Long:3725" << QStringList{"Long"} << QStringList{"1:02:05"};
+    QTest::newRow("hours kept") << "4=Talk:1:02:05" << QStringList{"Talk"}
+                                << QStringList{"1:02:05"};
+    // Only two more numbers join the time; the rest stays in the title.
+    QTest::newRow("three numbers before the seconds")
+        << "5=A:1:2:3:4" << QStringList{"A:1"} << QStringList{"2:3:4"};
+    QTest::newRow("no time") << "6=Plain" << QStringList{"Plain"} << QStringList{"00:00"};
+    QTest::newRow("not a track") << "0=Album:3600" << none << none;
+    QTest::newRow("no equals sign") << "Album:3600" << none << none;
+    QTest::newRow("begins with equals") << "=Song:30" << none << none;
+    QTest::newRow("empty") << "" << none << none;
+}
+
+void TestCdListing::parseLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, times);
+    const TrackListFile::Tracks tracks = TrackListFile::Parse(line);
+    QCOMPARE(tracks.titles, titles);
+    QCOMPARE(tracks.times, times);
+}
+
+void TestCdListing::parseFile()
+{
+    const TrackListFile::Tracks tracks =
+        TrackListFile::Parse(QStringLiteral("0=Album:3600\r\n1=First:61\r\nnoise\n2=_:5\n"));
+    QCOMPARE(tracks.titles, (QStringList{"First", "CD音軌 2"}));
+    QCOMPARE(tracks.times, (QStringList{"01:01", "00:05"}));
+    // What the listing writes reads back unchanged.
+    const QString written = TrackListFile::FormatLine(3, QStringLiteral("Intro: Part 1"), 245) +
+                            QLatin1Char('\n') + TrackListFile::FormatLine(4, QString(), 9);
+    const TrackListFile::Tracks back = TrackListFile::Parse(written);
+    QCOMPARE(back.titles, (QStringList{"Intro: Part 1", "CD音軌 4"}));
+    QCOMPARE(back.times, (QStringList{"04:05", "00:09"}));
+}
+
+void TestCdListing::shellEscape_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("blank, quote, bang") << "/Volumes/My Disc/it's!.mp3"
+                                        << "/Volumes/My\\ Disc/it\\'s\\!.mp3";
+    QTest::newRow("two blanks") << "a  b"
+                                << "a\\ \\ b";
+    QTest::newRow("plain") << "/a/B-c_d.9"
+                           << "/a/B-c_d.9";
+    QTest::newRow("shell characters")
+        << "$(x)`y`;&|<>\"\\*?~#=%"
+        << "\\$\\(x\\)\\`y\\`\\;\\&\\|\\<\\>\\\"\\\\\\*\\?\\~\\#\\=\\%";
+    QTest::newRow("outside ASCII") << "/書/歌 1.mp3"
+                                   << "/書/歌\\ 1.mp3";
+}
+
+void TestCdListing::shellEscape()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    QCOMPARE(ShellEscape(text), escaped);
+}
+
+void TestCdListing::listImageWithCdText()
+{
+    QTemporaryDir tmp;
+    const QString cue =
+        MakeAudioCdImage(tmp.filePath(QStringLiteral("disc")), {2, 3, 1},
+                         {QStringLiteral("Hello"), QString(), QStringLiteral("Intro: Part 1")},
+                         QStringLiteral("Album"));
+    QVERIFY(!cue.isEmpty());
+    WorkingFolder folder;
+    QVERIFY(folder.create(tmp.path(), nullptr));
+    AppState state;
+    state.LabelRecCount = 4;
+    state.TrackList = QStringList{QStringLiteral("old")};
+    ScriptedInteraction interaction;
+    QVERIFY(ListCD(state, folder, &interaction, true, cue));
+    QCOMPARE(state.TrackList, (QStringList{"Hello", "CD音軌 2", "Intro: Part 1"}));
+    QCOMPARE(state.TimeList, (QStringList{"00:02", "00:03", "00:01"}));
+    QCOMPARE(state.LabelRecCount, 0);
+    QVERIFY(interaction.dialogs.isEmpty());
+    // The file keeps one line per track for the disc recognition.
+    QFile file(folder.file(QLatin1String(CdAudio::TrackListFileName)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             QStringLiteral("1=Hello:2\n2=_:3\n3=Intro: Part 1:1\n"));
+    const QList<TrackRow> rows = CdAudio::GridRows(state.TrackList, state.TimeList);
+    QCOMPARE(rows.size(), 3);
+    QVERIFY(rows.at(2).checked);
+    QCOMPARE(rows.at(2).length, QStringLiteral("00:01"));
+}
+
+void TestCdListing::unreadableDriveShowsReadError()
+{
+    QTemporaryDir tmp;
+    WorkingFolder folder;
+    QVERIFY(folder.create(tmp.path(), nullptr));
+    AppState state;
+    state.TrackList = QStringList{QStringLiteral("old")};
+    ScriptedInteraction interaction;
+    const QString missing = tmp.filePath(QStringLiteral("none.cue"));
+    QVERIFY(!ListCD(state, folder, &interaction, false, missing));
+    QVERIFY(interaction.dialogs.isEmpty());
+    QVERIFY(state.TrackList.isEmpty());
+    QVERIFY(!ListCD(state, folder, &interaction, true, missing));
+    QCOMPARE(interaction.dialogs.size(), 1);
+    QCOMPARE(interaction.dialogs.at(0).kind, 5);
+    QCOMPARE(interaction.dialogs.at(0).message, QStringLiteral("光碟片讀取錯誤！"));
+}
+
+void TestCdListing::ripTrackGivesTheDiscPcm()
+{
+    QTemporaryDir tmp;
+    const QString cue = MakeAudioCdImage(tmp.filePath(QStringLiteral("disc")), {1, 2, 1});
+    const QString wav = tmp.filePath(QStringLiteral("2.wav"));
+    QString error;
+    QVERIFY2(CdAudio::RipTrackToWav(cue, 2, wav, nullptr, &error), qPrintable(error));
+    QFile bin(tmp.filePath(QStringLiteral("disc/disc.bin")));
+    QVERIFY(bin.open(QIODevice::ReadOnly));
+    const qint64 sectorBytes = 2352;
+    const QByteArray disc = bin.readAll();
+    const QByteArray track2 = disc.mid(75 * sectorBytes, 150 * sectorBytes);
+    QFile out(wav);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QByteArray ripped = out.readAll();
+    QCOMPARE(ripped.left(4), QByteArray("RIFF"));
+    QCOMPARE(ripped.size(), 44 + track2.size());
+    QVERIFY(ripped.mid(44) == track2);
+
+    std::atomic_bool cancel{true};
+    QVERIFY(!CdAudio::RipTrackToWav(cue, 1, wav, &cancel, &error));
+    QVERIFY(!QFile::exists(wav));
+    QVERIFY(!CdAudio::RipTrackToWav(cue, 9, wav, nullptr, &error));
+    QVERIFY(error.contains(QLatin1String("9")));
+}
+
+QTEST_GUILESS_MAIN(TestCdListing)
+#include "TestCdListing.moc"

@@ -1,0 +1,574 @@
+#include "AppFolders.h"
+#include "AppState.h"
+#include "CdAudio.h"
+#include "CdImage.h"
+#include "PenNaming.h"
+#include "ScriptedInteraction.h"
+#include "TestPens.h"
+#include "TransferJob.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+
+#include <memory>
+
+namespace {
+
+bool Tool(const QString &program, const QStringList &args, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return false;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
+}
+
+// "codec_name=mp3", "bit_rate=192000", "nb_streams=1", "duration=1.0..." of a file.
+QMap<QString, QString> Probe(const QString &file)
+{
+    QByteArray text;
+    Tool(QStringLiteral("ffprobe"),
+         {"-v", "error", "-show_entries", "stream=codec_name,bit_rate:format=nb_streams,duration",
+          "-of", "default=nw=1", file},
+         &text);
+    QMap<QString, QString> values;
+    for (const QString &line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && !values.contains(line.left(eq)))
+            values.insert(line.left(eq), line.mid(eq + 1));
+    }
+    return values;
+}
+
+QStringList FilesBelow(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(root.size());
+    files.sort();
+    return files;
+}
+
+QList<int> ListCodes(const QByteArray &bytes)
+{
+    QList<int> codes;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        codes << qFromLittleEndian<quint16>(bytes.constData() + i);
+    return codes;
+}
+
+QList<int> ExpectedList(const QList<int> &codes)
+{
+    QList<int> words = codes;
+    words << PenNaming::EndOfList;
+    while (words.size() < PenNaming::ListWords)
+        words << 0;
+    return words;
+}
+
+// One test's world: a working folder, two pens, a backup folder, scripted answers.
+struct World
+{
+    QTemporaryDir tmp;
+    WorkingFolder folder;
+    AppState state;
+    ScriptedInteraction ui;
+    QStringList pens;
+    int sounds = 0;
+    TransferJob job{state, ui, folder};
+    QSignalSpy pageArea{&job, &TransferJob::pageAreaEnabledChanged};
+    QSignalSpy subPage{&job, &TransferJob::showSubFunctionPage};
+
+    World()
+    {
+        folder.create(tmp.path(), nullptr);
+        pens << TestPens::MakePen(tmp.filePath(QStringLiteral("pen1")))
+             << TestPens::MakePen(tmp.filePath(QStringLiteral("pen2")));
+        state.BackupDir = tmp.filePath(QStringLiteral("backup"));
+        QDir().mkpath(state.BackupDir);
+        job.findPens = [this] { return pens; };
+        job.playFinishSound = [this] { ++sounds; };
+    }
+
+    QStringList logLines() const
+    {
+        const QByteArray log =
+            TestPens::ReadFile(state.BackupDir + QStringLiteral("/QupoTransLog.csv"));
+        QStringList lines = QString::fromUtf8(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &line : lines)
+            line = line.section(QLatin1Char(','), 1); // without the time
+        return lines;
+    }
+
+    QStringList penFiles(int pen) const
+    {
+        QStringList files = FilesBelow(pens.at(pen));
+        files.removeAll(QStringLiteral("BOOK/OPEN.GMP"));
+        return files;
+    }
+};
+
+// "A7" checked on layer A with number 7, "59505" checked without layer, "-" unchecked.
+TrackRow Row(const QString &spec, const QString &title)
+{
+    TrackRow row;
+    row.title = title;
+    if (spec == QLatin1String("-")) {
+        row.checked = false;
+        return row;
+    }
+    if (!spec.isEmpty() && spec.at(0).isLetter()) {
+        row.layer = spec.left(1);
+        row.number = spec.mid(1);
+    } else {
+        row.number = spec;
+    }
+    return row;
+}
+
+} // namespace
+
+class TestTransferJob : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void transfersFiles_data();
+    void transfersFiles();
+    void stopsBeforeTouchingFiles_data();
+    void stopsBeforeTouchingFiles();
+    void waitsForThePen();
+    void busyGuardDoesNothing();
+    void cancelDuringLastRow();
+    void cancelStopsRunningToolAtOnce();
+    void transfersFromCdImage();
+    void sourceErrorsStop_data();
+    void sourceErrorsStop();
+    void vanishedPenStops();
+    void missingToolStops();
+    void listErrorStillFinishes();
+
+private:
+    TransferJob::Request FileRequest(int kind, const QString &layers, const QStringList &specs);
+
+    QTemporaryDir m_sourceDir;
+    QStringList m_sources; // WAV, M4A with a cover and a title, MP3 at 128 kbit/s
+};
+
+void TestTransferJob::initTestCase()
+{
+    const QString dir = m_sourceDir.path() + QLatin1Char('/');
+    const QStringList tone{"-nostdin", "-loglevel", "error", "-y",
+                           "-f",       "lavfi",     "-i",    "sine=frequency=440:duration=1"};
+    QVERIFY(Tool("ffmpeg", tone + QStringList{dir + "tone.wav"}));
+    QVERIFY(Tool("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "color=red:s=16x16:d=1", "-frames:v", "1", dir + "cover.png"}));
+    QVERIFY(
+        Tool("ffmpeg", tone + QStringList{"-i", dir + "cover.png", "-map", "0", "-map", "1", "-c:a",
+                                          "aac", "-c:v", "png", "-disposition:v", "attached_pic",
+                                          "-metadata", "title=SecretTitle", dir + "tone.m4a"}));
+    QCOMPARE(Probe(dir + "tone.m4a").value("nb_streams"), QStringLiteral("2"));
+    QVERIFY(
+        Tool("ffmpeg", tone + QStringList{"-c:a", "libmp3lame", "-b:a", "128k", dir + "tone.mp3"}));
+    m_sources = {dir + "tone.wav", dir + "tone.m4a", dir + "tone.mp3"};
+}
+
+TransferJob::Request TestTransferJob::FileRequest(int kind, const QString &layers,
+                                                  const QStringList &specs)
+{
+    TransferJob::Request request;
+    request.stickerKind = kind;
+    request.layerString = layers;
+    request.stickerLabel = PenNaming::KindName(kind);
+    for (int i = 0; i < specs.size(); ++i) {
+        const QString source = m_sources.at(i % m_sources.size());
+        request.files << source;
+        request.rows << Row(specs.at(i), QStringLiteral("曲%1 %2").arg(i + 1).arg(source.right(3)));
+    }
+    return request;
+}
+
+void TestTransferJob::transfersFiles_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("layers");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("autoBackup");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QList<int>>("codes");
+
+    QTest::newRow("single colour AB, backup on")
+        << 1 << "AB" << QStringList{"A7", "B7", "A8", "B8"} << true << "12"
+        << QStringList{"REC/A/A001/00007.mp3", "REC/B/B001/00007.mp3", "REC/A/A001/00008.mp3",
+                       "REC/B/B001/00008.mp3"}
+        << QList<int>{7, 7, 8, 8};
+    QTest::newRow("four colour AB, backup off, unchecked row")
+        << 2 << "AB" << QStringList{"A3", "-", "B3"} << false << " 5 "
+        << QStringList{"REC/A/A070/4LA00003.mp3", "REC/B/B070/4LB00003.mp3"}
+        << QList<int>{20009, 20010};
+    QTest::newRow("music player") << 3 << "" << QStringList{"59505", "59506", "-"} << true << "468"
+                                  << QStringList{"MUSIC/001/59505.mp3", "MUSIC/001/59506.mp3"}
+                                  << QList<int>{60005, 60006};
+}
+
+void TestTransferJob::transfersFiles()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, layers);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, autoBackup);
+    QFETCH(QString, memo);
+    QFETCH(QStringList, targets);
+    QFETCH(QList<int>, codes);
+
+    World w;
+    w.state.AutoBackup = autoBackup;
+    TransferJob::Request request = FileRequest(kind, layers, rows);
+    request.totalPlayChecked = !memo.isEmpty();
+    request.totalPlayNumber = memo;
+    const TransferJob::Outcome outcome = w.job.run(request);
+    QVERIFY2(outcome == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
+    QVERIFY(!w.state.MP3ConvBtnImg2MouseUpEntry);
+    QCOMPARE(w.state.QupoPath, w.pens);
+
+    const QString listName = memo.isEmpty() ? QString() : PenNaming::MemoName(memo.toInt());
+    QStringList expectedOnPen = targets;
+    if (!memo.isEmpty())
+        expectedOnPen << listName;
+    expectedOnPen.removeDuplicates();
+    expectedOnPen.sort();
+    QCOMPARE(w.penFiles(0), expectedOnPen);
+    QCOMPARE(w.penFiles(1), expectedOnPen);
+
+    // Each target holds its row's staged MP3: encoded at 192 kbit/s from WAV and
+    // M4A without cover or tags, taken as it is from MP3, loudness-adjusted.
+    const QString staging = w.folder.staging();
+    int target = 0;
+    QStringList expectedLog;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString staged = staging + QString::number(i + 1) + QStringLiteral(".mp3");
+        if (rows.at(i) == QLatin1String("-")) {
+            QVERIFY(!QFile::exists(staged));
+            continue;
+        }
+        const QByteArray bytes = TestPens::ReadFile(staged);
+        QVERIFY(bytes.contains("MP3GAIN_UNDO"));
+        QVERIFY(!bytes.contains("SecretTitle"));
+        const QMap<QString, QString> probe = Probe(staged);
+        QCOMPARE(probe.value("codec_name"), QStringLiteral("mp3"));
+        QCOMPARE(probe.value("nb_streams"), QStringLiteral("1"));
+        const bool wasMp3 = request.files.at(i).endsWith(QLatin1String(".mp3"));
+        QCOMPARE(probe.value("bit_rate"), wasMp3 ? QStringLiteral("128000") : "192000");
+        const QString ext = request.files.at(i).right(4);
+        QVERIFY(QFileInfo::exists(staging + QString::number(i + 1) + ext));
+        for (const QString &pen : std::as_const(w.pens))
+            QCOMPARE(TestPens::ReadFile(pen + targets.at(target)), bytes);
+        const QString backup = w.state.BackupDir + QLatin1Char('/') + targets.at(target);
+        QCOMPARE(QFile::exists(backup), autoBackup);
+        const TrackRow &row = request.rows.at(i);
+        expectedLog << QStringLiteral("%1,%2,%3,%4,")
+                           .arg(row.title, request.stickerLabel, row.layer, row.number);
+        ++target;
+    }
+    QCOMPARE(w.logLines(), expectedLog);
+    // The loudness tool works on the staged copy, never on the user's file.
+    for (const QString &source : std::as_const(m_sources))
+        QVERIFY(!TestPens::ReadFile(source).contains("MP3GAIN"));
+
+    if (!memo.isEmpty()) {
+        for (const QString &pen : std::as_const(w.pens))
+            QCOMPARE(ListCodes(TestPens::ReadFile(pen + listName)), ExpectedList(codes));
+        QCOMPARE(QFile::exists(w.state.BackupDir + QLatin1Char('/') + listName), autoBackup);
+        QCOMPARE(w.ui.messages(), QStringList{QStringLiteral("總播放號碼設定中... ")});
+        QCOMPARE(w.ui.dialogs.at(0).kind, 2);
+        QVERIFY(!w.ui.dialogVisible);
+    } else {
+        QVERIFY(w.ui.dialogs.isEmpty());
+    }
+
+    const int total = int(targets.size());
+    QCOMPARE(w.ui.progress.size(), total + 1);
+    for (int c = 0; c < total; ++c) {
+        QCOMPARE(w.ui.progress.at(c).current, c + 1);
+        QCOMPARE(w.ui.progress.at(c).total, total);
+        QCOMPARE(w.ui.progress.at(c).percent, c * 100 / total);
+    }
+    QCOMPARE(w.ui.progress.last().percent, 100);
+    QCOMPARE(w.ui.doneWaits, 1);
+    QCOMPARE(w.sounds, 1);
+    QCOMPARE(w.subPage.size(), 1);
+    QCOMPARE(w.pageArea.size(), 2);
+    QCOMPARE(w.pageArea.at(0).at(0).toBool(), false);
+    QCOMPARE(w.pageArea.at(1).at(0).toBool(), true);
+}
+
+void TestTransferJob::stopsBeforeTouchingFiles_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("layers");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<bool>("rangeLabel");
+    QTest::addColumn<bool>("pensFound");
+    QTest::addColumn<QString>("existing"); // a file already on pen 2
+    QTest::addColumn<QString>("message");
+
+    const QStringList two{"A7", "A8"};
+    QTest::newRow("no sticker") << 0 << "A" << two << "" << false << true << ""
+                                << "請先選擇貼紙";
+    QTest::newRow("no layer") << 1 << "" << two << "" << false << true << ""
+                              << "請先選擇分層";
+    QTest::newRow("no pen, cancelled") << 1 << "A" << two << "" << false << false << ""
+                                       << "QUPO未接上！請接上QUPO後繼續";
+    QTest::newRow("overwrite cancelled")
+        << 1 << "A" << two << "" << false << true << "REC/A/A001/00008.wav"
+        << "點讀筆中有相同編號的檔案。確定要覆蓋？";
+    QTest::newRow("range label showing") << 1 << "A" << two << "" << true << true << ""
+                                         << "請更正總播放號碼";
+    QTest::newRow("total-play number not a number") << 1 << "A" << two << "x" << false << true << ""
+                                                    << "請更正總播放號碼";
+    QTest::newRow("list exists, cancelled")
+        << 1 << "A" << two << "12" << false << true << "MEMO/00012.memo"
+        << "點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？";
+    QTest::newRow("missing number")
+        << 1 << "A" << QStringList{"A7", "A "} << "" << false << true << ""
+        << "勾選項目有未填寫音樂號碼！";
+    QStringList many;
+    for (int i = 0; i < 256; ++i)
+        many << QStringLiteral("A%1").arg(i + 1);
+    QTest::newRow("list of 256")
+        << 1 << "A" << many << "3" << false << true << ""
+        << "總播放最多只能有 255 首，目前勾選了 256 首。請減少勾選的項目。";
+}
+
+void TestTransferJob::stopsBeforeTouchingFiles()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, layers);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, memo);
+    QFETCH(bool, rangeLabel);
+    QFETCH(bool, pensFound);
+    QFETCH(QString, existing);
+    QFETCH(QString, message);
+
+    World w;
+    if (!pensFound)
+        w.job.findPens = [] { return QStringList(); };
+    if (!existing.isEmpty())
+        QVERIFY(TestPens::WriteFile(w.pens.at(1) + existing, "old"));
+    w.ui.answers = {-1};
+    TransferJob::Request request = FileRequest(kind, layers, rows);
+    request.totalPlayChecked = !memo.isEmpty();
+    request.totalPlayNumber = memo;
+    request.totalPlayRangeLabelVisible = rangeLabel;
+    const QStringList before = w.penFiles(1);
+
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Stopped);
+    QCOMPARE(w.ui.messages(), QStringList{message});
+    QCOMPARE(w.job.message(), message);
+    QVERIFY(!w.state.MP3ConvBtnImg2MouseUpEntry);
+    QVERIFY(w.ui.progress.isEmpty());
+    QVERIFY(w.pageArea.isEmpty());
+    QCOMPARE(w.penFiles(0), QStringList());
+    QCOMPARE(w.penFiles(1), before);
+    if (!existing.isEmpty())
+        QCOMPARE(TestPens::ReadFile(w.pens.at(1) + existing), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(w.folder.staging()));
+    QVERIFY(w.logLines().isEmpty());
+}
+
+void TestTransferJob::waitsForThePen()
+{
+    World w;
+    int lookups = 0;
+    w.job.findPens = [&] { return ++lookups < 3 ? QStringList() : w.pens; };
+    QCOMPARE(w.job.run(FileRequest(1, "A", {"A1"})), TransferJob::Outcome::Completed);
+    QCOMPARE(lookups, 3);
+    QCOMPARE(w.ui.messages(),
+             (QStringList{"QUPO未接上！請接上QUPO後繼續", "QUPO未接上！請接上QUPO後繼續"}));
+    QCOMPARE(w.ui.dialogs.at(0).kind, 6);
+    QVERIFY(QFile::exists(w.pens.at(1) + "REC/A/A001/00001.mp3"));
+}
+
+void TestTransferJob::busyGuardDoesNothing()
+{
+    World w;
+    w.state.MP3ConvBtnImg2MouseUpEntry = true;
+    QCOMPARE(w.job.run(FileRequest(0, "", {"A1"})), TransferJob::Outcome::Busy);
+    QVERIFY(w.ui.dialogs.isEmpty());
+    QVERIFY(w.state.MP3ConvBtnImg2MouseUpEntry);
+}
+
+void TestTransferJob::cancelDuringLastRow()
+{
+    World w;
+    w.ui.cancelOnProgress = 3;
+    TransferJob::Request request = FileRequest(1, "A", {"A1", "A2", "A3"});
+    request.totalPlayChecked = true;
+    request.totalPlayNumber = "7";
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Cancelled);
+    const QStringList firstTwo{"REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"};
+    QCOMPARE(w.penFiles(0), firstTwo);
+    QCOMPARE(w.penFiles(1), firstTwo);
+    QCOMPARE(w.logLines().size(), 2);
+    QCOMPARE(w.ui.hideProgressCalls, 1);
+    QVERIFY(!w.ui.progressVisible);
+    QCOMPARE(w.ui.doneWaits, 0);
+    QCOMPARE(w.sounds, 0);
+    QVERIFY(w.subPage.isEmpty());
+    QVERIFY(!QFile::exists(w.state.BackupDir + "/MEMO/00007.memo"));
+    QCOMPARE(w.pageArea.size(), 2);
+    QVERIFY(!w.state.MP3ConvBtnImg2MouseUpEntry);
+}
+
+void TestTransferJob::cancelStopsRunningToolAtOnce()
+{
+    World w;
+    const QString slow = w.tmp.filePath("slowgain");
+    QVERIFY(TestPens::WriteFile(slow, "#!/bin/sh\nexec sleep 60\n"));
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QUPO_MP3GAIN", slow.toLocal8Bit());
+    QTimer::singleShot(500, &w.ui, [&] { w.ui.pressCancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    const TransferJob::Outcome outcome = w.job.run(FileRequest(1, "A", {"A1", "A2"}));
+    qunsetenv("QUPO_MP3GAIN");
+    QCOMPARE(outcome, TransferJob::Outcome::Cancelled);
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(w.penFiles(0), QStringList());
+    QCOMPARE(w.ui.hideProgressCalls, 1);
+}
+
+void TestTransferJob::transfersFromCdImage()
+{
+    World w;
+    const QString cue =
+        MakeAudioCdImage(w.tmp.filePath("disc"), {1, 1, 2}, {"One", "Two", "Three"});
+    QVERIFY(ListCD(w.state, w.folder, &w.ui, true, cue));
+    TransferJob::Request request;
+    request.fromCd = true;
+    request.drive = cue;
+    request.stickerKind = 1;
+    request.layerString = "A";
+    request.stickerLabel = PenNaming::KindName(1);
+    request.rows = CdAudio::GridRows(w.state.TrackList, w.state.TimeList);
+    request.rows[0].layer = "A";
+    request.rows[0].number = "5";
+    request.rows[1].checked = false;
+    request.rows[2].layer = "A";
+    request.rows[2].number = "6";
+    QVERIFY2(w.job.run(request) == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
+
+    const QStringList targets{"REC/A/A001/00005.mp3", "REC/A/A001/00006.mp3"};
+    QCOMPARE(w.penFiles(0), targets);
+    QCOMPARE(w.penFiles(1), targets);
+    const QMap<QString, QString> probe = Probe(w.pens.at(1) + targets.at(1));
+    QCOMPARE(probe.value("codec_name"), QStringLiteral("mp3"));
+    QCOMPARE(probe.value("bit_rate"), QStringLiteral("192000"));
+    QVERIFY(qAbs(probe.value("duration").toDouble() - 2.0) < 0.1);
+    QVERIFY(qAbs(Probe(w.pens.at(0) + targets.at(0)).value("duration").toDouble() - 1.0) < 0.1);
+    QCOMPARE(FilesBelow(w.folder.staging()), (QStringList{"1.mp3", "3.mp3"}));
+    QCOMPARE(w.logLines(), (QStringList{"One,單色貼紙,A,5,", "Three,單色貼紙,A,6,"}));
+}
+
+void TestTransferJob::sourceErrorsStop_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << QByteArray() << "gone.wav";
+    QTest::newRow("empty MP3") << QByteArray("") << "empty.mp3";
+    QTest::newRow("not audio") << QByteArray("just some text, not a sound\n") << "text.wav";
+    QTest::newRow("not an MP3") << QByteArray(4000, 'x') << "noise.mp3";
+}
+
+void TestTransferJob::sourceErrorsStop()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+    World w;
+    const QString bad = w.tmp.filePath(name);
+    if (!content.isNull())
+        QVERIFY(TestPens::WriteFile(bad, content));
+    TransferJob::Request request = FileRequest(1, "A", {"A1", "A2", "A3"});
+    request.files[1] = bad;
+    request.totalPlayChecked = true;
+    request.totalPlayNumber = "3";
+
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().contains(bad), qPrintable(w.job.message()));
+    QCOMPARE(w.ui.dialogs.last().kind, 5);
+    QCOMPARE(w.ui.dialogs.last().message, w.job.message());
+    QCOMPARE(w.ui.hideProgressCalls, 1);
+    QVERIFY(!w.ui.progressVisible);
+    QCOMPARE(w.sounds, 0);
+    QCOMPARE(w.pageArea.size(), 2);
+    QVERIFY(!w.state.MP3ConvBtnImg2MouseUpEntry);
+    // The first row stays on the pens; nothing else, not even a partial file.
+    QCOMPARE(w.penFiles(0), QStringList{"REC/A/A001/00001.mp3"});
+    QCOMPARE(w.penFiles(1), QStringList{"REC/A/A001/00001.mp3"});
+    QCOMPARE(w.logLines().size(), 1);
+}
+
+void TestTransferJob::vanishedPenStops()
+{
+    World w;
+    connect(&w.job, &TransferJob::rowTransferred, &w.job, [&](int row) {
+        if (row == 0)
+            QDir(w.pens.at(1)).removeRecursively();
+    });
+    QCOMPARE(w.job.run(FileRequest(1, "A", {"A1", "A2", "A3"})), TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().contains(w.pens.at(1) + "REC/A/A001/00002.mp3"),
+             qPrintable(w.job.message()));
+    QVERIFY(!QFileInfo::exists(w.pens.at(1)));
+    QCOMPARE(w.penFiles(0), (QStringList{"REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"}));
+    QCOMPARE(w.logLines().size(), 1);
+    QCOMPARE(w.ui.hideProgressCalls, 1);
+}
+
+void TestTransferJob::missingToolStops()
+{
+    World w;
+    qputenv("QUPO_FFMPEG", "/no/such/ffmpeg");
+    const TransferJob::Outcome outcome = w.job.run(FileRequest(1, "A", {"A1"}));
+    qunsetenv("QUPO_FFMPEG");
+    QCOMPARE(outcome, TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().contains("/no/such/ffmpeg"), qPrintable(w.job.message()));
+    QCOMPARE(w.penFiles(0), QStringList());
+}
+
+void TestTransferJob::listErrorStillFinishes()
+{
+    World w;
+    // A backup "folder" that is a file: the rows go to the pens, the list cannot be built.
+    w.state.BackupDir = w.tmp.filePath("backup-file");
+    QVERIFY(TestPens::WriteFile(w.state.BackupDir, "x"));
+    w.state.AutoBackup = false;
+    TransferJob::Request request = FileRequest(1, "A", {"A1", "A2"});
+    request.totalPlayChecked = true;
+    request.totalPlayNumber = "4";
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().contains("backup-file/MEMO"), qPrintable(w.job.message()));
+    QCOMPARE(w.penFiles(0), (QStringList{"REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"}));
+    QCOMPARE(w.ui.messages(), (QStringList{"總播放號碼設定中... ", w.job.message()}));
+    QVERIFY(w.ui.hideDialogCalls >= 1);
+    QCOMPARE(w.ui.progress.last().percent, 100);
+    QCOMPARE(w.sounds, 1);
+    QCOMPARE(w.ui.doneWaits, 1);
+    QCOMPARE(w.subPage.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestTransferJob)
+#include "TestTransferJob.moc"
