@@ -92,6 +92,7 @@ private:
     void openStickerMenu();
     void openLayerMenu();
     void openHistoryLog(int kind);
+    void MP3ConvBtnImg2MouseUp(TrackPage *page);
 
     // Work of later features, called where the page steps name it.
     void UpdateDB(bool force);

@@ -1,6 +1,7 @@
 // The pages of the main window and the moves between them.
 #include "MainForm.h"
 
+#include "CdAudio.h"
 #include "ControlPanel.h"
 #include "DebugLog.h"
 #include "Interaction.h"
@@ -16,6 +17,7 @@
 #include "Theme.h"
 #include "TrackGridModel.h"
 #include "TrackGridView.h"
+#include "TransferJob.h"
 #include "Version.h"
 #include "pages/FolderBrowserPage.h"
 #include "pages/HistoryPage.h"
@@ -157,6 +159,8 @@ void TMainForm::createSharedSelectors()
                 m_layerLabel->setProperty("Tag", tag);
             });
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
+        connect(page, &TrackPage::convertClicked, this,
+                [this, page] { MP3ConvBtnImg2MouseUp(page); });
         connect(page, &TrackPage::stickerMenuClicked, this, &TMainForm::openStickerMenu);
         connect(page, &TrackPage::layerMenuClicked, this, &TMainForm::openLayerMenu);
     }
@@ -432,7 +436,34 @@ void TMainForm::openHistoryLog(int kind)
 
 void TMainForm::ListCD()
 {
-    // Listing the disc's tracks arrives with the audio transfer.
+    ::ListCD(m_state, m_work, m_interaction, true);
+    m_cdGrid->fillFromTracks();
+}
+
+void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
+{
+    TrackGridModel *grid = page == m_cdPage ? m_cdGrid : m_mp3Grid;
+    TransferJob job(m_state, *m_interaction, m_work);
+    job.findPens = [this] {
+        DetectPen(false);
+        return m_state.QupoPath;
+    };
+    job.existingFiles = [grid] { return grid->RenumberGrid(true); };
+    connect(&job, &TransferJob::pageAreaEnabledChanged, m_mainTabControl, &QWidget::setEnabled);
+    connect(&job, &TransferJob::showSubFunctionPage, this, [this] { goToPage(Source); });
+
+    TransferJob::Request request;
+    request.rows = grid->rows();
+    request.fromCd = page == m_cdPage;
+    request.files = m_state.MP3List;
+    request.stickerKind = m_stickerChoice->StickerKind();
+    request.layerString = m_stickerChoice->LayerString();
+    request.stickerLabel = m_stkLabel->text();
+    request.gainText = page->gainText();
+    request.totalPlayChecked = page->totalPlayChecked();
+    request.totalPlayNumber = page->totalPlayText();
+    request.totalPlayRangeLabelVisible = page->totalPlayRangeShown();
+    job.run(request);
 }
 
 void TMainForm::loadTextbookList()

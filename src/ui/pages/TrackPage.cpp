@@ -6,6 +6,7 @@
 #include "Theme.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +92,26 @@ void TrackPage::setGrid(QWidget *grid)
     grid->setParent(m_gridArea);
     grid->setGeometry(21, 84, m_gridArea->width() - 42, m_gridArea->height() - 297);
     grid->show();
+}
+
+QString TrackPage::gainText() const
+{
+    return QString::number(m_gainNumber->value(), 'f', 1);
+}
+
+bool TrackPage::totalPlayChecked() const
+{
+    return m_memoCheck->isChecked();
+}
+
+QString TrackPage::totalPlayText() const
+{
+    return m_memoEdit->text();
+}
+
+bool TrackPage::totalPlayRangeShown() const
+{
+    return !m_memoLabel->isHidden();
 }
 
 void TrackPage::enter()

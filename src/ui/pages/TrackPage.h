@@ -33,6 +33,11 @@ public:
     QCheckBox *gainCheckBox() const { return m_gainCheck; }
     QDoubleSpinBox *gainNumberBox() const { return m_gainNumber; }
     QLabel *gainLabel() const { return m_gainLabel; }
+    // The loudness value as the number box shows it, e.g. "10.0".
+    QString gainText() const;
+    bool totalPlayChecked() const;
+    QString totalPlayText() const;
+    bool totalPlayRangeShown() const;
 
     // Entry reset: the total-play option off and empty, buttons in their normal look.
     void enter();
