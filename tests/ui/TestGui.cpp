@@ -1,3 +1,4 @@
+#include "CdImage.h"
 #include "ControlPanel.h"
 #include "MainForm.h"
 #include "MessageDialog.h"
@@ -11,8 +12,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 // The real main window, built offscreen and driven by objectName as a user would.
 class TestGui : public QObject
@@ -30,6 +33,7 @@ private Q_SLOTS:
     void trackPagesResetOnEntry();
     void sharedSelectorsMoveIntoTrackPages();
     void backupModeNeedsAPen();
+    void cdButtonWaitsForADisc();
     void menuExitClosesWindow();
 
 private:
@@ -309,6 +313,42 @@ void TestGui::backupModeNeedsAPen()
     click(QStringLiteral("RestoreModeBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem10"));
     qunsetenv("QUPO_SIMULATED_PEN");
+}
+
+void TestGui::cdButtonWaitsForADisc()
+{
+    auto *timer = m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"));
+    auto *notice = find(QStringLiteral("NoCDDlgLayout"));
+    m_form->goToPage(1);
+    click(QStringLiteral("CDBtn"));
+    QCOMPARE(currentPage(), QStringLiteral("TabItem2"));
+    QVERIFY(!notice->isHidden());
+    QVERIFY(timer->isActive());
+    // OK gives up waiting.
+    click(QStringLiteral("NoCDOKBtn"));
+    QVERIFY(notice->isHidden());
+    QVERIFY(!timer->isActive());
+
+    // A disc inserted while the notice shows opens the CD page with its tracks.
+    click(QStringLiteral("CDBtn"));
+    QVERIFY(!notice->isHidden());
+    const QString cue = MakeAudioCdImage(m_home->filePath(QStringLiteral("disc")), {2, 3},
+                                         {QStringLiteral("Song One"), QString()});
+    qputenv("QUPO_CD_DRIVE", cue.toLocal8Bit());
+    QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("TabItem3"), 5000);
+    QVERIFY(notice->isHidden());
+    QAbstractItemModel *tracks = find<QTableView>(QStringLiteral("CDGrid"))->model();
+    QCOMPARE(tracks->rowCount(), 2);
+    QCOMPARE(tracks->index(0, 3).data().toString(), QStringLiteral("Song One"));
+    QCOMPARE(tracks->index(1, 3).data().toString(), QStringLiteral("CD音軌 2"));
+    QCOMPARE(tracks->index(1, 4).data().toString(), QStringLiteral("00:03"));
+
+    // With the disc in, the CD button goes straight to the CD page.
+    m_form->goToPage(1);
+    click(QStringLiteral("CDBtn"));
+    QCOMPARE(currentPage(), QStringLiteral("TabItem3"));
+    QCOMPARE(tracks->rowCount(), 2);
+    qputenv("QUPO_CD_DRIVE", m_home->filePath(QStringLiteral("no-drive")).toLocal8Bit());
 }
 
 void TestGui::menuExitClosesWindow()
