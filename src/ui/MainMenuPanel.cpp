@@ -10,7 +10,7 @@ MainMenuPanel::MainMenuPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainMenuPanel"));
-    resize(290, 260);
+    resize(290, 300); // five entries 52 apart below the header
     auto *header =
         Theme::MakeLabel(QStringLiteral("MainMenu1Label"),
                          tr("關") + QString(5, QChar(0x3000)) + QStringLiteral("  ") + tr("於"),

@@ -110,6 +110,7 @@ SettingsPage::SettingsPage(AppState &state, const QString &dirIniPath, QWidget *
 void SettingsPage::setBackupDirText(const QString &text)
 {
     m_backupDirEdit->setText(text);
+    m_backupDirEdit->setCursorPosition(0);
     BackupDirEditChange();
 }
 

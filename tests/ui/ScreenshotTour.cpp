@@ -1,11 +1,14 @@
 // Writes a PNG of the window in each of its states into the folder given as the
 // first argument. Run by `make screenshots` under Xvfb.
 #include "AutogenPanel.h"
+#include "CdImage.h"
+#include "FileDialogs.h"
 #include "LogForm.h"
 #include "MainForm.h"
 #include "MessageDialog.h"
 #include "NoDiscNotice.h"
 #include "ProgressOverlay.h"
+#include "TestPens.h"
 #include "Theme.h"
 
 #include <QApplication>
@@ -41,6 +44,18 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    // A pen with a firmware version and an audio CD image, and no update server.
+    qputenv("QUPO_SERVER", "https://127.0.0.1:9");
+    qputenv("QUPO_MOUNT_TABLE", (home.path() + QStringLiteral("/mountinfo")).toLocal8Bit());
+    const QString pen = TestPens::MakePen(home.path() + QStringLiteral("/pen"));
+    TestPens::WriteFile(pen + QStringLiteral("MEMO/00000.memo"),
+                        QByteArray::fromHex("020000000000010003000200000000000500"));
+    qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
+    const QString cue =
+        MakeAudioCdImage(home.path() + QStringLiteral("/disc"), {185, 242, 96, 201},
+                         {QStringLiteral("Hello Song"), QStringLiteral("Twinkle Twinkle"),
+                          QString(), QStringLiteral("Colors and Shapes")});
+    qputenv("QUPO_CD_DRIVE", cue.toLocal8Bit());
     Theme::Apply();
 
     TMainForm form;
@@ -61,6 +76,27 @@ int main(int argc, char *argv[])
         Save(form, folder, QStringLiteral("page-%1").arg(tabs->currentWidget()->objectName()));
     }
     tabs->setCurrentIndex(0);
+
+    // The pages at work: a listed CD, chosen files, the open menu.
+    tabs->setCurrentIndex(1);
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("CDBtn")), Qt::LeftButton);
+    Save(form, folder, QStringLiteral("work-cd-tracks"));
+    tabs->setCurrentIndex(1);
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MP3Btn")), Qt::LeftButton);
+    FileDialogs::setNextFileNames({QStringLiteral("/music/第一課 Hello.mp3"),
+                                   QStringLiteral("/music/第二課 Colors.m4a"),
+                                   QStringLiteral("/music/第三課 Numbers.wav")});
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MP3SelBtn")), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MP3StkBtn")), Qt::LeftButton);
+    Save(form, folder, QStringLiteral("work-mp3-sticker-menu"));
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("StkMenu2Btn")), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MP3LayerBtn")), Qt::LeftButton);
+    Save(form, folder, QStringLiteral("work-mp3-layer-menu"));
+    form.findChild<QWidget *>(QStringLiteral("LayerMenuLayout"))->hide();
+    tabs->setCurrentIndex(0);
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MainMenuBtn")), Qt::LeftButton);
+    Save(form, folder, QStringLiteral("work-menu"));
+    form.findChild<QWidget *>(QStringLiteral("MainMenuPanel"))->hide();
 
     auto *dialog = form.findChild<MessageDialog *>(QStringLiteral("DlgLayout"));
     const QList<std::pair<int, QString>> kinds{
