@@ -19,14 +19,9 @@ AutogenPanel::AutogenPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("AutogenLayout"));
-    Theme::PlaceCentred(this, QSize(480, 290));
-    auto *body = new SvgPicture(QStringLiteral(":/art/dlg_empty.svg"), this);
-    body->setGeometry(0, 64, 480, 226);
-    auto *title = new SvgPicture(QStringLiteral(":/art/dlg_title.svg"), this);
-    title->setGeometry(0, 0, 480, 64);
-    auto *titleLabel = Theme::MakeLabel(QStringLiteral("AutogenTitleLabel"), tr("QUPO 小幫手"),
-                                        this, 24, Qt::white, true);
-    titleLabel->setGeometry(70, 0, 340, 64);
+    Theme::MakeDialogCard(this, QSize(480, 290), tr("QUPO 小幫手"),
+                          QStringLiteral("AutogenTitleImg"), QStringLiteral("AutogenTitleLabel"),
+                          true);
     auto *picture =
         new SvgPicture(QStringLiteral(":/art/autogen.svg"), this, QStringLiteral("AutogenImg"));
     picture->setGeometry(36, 86, 110, 110);

@@ -27,7 +27,8 @@ MessageDialog::MessageDialog(AppState &state, QWidget *mainLayout, QWidget *pare
     , m_mainLayout(mainLayout)
 {
     setObjectName(QStringLiteral("DlgLayout"));
-    Theme::PlaceCentred(this, CardSize);
+    Theme::MakeDialogCard(this, CardSize, tr("QUPO 小提醒"), QStringLiteral("DlgTitleImg"),
+                          QStringLiteral("DlgTitleLabel"), false);
 
     m_emptyImg =
         new SvgPicture(QStringLiteral(":/art/dlg_empty.svg"), this, QStringLiteral("EmptyDlgImg"));
@@ -37,12 +38,6 @@ MessageDialog::MessageDialog(AppState &state, QWidget *mainLayout, QWidget *pare
                                      QStringLiteral("PrepareStkImg"));
     for (SvgPicture *picture : {m_emptyImg, m_noBookImg, m_prepareStkImg})
         picture->setGeometry(0, 64, 560, 266);
-    auto *title =
-        new SvgPicture(QStringLiteral(":/art/dlg_title.svg"), this, QStringLiteral("DlgTitleImg"));
-    title->setGeometry(0, 0, 560, 64);
-    auto *titleLabel = Theme::MakeLabel(QStringLiteral("DlgTitleLabel"), tr("QUPO 小提醒"), this,
-                                        24, Qt::white, true);
-    titleLabel->setGeometry(80, 0, 400, 64);
 
     m_normalLabel = Theme::MakeLabel(QStringLiteral("DlgNormalLabel"), {}, this, 20);
     m_redLabel = Theme::MakeLabel(QStringLiteral("DlgRedLabel"), {}, this, 17, Theme::Red);

@@ -11,15 +11,9 @@ ProgressOverlay::ProgressOverlay(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ProgressLayout"));
-    Theme::PlaceCentred(this, QSize(560, 330));
-
-    auto *body = new SvgPicture(QStringLiteral(":/art/dlg_empty.svg"), this);
-    body->setGeometry(0, 64, 560, 266);
-    auto *title = new SvgPicture(QStringLiteral(":/art/dlg_title.svg"), this);
-    title->setGeometry(0, 0, 560, 64);
-    auto *titleLabel = Theme::MakeLabel(QStringLiteral("ProgressTitleLabel"), tr("QUPO 小提醒"),
-                                        this, 24, Qt::white, true);
-    titleLabel->setGeometry(80, 0, 400, 64);
+    Theme::MakeDialogCard(this, QSize(560, 330), tr("QUPO 小提醒"),
+                          QStringLiteral("ProgressTitleImg"), QStringLiteral("ProgressTitleLabel"),
+                          true);
 
     m_progressImg = new SvgPicture(QStringLiteral(":/art/progress_running.svg"), this,
                                    QStringLiteral("ProgressImg"));

@@ -1,5 +1,7 @@
 #include "Theme.h"
 
+#include "SvgPicture.h"
+
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -103,6 +105,21 @@ void PlaceCentred(QWidget *card, const QSize &size)
         shadow->setColor(QColor(20, 60, 90, 80));
         card->setGraphicsEffect(shadow);
     }
+}
+
+void MakeDialogCard(QWidget *card, const QSize &size, const QString &title, const QString &titleImg,
+                    const QString &titleLabel, bool body)
+{
+    PlaceCentred(card, size);
+    constexpr int band = 64;
+    if (body) {
+        auto *white = new SvgPicture(QStringLiteral(":/art/dlg_empty.svg"), card);
+        white->setGeometry(0, band, size.width(), size.height() - band);
+    }
+    auto *picture = new SvgPicture(QStringLiteral(":/art/dlg_title.svg"), card, titleImg);
+    picture->setGeometry(0, 0, size.width(), band);
+    QLabel *label = MakeLabel(titleLabel, title, card, 24, Qt::white, true);
+    label->setGeometry(80, 0, size.width() - 160, band);
 }
 
 } // namespace Theme

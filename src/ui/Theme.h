@@ -33,4 +33,10 @@ QPushButton *MakeTextButton(const QString &objectName, const QString &caption, Q
 // A centred card of the given size that floats above the window's pages.
 void PlaceCentred(QWidget *card, const QSize &size);
 
+// Makes `card` one of the window's dialogs: centred, with the blue title band
+// (`titleImg`) and its white title (`titleLabel`), and, when `body` is set, the plain
+// white body below the band.
+void MakeDialogCard(QWidget *card, const QSize &size, const QString &title, const QString &titleImg,
+                    const QString &titleLabel, bool body);
+
 } // namespace Theme

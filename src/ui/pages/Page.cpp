@@ -19,16 +19,22 @@ PictureButton *Page::addBackButton(const QString &objectName)
     return back;
 }
 
-PictureButton *Page::addActionButton(const QString &objectName, const QString &caption,
-                                     const QString &pill, const QString &icon, const QRect &where)
+PictureButton *MakeActionButton(QWidget *parent, const QString &objectName, const QString &caption,
+                                const QString &pill, const QString &icon, const QRect &where)
 {
-    auto *button = new PictureButton(objectName, PictureButton::TwoPictures, pill, this);
+    auto *button = new PictureButton(objectName, PictureButton::TwoPictures, pill, parent);
     button->setGeometry(where);
     button->setIcon(icon, QRectF(14, (where.height() - 28) / 2.0 - 1, 28, 28));
     button->setCaption(caption);
     button->setCaptionArea(QRectF(40, 0, where.width() - 48, where.height() - 3));
     button->setCaptionFont(Theme::Font(19, true));
     return button;
+}
+
+PictureButton *Page::addActionButton(const QString &objectName, const QString &caption,
+                                     const QString &pill, const QString &icon, const QRect &where)
+{
+    return MakeActionButton(this, objectName, caption, pill, icon, where);
 }
 
 void Page::addHeading(const QString &text, int y)

@@ -4,6 +4,10 @@
 
 class PictureButton;
 
+// A coloured two-picture button with an icon at its left and a caption.
+PictureButton *MakeActionButton(QWidget *parent, const QString &objectName, const QString &caption,
+                                const QString &pill, const QString &icon, const QRect &where);
+
 // One page of the main tab control. Entering its background (not a control on
 // it) is reported, so the window can close menus and reset button looks.
 class Page : public QWidget

@@ -35,22 +35,18 @@ PagingPage::PagingPage(QWidget *parent)
                        "12px; background: #f7fbfd; }"
                        "QLineEdit:focus { border-color: #80ae41; }"));
     setStyleSheet(QStringLiteral("QCheckBox { color: #333d47; font-weight: bold; }"));
-    auto *find = new PictureButton(QStringLiteral("ISBNFindBtn"), PictureButton::TwoPictures,
-                                   QStringLiteral(":/art/pill_paging.svg"), m_isbnLayout);
-    find->setGeometry(536, 192, 124, 52);
-    find->setIcon(QStringLiteral(":/art/icon_search.svg"), QRectF(14, 12, 26, 26));
-    find->setCaption(tr("查詢"));
-    find->setCaptionArea(QRectF(40, 0, 76, 49));
+    PictureButton *find =
+        MakeActionButton(m_isbnLayout, QStringLiteral("ISBNFindBtn"), tr("查詢"),
+                         QStringLiteral(":/art/pill_paging.svg"),
+                         QStringLiteral(":/art/icon_search.svg"), QRect(536, 192, 124, 52));
 
     QLabel *query = Theme::MakeLabel(QStringLiteral("ISBNBrowseLabel"), tr("資料庫查詢"),
                                      m_isbnLayout, 20, Theme::Ink, true);
     query->setGeometry(40, 290, 200, 56);
-    auto *browse = new PictureButton(QStringLiteral("ISBNBrowseBtn"), PictureButton::TwoPictures,
-                                     QStringLiteral(":/art/pill_blue.svg"), m_isbnLayout);
-    browse->setGeometry(250, 292, 200, 52);
-    browse->setIcon(QStringLiteral(":/art/icon_globe.svg"), QRectF(14, 12, 26, 26));
-    browse->setCaption(tr("線上書單"));
-    browse->setCaptionArea(QRectF(40, 0, 152, 49));
+    PictureButton *browse =
+        MakeActionButton(m_isbnLayout, QStringLiteral("ISBNBrowseBtn"), tr("線上書單"),
+                         QStringLiteral(":/art/pill_blue.svg"),
+                         QStringLiteral(":/art/icon_globe.svg"), QRect(250, 292, 200, 52));
 
     m_pagingLayout = new QWidget(this);
     m_pagingLayout->setObjectName(QStringLiteral("PagingLayout"));
