@@ -67,6 +67,9 @@ void TestTransferCli::transfersToEveryPen()
                          "--backup", backup, "--pen", pen1, "--pen", pen2, m_wav, m_wav, m_wav});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("file 1/3 0%\nfile 2/3 33%\nfile 3/3 66%\ndone 3/3\n"));
+    // The diagnostic log ends on the error stream; the working folder is gone.
+    QVERIFY2(run.err.contains("Transfer: 3 rows to 2 pens"), qPrintable(run.err));
+    QCOMPARE(QDir(m_tmp.path()).entryList({"qupo-*"}, QDir::Dirs), QStringList{});
     for (const QString &root : {pen1, pen2, backup + "/"}) {
         QVERIFY(QFile::exists(root + "REC/B/B099/4LB03750.mp3"));
         QVERIFY(QFile::exists(root + "REC/D/D099/4LD03750.mp3"));

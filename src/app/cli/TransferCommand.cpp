@@ -5,7 +5,6 @@
 #include "AppFolders.h"
 #include "AppState.h"
 #include "BackupFolder.h"
-#include "DebugLog.h"
 #include "PenNaming.h"
 #include "RenumberGrid.h"
 #include "TrackRow.h"
@@ -155,13 +154,10 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     QDir().mkpath(state.BackupDir);
 
-    WorkingFolder folder;
-    QString error;
-    if (!folder.create(AppFolders::SystemTempFolder(), &error)) {
-        err << error << Qt::endl;
+    // The job's diagnostic log, where a failure says why, ends on the error stream.
+    CliWorkspace workspace(err);
+    if (!workspace.isValid())
         return 1;
-    }
-    SetDebugLogPath(folder.debugLog());
 
     TransferJob::Request request;
     request.stickerKind = options.kind;
@@ -188,7 +184,7 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
             .rows;
 
     ConsoleInteraction interaction(out, err);
-    TransferJob job(state, interaction, folder);
+    TransferJob job(state, interaction, workspace.folder());
     const QStringList pens = state.QupoPath;
     job.playFinishSound = [] {}; // scripts and benchmarks run quietly
     job.findPens = [pens] {
@@ -200,7 +196,6 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
         return present;
     };
     const TransferJob::Outcome outcome = job.run(request);
-    folder.remove();
     if (outcome == TransferJob::Outcome::Completed && job.message().isEmpty())
         return 0;
     if (outcome == TransferJob::Outcome::Completed || outcome == TransferJob::Outcome::Failed ||
