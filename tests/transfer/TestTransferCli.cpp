@@ -1,6 +1,7 @@
 #include "TestPens.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@ private Q_SLOTS:
     void initTestCase();
     void transfersToEveryPen();
     void noBackupUsesDirIniFolderForTheLog();
+    void penFileNames_data();
+    void penFileNames();
     void errors_data();
     void errors();
 
@@ -64,6 +67,9 @@ void TestTransferCli::transfersToEveryPen()
                          "--backup", backup, "--pen", pen1, "--pen", pen2, m_wav, m_wav, m_wav});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("file 1/3 0%\nfile 2/3 33%\nfile 3/3 66%\ndone 3/3\n"));
+    // The diagnostic log ends on the error stream; the working folder is gone.
+    QVERIFY2(run.err.contains("Transfer: 3 rows to 2 pens"), qPrintable(run.err));
+    QCOMPARE(QDir(m_tmp.path()).entryList({"qupo-*"}, QDir::Dirs), QStringList{});
     for (const QString &root : {pen1, pen2, backup + "/"}) {
         QVERIFY(QFile::exists(root + "REC/B/B099/4LB03750.mp3"));
         QVERIFY(QFile::exists(root + "REC/D/D099/4LD03750.mp3"));
@@ -91,6 +97,52 @@ void TestTransferCli::noBackupUsesDirIniFolderForTheLog()
     QVERIFY(QFile::exists(pen + "MUSIC/001/59510.mp3"));
     QVERIFY(!QFileInfo::exists(backup + "/MUSIC"));
     QVERIFY(TestPens::ReadFile(backup + "/QupoTransLog.csv").contains(",隨身聽,,59510,"));
+}
+
+void TestTransferCli::penFileNames_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QStringList>("names");
+    // Each layer group shares one number; the groups count up across folder bounds.
+    QTest::newRow("single colour AB")
+        << QStringList{"--kind", "1", "--layers", "AB", "--start", "119"} << 5
+        << QStringList{"REC/A/A001/00119.mp3", "REC/A/A001/00120.mp3", "REC/A/A002/00121.mp3",
+                       "REC/B/B001/00119.mp3", "REC/B/B001/00120.mp3"};
+    QTest::newRow("four colour AB")
+        << QStringList{"--kind", "2", "--layers", "AB", "--start", "125"} << 4
+        << QStringList{"REC/A/A070/4LA00125.mp3", "REC/A/A071/4LA00126.mp3",
+                       "REC/B/B070/4LB00125.mp3", "REC/B/B071/4LB00126.mp3"};
+    QTest::newRow("four colour ABCD")
+        << QStringList{"--kind", "2", "--layers", "ABCD", "--start", "7"} << 5
+        << QStringList{"REC/A/A070/4LA00007.mp3", "REC/A/A070/4LA00008.mp3",
+                       "REC/B/B070/4LB00007.mp3", "REC/C/C070/4LC00007.mp3",
+                       "REC/D/D070/4LD00007.mp3"};
+    QTest::newRow("music player ignores layers")
+        << QStringList{"--kind", "3", "--layers", "AB", "--start", "59509"} << 3
+        << QStringList{"MUSIC/001/59509.mp3", "MUSIC/001/59510.mp3", "MUSIC/002/59511.mp3"};
+}
+
+// Every file the run leaves on the pen, and nothing else.
+void TestTransferCli::penFileNames()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, files);
+    QFETCH(QStringList, names);
+    const QString pen =
+        TestPens::MakePen(m_tmp.filePath(QStringLiteral("d/%1/pen").arg(QTest::currentDataTag())));
+    for (int i = 0; i < files; ++i)
+        args << m_wav;
+    const Run run = Cli(args + QStringList{"--no-backup", "--pen", pen});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QStringList written;
+    for (const QString &top : {QStringLiteral("REC"), QStringLiteral("MUSIC")}) {
+        QDirIterator it(pen + top, {"*.mp3"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            written << it.next().mid(pen.size());
+    }
+    written.sort();
+    QCOMPARE(written, names);
 }
 
 void TestTransferCli::errors_data()

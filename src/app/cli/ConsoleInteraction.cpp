@@ -5,8 +5,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
-ConsoleInteraction::ConsoleInteraction(QTextStream &err, QObject *parent)
+ConsoleInteraction::ConsoleInteraction(QTextStream &out, QTextStream &err, QObject *parent)
     : Interaction(parent)
+    , m_out(out)
     , m_err(err)
 {
 }
@@ -14,13 +15,17 @@ ConsoleInteraction::ConsoleInteraction(QTextStream &err, QObject *parent)
 void ConsoleInteraction::showDialog(int, const QString &message)
 {
     m_lastTenth = -1;
-    m_err << message << Qt::endl;
+    m_err << message.trimmed() << Qt::endl;
 }
 
 int ConsoleInteraction::ask(int kind, const QString &message)
 {
     showDialog(kind, message);
-    return 1;
+    if (kind == Information)
+        return 0;
+    const bool repeated = message == m_lastQuestion;
+    m_lastQuestion = message;
+    return repeated ? -1 : 1;
 }
 
 void ConsoleInteraction::hideDialog()
@@ -31,6 +36,7 @@ void ConsoleInteraction::hideDialog()
 void ConsoleInteraction::setDialogProgress(int percent)
 {
     // One line per tenth is enough for a log or a terminal.
+    m_lastQuestion.clear();
     const int tenth = percent / 10;
     if (tenth == m_lastTenth)
         return;
@@ -40,10 +46,11 @@ void ConsoleInteraction::setDialogProgress(int percent)
 
 void ConsoleInteraction::showProgress(int current, int total, int percent)
 {
+    m_lastQuestion.clear();
     if (percent == 100)
-        m_err << QCoreApplication::translate("ConsoleInteraction", "傳輸完成") << Qt::endl;
+        m_out << "done " << total << '/' << total << Qt::endl;
     else
-        m_err << current << " / " << total << Qt::endl;
+        m_out << "file " << current << '/' << total << ' ' << percent << '%' << Qt::endl;
 }
 
 void ConsoleInteraction::keepAlive()

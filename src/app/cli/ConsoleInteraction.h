@@ -5,13 +5,18 @@
 
 #include <QTextStream>
 
-// The user of a command-line job: messages and progress go to the error
-// stream, every question is answered yes, nothing is chosen, nothing cancels.
+// The user of a command-line job. Messages and download progress go to the
+// error stream; the progress overlay goes to the output stream as lines that
+// scripts parse ("file 2/3 33%", then "done 3/3"). Questions are answered yes,
+// notices (kind 5) with 0. The same question twice in a row with no progress in
+// between is answered with cancel (-1): a wait for something only a person can
+// do, such as plugging in a pen, would otherwise ask forever. Nothing is chosen
+// and nothing cancels by itself.
 class ConsoleInteraction : public Interaction
 {
     Q_OBJECT
 public:
-    explicit ConsoleInteraction(QTextStream &err, QObject *parent = nullptr);
+    ConsoleInteraction(QTextStream &out, QTextStream &err, QObject *parent = nullptr);
 
     void showDialog(int kind, const QString &message) override;
     int ask(int kind, const QString &message) override;
@@ -27,8 +32,10 @@ public:
     void keepAlive() override;
 
 private:
+    QTextStream &m_out;
     QTextStream &m_err;
     int m_lastTenth = -1;
+    QString m_lastQuestion; // cleared by any progress
 };
 
 // The working folder of one command run, with its diagnostic log; the log is

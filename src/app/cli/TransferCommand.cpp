@@ -1,12 +1,12 @@
 // qupo-cli transfer: the convert button's job without the window.
 #include "CliCommand.h"
+#include "ConsoleInteraction.h"
 
 #include "AppFolders.h"
 #include "AppState.h"
 #include "BackupFolder.h"
-#include "DebugLog.h"
-#include "Interaction.h"
 #include "PenNaming.h"
+#include "RenumberGrid.h"
 #include "TrackRow.h"
 #include "TransferJob.h"
 
@@ -16,77 +16,14 @@
 
 namespace {
 
-// Answers every question with yes and prints what the job shows. The same
-// question twice in a row (the pen wait, nobody can plug a pen in here) is
-// answered with cancel so that the job ends instead of asking forever.
-class ConsoleInteraction : public Interaction
+// The layer strings of the window's layer menu.
+bool IsLayerString(const QString &layers)
 {
-public:
-    ConsoleInteraction(QTextStream &out, QTextStream &err)
-        : m_out(out)
-        , m_err(err)
-    {
+    for (int index = 1; index < LayerTableSize; ++index) {
+        if (layers == LayerStringAt(index))
+            return true;
     }
-
-    void showDialog(int, const QString &message) override
-    {
-        m_err << message.trimmed() << Qt::endl;
-    }
-    int ask(int kind, const QString &message) override
-    {
-        m_err << message << Qt::endl;
-        if (kind == Information)
-            return 0;
-        const bool repeated = message == m_lastQuestion;
-        m_lastQuestion = message;
-        return repeated ? -1 : 1;
-    }
-    void hideDialog() override {}
-    void setDialogProgress(int) override {}
-    void showProgress(int current, int total, int percent) override
-    {
-        m_lastQuestion.clear();
-        if (percent == 100)
-            m_out << "done " << total << '/' << total << Qt::endl;
-        else
-            m_out << "file " << current << '/' << total << ' ' << percent << '%' << Qt::endl;
-    }
-    void hideProgress() override {}
-    bool cancelRequested() const override { return false; }
-    void waitForProgressDone() override {}
-    bool askSequentialNumbering() override { return true; }
-    QStringList chooseFiles(const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    void keepAlive() override { QCoreApplication::processEvents(); }
-
-private:
-    QTextStream &m_out;
-    QTextStream &m_err;
-    QString m_lastQuestion;
-};
-
-const QStringList LayerStrings{"A",  "B",  "C",   "D",   "AB",  "AC",  "AD",  "BC",
-                               "BD", "CD", "ABC", "ABD", "ACD", "BCD", "ABCD"};
-
-// The numbers the grid gives when `start` is typed into the first row and the
-// sequential question is answered yes: the checked rows take the layers in turn,
-// each layer group shares one number, and the groups count up from `start`.
-// Stands in for the grid's renumbering until the command uses it directly.
-void NumberRowsFromStart(QList<TrackRow> &rows, int kind, const QString &layers, int start)
-{
-    const int groupSize =
-        (kind == PenNaming::MusicPlayer || layers.isEmpty()) ? 1 : int(layers.size());
-    int position = 0;
-    for (TrackRow &row : rows) {
-        row.layer.clear();
-        row.number.clear();
-        if (!row.checked)
-            continue;
-        if (kind != PenNaming::MusicPlayer && !layers.isEmpty())
-            row.layer = layers.at(position % layers.size());
-        row.number = QString::number(start + position / groupSize);
-        ++position;
-    }
+    return false;
 }
 
 struct Options
@@ -127,7 +64,7 @@ QString Parse(const QStringList &args, Options *options)
                 return QStringLiteral("usage");
             haveKind = true;
         } else if (arg == QLatin1String("--layers")) {
-            if (!value(&options->layers) || !LayerStrings.contains(options->layers))
+            if (!value(&options->layers) || !IsLayerString(options->layers))
                 return QStringLiteral("usage");
         } else if (arg == QLatin1String("--start")) {
             bool ok = false;
@@ -217,13 +154,10 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     QDir().mkpath(state.BackupDir);
 
-    WorkingFolder folder;
-    QString error;
-    if (!folder.create(AppFolders::SystemTempFolder(), &error)) {
-        err << error << Qt::endl;
+    // The job's diagnostic log, where a failure says why, ends on the error stream.
+    CliWorkspace workspace(err);
+    if (!workspace.isValid())
         return 1;
-    }
-    SetDebugLogPath(folder.debugLog());
 
     TransferJob::Request request;
     request.stickerKind = options.kind;
@@ -242,10 +176,15 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
         row.title = info.fileName();
         request.rows << row;
     }
-    NumberRowsFromStart(request.rows, options.kind, options.layers, options.start);
+    // As in the grid: --start typed into the first row, the sequential question
+    // answered yes. The job looks for existing files itself.
+    const TLabelRec start{0, options.start, true};
+    request.rows =
+        RenumberGrid(request.rows, std::span(&start, 1), options.kind, options.layers, {}, false)
+            .rows;
 
     ConsoleInteraction interaction(out, err);
-    TransferJob job(state, interaction, folder);
+    TransferJob job(state, interaction, workspace.folder());
     const QStringList pens = state.QupoPath;
     job.playFinishSound = [] {}; // scripts and benchmarks run quietly
     job.findPens = [pens] {
@@ -257,7 +196,6 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
         return present;
     };
     const TransferJob::Outcome outcome = job.run(request);
-    folder.remove();
     if (outcome == TransferJob::Outcome::Completed && job.message().isEmpty())
         return 0;
     if (outcome == TransferJob::Outcome::Completed || outcome == TransferJob::Outcome::Failed ||

@@ -21,7 +21,7 @@ int RunUpdateDb(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString settings = AppFolders::SettingsFolder();
     QDir().mkpath(settings);
     AppState state;
-    ConsoleInteraction console(err);
+    ConsoleInteraction console(out, err);
     HttpClient http(state, workspace.folder().download(), &console);
     LabDatabase database(state, http, console, workspace.folder(), settings);
     const LabDatabase::UpdateResult result = database.UpdateDB(force);
