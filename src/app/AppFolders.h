@@ -38,7 +38,7 @@ public:
     QString root() const { return m_root; } // ends in "/"
     QString download() const { return m_root + QStringLiteral("download/"); }
     QString debugLog() const { return m_root + QStringLiteral("debug.log"); }
-    // The spec's fixed temporary files and staging folders, kept below the root.
+    // The fixed temporary files and staging folders, kept below the root.
     QString staging() const { return m_root + QStringLiteral("freac-tmp/"); }
     QString labStaging() const { return m_root + QStringLiteral("qupolab/"); }
     QString lab() const { return m_root + QStringLiteral("lab/"); }

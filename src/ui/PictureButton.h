@@ -3,7 +3,7 @@
 #include <QSvgRenderer>
 #include <QWidget>
 
-// A button drawn as pictures: the normal look (the spec's Img1), the highlighted
+// A button drawn as pictures: the normal look (its Img1), the highlighted
 // look under the pointer (Img2) and, for three-picture buttons, the pressed look
 // (Img3). The click happens on release over the button.
 class PictureButton : public QWidget

@@ -16,7 +16,7 @@ class Page : public QWidget
 public:
     Page(const QString &objectName, QWidget *parent);
 
-    // The page's back button at the bottom left (the spec's 48, 552).
+    // The page's back button at the bottom left (at 48, 552).
     PictureButton *addBackButton(const QString &objectName);
     // A coloured action button with an icon and a caption.
     PictureButton *addActionButton(const QString &objectName, const QString &caption,
