@@ -98,6 +98,8 @@ void PictureButton::paintEvent(QPaintEvent *)
         else
             area.translate(0, 2);
     }
+    // A disabled button fades instead of changing shape.
+    painter.setOpacity(isEnabled() ? 1.0 : 0.55);
     renderer->render(&painter, area);
     if (m_look == Pressed && !m_pressed.isValid()) {
         painter.setPen(Qt::NoPen);
@@ -107,11 +109,6 @@ void PictureButton::paintEvent(QPaintEvent *)
     const QPointF shift = area.topLeft();
     if (m_icon.isValid())
         m_icon.render(&painter, m_iconArea.translated(shift));
-    if (!isEnabled()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 120));
-        painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
-    }
     if (!m_caption.isEmpty()) {
         QFont captionFont = m_hasCaptionFont ? m_captionFont : font();
         if (!m_hasCaptionFont)

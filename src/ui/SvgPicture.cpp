@@ -20,10 +20,20 @@ void SvgPicture::setResource(const QString &resource)
     update();
 }
 
+void SvgPicture::setStretched(bool stretched)
+{
+    m_stretched = stretched;
+    update();
+}
+
 void SvgPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_stretched) {
+        m_renderer.render(&painter, QRectF(rect()));
+        return;
+    }
     QSizeF size = m_renderer.defaultSize();
     size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
     const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),

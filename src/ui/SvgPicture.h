@@ -11,6 +11,8 @@ public:
     SvgPicture(const QString &resource, QWidget *parent, const QString &objectName = {});
 
     void setResource(const QString &resource);
+    // Backgrounds fill their whole area; other pictures keep their proportions.
+    void setStretched(bool stretched);
     QString resource() const { return m_resource; }
 
 protected:
@@ -19,4 +21,5 @@ protected:
 private:
     QString m_resource;
     QSvgRenderer m_renderer;
+    bool m_stretched = false;
 };

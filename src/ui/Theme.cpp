@@ -115,9 +115,11 @@ void MakeDialogCard(QWidget *card, const QSize &size, const QString &title, cons
     if (body) {
         auto *white = new SvgPicture(QStringLiteral(":/art/dlg_empty.svg"), card);
         white->setGeometry(0, band, size.width(), size.height() - band);
+        white->setStretched(true);
     }
     auto *picture = new SvgPicture(QStringLiteral(":/art/dlg_title.svg"), card, titleImg);
     picture->setGeometry(0, 0, size.width(), band);
+    picture->setStretched(true);
     QLabel *label = MakeLabel(titleLabel, title, card, 24, Qt::white, true);
     label->setGeometry(80, 0, size.width() - 160, band);
 }

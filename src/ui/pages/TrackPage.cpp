@@ -57,9 +57,9 @@ TrackPage::TrackPage(Source source, QWidget *parent)
     m_gainNumber = gain.numberBox;
     m_gainLabel = gain.label;
 
-    auto *total = new SvgPicture(QStringLiteral(":/art/icon_playedit.svg"), this,
+    auto *total = new SvgPicture(QStringLiteral(":/art/total_play.svg"), this,
                                  prefix + QStringLiteral("TotalImg"));
-    total->setGeometry(604, 544, 64, 64);
+    total->setGeometry(612, 554, 48, 48);
     m_memoCheck = new QCheckBox(tr("建立總播放  號碼："), this);
     m_memoCheck->setObjectName(QStringLiteral("CreateMemo%1CheckBox").arg(memo));
     m_memoCheck->setGeometry(680, 560, 184, 36);
