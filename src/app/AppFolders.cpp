@@ -53,6 +53,7 @@ QString ExecutableFolder()
 
 bool WorkingFolder::create(const QString &parent, QString *error)
 {
+    // Created by mkdtemp: a fresh name, readable by its owner only (0700).
     QTemporaryDir dir(parent + QStringLiteral("/qupo-XXXXXX"));
     if (!dir.isValid()) {
         if (error)
@@ -60,7 +61,6 @@ bool WorkingFolder::create(const QString &parent, QString *error)
         return false;
     }
     dir.setAutoRemove(false);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_root = dir.path() + QLatin1Char('/');
     for (const char *sub : {"tracks", "download", "db"}) {
         if (!QDir().mkpath(m_root + QLatin1String(sub))) {

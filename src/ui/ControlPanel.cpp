@@ -73,7 +73,13 @@ void BarButton::paintEvent(QPaintEvent *)
     const QColor symbol = m_highlighted || lightBar ? colour : QColor(Qt::white);
     const int inset = width() / 5;
     const QRect area = rect().adjusted(inset, inset, -inset, -inset);
-    painter.drawImage(area, Tinted(m_icon, area.size() * devicePixelRatioF(), symbol));
+    // The symbol is drawn anew only when its colour or size changes.
+    const QSize pixels = area.size() * devicePixelRatioF();
+    if (m_symbol.size() != pixels || m_symbolColour != symbol) {
+        m_symbol = Tinted(m_icon, pixels, symbol);
+        m_symbolColour = symbol;
+    }
+    painter.drawImage(area, m_symbol);
 }
 
 void BarButton::enterEvent(QEnterEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QLabel;
@@ -58,6 +59,8 @@ protected:
 
 private:
     QString m_icon;
+    QImage m_symbol;
+    QColor m_symbolColour;
     int m_scheme = 0;
     bool m_highlighted = false;
 };

@@ -11,6 +11,7 @@ class AutogenPanel;
 class CardPage;
 class ControlPanel;
 class FolderBrowserPage;
+struct GainControls;
 class HistoryPage;
 class HttpClient;
 class LabDatabase;
@@ -88,6 +89,8 @@ private:
     void MP3BtnImg3MouseUp();
     void backupModeChosen(bool restore);
     void MP3GainCheckBoxChange(QCheckBox *changed);
+    // The loudness options of the CD, audio-file and paging pages.
+    QList<const GainControls *> gainOptions() const;
     void moveSelectorsInto(TrackPage *page);
     void openStickerMenu();
     void openLayerMenu();

@@ -218,9 +218,10 @@ void TMainForm::connectNavigation()
         m_historyPage->enter();
     });
 
-    for (QCheckBox *box :
-         {m_cdPage->gainCheckBox(), m_mp3Page->gainCheckBox(), m_pagingPage->gain().checkBox})
+    for (const GainControls *gain : gainOptions()) {
+        QCheckBox *box = gain->checkBox;
         connect(box, &QCheckBox::toggled, this, [this, box] { MP3GainCheckBoxChange(box); });
+    }
 }
 
 void TMainForm::goToPage(int index)
@@ -250,8 +251,8 @@ void TMainForm::MainTabControlChange(int index)
         grid->enterPage();
         m_stickerChoice->setActiveGrid(grid);
         page->enter();
-        page->gainCheckBox()->setChecked(false);
-        MP3GainCheckBoxChange(page->gainCheckBox());
+        page->gain().checkBox->setChecked(false);
+        MP3GainCheckBoxChange(page->gain().checkBox);
         moveSelectorsInto(page);
         break;
     }
@@ -309,11 +310,7 @@ void TMainForm::moveSelectorsInto(TrackPage *page)
     m_layerImg->move(layer, m_layerImg->y());
     m_layerLabel->move(layer + 8, m_layerLabel->y());
     m_layerMenu->move(layer - 3, m_layerMenu->y());
-    m_stickerChoice->reset();
-    m_stkLabel->setText(tr("選擇貼紙"));
-    m_stkLabel->setProperty("Tag", 0);
-    m_layerLabel->setText(tr("選擇分層"));
-    m_layerLabel->setProperty("Tag", 0);
+    m_stickerChoice->reset(); // "選擇貼紙" and "選擇分層", both with Tag 0
     m_stkMenu->hide();
     m_layerMenu->hide();
     for (QWidget *shown :
@@ -410,18 +407,17 @@ void TMainForm::backupModeChosen(bool restore)
 void TMainForm::MP3GainCheckBoxChange(QCheckBox *changed)
 {
     const bool on = changed->isChecked();
-    for (TrackPage *page : {m_cdPage, m_mp3Page}) {
+    for (const GainControls *gain : gainOptions()) {
         if (!on)
-            page->gainNumberBox()->setValue(10);
-        page->gainNumberBox()->setEnabled(on);
-        page->gainLabel()->setVisible(on);
+            gain->numberBox->setValue(10);
+        gain->numberBox->setEnabled(on);
+        gain->label->setVisible(on);
     }
-    const GainControls &paging = m_pagingPage->gain();
-    if (!on)
-        paging.numberBox->setValue(10);
-    paging.numberBox->setEnabled(on);
-    if (m_mainTabControl->currentIndex() != Paging || !paging.checkBox->isHidden())
-        paging.label->setVisible(on);
+}
+
+QList<const GainControls *> TMainForm::gainOptions() const
+{
+    return {&m_cdPage->gain(), &m_mp3Page->gain(), &m_pagingPage->gain()};
 }
 
 void TMainForm::openHistoryLog(int kind)

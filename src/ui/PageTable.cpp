@@ -1,7 +1,5 @@
 #include "PageTable.h"
 
-#include <QStringList>
-
 #include <array>
 
 namespace {
@@ -55,14 +53,4 @@ QColor SchemeColour(int scheme)
     static const QRgb colours[] = {0xFF9AA5AE, 0xFF00B0E5, 0xFFD97BA5, 0xFFF8C058, 0xFF80AE41,
                                    0xFFE85298, 0xFFA4ABD6, 0xFFF3ADC7, 0xFF71C6BF};
     return scheme >= 1 && scheme <= 9 ? Argb(colours[scheme - 1]) : QColor();
-}
-
-QStringList PageIconNames()
-{
-    QStringList names;
-    for (const PageLook &look : Pages()) {
-        if (!look.icon.isEmpty() && !names.contains(look.icon))
-            names << look.icon;
-    }
-    return names;
 }

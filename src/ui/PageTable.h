@@ -21,6 +21,3 @@ const PageLook &LookOfPage(int index);
 
 // The colour of menu look or home highlight N (1 to 9).
 QColor SchemeColour(int scheme);
-
-// The objectNames of the eleven page icons.
-QStringList PageIconNames();

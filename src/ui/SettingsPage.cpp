@@ -7,7 +7,6 @@
 #include "Theme.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,7 +141,6 @@ void SettingsPage::BackupDirEditChange()
     m_backupDirEdit->setCursorPosition(0);
     m_state.BackupDir = folder;
     BackupFolder::WriteDirIni(m_dirIniPath, folder, m_autoBackup->isChecked());
-    QDir().mkpath(folder);
 }
 
 void SettingsPage::AutoBackupCheckBoxChange()
@@ -157,5 +155,6 @@ void SettingsPage::BackupDirBrowseImg2MouseUp()
         FileDialogs::ChooseFolder(this, tr("請選擇要用來備份的目錄"), m_backupDirEdit->text());
     if (chosen.isEmpty())
         return;
-    setBackupDirText(BackupFolder::NormaliseAndCreate(chosen));
+    // Saving the field normalises the choice and creates the folder.
+    setBackupDirText(chosen);
 }

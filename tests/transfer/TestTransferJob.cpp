@@ -120,19 +120,19 @@ struct World
 };
 
 // "A7" checked on layer A with number 7, "59505" checked without layer, "-" unchecked.
-TrackRow Row(const QString &spec, const QString &title)
+TrackRow Row(const QString &cell, const QString &title)
 {
     TrackRow row;
     row.title = title;
-    if (spec == QLatin1String("-")) {
+    if (cell == QLatin1String("-")) {
         row.checked = false;
         return row;
     }
-    if (!spec.isEmpty() && spec.at(0).isLetter()) {
-        row.layer = spec.left(1);
-        row.number = spec.mid(1);
+    if (!cell.isEmpty() && cell.at(0).isLetter()) {
+        row.layer = cell.left(1);
+        row.number = cell.mid(1);
     } else {
-        row.number = spec;
+        row.number = cell;
     }
     return row;
 }

@@ -52,10 +52,7 @@ TrackPage::TrackPage(Source source, QWidget *parent)
     m_buttons << back;
     connect(back, &PictureButton::clicked, this, &TrackPage::backClicked);
 
-    const GainControls gain = MakeGainControls(prefix, this);
-    m_gainCheck = gain.checkBox;
-    m_gainNumber = gain.numberBox;
-    m_gainLabel = gain.label;
+    m_gain = MakeGainControls(prefix, this);
 
     auto *total = new SvgPicture(QStringLiteral(":/art/total_play.svg"), this,
                                  prefix + QStringLiteral("TotalImg"));
@@ -96,7 +93,7 @@ void TrackPage::setGrid(QWidget *grid)
 
 QString TrackPage::gainText() const
 {
-    return QString::number(m_gainNumber->value(), 'f', 1);
+    return QString::number(m_gain.numberBox->value(), 'f', 1);
 }
 
 bool TrackPage::totalPlayChecked() const

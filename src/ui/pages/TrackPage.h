@@ -1,10 +1,10 @@
 #pragma once
 
+#include "GainControls.h"
 #include "Page.h"
 
 class PictureButton;
 class QCheckBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -30,9 +30,7 @@ public:
 
     QWidget *gridArea() const { return m_gridArea; }
     void setGrid(QWidget *grid);
-    QCheckBox *gainCheckBox() const { return m_gainCheck; }
-    QDoubleSpinBox *gainNumberBox() const { return m_gainNumber; }
-    QLabel *gainLabel() const { return m_gainLabel; }
+    const GainControls &gain() const { return m_gain; }
     // The loudness value as the number box shows it, e.g. "10.0".
     QString gainText() const;
     bool totalPlayChecked() const;
@@ -61,9 +59,7 @@ private:
     QWidget *m_gridArea;
     QWidget *m_grid = nullptr;
     QList<PictureButton *> m_buttons;
-    QCheckBox *m_gainCheck;
-    QDoubleSpinBox *m_gainNumber;
-    QLabel *m_gainLabel;
+    GainControls m_gain;
     QCheckBox *m_memoCheck;
     QLineEdit *m_memoEdit;
     QLabel *m_memoLabel;
