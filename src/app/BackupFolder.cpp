@@ -1,4 +1,4 @@
-#include "BackupFolder.h"
+#include "app/BackupFolder.h"
 
 #include <QDir>
 #include <QFile>

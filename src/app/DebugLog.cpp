@@ -1,4 +1,4 @@
-#include "DebugLog.h"
+#include "app/DebugLog.h"
 
 #include <QDateTime>
 #include <QFile>

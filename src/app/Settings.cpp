@@ -1,6 +1,6 @@
-#include "Settings.h"
+#include "app/Settings.h"
 
-#include "AppFolders.h"
+#include "app/AppFolders.h"
 
 #include <QSettings>
 

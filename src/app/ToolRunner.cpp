@@ -1,6 +1,6 @@
-#include "ToolRunner.h"
+#include "app/ToolRunner.h"
 
-#include "Interaction.h"
+#include "app/Interaction.h"
 
 #include <QEventLoop>
 #include <QProcess>

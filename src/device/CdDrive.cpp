@@ -1,6 +1,6 @@
-#include "CdDrive.h"
+#include "device/CdDrive.h"
 
-#include "Settings.h"
+#include "app/Settings.h"
 
 #include <QFileInfo>
 

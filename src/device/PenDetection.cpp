@@ -1,10 +1,10 @@
-#include "PenDetection.h"
+#include "device/PenDetection.h"
 
-#include "AppState.h"
-#include "CdDrive.h"
-#include "DebugLog.h"
-#include "PenNaming.h"
-#include "Settings.h"
+#include "app/AppState.h"
+#include "device/CdDrive.h"
+#include "app/DebugLog.h"
+#include "transfer/PenNaming.h"
+#include "app/Settings.h"
 
 #include <QCoreApplication>
 #include <QFile>

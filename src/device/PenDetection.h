@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MountTable.h"
-#include "PenOnUsb.h"
+#include "device/MountTable.h"
+#include "device/PenOnUsb.h"
 
 #include <QString>
 #include <QStringList>

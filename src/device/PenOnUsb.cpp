@@ -1,6 +1,6 @@
-#include "PenOnUsb.h"
+#include "device/PenOnUsb.h"
 
-#include "DebugLog.h"
+#include "app/DebugLog.h"
 
 #include <libusb.h>
 

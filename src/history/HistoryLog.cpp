@@ -1,4 +1,4 @@
-#include "HistoryLog.h"
+#include "history/HistoryLog.h"
 
 #include <QDateTime>
 #include <QFile>

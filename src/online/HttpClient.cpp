@@ -1,9 +1,9 @@
-#include "HttpClient.h"
+#include "online/HttpClient.h"
 
-#include "AppState.h"
-#include "DebugLog.h"
-#include "Interaction.h"
-#include "OnlineSettings.h"
+#include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "app/Interaction.h"
+#include "online/OnlineSettings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

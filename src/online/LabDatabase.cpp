@@ -1,12 +1,12 @@
-#include "LabDatabase.h"
+#include "online/LabDatabase.h"
 
-#include "AppState.h"
-#include "DebugLog.h"
-#include "HttpClient.h"
-#include "Interaction.h"
-#include "OnlineSettings.h"
-#include "ToolRunner.h"
-#include "VersionManifest.h"
+#include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "online/HttpClient.h"
+#include "app/Interaction.h"
+#include "online/OnlineSettings.h"
+#include "app/ToolRunner.h"
+#include "online/VersionManifest.h"
 
 #include <QDir>
 #include <QFile>

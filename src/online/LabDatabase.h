@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppFolders.h"
+#include "app/AppFolders.h"
 
 #include <QCoreApplication>
 #include <QString>

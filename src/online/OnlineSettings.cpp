@@ -1,6 +1,6 @@
-#include "OnlineSettings.h"
+#include "online/OnlineSettings.h"
 
-#include "Settings.h"
+#include "app/Settings.h"
 
 namespace OnlineSettings {
 

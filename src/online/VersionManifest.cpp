@@ -1,8 +1,8 @@
-#include "VersionManifest.h"
+#include "online/VersionManifest.h"
 
-#include "AppState.h"
-#include "HttpClient.h"
-#include "OnlineSettings.h"
+#include "app/AppState.h"
+#include "online/HttpClient.h"
+#include "online/OnlineSettings.h"
 
 #include <QRegularExpression>
 

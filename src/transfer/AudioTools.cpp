@@ -1,8 +1,8 @@
-#include "AudioTools.h"
+#include "transfer/AudioTools.h"
 
-#include "AppFolders.h"
-#include "Settings.h"
-#include "ToolRunner.h"
+#include "app/AppFolders.h"
+#include "app/Settings.h"
+#include "app/ToolRunner.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
-#include "CdAudio.h"
+#include "transfer/CdAudio.h"
 
-#include "AppFolders.h"
-#include "AppState.h"
-#include "DebugLog.h"
-#include "Interaction.h"
-#include "Settings.h"
-#include "TrackListFile.h"
+#include "app/AppFolders.h"
+#include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "app/Interaction.h"
+#include "app/Settings.h"
+#include "transfer/TrackListFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "TrackRow.h"
+#include "transfer/TrackRow.h"
 
 struct AppState;
 class Interaction;

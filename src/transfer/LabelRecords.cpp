@@ -1,4 +1,4 @@
-#include "LabelRecords.h"
+#include "transfer/LabelRecords.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "NumberEntry.h"
+#include "transfer/NumberEntry.h"
 
-#include "PenNaming.h"
+#include "transfer/PenNaming.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "PenFiles.h"
+#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

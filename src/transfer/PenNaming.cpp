@@ -1,6 +1,6 @@
-#include "PenNaming.h"
+#include "transfer/PenNaming.h"
 
-#include "PenFiles.h"
+#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

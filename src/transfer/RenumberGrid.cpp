@@ -1,7 +1,7 @@
-#include "RenumberGrid.h"
+#include "transfer/RenumberGrid.h"
 
-#include "LabelRecords.h"
-#include "PenNaming.h"
+#include "transfer/LabelRecords.h"
+#include "transfer/PenNaming.h"
 
 #include <QCoreApplication>
 #include <QHash>

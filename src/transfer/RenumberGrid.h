@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppState.h"
-#include "TrackRow.h"
+#include "app/AppState.h"
+#include "transfer/TrackRow.h"
 
 #include <QList>
 #include <QString>

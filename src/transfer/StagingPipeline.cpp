@@ -1,7 +1,7 @@
-#include "StagingPipeline.h"
+#include "transfer/StagingPipeline.h"
 
-#include "AudioTools.h"
-#include "CdAudio.h"
+#include "transfer/AudioTools.h"
+#include "transfer/CdAudio.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

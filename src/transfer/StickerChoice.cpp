@@ -1,8 +1,8 @@
-#include "StickerChoice.h"
+#include "transfer/StickerChoice.h"
 
-#include "PenNaming.h"
-#include "RenumberGrid.h"
-#include "TrackGridModel.h"
+#include "transfer/PenNaming.h"
+#include "transfer/RenumberGrid.h"
+#include "transfer/TrackGridModel.h"
 
 #include <QCoreApplication>
 

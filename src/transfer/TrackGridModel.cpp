@@ -1,9 +1,9 @@
-#include "TrackGridModel.h"
+#include "transfer/TrackGridModel.h"
 
-#include "Interaction.h"
-#include "LabelRecords.h"
-#include "NumberEntry.h"
-#include "RenumberGrid.h"
+#include "app/Interaction.h"
+#include "transfer/LabelRecords.h"
+#include "transfer/NumberEntry.h"
+#include "transfer/RenumberGrid.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "TrackListFile.h"
+#include "transfer/TrackListFile.h"
 
 #include <QCoreApplication>
 

@@ -1,15 +1,15 @@
-#include "TransferJob.h"
+#include "transfer/TransferJob.h"
 
-#include "AppFolders.h"
-#include "AppState.h"
-#include "AudioTools.h"
-#include "CdAudio.h"
-#include "DebugLog.h"
-#include "HistoryLog.h"
-#include "Interaction.h"
-#include "PenFiles.h"
-#include "PenNaming.h"
-#include "StagingPipeline.h"
+#include "app/AppFolders.h"
+#include "app/AppState.h"
+#include "transfer/AudioTools.h"
+#include "transfer/CdAudio.h"
+#include "app/DebugLog.h"
+#include "history/HistoryLog.h"
+#include "app/Interaction.h"
+#include "transfer/PenFiles.h"
+#include "transfer/PenNaming.h"
+#include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
 #include <QDir>

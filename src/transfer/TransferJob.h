@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrackRow.h"
+#include "transfer/TrackRow.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "AutogenPanel.h"
+#include "ui/AutogenPanel.h"
 
-#include "PictureButton.h"
-#include "SvgPicture.h"
-#include "Theme.h"
+#include "ui/PictureButton.h"
+#include "ui/SvgPicture.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 #include <QTimer>

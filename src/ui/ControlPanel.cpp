@@ -1,8 +1,8 @@
-#include "ControlPanel.h"
+#include "ui/ControlPanel.h"
 
-#include "PageTable.h"
-#include "SvgPicture.h"
-#include "Theme.h"
+#include "ui/PageTable.h"
+#include "ui/SvgPicture.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "LayerMenuLayout.h"
+#include "ui/LayerMenuLayout.h"
 
-#include "AppState.h"
-#include "RenumberGrid.h"
+#include "app/AppState.h"
+#include "transfer/RenumberGrid.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "LogForm.h"
+#include "ui/LogForm.h"
 
 TLogForm::TLogForm(QWidget *parent)
     : QWidget(parent, Qt::Window)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppFolders.h"
-#include "AppState.h"
+#include "app/AppFolders.h"
+#include "app/AppState.h"
 
 #include <QWidget>
 

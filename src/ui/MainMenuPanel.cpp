@@ -1,6 +1,6 @@
-#include "MainMenuPanel.h"
+#include "ui/MainMenuPanel.h"
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 #include <QPainter>

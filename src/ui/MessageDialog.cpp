@@ -1,8 +1,8 @@
-#include "MessageDialog.h"
+#include "ui/MessageDialog.h"
 
-#include "AppState.h"
-#include "SvgPicture.h"
-#include "Theme.h"
+#include "app/AppState.h"
+#include "ui/SvgPicture.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 #include <QProgressBar>

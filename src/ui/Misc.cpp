@@ -1,4 +1,4 @@
-#include "Misc.h"
+#include "ui/Misc.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,8 +1,8 @@
-#include "NoDiscNotice.h"
+#include "ui/NoDiscNotice.h"
 
-#include "PictureButton.h"
-#include "SvgPicture.h"
-#include "Theme.h"
+#include "ui/PictureButton.h"
+#include "ui/SvgPicture.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "PageTable.h"
+#include "ui/PageTable.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "PictureButton.h"
+#include "ui/PictureButton.h"
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "ProgressOverlay.h"
+#include "ui/ProgressOverlay.h"
 
-#include "SvgPicture.h"
-#include "Theme.h"
+#include "ui/SvgPicture.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,10 +1,10 @@
-#include "SettingsPage.h"
+#include "ui/SettingsPage.h"
 
-#include "AppState.h"
-#include "BackupFolder.h"
-#include "FileDialogs.h"
-#include "PictureButton.h"
-#include "Theme.h"
+#include "app/AppState.h"
+#include "app/BackupFolder.h"
+#include "ui/FileDialogs.h"
+#include "ui/PictureButton.h"
+#include "ui/Theme.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "StkMenuLayout.h"
+#include "ui/StkMenuLayout.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "SvgPicture.h"
+#include "ui/SvgPicture.h"
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "Theme.h"
+#include "ui/Theme.h"
 
-#include "SvgPicture.h"
+#include "ui/SvgPicture.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>

@@ -1,7 +1,7 @@
-#include "TrackGridView.h"
+#include "ui/TrackGridView.h"
 
-#include "RenumberGrid.h"
-#include "TrackGridModel.h"
+#include "transfer/RenumberGrid.h"
+#include "transfer/TrackGridModel.h"
 
 #include <QCoreApplication>
 #include <QEvent>

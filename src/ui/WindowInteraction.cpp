@@ -1,10 +1,10 @@
-#include "WindowInteraction.h"
+#include "ui/WindowInteraction.h"
 
-#include "AppState.h"
-#include "AutogenPanel.h"
-#include "FileDialogs.h"
-#include "MessageDialog.h"
-#include "ProgressOverlay.h"
+#include "app/AppState.h"
+#include "ui/AutogenPanel.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageDialog.h"
+#include "ui/ProgressOverlay.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

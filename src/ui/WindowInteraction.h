@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Interaction.h"
+#include "app/Interaction.h"
 
 struct AppState;
 class AutogenPanel;

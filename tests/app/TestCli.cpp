@@ -1,5 +1,5 @@
-#include "PenNaming.h"
-#include "TestPens.h"
+#include "transfer/PenNaming.h"
+#include "support/TestPens.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

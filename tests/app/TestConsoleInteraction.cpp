@@ -1,4 +1,4 @@
-#include "ConsoleInteraction.h"
+#include "main/cli/ConsoleInteraction.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "DebugLog.h"
-#include "TestPens.h"
+#include "app/DebugLog.h"
+#include "support/TestPens.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

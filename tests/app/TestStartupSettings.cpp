@@ -1,6 +1,6 @@
-#include "AppFolders.h"
-#include "BackupFolder.h"
-#include "TestPens.h"
+#include "app/AppFolders.h"
+#include "app/BackupFolder.h"
+#include "support/TestPens.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "ScriptedInteraction.h"
-#include "ToolRunner.h"
+#include "support/ScriptedInteraction.h"
+#include "app/ToolRunner.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "AppState.h"
-#include "CdDrive.h"
-#include "CdImage.h"
-#include "PenDetection.h"
-#include "TestPens.h"
+#include "app/AppState.h"
+#include "device/CdDrive.h"
+#include "support/CdImage.h"
+#include "device/PenDetection.h"
+#include "support/TestPens.h"
 
 #include <QTemporaryDir>
 #include <QTest>

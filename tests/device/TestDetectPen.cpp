@@ -1,7 +1,7 @@
-#include "AppState.h"
-#include "DebugLog.h"
-#include "PenDetection.h"
-#include "TestPens.h"
+#include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "device/PenDetection.h"
+#include "support/TestPens.h"
 
 #include <QDir>
 #include <QTemporaryDir>

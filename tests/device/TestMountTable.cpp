@@ -1,4 +1,4 @@
-#include "MountTable.h"
+#include "device/MountTable.h"
 
 #include <QTest>
 

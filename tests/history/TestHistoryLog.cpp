@@ -1,5 +1,5 @@
-#include "HistoryLog.h"
-#include "TestPens.h"
+#include "history/HistoryLog.h"
+#include "support/TestPens.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
-#include "AppFolders.h"
-#include "AppState.h"
-#include "DebugLog.h"
-#include "HttpClient.h"
-#include "LabDatabase.h"
-#include "ScriptedInteraction.h"
-#include "Settings.h"
-#include "UpdateServer.h"
+#include "app/AppFolders.h"
+#include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "online/HttpClient.h"
+#include "online/LabDatabase.h"
+#include "support/ScriptedInteraction.h"
+#include "app/Settings.h"
+#include "online/UpdateServer.h"
 
 #include <QFile>
 #include <QProcess>

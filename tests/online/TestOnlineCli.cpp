@@ -1,4 +1,4 @@
-#include "UpdateServer.h"
+#include "online/UpdateServer.h"
 
 #include <QFile>
 #include <QProcess>

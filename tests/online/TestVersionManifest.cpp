@@ -1,10 +1,10 @@
-#include "AppFolders.h"
-#include "AppState.h"
-#include "DebugLog.h"
-#include "HttpClient.h"
-#include "Settings.h"
-#include "UpdateServer.h"
-#include "VersionManifest.h"
+#include "app/AppFolders.h"
+#include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "online/HttpClient.h"
+#include "app/Settings.h"
+#include "online/UpdateServer.h"
+#include "online/VersionManifest.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -1,4 +1,4 @@
-#include "UpdateServer.h"
+#include "online/UpdateServer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "CdImage.h"
+#include "support/CdImage.h"
 
 #include <QDir>
 #include <QFile>

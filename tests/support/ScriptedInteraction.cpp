@@ -1,4 +1,4 @@
-#include "ScriptedInteraction.h"
+#include "support/ScriptedInteraction.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "TestPens.h"
+#include "support/TestPens.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "AppFolders.h"
-#include "AppState.h"
-#include "CdAudio.h"
-#include "CdImage.h"
-#include "ScriptedInteraction.h"
-#include "TrackListFile.h"
+#include "app/AppFolders.h"
+#include "app/AppState.h"
+#include "transfer/CdAudio.h"
+#include "support/CdImage.h"
+#include "support/ScriptedInteraction.h"
+#include "transfer/TrackListFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "PenFiles.h"
-#include "TestPens.h"
+#include "transfer/PenFiles.h"
+#include "support/TestPens.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "PenNaming.h"
-#include "TestPens.h"
+#include "transfer/PenNaming.h"
+#include "support/TestPens.h"
 
 #include <QTemporaryDir>
 #include <QTest>

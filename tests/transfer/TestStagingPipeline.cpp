@@ -1,5 +1,5 @@
-#include "StagingPipeline.h"
-#include "TestPens.h"
+#include "transfer/StagingPipeline.h"
+#include "support/TestPens.h"
 
 #include <QDir>
 #include <QFile>

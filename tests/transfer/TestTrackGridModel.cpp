@@ -1,9 +1,9 @@
-#include "LabelRecords.h"
-#include "NumberEntry.h"
-#include "RenumberGrid.h"
-#include "ScriptedInteraction.h"
-#include "StickerChoice.h"
-#include "TrackGridModel.h"
+#include "transfer/LabelRecords.h"
+#include "transfer/NumberEntry.h"
+#include "transfer/RenumberGrid.h"
+#include "support/ScriptedInteraction.h"
+#include "transfer/StickerChoice.h"
+#include "transfer/TrackGridModel.h"
 
 #include <QSignalSpy>
 #include <QTest>

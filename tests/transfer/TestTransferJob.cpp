@@ -1,11 +1,11 @@
-#include "AppFolders.h"
-#include "AppState.h"
-#include "CdAudio.h"
-#include "CdImage.h"
-#include "PenNaming.h"
-#include "ScriptedInteraction.h"
-#include "TestPens.h"
-#include "TransferJob.h"
+#include "app/AppFolders.h"
+#include "app/AppState.h"
+#include "transfer/CdAudio.h"
+#include "support/CdImage.h"
+#include "transfer/PenNaming.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestPens.h"
+#include "transfer/TransferJob.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,15 +1,15 @@
 // Writes a PNG of the window in each of its states into the folder given as the
 // first argument. Run by `make screenshots` under Xvfb.
-#include "AutogenPanel.h"
-#include "CdImage.h"
-#include "FileDialogs.h"
-#include "LogForm.h"
-#include "MainForm.h"
-#include "MessageDialog.h"
-#include "NoDiscNotice.h"
-#include "ProgressOverlay.h"
-#include "TestPens.h"
-#include "Theme.h"
+#include "ui/AutogenPanel.h"
+#include "support/CdImage.h"
+#include "ui/FileDialogs.h"
+#include "ui/LogForm.h"
+#include "ui/MainForm.h"
+#include "ui/MessageDialog.h"
+#include "ui/NoDiscNotice.h"
+#include "ui/ProgressOverlay.h"
+#include "support/TestPens.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QDir>

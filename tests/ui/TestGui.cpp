@@ -1,9 +1,9 @@
-#include "CdImage.h"
-#include "ControlPanel.h"
-#include "MainForm.h"
-#include "MessageDialog.h"
-#include "PageTable.h"
-#include "TestPens.h"
+#include "support/CdImage.h"
+#include "ui/ControlPanel.h"
+#include "ui/MainForm.h"
+#include "ui/MessageDialog.h"
+#include "ui/PageTable.h"
+#include "support/TestPens.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

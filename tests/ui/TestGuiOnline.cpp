@@ -1,7 +1,7 @@
-#include "MainForm.h"
-#include "MessageDialog.h"
-#include "TestPens.h"
-#include "UpdateServer.h"
+#include "ui/MainForm.h"
+#include "ui/MessageDialog.h"
+#include "support/TestPens.h"
+#include "online/UpdateServer.h"
 
 #include <QJsonObject>
 #include <QPushButton>

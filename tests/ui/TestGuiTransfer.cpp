@@ -1,8 +1,8 @@
-#include "AutogenPanel.h"
-#include "FileDialogs.h"
-#include "MainForm.h"
-#include "MessageDialog.h"
-#include "TestPens.h"
+#include "ui/AutogenPanel.h"
+#include "ui/FileDialogs.h"
+#include "ui/MainForm.h"
+#include "ui/MessageDialog.h"
+#include "support/TestPens.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>

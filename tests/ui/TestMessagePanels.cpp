@@ -1,8 +1,8 @@
-#include "AppState.h"
-#include "AutogenPanel.h"
-#include "MessageDialog.h"
-#include "ProgressOverlay.h"
-#include "WindowInteraction.h"
+#include "app/AppState.h"
+#include "ui/AutogenPanel.h"
+#include "ui/MessageDialog.h"
+#include "ui/ProgressOverlay.h"
+#include "ui/WindowInteraction.h"
 
 #include <QLabel>
 #include <QProgressBar>

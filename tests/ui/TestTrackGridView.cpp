@@ -1,10 +1,10 @@
-#include "LayerMenuLayout.h"
-#include "RenumberGrid.h"
-#include "ScriptedInteraction.h"
-#include "StickerChoice.h"
-#include "StkMenuLayout.h"
-#include "TrackGridModel.h"
-#include "TrackGridView.h"
+#include "ui/LayerMenuLayout.h"
+#include "transfer/RenumberGrid.h"
+#include "support/ScriptedInteraction.h"
+#include "transfer/StickerChoice.h"
+#include "ui/StkMenuLayout.h"
+#include "transfer/TrackGridModel.h"
+#include "ui/TrackGridView.h"
 
 #include <QApplication>
 #include <QHeaderView>

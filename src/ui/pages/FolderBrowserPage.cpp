@@ -1,7 +1,7 @@
-#include "FolderBrowserPage.h"
+#include "ui/pages/FolderBrowserPage.h"
 
-#include "PictureButton.h"
-#include "Theme.h"
+#include "ui/PictureButton.h"
+#include "ui/Theme.h"
 
 #include <QCheckBox>
 #include <QEvent>

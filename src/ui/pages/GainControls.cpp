@@ -1,6 +1,6 @@
-#include "GainControls.h"
+#include "ui/pages/GainControls.h"
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

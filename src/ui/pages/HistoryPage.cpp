@@ -1,7 +1,7 @@
-#include "HistoryPage.h"
+#include "ui/pages/HistoryPage.h"
 
-#include "PictureButton.h"
-#include "Theme.h"
+#include "ui/PictureButton.h"
+#include "ui/Theme.h"
 
 HistoryPage::HistoryPage(QWidget *parent)
     : Page(QStringLiteral("TabItem7"), parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Page.h"
+#include "ui/pages/Page.h"
 
 // The history page (TabItem7): opens the transfer log or the paging log.
 class HistoryPage : public Page

@@ -1,6 +1,6 @@
-#include "ModePage.h"
+#include "ui/pages/ModePage.h"
 
-#include "Theme.h"
+#include "ui/Theme.h"
 
 ModePage::ModePage(const QString &objectName, const QString &heading, const QList<Mode> &modes,
                    const QSize &buttonSize, QWidget *parent)

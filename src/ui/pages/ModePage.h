@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Page.h"
+#include "ui/pages/Page.h"
 
-#include "PictureButton.h"
+#include "ui/PictureButton.h"
 
 // A page that offers two or three large mode buttons: home, source, backup mode, tools.
 class ModePage : public Page

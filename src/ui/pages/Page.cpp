@@ -1,7 +1,7 @@
-#include "Page.h"
+#include "ui/pages/Page.h"
 
-#include "PictureButton.h"
-#include "Theme.h"
+#include "ui/PictureButton.h"
+#include "ui/Theme.h"
 
 #include <QLabel>
 

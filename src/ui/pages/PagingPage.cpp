@@ -1,8 +1,8 @@
-#include "PagingPage.h"
+#include "ui/pages/PagingPage.h"
 
-#include "PictureButton.h"
-#include "SvgPicture.h"
-#include "Theme.h"
+#include "ui/PictureButton.h"
+#include "ui/SvgPicture.h"
+#include "ui/Theme.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

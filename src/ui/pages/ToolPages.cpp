@@ -1,7 +1,7 @@
-#include "ToolPages.h"
+#include "ui/pages/ToolPages.h"
 
-#include "PictureButton.h"
-#include "Theme.h"
+#include "ui/PictureButton.h"
+#include "ui/Theme.h"
 
 #include <QCheckBox>
 #include <QEvent>

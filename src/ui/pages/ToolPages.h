@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Page.h"
+#include "ui/pages/Page.h"
 
 class QCheckBox;
 class QLabel;

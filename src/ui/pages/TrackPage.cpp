@@ -1,9 +1,9 @@
-#include "TrackPage.h"
+#include "ui/pages/TrackPage.h"
 
-#include "GainControls.h"
-#include "PictureButton.h"
-#include "SvgPicture.h"
-#include "Theme.h"
+#include "ui/pages/GainControls.h"
+#include "ui/PictureButton.h"
+#include "ui/SvgPicture.h"
+#include "ui/Theme.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GainControls.h"
-#include "Page.h"
+#include "ui/pages/GainControls.h"
+#include "ui/pages/Page.h"
 
 class PictureButton;
 class QCheckBox;

@@ -1,10 +1,10 @@
-#include "CliCommand.h"
-#include "ConsoleInteraction.h"
+#include "main/cli/CliCommand.h"
+#include "main/cli/ConsoleInteraction.h"
 
-#include "AppState.h"
-#include "HttpClient.h"
-#include "OnlineSettings.h"
-#include "VersionManifest.h"
+#include "app/AppState.h"
+#include "online/HttpClient.h"
+#include "online/OnlineSettings.h"
+#include "online/VersionManifest.h"
 
 int RunVersions(const QStringList &args, QTextStream &out, QTextStream &err)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppFolders.h"
-#include "Interaction.h"
+#include "app/AppFolders.h"
+#include "app/Interaction.h"
 
 #include <QTextStream>
 

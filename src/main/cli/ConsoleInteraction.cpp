@@ -1,6 +1,6 @@
-#include "ConsoleInteraction.h"
+#include "main/cli/ConsoleInteraction.h"
 
-#include "DebugLog.h"
+#include "app/DebugLog.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "CliCommand.h"
+#include "main/cli/CliCommand.h"
 
-#include "AppState.h"
-#include "PenDetection.h"
-#include "PenNaming.h"
+#include "app/AppState.h"
+#include "device/PenDetection.h"
+#include "transfer/PenNaming.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
-#include "CliCommand.h"
-#include "ConsoleInteraction.h"
+#include "main/cli/CliCommand.h"
+#include "main/cli/ConsoleInteraction.h"
 
-#include "AppState.h"
-#include "HttpClient.h"
-#include "LabDatabase.h"
+#include "app/AppState.h"
+#include "online/HttpClient.h"
+#include "online/LabDatabase.h"
 
 #include <QDir>
 

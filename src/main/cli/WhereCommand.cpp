@@ -1,6 +1,6 @@
-#include "CliCommand.h"
+#include "main/cli/CliCommand.h"
 
-#include "PenNaming.h"
+#include "transfer/PenNaming.h"
 
 int RunWhere(const QStringList &args, QTextStream &out, QTextStream &err)
 {

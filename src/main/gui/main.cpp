@@ -1,7 +1,7 @@
-#include "LogForm.h"
-#include "MainForm.h"
-#include "PenOnUsb.h"
-#include "Theme.h"
+#include "ui/LogForm.h"
+#include "ui/MainForm.h"
+#include "device/PenOnUsb.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
 // qupo-cli: the application's jobs without the window, for scripts and support.
-#include "CliCommand.h"
+#include "main/cli/CliCommand.h"
 
 #include <QCoreApplication>
 

@@ -1,14 +1,14 @@
 // qupo-cli transfer: the convert button's job without the window.
-#include "CliCommand.h"
-#include "ConsoleInteraction.h"
+#include "main/cli/CliCommand.h"
+#include "main/cli/ConsoleInteraction.h"
 
-#include "AppFolders.h"
-#include "AppState.h"
-#include "BackupFolder.h"
-#include "PenNaming.h"
-#include "RenumberGrid.h"
-#include "TrackRow.h"
-#include "TransferJob.h"
+#include "app/AppFolders.h"
+#include "app/AppState.h"
+#include "app/BackupFolder.h"
+#include "transfer/PenNaming.h"
+#include "transfer/RenumberGrid.h"
+#include "transfer/TrackRow.h"
+#include "transfer/TransferJob.h"
 
 #include <QCoreApplication>
 #include <QDir>
