@@ -174,7 +174,7 @@ void TestTrackGridModel::entryValidation()
         QVERIFY(page.dialogs.dialogs.isEmpty());
     } else {
         QCOMPARE(page.dialogs.dialogs.size(), 1);
-        QCOMPARE(page.dialogs.dialogs.first().kind, 5);
+        QCOMPARE(page.dialogs.dialogs.first().kind, DlgKind::Information);
         QCOMPARE(page.dialogs.dialogs.first().message, message);
     }
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), numbers);

@@ -70,8 +70,7 @@ int main(int argc, char *argv[])
     auto *tabs = form.findChild<QStackedWidget *>(QStringLiteral("MainTabControl"));
     for (int i = 0; i < tabs->count(); ++i) {
         if (i == 4)
-            MessageDialog::setNextAnswer(
-                0); // without a server the database update reports an error
+            MessageDialog::setNextAnswer(Answer::Centre); // without a server the database update reports an error
         tabs->setCurrentIndex(i);
         Save(form, folder, QStringLiteral("page-%1").arg(tabs->currentWidget()->objectName()));
     }
@@ -99,22 +98,22 @@ int main(int argc, char *argv[])
     form.findChild<QWidget *>(QStringLiteral("MainMenuPanel"))->hide();
 
     auto *dialog = form.findChild<MessageDialog *>(QStringLiteral("DlgLayout"));
-    const QList<std::pair<int, QString>> kinds{
-        {2, QStringLiteral("資料下載中...")},
-        {3, {}},
-        {4, {}},
-        {5, QStringLiteral("QUPO未接上！")},
-        {6, QStringLiteral("點讀筆中有相同編號的檔案。確定要覆蓋？")},
-        {7, QStringLiteral("新版安裝程式下載中...")},
-        {8, QStringLiteral(
+    const QList<std::pair<DlgKind, QString>> kinds{
+        {DlgKind::ProgressMessage, QStringLiteral("資料下載中...")},
+        {DlgKind::NoBookNotice, {}},
+        {DlgKind::PrepareStickersNotice, {}},
+        {DlgKind::Information, QStringLiteral("QUPO未接上！")},
+        {DlgKind::OkCancel, QStringLiteral("點讀筆中有相同編號的檔案。確定要覆蓋？")},
+        {DlgKind::CancellableDownload, QStringLiteral("新版安裝程式下載中...")},
+        {DlgKind::YesNoWithNote, QStringLiteral(
                 "請確認點讀筆是否滿電？\r（若無法確定，請勿更新，電量不足更新會造成無法開機）")},
-        {9, QStringLiteral("點讀筆韌體有新版本，請到設定中更新")},
+        {DlgKind::GoNowAskLater, QStringLiteral("點讀筆韌體有新版本，請到設定中更新")},
     };
     for (const auto &[kind, message] : kinds) {
         dialog->ShowDlg(kind, message);
-        if (kind == 2 || kind == 7)
+        if (kind == DlgKind::ProgressMessage || kind == DlgKind::CancellableDownload)
             dialog->setProgress(40);
-        Save(form, folder, QStringLiteral("dialog-kind-%1").arg(kind));
+        Save(form, folder, QStringLiteral("dialog-kind-%1").arg(int(kind)));
         dialog->HideDlg();
         form.findChild<QWidget *>(QStringLiteral("MainLayout"))->setEnabled(true);
     }
