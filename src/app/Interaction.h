@@ -20,7 +20,8 @@ public:
 
     using QObject::QObject;
 
-    // Shows a dialog kind and returns at once (ProgressMessage and CancellableDownload, closed by hideDialog).
+    // Shows a dialog kind and returns at once (ProgressMessage and CancellableDownload, closed by
+    // hideDialog).
     virtual void showDialog(DlgKind kind, const QString &message) = 0;
     // Shows a dialog kind and waits, without freezing the window, until a button
     // closes it; Centre also when the application quits meanwhile.

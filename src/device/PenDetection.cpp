@@ -1,10 +1,10 @@
 #include "device/PenDetection.h"
 
 #include "app/AppState.h"
-#include "device/CdDrive.h"
 #include "app/DebugLog.h"
-#include "transfer/PenNaming.h"
 #include "app/Settings.h"
+#include "device/CdDrive.h"
+#include "transfer/PenNaming.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -62,7 +62,8 @@ bool ListCD(AppState &state, const WorkingFolder &folder, Interaction *interacti
         return true;
     }
     if (showReadError && interaction)
-        interaction->ask(Interaction::Information, QCoreApplication::translate("CdAudio", "光碟片讀取錯誤！"));
+        interaction->ask(Interaction::Information,
+                         QCoreApplication::translate("CdAudio", "光碟片讀取錯誤！"));
     return false;
 }
 

@@ -1,8 +1,8 @@
 #include "transfer/StagingPipeline.h"
 
+#include "app/LocalWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "app/LocalWait.h"
 
 #include <QCoreApplication>
 #include <QFile>

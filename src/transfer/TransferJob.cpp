@@ -2,12 +2,12 @@
 
 #include "app/AppFolders.h"
 #include "app/AppState.h"
-#include "transfer/AudioTools.h"
-#include "transfer/CdAudio.h"
 #include "app/DebugLog.h"
-#include "history/HistoryLog.h"
 #include "app/Interaction.h"
 #include "app/LocalWait.h"
+#include "history/HistoryLog.h"
+#include "transfer/AudioTools.h"
+#include "transfer/CdAudio.h"
 #include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"
 #include "transfer/StagingPipeline.h"
@@ -219,8 +219,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     QList<StagingPipeline::Item> items;
     for (int i : std::as_const(checkedRows))
         items.append({i, request.fromCd, request.fromCd ? QString() : request.files.value(i)});
-    StagingPipeline pipeline({staging,
-                              request.drive.isEmpty() ? CdDrivePath() : request.drive,
+    StagingPipeline pipeline({staging, request.drive.isEmpty() ? CdDrivePath() : request.drive,
                               request.gainText, QThread::idealThreadCount()},
                              items);
     const QMetaObject::Connection cancelConnection =

@@ -165,7 +165,8 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
 
     show();
     raise();
-    if (kind != DlgKind::ProgressMessage && kind != DlgKind::CancellableDownload && !NextAnswers().isEmpty())
+    if (kind != DlgKind::ProgressMessage && kind != DlgKind::CancellableDownload &&
+        !NextAnswers().isEmpty())
         QTimer::singleShot(0, this, &MessageDialog::answerFromScript);
 }
 

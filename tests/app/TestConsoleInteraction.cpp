@@ -20,17 +20,20 @@ void TestConsoleInteraction::answers_data()
     QTest::addColumn<QList<Answer>>("answers");
     QTest::newRow("first ask is yes") << QStringList{"q:plug"} << QList<Answer>{Answer::Left};
     QTest::newRow("same ask again cancels")
-        << QStringList{"q:plug", "q:plug", "q:plug"} << QList<Answer>{Answer::Left, Answer::Right, Answer::Right};
+        << QStringList{"q:plug", "q:plug", "q:plug"}
+        << QList<Answer>{Answer::Left, Answer::Right, Answer::Right};
     QTest::newRow("transfer progress in between")
         << QStringList{"q:plug", "p", "q:plug"} << QList<Answer>{Answer::Left, Answer::Left};
     QTest::newRow("download progress in between")
         << QStringList{"q:plug", "d", "q:plug"} << QList<Answer>{Answer::Left, Answer::Left};
     QTest::newRow("another question in between")
-        << QStringList{"q:plug", "q:overwrite", "q:plug"} << QList<Answer>{Answer::Left, Answer::Left, Answer::Left};
+        << QStringList{"q:plug", "q:overwrite", "q:plug"}
+        << QList<Answer>{Answer::Left, Answer::Left, Answer::Left};
     QTest::newRow("notices are 0, also repeated")
         << QStringList{"i:failed", "i:failed"} << QList<Answer>{Answer::Centre, Answer::Centre};
     QTest::newRow("a notice does not hide a repeat")
-        << QStringList{"q:plug", "i:plug", "q:plug"} << QList<Answer>{Answer::Left, Answer::Centre, Answer::Right};
+        << QStringList{"q:plug", "i:plug", "q:plug"}
+        << QList<Answer>{Answer::Left, Answer::Centre, Answer::Right};
 }
 
 void TestConsoleInteraction::answers()

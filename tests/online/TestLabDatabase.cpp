@@ -1,11 +1,11 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/DebugLog.h"
+#include "app/Settings.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
-#include "support/ScriptedInteraction.h"
-#include "app/Settings.h"
 #include "online/UpdateServer.h"
+#include "support/ScriptedInteraction.h"
 
 #include <QFile>
 #include <QProcess>

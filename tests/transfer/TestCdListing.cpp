@@ -1,8 +1,8 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
-#include "transfer/CdAudio.h"
 #include "support/CdImage.h"
 #include "support/ScriptedInteraction.h"
+#include "transfer/CdAudio.h"
 #include "transfer/TrackListFile.h"
 
 #include <QFile>

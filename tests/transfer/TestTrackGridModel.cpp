@@ -1,7 +1,7 @@
+#include "support/ScriptedInteraction.h"
 #include "transfer/LabelRecords.h"
 #include "transfer/NumberEntry.h"
 #include "transfer/RenumberGrid.h"
-#include "support/ScriptedInteraction.h"
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
 

@@ -1,14 +1,14 @@
 // Writes a PNG of the window in each of its states into the folder given as the
 // first argument. Run by `make screenshots` under Xvfb.
-#include "ui/AutogenPanel.h"
 #include "support/CdImage.h"
+#include "support/TestPens.h"
+#include "ui/AutogenPanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 #include "ui/NoDiscNotice.h"
 #include "ui/ProgressOverlay.h"
-#include "support/TestPens.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -70,7 +70,8 @@ int main(int argc, char *argv[])
     auto *tabs = form.findChild<QStackedWidget *>(QStringLiteral("MainTabControl"));
     for (int i = 0; i < tabs->count(); ++i) {
         if (i == 4)
-            MessageDialog::setNextAnswer(Answer::Centre); // without a server the database update reports an error
+            MessageDialog::setNextAnswer(
+                Answer::Centre); // without a server the database update reports an error
         tabs->setCurrentIndex(i);
         Save(form, folder, QStringLiteral("page-%1").arg(tabs->currentWidget()->objectName()));
     }
@@ -105,8 +106,9 @@ int main(int argc, char *argv[])
         {DlgKind::Information, QStringLiteral("QUPO未接上！")},
         {DlgKind::OkCancel, QStringLiteral("點讀筆中有相同編號的檔案。確定要覆蓋？")},
         {DlgKind::CancellableDownload, QStringLiteral("新版安裝程式下載中...")},
-        {DlgKind::YesNoWithNote, QStringLiteral(
-                "請確認點讀筆是否滿電？\r（若無法確定，請勿更新，電量不足更新會造成無法開機）")},
+        {DlgKind::YesNoWithNote,
+         QStringLiteral(
+             "請確認點讀筆是否滿電？\r（若無法確定，請勿更新，電量不足更新會造成無法開機）")},
         {DlgKind::GoNowAskLater, QStringLiteral("點讀筆韌體有新版本，請到設定中更新")},
     };
     for (const auto &[kind, message] : kinds) {

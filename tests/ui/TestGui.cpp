@@ -1,10 +1,10 @@
 #include "support/CdImage.h"
+#include "support/TestPens.h"
+#include "support/WindowFixture.h"
 #include "ui/ControlPanel.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 #include "ui/PageTable.h"
-#include "support/TestPens.h"
-#include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

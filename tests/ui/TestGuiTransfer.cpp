@@ -1,9 +1,9 @@
+#include "support/TestPens.h"
+#include "support/WindowFixture.h"
 #include "ui/AutogenPanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
-#include "support/TestPens.h"
-#include "support/WindowFixture.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>

@@ -89,7 +89,8 @@ void TestMessagePanels::kindArrangement_data()
     QTest::addColumn<QString>("centre");
     QTest::addColumn<bool>("mainEnabled");
     QTest::newRow("2 progress message")
-        << DlgKind::ProgressMessage << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgProgressBar"} << ""
+        << DlgKind::ProgressMessage
+        << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgProgressBar"} << ""
         << ""
         << "" << true;
     QTest::newRow("3 no book") << DlgKind::NoBookNotice
@@ -99,11 +100,13 @@ void TestMessagePanels::kindArrangement_data()
                                << ""
                                << "確定" << true;
     QTest::newRow("4 prepare stickers")
-        << DlgKind::PrepareStickersNotice << QStringList{"PrepareStkImg", "DlgMainLabel2", "DlgCenterBtn"} << ""
+        << DlgKind::PrepareStickersNotice
+        << QStringList{"PrepareStkImg", "DlgMainLabel2", "DlgCenterBtn"} << ""
         << ""
         << "確定" << true;
     QTest::newRow("5 information")
-        << DlgKind::Information << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgCenterBtn"} << ""
+        << DlgKind::Information << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgCenterBtn"}
+        << ""
         << ""
         << "確定" << false;
     QTest::newRow("6 ok/cancel") << DlgKind::OkCancel
@@ -125,8 +128,8 @@ void TestMessagePanels::kindArrangement_data()
                               << "否"
                               << "" << false;
     QTest::newRow("9 go now/ask later")
-        << DlgKind::GoNowAskLater << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgLeftBtn", "DlgRightBtn"}
-        << "即刻前往"
+        << DlgKind::GoNowAskLater
+        << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgLeftBtn", "DlgRightBtn"} << "即刻前往"
         << "下次再問"
         << "" << false;
 }
@@ -233,7 +236,8 @@ void TestMessagePanels::downloadCancelKeepsDialogOpen()
 {
     int cancels = 0;
     connect(m_interaction, &Interaction::cancelPressed, this, [&] { ++cancels; });
-    m_interaction->showDialog(DlgKind::CancellableDownload, QStringLiteral("新版安裝程式下載中..."));
+    m_interaction->showDialog(DlgKind::CancellableDownload,
+                              QStringLiteral("新版安裝程式下載中..."));
     m_interaction->setDialogProgress(40);
     QCOMPARE(child<QProgressBar>("DlgProgressBar")->value(), 40);
     auto *centre = child<QPushButton>("DlgCenterBtn");
@@ -264,7 +268,8 @@ void TestMessagePanels::askWaitsForTheAnswer()
     // A user's click arrives while the job waits; the window keeps processing events.
     QTimer::singleShot(
         50, this, [this] { QTest::mouseClick(child<QPushButton>("DlgRightBtn"), Qt::LeftButton); });
-    QCOMPARE(m_interaction->ask(DlgKind::OkCancel, QStringLiteral("QUPO未接上！請接上QUPO後繼續")), Answer::Right);
+    QCOMPARE(m_interaction->ask(DlgKind::OkCancel, QStringLiteral("QUPO未接上！請接上QUPO後繼續")),
+             Answer::Right);
     QVERIFY(m_dialog->isHidden());
     // The test seam answers the next questions in order.
     MessageDialog::setNextAnswer(Answer::Left);

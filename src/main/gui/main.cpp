@@ -1,6 +1,6 @@
+#include "device/PenOnUsb.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
-#include "device/PenOnUsb.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
