@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_OPTIONS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test screenshots install clean
+.PHONY: all deps configure build run test screenshots install package clean
 
 all: build
 
@@ -27,6 +27,10 @@ screenshots: build
 
 install: build
 	@cmake --install $(BUILD)
+
+# A Debian package of the application under build/ (installs to /usr).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD)
