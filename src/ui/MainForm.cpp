@@ -1,22 +1,22 @@
 #include "ui/MainForm.h"
 
-#include "ui/AutogenPanel.h"
 #include "app/BackupFolder.h"
-#include "ui/ControlPanel.h"
 #include "app/DebugLog.h"
+#include "app/Version.h"
+#include "device/PenDetection.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
+#include "online/VersionManifest.h"
+#include "ui/AutogenPanel.h"
+#include "ui/ControlPanel.h"
 #include "ui/LogForm.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/MessageDialog.h"
 #include "ui/NoDiscNotice.h"
-#include "device/PenDetection.h"
 #include "ui/ProgressOverlay.h"
 #include "ui/SettingsPage.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
-#include "app/Version.h"
-#include "online/VersionManifest.h"
 #include "ui/WindowInteraction.h"
 
 #include <QCloseEvent>
@@ -189,6 +189,14 @@ void TMainForm::FormShow()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A running transfer is stopped first: its tools are killed and waited for and
+    // nothing partial reaches a pen. The window closes once it has ended.
+    if (m_state.MP3ConvBtnImg2MouseUpEntry) {
+        m_closeAfterJob = true;
+        m_interaction->stopJob();
+        event->ignore();
+        return;
+    }
     // Waiting jobs end their waits; the history window goes with the main window.
     m_dialog->HideDlg();
     m_progress->HideProgress();

@@ -1,24 +1,24 @@
 // The pages of the main window and the moves between them.
 #include "ui/MainForm.h"
 
-#include "transfer/CdAudio.h"
-#include "ui/ControlPanel.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/Version.h"
+#include "device/PenDetection.h"
+#include "transfer/CdAudio.h"
+#include "transfer/StickerChoice.h"
+#include "transfer/TrackGridModel.h"
+#include "transfer/TransferJob.h"
+#include "ui/ControlPanel.h"
 #include "ui/LayerMenuLayout.h"
 #include "ui/LogForm.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/NoDiscNotice.h"
-#include "device/PenDetection.h"
 #include "ui/SettingsPage.h"
-#include "transfer/StickerChoice.h"
 #include "ui/StkMenuLayout.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
-#include "transfer/TrackGridModel.h"
 #include "ui/TrackGridView.h"
-#include "transfer/TransferJob.h"
-#include "app/Version.h"
 #include "ui/pages/FolderBrowserPage.h"
 #include "ui/pages/HistoryPage.h"
 #include "ui/pages/ModePage.h"
@@ -444,7 +444,11 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
         DetectPen(false);
         return m_state.QupoPath;
     };
-    job.existingFiles = [grid] { return grid->RenumberGrid(true); };
+    job.existingFiles = [grid](QList<TrackRow> *rows) {
+        const bool existing = grid->RenumberGrid(true);
+        *rows = grid->rows();
+        return existing;
+    };
     connect(&job, &TransferJob::pageAreaEnabledChanged, m_mainTabControl, &QWidget::setEnabled);
     connect(&job, &TransferJob::showSubFunctionPage, this, [this] { goToPage(Source); });
 
@@ -460,6 +464,8 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
     request.totalPlayNumber = page->totalPlayText();
     request.totalPlayRangeLabelVisible = page->totalPlayRangeShown();
     job.run(request);
+    if (m_closeAfterJob)
+        close();
 }
 
 void TMainForm::loadTextbookList()

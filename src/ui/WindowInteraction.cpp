@@ -45,9 +45,11 @@ void WindowInteraction::showDialog(int kind, const QString &message)
 
 int WindowInteraction::ask(int kind, const QString &message)
 {
+    if (m_stopping)
+        return -1;
     m_dialog->ShowDlg(kind, message);
     WaitUntilClosed(m_dialog, &MessageDialog::closed);
-    return m_state.OpenDlgResult;
+    return m_stopping ? -1 : m_state.OpenDlgResult;
 }
 
 void WindowInteraction::hideDialog()
@@ -72,11 +74,15 @@ void WindowInteraction::hideProgress()
 
 bool WindowInteraction::cancelRequested() const
 {
+    if (m_stopping)
+        return true;
     return m_progress->cancelRequested();
 }
 
 void WindowInteraction::waitForProgressDone()
 {
+    if (m_stopping)
+        return;
     WaitUntilClosed(m_progress, &ProgressOverlay::closed);
 }
 
@@ -102,6 +108,14 @@ QStringList WindowInteraction::chooseFiles(const QString &caption, const QString
 QString WindowInteraction::chooseFolder(const QString &caption, const QString &start)
 {
     return FileDialogs::ChooseFolder(m_window, caption, start);
+}
+
+void WindowInteraction::stopJob()
+{
+    m_stopping = true;
+    Q_EMIT cancelPressed();
+    m_dialog->HideDlg();
+    m_progress->HideProgress();
 }
 
 void WindowInteraction::keepAlive()

@@ -23,6 +23,8 @@ int ConsoleInteraction::ask(int kind, const QString &message)
     showDialog(kind, message);
     if (kind == Information)
         return 0;
+    if (m_cancelled)
+        return -1;
     const bool repeated = message == m_lastQuestion;
     m_lastQuestion = message;
     return repeated ? -1 : 1;
@@ -51,6 +53,12 @@ void ConsoleInteraction::showProgress(int current, int total, int percent)
         m_out << "done " << total << '/' << total << Qt::endl;
     else
         m_out << "file " << current << '/' << total << ' ' << percent << '%' << Qt::endl;
+}
+
+void ConsoleInteraction::cancel()
+{
+    m_cancelled = true;
+    Q_EMIT cancelPressed();
 }
 
 void ConsoleInteraction::keepAlive()

@@ -1,6 +1,7 @@
+#include "app/TerminationSignals.h"
+#include "device/PenOnUsb.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
-#include "device/PenOnUsb.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -17,5 +18,9 @@ int main(int argc, char *argv[])
     TLogForm logForm;
     form.setLogForm(&logForm);
     form.show();
+    // Asked to end, the window closes as if the user had closed it: a running
+    // transfer stops cleanly and the working folder is removed on the way out.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &form, &QWidget::close);
     return app.exec();
 }
