@@ -351,7 +351,7 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
     // folder may hold the user's own copy under the same name.
     const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
     const QString buildFolder = backupOn ? m_state.BackupDir : m_folder.root();
-    const QString builtList = buildFolder + QLatin1Char('/') + listName;
+    const QString builtList = QDir::cleanPath(buildFolder + QLatin1Char('/') + listName);
     if (!waitForPen()) {
         m_message = Tr("總播放號碼未完成設定！");
         m_interaction.ask(Interaction::Information, m_message);

@@ -27,9 +27,9 @@ QStringList Entries(const QString &folder)
 qint64 GonePid()
 {
     QProcess process;
-    process.start(QStringLiteral("true"), {});
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
     process.waitForFinished();
-    return process.processId() ? process.processId() : 999999;
+    return process.readAllStandardOutput().trimmed().toLongLong();
 }
 
 } // namespace
@@ -202,9 +202,11 @@ void TestPenFiles::staleTemporaryOfAGoneWriterIsRemoved()
 {
     QTemporaryDir tmp;
     const QString folder = tmp.filePath(QStringLiteral("REC/A/A001"));
-    const QString gone = QStringLiteral("~00005.mp3.%1-abcdefgh.part").arg(GonePid());
+    const qint64 gonePid = GonePid();
+    QVERIFY(gonePid > 0);
+    const QString gone = QStringLiteral("~00005.mp3.%1-abcdefgh.part").arg(gonePid);
     const QString living = QStringLiteral("~00005.mp3.%1-abcdefgh.part").arg(::getppid());
-    const QString otherTarget = QStringLiteral("~00006.mp3.%1-abcdefgh.part").arg(GonePid());
+    const QString otherTarget = QStringLiteral("~00006.mp3.%1-abcdefgh.part").arg(gonePid);
     for (const QString &name : {gone, living, otherTarget})
         QVERIFY(TestPens::WriteFile(folder + QLatin1Char('/') + name, "partial"));
     QVERIFY(PenFiles::IsTemporaryName(gone, QStringLiteral("00005.mp3")));

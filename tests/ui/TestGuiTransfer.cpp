@@ -7,6 +7,8 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+
 // The audio-file page driven through a whole transfer, as a user would, with
 // the dialogs answered by the test.
 class TestGuiTransfer : public QObject
@@ -28,6 +34,10 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void audioFilesReachThePen();
+    void addedRowsAreNumberedForTheTransfer();
+    void gainBoxRefusesWhatIsNotANumber_data();
+    void gainBoxRefusesWhatIsNotANumber();
+    void closingStopsTheTransferCleanly(); // closes the window: last
 
 private:
     template <typename T = QWidget> T *find(const QString &name) const
@@ -36,6 +46,8 @@ private:
     }
     void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
     QString makeWav(const QString &name);
+    QAbstractItemModel *enterAudioFiles(const QStringList &files);
+    QStringList convertAndCloseTheOverlay();
 
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_pen;
@@ -141,6 +153,139 @@ void TestGuiTransfer::audioFilesReachThePen()
     QCOMPARE(log.size(), 2);
     QVERIFY(log.at(0).endsWith(QStringLiteral(",第一首.wav,單色貼紙,A,7,")));
     QVERIFY(log.at(1).endsWith(QStringLiteral(",second.wav,單色貼紙,A,8,")));
+}
+
+QAbstractItemModel *TestGuiTransfer::enterAudioFiles(const QStringList &files)
+{
+    m_form->goToPage(1);
+    click(QStringLiteral("MP3Btn"));
+    FileDialogs::setNextFileNames(files);
+    click(QStringLiteral("MP3SelBtn"));
+    return find<QTableView>(QStringLiteral("MP3Grid"))->model();
+}
+
+// Converts; closes the finished overlay, and any message (returning its texts).
+QStringList TestGuiTransfer::convertAndCloseTheOverlay()
+{
+    auto *done = find<QPushButton>(QStringLiteral("ProgressDoneBtn"));
+    auto *dialog = find<MessageDialog>(QStringLiteral("DlgLayout"));
+    QStringList shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (done->isVisible())
+            done->click();
+        if (dialog->isVisible()) {
+            for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (label->isVisible() && !label->text().isEmpty())
+                    shown << label->text();
+            }
+            dialog->HideDlg();
+        }
+    });
+    closer.start(50);
+    click(QStringLiteral("MP3ConvBtn"));
+    return shown;
+}
+
+void TestGuiTransfer::addedRowsAreNumberedForTheTransfer()
+{
+    QAbstractItemModel *model =
+        enterAudioFiles({makeWav(QStringLiteral("m1.wav")), makeWav(QStringLiteral("m2.wav"))});
+    click(QStringLiteral("MP3StkBtn"));
+    click(QStringLiteral("StkMenu3Btn"));
+    QCOMPARE(find<QLabel>(QStringLiteral("StkLabel"))->text(), QStringLiteral("隨身聽"));
+    AutogenPanel::setNextAnswer(true);
+    model->setData(model->index(0, 6), QStringLiteral("59501"));
+    QTRY_COMPARE(model->index(1, 6).data().toString(), QStringLiteral("59502"));
+    // A third file added with the music-player kind: the grid is rebuilt and its
+    // numbers come with the renumbering the convert button runs.
+    FileDialogs::setNextFileNames({makeWav(QStringLiteral("m3.wav"))});
+    click(QStringLiteral("MP3SelBtn"));
+    QCOMPARE(model->rowCount(), 3);
+
+    QCOMPARE(convertAndCloseTheOverlay(), QStringList());
+    for (const char *name : {"MUSIC/001/59501.mp3", "MUSIC/001/59502.mp3", "MUSIC/001/59503.mp3"})
+        QVERIFY2(QFileInfo::exists(m_pen + QLatin1String(name)), name);
+    QCOMPARE(model->index(2, 6).data().toString(), QStringLiteral("59503"));
+}
+
+void TestGuiTransfer::gainBoxRefusesWhatIsNotANumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("nan") << "nan" << false;
+    QTest::newRow("NaN") << "NaN" << false;
+    QTest::newRow("inf") << "inf" << false;
+    QTest::newRow("-inf") << "-inf" << false;
+    QTest::newRow("in range") << "12.5" << true;
+}
+
+void TestGuiTransfer::gainBoxRefusesWhatIsNotANumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    for (const char *name : {"CDGainNumberBox", "MP3GainNumberBox", "PagingGainNumberBox"}) {
+        auto *box = find<QDoubleSpinBox>(QLatin1String(name));
+        QVERIFY2(box, name);
+        QString text = typed;
+        int position = int(text.size());
+        QCOMPARE(box->validate(text, position) == QValidator::Acceptable, accepted);
+        // Typed as a user would: the box keeps a finite value in range.
+        box->setEnabled(true);
+        box->setValue(10);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        box->interpretText();
+        QVERIFY2(std::isfinite(box->value()), name);
+        QVERIFY(box->value() >= -30 && box->value() <= 30);
+        QCOMPARE(box->value(), accepted ? typed.toDouble() : 10.0);
+    }
+}
+
+void TestGuiTransfer::closingStopsTheTransferCleanly()
+{
+    // A loudness tool that tells its process id and then takes its time.
+    const QString slow = m_home->filePath(QStringLiteral("slowgain"));
+    const QString pidFile = m_home->filePath(QStringLiteral("gain.pid"));
+    QVERIFY(TestPens::WriteFile(slow, "#!/bin/sh\necho $$ > \"" + pidFile.toUtf8() +
+                                          "\"\nexec sleep 60\n"));
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QUPO_MP3GAIN", slow.toLocal8Bit());
+
+    QAbstractItemModel *model =
+        enterAudioFiles({makeWav(QStringLiteral("c1.wav")), makeWav(QStringLiteral("c2.wav"))});
+    click(QStringLiteral("MP3StkBtn"));
+    click(QStringLiteral("StkMenu3Btn"));
+    AutogenPanel::setNextAnswer(true);
+    model->setData(model->index(0, 6), QStringLiteral("59801"));
+    QTRY_COMPARE(model->index(1, 6).data().toString(), QStringLiteral("59802"));
+
+    // The window is closed while the tool runs.
+    pid_t gain = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        const QByteArray pid = TestPens::ReadFile(pidFile);
+        if (!pid.endsWith('\n'))
+            return;
+        closer.stop();
+        gain = pid_t(pid.trimmed().toLongLong());
+        m_form->close();
+    });
+    closer.start(50);
+    const QString work = m_form->workingFolder().root();
+    QVERIFY(QFileInfo::exists(work));
+    click(QStringLiteral("MP3ConvBtn"));
+    qunsetenv("QUPO_MP3GAIN");
+
+    QVERIFY(gain > 0);
+    QVERIFY(m_form->isHidden());
+    QVERIFY(!m_form->state().MP3ConvBtnImg2MouseUpEntry);
+    // The tool was killed and waited for; nothing reached the pen.
+    QVERIFY(::kill(gain, 0) != 0 && errno == ESRCH);
+    QVERIFY(!QFileInfo::exists(m_pen + QStringLiteral("MUSIC/080")));
+    delete m_form;
+    m_form = nullptr;
+    QVERIFY(!QFileInfo::exists(work));
 }
 
 QTEST_MAIN(TestGuiTransfer)
