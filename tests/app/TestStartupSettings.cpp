@@ -2,8 +2,8 @@
 #include "app/BackupFolder.h"
 #include "support/TestPens.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>

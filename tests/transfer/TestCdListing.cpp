@@ -1,8 +1,8 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
-#include "transfer/CdAudio.h"
 #include "support/CdImage.h"
 #include "support/ScriptedInteraction.h"
+#include "transfer/CdAudio.h"
 #include "transfer/TrackListFile.h"
 
 #include <QFile>
@@ -132,9 +132,9 @@ void TestCdListing::enhancedCdKeepsTheLastAudioTrackLength()
 {
     // Audio tracks of 1 and 2 seconds, then the second session's gap and a data track.
     QTemporaryDir tmp;
-    const QString cue = MakeAudioCdImage(tmp.filePath(QStringLiteral("disc")), {1, 2},
-                                         {QStringLiteral("One"), QStringLiteral("Mix:12")}, {},
-                                         true);
+    const QString cue =
+        MakeAudioCdImage(tmp.filePath(QStringLiteral("disc")), {1, 2},
+                         {QStringLiteral("One"), QStringLiteral("Mix:12")}, {}, true);
     QVERIFY(!cue.isEmpty());
     WorkingFolder folder;
     QVERIFY(folder.create(tmp.path(), nullptr));

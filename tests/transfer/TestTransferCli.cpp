@@ -195,21 +195,21 @@ void TestTransferCli::errors_data()
                        "x.wav"}
         << 1 << m_tmp.filePath("nopen");
     QTest::newRow("folder without BOOK/OPEN.GMP")
-        << QStringList{"--kind", "1", "--layers", "A", "--start", "5", "--pen", notAPen, m_wav}
-        << 1 << notAPen + " 不是點讀筆：找不到 BOOK/OPEN.GMP";
+        << QStringList{"--kind", "1", "--layers", "A", "--start", "5", "--pen", notAPen, m_wav} << 1
+        << notAPen + " 不是點讀筆：找不到 BOOK/OPEN.GMP";
     // Counted up from a number in range, the last files fall past the kind's end.
     QTest::newRow("four colour counted past 10000")
-        << QStringList{"--kind", "2",   "--layers", "AB",  "--start", "10000", "--no-backup",
-                       "--pen",  pen,   m_wav,      m_wav, m_wav}
+        << QStringList{"--kind",      "2",     "--layers", "AB",  "--start", "10000",
+                       "--no-backup", "--pen", pen,        m_wav, m_wav,     m_wav}
         << 1 << "音樂號碼 10001 超出四色貼紙的範圍 1 ~ 10000";
     QTest::newRow("single colour counted past 20000")
-        << QStringList{"--kind", "1",   "--layers", "A",   "--start", "19999", "--no-backup",
-                       "--pen",  pen,   m_wav,      m_wav, m_wav}
+        << QStringList{"--kind",      "1",     "--layers", "A",   "--start", "19999",
+                       "--no-backup", "--pen", pen,        m_wav, m_wav,     m_wav}
         << 1 << "音樂號碼 20001 超出單色貼紙的範圍 1 ~ 20000";
     for (const char *gain : {"nan", "inf", "-inf", "31"}) {
         QTest::addRow("gain %s", gain)
-            << QStringList{"--kind", "1", "--layers", "A",   "--start", "5", "--gain",
-                           gain,     "--no-backup", "--pen", pen,       m_wav}
+            << QStringList{"--kind", "1",  "--layers",    "A",     "--start", "5",
+                           "--gain", gain, "--no-backup", "--pen", pen,       m_wav}
             << 1 << "音量調整請輸入 -30 ~ 30 的數字";
     }
     QTest::newRow("unknown layer string")
@@ -247,9 +247,8 @@ void TestTransferCli::existingFilesNeedOverwrite()
     const QString pen =
         TestPens::MakePen(m_tmp.filePath(QStringLiteral("e/%1/pen").arg(QTest::currentDataTag())));
     QVERIFY(TestPens::WriteFile(pen + existing, "old"));
-    const QStringList args{"--kind", "1",    "--layers",    "A",     "--start", "5",
-                           "--memo", "3",    "--no-backup", "--pen", pen,       m_wav,
-                           m_wav};
+    const QStringList args{"--kind", "1",           "--layers", "A", "--start", "5",  "--memo",
+                           "3",      "--no-backup", "--pen",    pen, m_wav,     m_wav};
     const Run refused = Cli(args);
     QCOMPARE(refused.status, 1);
     QVERIFY2(refused.err.contains(pen + existing), qPrintable(refused.err));
@@ -337,15 +336,15 @@ void TestTransferCli::fullPenIsNamed()
         "exit $status\n");
     QProcess process;
     process.setProcessEnvironment(Environment());
-    process.start("unshare", {"-rm", "sh", "-c", script, "sh", pen,
-                              qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
-                              longWav});
+    process.start("unshare",
+                  {"-rm", "sh", "-c", script, "sh", pen,
+                   qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), longWav});
     QVERIFY(process.waitForFinished(120000));
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(process.exitCode() != 99, qPrintable(err));
     QCOMPARE(process.exitCode(), 1);
-    QVERIFY2(err.contains(QStringLiteral("點讀筆 %1/ 的空間已滿，無法寫入 REC/A/A001/00005.mp3")
-                              .arg(pen)),
+    QVERIFY2(err.contains(
+                 QStringLiteral("點讀筆 %1/ 的空間已滿，無法寫入 REC/A/A001/00005.mp3").arg(pen)),
              qPrintable(err));
     // Neither a partial file nor a temporary one is left on the pen.
     QVERIFY2(err.contains("LEFT::LEFT"), qPrintable(err));

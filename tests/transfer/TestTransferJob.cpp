@@ -1,10 +1,10 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
-#include "transfer/CdAudio.h"
 #include "support/CdImage.h"
-#include "transfer/PenNaming.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestPens.h"
+#include "transfer/CdAudio.h"
+#include "transfer/PenNaming.h"
 #include "transfer/TransferJob.h"
 
 #include <QDir>
@@ -334,40 +334,51 @@ void TestTransferJob::stopsBeforeTouchingFiles_data()
 
     const QStringList two{"A7", "A8"};
     QTest::newRow("no sticker") << 0 << "A" << two << "" << false << true << ""
-                                << "請先選擇貼紙" << "10.0";
+                                << "請先選擇貼紙"
+                                << "10.0";
     QTest::newRow("no layer") << 1 << "" << two << "" << false << true << ""
-                              << "請先選擇分層" << "10.0";
+                              << "請先選擇分層"
+                              << "10.0";
     QTest::newRow("no pen, cancelled") << 1 << "A" << two << "" << false << false << ""
-                                       << "QUPO未接上！請接上QUPO後繼續" << "10.0";
+                                       << "QUPO未接上！請接上QUPO後繼續"
+                                       << "10.0";
     QTest::newRow("overwrite cancelled")
         << 1 << "A" << two << "" << false << true << "REC/A/A001/00008.wav"
-        << "點讀筆中有相同編號的檔案。確定要覆蓋？" << "10.0";
+        << "點讀筆中有相同編號的檔案。確定要覆蓋？"
+        << "10.0";
     QTest::newRow("range label showing") << 1 << "A" << two << "" << true << true << ""
-                                         << "請更正總播放號碼" << "10.0";
+                                         << "請更正總播放號碼"
+                                         << "10.0";
     QTest::newRow("total-play number not a number") << 1 << "A" << two << "x" << false << true << ""
-                                                    << "請更正總播放號碼" << "10.0";
+                                                    << "請更正總播放號碼"
+                                                    << "10.0";
     QTest::newRow("list exists, cancelled")
         << 1 << "A" << two << "12" << false << true << "MEMO/00012.memo"
-        << "點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？" << "10.0";
+        << "點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？"
+        << "10.0";
     QTest::newRow("missing number")
         << 1 << "A" << QStringList{"A7", "A "} << "" << false << true << ""
-        << "勾選項目有未填寫音樂號碼！" << "10.0";
+        << "勾選項目有未填寫音樂號碼！"
+        << "10.0";
     QStringList many;
     for (int i = 0; i < 256; ++i)
         many << QStringLiteral("A%1").arg(i + 1);
-    QTest::newRow("list of 256")
-        << 1 << "A" << many << "3" << false << true << ""
-        << "總播放最多只能有 255 首，目前勾選了 256 首。請減少勾選的項目。" << "10.0";
+    QTest::newRow("list of 256") << 1 << "A" << many << "3" << false << true << ""
+                                 << "總播放最多只能有 255 首，目前勾選了 256 首。請減少勾選的項目。"
+                                 << "10.0";
     // Numbers counted past the end of the kind's range belong to other stickers.
     QTest::newRow("four colour past 10000")
         << 2 << "AB" << QStringList{"A10000", "B10000", "A10001"} << "" << false << true << ""
-        << "音樂號碼 10001 超出四色貼紙的範圍 1 ~ 10000，請更正後再轉換" << "10.0";
+        << "音樂號碼 10001 超出四色貼紙的範圍 1 ~ 10000，請更正後再轉換"
+        << "10.0";
     QTest::newRow("single colour past 20000")
         << 1 << "A" << QStringList{"A19999", "A20000", "A20001"} << "" << false << true << ""
-        << "音樂號碼 20001 超出單色貼紙的範圍 1 ~ 20000，請更正後再轉換" << "10.0";
+        << "音樂號碼 20001 超出單色貼紙的範圍 1 ~ 20000，請更正後再轉換"
+        << "10.0";
     QTest::newRow("music player past 59900")
         << 3 << "" << QStringList{"59900", "59901"} << "" << false << true << ""
-        << "音樂號碼 59901 超出隨身聽的範圍 59501 ~ 59900，請更正後再轉換" << "10.0";
+        << "音樂號碼 59901 超出隨身聽的範圍 59501 ~ 59900，請更正後再轉換"
+        << "10.0";
     // A gain that is not a finite number in range would put silent audio on the pen.
     for (const char *gain : {"nan", "-nan", "inf", "30.5", "x"}) {
         QTest::addRow("gain %s", gain) << 1 << "A" << two << "" << false << true << ""
@@ -608,8 +619,7 @@ void TestTransferJob::backupOffKeepsTheUsersBackupList()
     request.totalPlayChecked = true;
     request.totalPlayNumber = "12";
     QVERIFY2(w.job.run(request) == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
-    QCOMPARE(ListCodes(TestPens::ReadFile(w.pens.at(0) + "MEMO/00012.memo")),
-             ExpectedList({1, 2}));
+    QCOMPARE(ListCodes(TestPens::ReadFile(w.pens.at(0) + "MEMO/00012.memo")), ExpectedList({1, 2}));
     QCOMPARE(TestPens::ReadFile(usersCopy), QByteArray("the user's own backup of list 12"));
     QVERIFY(!QFileInfo::exists(w.folder.file("MEMO/00012.memo")));
 }
@@ -631,8 +641,7 @@ void TestTransferJob::worksOnTheRowsAsRenumbered()
     };
     QVERIFY2(w.job.run(request) == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
     QCOMPARE(asked, 1);
-    const QStringList expected{"MUSIC/001/59501.mp3", "MUSIC/001/59502.mp3",
-                               "MUSIC/001/59503.mp3"};
+    const QStringList expected{"MUSIC/001/59501.mp3", "MUSIC/001/59502.mp3", "MUSIC/001/59503.mp3"};
     QCOMPARE(w.penFiles(0), expected);
     QCOMPARE(w.logLines().size(), 3);
 }

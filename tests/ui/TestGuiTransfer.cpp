@@ -1,18 +1,19 @@
+#include "support/TestPens.h"
 #include "ui/AutogenPanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
-#include "support/TestPens.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void addedRowsAreNumberedForTheTransfer();
     void gainBoxRefusesWhatIsNotANumber_data();
     void gainBoxRefusesWhatIsNotANumber();
+    void windowProcessEndsCleanlyOnSignal_data();
+    void windowProcessEndsCleanlyOnSignal();
     void closingStopsTheTransferCleanly(); // closes the window: last
 
 private:
@@ -230,7 +233,8 @@ void TestGuiTransfer::gainBoxRefusesWhatIsNotANumber()
         QString text = typed;
         int position = int(text.size());
         QCOMPARE(box->validate(text, position) == QValidator::Acceptable, accepted);
-        // Typed as a user would: the box keeps a finite value in range.
+        // Typed as a user would: the box keeps a finite value in range (the job
+        // refuses any other gain text as well).
         box->setEnabled(true);
         box->setValue(10);
         box->selectAll();
@@ -240,6 +244,41 @@ void TestGuiTransfer::gainBoxRefusesWhatIsNotANumber()
         QVERIFY(box->value() >= -30 && box->value() <= 30);
         QCOMPARE(box->value(), accepted ? typed.toDouble() : 10.0);
     }
+}
+
+void TestGuiTransfer::windowProcessEndsCleanlyOnSignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// Asked to end, the program closes its window and removes its working folder.
+void TestGuiTransfer::windowProcessEndsCleanlyOnSignal()
+{
+    QFETCH(int, signalNumber);
+    const QString work = m_home->filePath(QStringLiteral("sig/%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(work));
+    QProcess window;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), work);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    window.setProcessEnvironment(env);
+    window.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo"), {});
+    QVERIFY(window.waitForStarted());
+    const auto owned = [&] {
+        const QStringList folders = QDir(work).entryList({QStringLiteral("qupo-*")}, QDir::Dirs);
+        return folders.size() == 1 &&
+               QFileInfo::exists(work + QLatin1Char('/') + folders.first() + QLatin1Char('/') +
+                                 WorkingFolder::OwnerFileName());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(owned(), 60000);
+    QCOMPARE(::kill(pid_t(window.processId()), signalNumber), 0);
+    QVERIFY(window.waitForFinished(60000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 0);
+    QCOMPARE(QDir(work).entryList({QStringLiteral("qupo-*")}, QDir::AllEntries), QStringList());
 }
 
 void TestGuiTransfer::closingStopsTheTransferCleanly()

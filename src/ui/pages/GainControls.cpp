@@ -6,28 +6,6 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 
-#include <cmath>
-
-namespace {
-
-// QLocale reads "nan" and "inf" as numbers, and NaN slips past every range
-// comparison: a loudness value that is not finite is refused as typed.
-class GainNumberBox : public QDoubleSpinBox
-{
-public:
-    using QDoubleSpinBox::QDoubleSpinBox;
-
-    QValidator::State validate(QString &text, int &pos) const override
-    {
-        const QValidator::State state = QDoubleSpinBox::validate(text, pos);
-        if (state == QValidator::Acceptable && !std::isfinite(valueFromText(text)))
-            return QValidator::Invalid;
-        return state;
-    }
-};
-
-} // namespace
-
 GainControls MakeGainControls(const QString &prefix, QWidget *page)
 {
     GainControls gain;
@@ -35,7 +13,7 @@ GainControls MakeGainControls(const QString &prefix, QWidget *page)
     gain.checkBox->setObjectName(prefix + QStringLiteral("GainCheckBox"));
     gain.checkBox->setChecked(true);
     gain.checkBox->setGeometry(192, 560, 140, 36);
-    gain.numberBox = new GainNumberBox(page);
+    gain.numberBox = new QDoubleSpinBox(page);
     gain.numberBox->setObjectName(prefix + QStringLiteral("GainNumberBox"));
     gain.numberBox->setDecimals(1);
     gain.numberBox->setRange(-30, 30);
