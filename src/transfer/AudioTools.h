@@ -26,7 +26,7 @@ QString GainRangeMessage(); // "音量調整請輸入 -30 ~ 30 的數字"
 // In-place loudness adjustment: -r -c -d GAIN FILE.
 QStringList GainArguments(const QString &gain, const QString &mp3);
 
-// The executable folder's finish.mp3.
+// The finish sound: beside the executable, or in the installed data folder.
 QString FinishSoundPath();
 
 } // namespace AudioTools
