@@ -163,8 +163,8 @@ bool WriteCodeList(const QString &path, const QList<int> &codes, QString *error)
 QString ReadFirmwareVersion(const QString &root)
 {
     static const QString unknown = QStringLiteral("000000000");
-    QFile file(root + MemoName(0));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!PenFiles::OpenRegularFile(file, root + MemoName(0), nullptr))
         return unknown;
     const QByteArray head = file.read(18);
     if (head.size() < 18)
@@ -175,17 +175,24 @@ QString ReadFirmwareVersion(const QString &root)
     return version;
 }
 
-bool TargetExists(const QStringList &roots, const QString &relativeName)
+QStringList ExistingTargets(const QStringList &roots, const QString &relativeName)
 {
     const QFileInfo target(relativeName);
     const QString folder = target.path();
     const QStringList pattern{target.fileName() + QStringLiteral(".*")};
+    QStringList found;
     for (const QString &root : roots) {
         const QDir dir(root + folder);
-        if (!dir.entryList(pattern, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
-            return true;
+        for (const QString &name :
+             dir.entryList(pattern, QDir::Files | QDir::Hidden | QDir::System))
+            found << dir.filePath(name);
     }
-    return false;
+    return found;
+}
+
+bool TargetExists(const QStringList &roots, const QString &relativeName)
+{
+    return !ExistingTargets(roots, relativeName).isEmpty();
 }
 
 } // namespace PenNaming

@@ -3,6 +3,7 @@
 #include "app/LocalWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
+#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,14 +27,16 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
 {
     const QFileInfo info(source);
     if (!info.exists()) {
-        *error = Tr("找不到音檔：%1").arg(source);
+        // A name that is not valid UTF-8 reaches us with replacement characters
+        // and so cannot be found again: say so instead of "not found".
+        *error = source.contains(QChar::ReplacementCharacter)
+                     ? Tr("無法讀取檔名含有無法辨識字元的音檔：%1").arg(source)
+                     : Tr("找不到音檔：%1").arg(source);
         return false;
     }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = Tr("無法讀取音檔：%1（%2）").arg(source, in.errorString());
+    QFile in;
+    if (!PenFiles::OpenRegularFile(in, source, error))
         return false;
-    }
     if (in.size() == 0) {
         *error = Tr("音檔是空的：%1").arg(source);
         return false;

@@ -2,6 +2,7 @@
 
 #include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "ui/WindowInteraction.h"
 
 #include <QWidget>
 
@@ -105,6 +106,7 @@ private:
     AppState m_state;
     WorkingFolder m_work;
     bool m_shown = false;
+    bool m_closeAfterJob = false; // closing was asked while a transfer ran
     HttpClient *m_http = nullptr;
     std::unique_ptr<LabDatabase> m_labDatabase;
 
@@ -143,7 +145,7 @@ private:
     ProgressOverlay *m_progress = nullptr;
     AutogenPanel *m_autogen = nullptr;
     NoDiscNotice *m_noDiscNotice = nullptr;
-    Interaction *m_interaction = nullptr;
+    WindowInteraction *m_interaction = nullptr;
     QTimer *m_detectDeviceTimer = nullptr;
     QTimer *m_upgradeTimer = nullptr;
     TLogForm *m_logForm = nullptr;

@@ -31,9 +31,11 @@ void WindowInteraction::showDialog(DlgKind kind, const QString &message)
 
 Interaction::Answer WindowInteraction::ask(DlgKind kind, const QString &message)
 {
+    if (m_stopping)
+        return Answer::Right;
     m_dialog->ShowDlg(kind, message);
     WaitForSignal(m_dialog, &MessageDialog::closed, [this] { return m_dialog->isHidden(); });
-    return m_state.OpenDlgResult;
+    return m_stopping ? Answer::Right : m_state.OpenDlgResult;
 }
 
 void WindowInteraction::hideDialog()
@@ -58,11 +60,15 @@ void WindowInteraction::hideProgress()
 
 bool WindowInteraction::cancelRequested() const
 {
+    if (m_stopping)
+        return true;
     return m_progress->cancelRequested();
 }
 
 void WindowInteraction::waitForProgressDone()
 {
+    if (m_stopping)
+        return;
     WaitForSignal(m_progress, &ProgressOverlay::closed, [this] { return m_progress->isHidden(); });
 }
 
@@ -88,6 +94,14 @@ QStringList WindowInteraction::chooseFiles(const QString &caption, const QString
 QString WindowInteraction::chooseFolder(const QString &caption, const QString &start)
 {
     return FileDialogs::ChooseFolder(m_window, caption, start);
+}
+
+void WindowInteraction::stopJob()
+{
+    m_stopping = true;
+    Q_EMIT cancelPressed();
+    m_dialog->HideDlg();
+    m_progress->HideProgress();
 }
 
 void WindowInteraction::keepAlive()

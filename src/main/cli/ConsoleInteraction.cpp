@@ -23,6 +23,8 @@ Interaction::Answer ConsoleInteraction::ask(DlgKind kind, const QString &message
     showDialog(kind, message);
     if (kind == Information)
         return Answer::Centre;
+    if (m_cancelled)
+        return Answer::Right;
     const bool repeated = message == m_lastQuestion;
     m_lastQuestion = message;
     return repeated ? Answer::Right : Answer::Left;
@@ -51,6 +53,12 @@ void ConsoleInteraction::showProgress(int current, int total, int percent)
         m_out << "done " << total << '/' << total << Qt::endl;
     else
         m_out << "file " << current << '/' << total << ' ' << percent << '%' << Qt::endl;
+}
+
+void ConsoleInteraction::cancel()
+{
+    m_cancelled = true;
+    Q_EMIT cancelPressed();
 }
 
 void ConsoleInteraction::keepAlive()
