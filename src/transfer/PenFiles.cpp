@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -88,6 +90,19 @@ bool WriteFile(const QString &destination, const QByteArray &data, QString *erro
 {
     return WriteAtomically(destination, error,
                            [&](QFile &out, QString *) { return out.write(data) == data.size(); });
+}
+
+bool CopyFileWaiting(const QString &source, const QString &destination, QString *error)
+{
+    bool ok = false;
+    QThread *thread = QThread::create([&] { ok = CopyFile(source, destination, error); });
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+    return ok;
 }
 
 } // namespace PenFiles

@@ -12,6 +12,10 @@ namespace PenFiles {
 bool CopyFile(const QString &source, const QString &destination, QString *error);
 bool WriteFile(const QString &destination, const QByteArray &data, QString *error);
 
+// CopyFile on a worker thread, waiting on a local event loop: a slow pen does not
+// freeze the window meanwhile.
+bool CopyFileWaiting(const QString &source, const QString &destination, QString *error);
+
 // The temporary name used while `destination` is being written. It starts with
 // "~" so that it never matches a target's "name.*" pattern.
 QString TemporaryName(const QString &destination);

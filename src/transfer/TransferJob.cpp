@@ -2,18 +2,18 @@
 
 #include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "app/Interaction.h"
+#include "app/PenWait.h"
+#include "history/HistoryLog.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "app/DebugLog.h"
-#include "history/HistoryLog.h"
-#include "app/Interaction.h"
 #include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -38,19 +38,6 @@ int StickerNumber(const TrackRow &row)
     bool ok = false;
     const int number = row.number.trimmed().toInt(&ok);
     return ok ? number : -1;
-}
-
-// Runs `work` on a worker thread and waits on a local event loop, so a slow pen
-// does not freeze the window and the staging of later rows goes on meanwhile.
-template <typename Work> void RunOffThread(Work work)
-{
-    QThread *thread = QThread::create(work);
-    QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
 }
 
 } // namespace
@@ -87,27 +74,13 @@ TransferJob::Outcome TransferJob::stop(const QString &message, bool inform)
 
 bool TransferJob::waitForPen()
 {
-    m_state.OpenDlgResult = 0;
-    for (;;) {
-        m_state.QupoPath = findPens ? findPens() : QStringList();
-        for (QString &pen : m_state.QupoPath) {
-            if (!pen.endsWith(QLatin1Char('/')))
-                pen += QLatin1Char('/');
-        }
-        if (!m_state.QupoPath.isEmpty())
-            return true;
-        m_state.OpenDlgResult =
-            m_interaction.ask(Interaction::OkCancel, Tr("QUPO未接上！請接上QUPO後繼續"));
-        if (m_state.OpenDlgResult < 0)
-            return false;
-    }
+    m_state.QupoPath = WaitForPen(m_interaction, findPens);
+    return !m_state.QupoPath.isEmpty();
 }
 
 bool TransferJob::copyFile(const QString &source, const QString &destination, QString *error)
 {
-    bool ok = false;
-    RunOffThread([&] { ok = PenFiles::CopyFile(source, destination, error); });
-    return ok;
+    return PenFiles::CopyFileWaiting(source, destination, error);
 }
 
 TransferJob::Outcome TransferJob::transfer(const Request &request)
@@ -123,7 +96,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     }
 
     if (!waitForPen())
-        return stop(Tr("QUPO未接上！請接上QUPO後繼續"), false);
+        return stop(PenMissingText(), false);
 
     QList<int> checkedRows;
     for (int i = 0; i < rows.size(); ++i) {
