@@ -86,7 +86,9 @@ bool ListWriteJob::write(const Request &request, const QStringList &pens, QStrin
     // With automatic backup off nothing in the backup folder is touched: an earlier
     // backup under the same number stays.
     const bool backup = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
-    const QString buildRoot = (backup ? m_state.BackupDir : m_workFolder) + QLatin1Char('/');
+    QString buildRoot = backup ? m_state.BackupDir : m_workFolder;
+    if (!buildRoot.endsWith(QLatin1Char('/')))
+        buildRoot += QLatin1Char('/');
     QStringList built;
     const auto removeWorkingCopies = qScopeGuard([&] {
         if (!backup) {

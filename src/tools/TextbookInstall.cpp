@@ -4,6 +4,7 @@
 #include "app/Interaction.h"
 #include "app/PenWait.h"
 #include "online/HttpClient.h"
+#include "online/OnlineSettings.h"
 #include "tools/BookList.h"
 #include "transfer/PenFiles.h"
 
@@ -19,6 +20,14 @@ QString Tr(const char *text)
 }
 
 } // namespace
+
+QStringList LoadBookList(HttpClient &http)
+{
+    WriteDebugLog(QStringLiteral("Download gmp.list"));
+    const QString text = http.HttpGet(OnlineSettings::BookListUrl());
+    WriteDebugLog(QStringLiteral("gmp.list = ") + text);
+    return BookList::Lines(text);
+}
 
 QString TextbookInstall::InstalledText()
 {

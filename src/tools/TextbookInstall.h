@@ -10,6 +10,10 @@ struct AppState;
 class HttpClient;
 class Interaction;
 
+// Fetches the textbook list from the update server, with its diagnostic log
+// lines; its entry lines, or nothing when the server could not be reached.
+QStringList LoadBookList(HttpClient &http);
+
 // The install button of the textbook page: downloads each ticked entry's files
 // under the cancellable download dialog, waits for a pen and copies every file
 // into the BOOK folder of each pen. Every row gets a status; the success

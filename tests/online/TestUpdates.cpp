@@ -138,7 +138,8 @@ void TestUpdates::onlyTheDifferingPenIsUpdated()
     QVERIFY(!last.contains(m_pens.at(0)));
     QCOMPARE(m_ui.dialogs.at(0).kind, int(Interaction::YesNoWithNote));
     QCOMPARE(m_ui.dialogs.at(0).message,
-             QStringLiteral("請確認點讀筆是否滿電？\r（若無法確定，請勿更新，電量不足更新會造成無法開機）"));
+             QStringLiteral(
+                 "請確認點讀筆是否滿電？\r（若無法確定，請勿更新，電量不足更新會造成無法開機）"));
     QCOMPARE(m_ui.dialogs.at(1).kind, int(Interaction::CancellableDownload));
     QCOMPARE(m_homeShown, 1);
     QVERIFY(!m_ui.dialogVisible);
@@ -272,7 +273,8 @@ void TestUpdates::packageIsSavedNeverRun()
     // The folder is opened for the user, never the package itself.
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(saved)});
     QCOMPARE(close.count(), 1);
-    QCOMPARE(m_ui.dialogs.at(0).message, QStringLiteral("新版本為 2.0.0.0。是否下載新版安裝程式？"));
+    QCOMPARE(m_ui.dialogs.at(0).message,
+             QStringLiteral("新版本為 2.0.0.0。是否下載新版安裝程式？"));
     QCOMPARE(m_ui.dialogs.at(1).kind, int(Interaction::CancellableDownload));
 }
 

@@ -21,6 +21,16 @@ constexpr CliCommand Commands[] = {
      "--pen DIR [--pen DIR ...] FILE...",
      "encode, adjust and copy audio files onto pen folders under sticker numbers from N",
      RunTransfer},
+    {"textbooks", "[--install N[,N...] --pen DIR [--pen DIR ...]]",
+     "the textbook list (number, a tab, title), or install those rows onto pen folders",
+     RunTextbooks},
+    {"memo",
+     "--kind K [--layers LAYERS] START END NUMBER [--overwrite] [--backup DIR | --no-backup] "
+     "--pen DIR [--pen DIR ...]",
+     "write total-play list NUMBER for sticker numbers START to END onto pen folders", RunMemo},
+    {"card", "CARD START END [--overwrite] [--backup DIR | --no-backup] --pen DIR [--pen DIR ...]",
+     "write magazine card CARD for single-colour numbers START to END onto pen folders", RunCard},
+    {"inspect", "[--json] PENROOT", "what a pen folder holds and which codes play it", RunInspect},
 };
 
 void PrintUsage(QTextStream &err)
