@@ -1,22 +1,23 @@
 #include "ui/MainForm.h"
 
-#include "ui/AutogenPanel.h"
 #include "app/BackupFolder.h"
-#include "ui/ControlPanel.h"
 #include "app/DebugLog.h"
+#include "app/Version.h"
+#include "device/PenDetection.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
+#include "online/VersionManifest.h"
+#include "ui/AutogenPanel.h"
+#include "ui/ControlPanel.h"
 #include "ui/LogForm.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/MessageDialog.h"
 #include "ui/NoDiscNotice.h"
-#include "device/PenDetection.h"
 #include "ui/ProgressOverlay.h"
 #include "ui/SettingsPage.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
-#include "app/Version.h"
-#include "online/VersionManifest.h"
+#include "ui/UpdateOffers.h"
 #include "ui/WindowInteraction.h"
 
 #include <QCloseEvent>
@@ -106,6 +107,11 @@ void TMainForm::FormCreate()
     const QString settingsFolder = AppFolders::SettingsFolder();
     QDir().mkpath(settingsFolder);
     const QString dirIni = settingsFolder + QStringLiteral("dir.ini");
+    QString error;
+    const bool workReady = m_work.create(AppFolders::SystemTempFolder(), &error);
+    if (workReady)
+        SetDebugLogPath(m_work.debugLog());
+    m_http = new HttpClient(m_state, m_work.download(), m_interaction, this);
     createPages(dirIni);
 
     const BackupFolder::Choice choice = BackupFolder::LoadAtStart(dirIni, m_state.DefaultBackupDir);
@@ -113,18 +119,13 @@ void TMainForm::FormCreate()
     m_state.BackupDir = choice.dir;
     m_settingsPage->setBackupDirText(m_state.BackupDir);
 
-    QString error;
-    if (m_work.create(AppFolders::SystemTempFolder(), &error))
-        SetDebugLogPath(m_work.debugLog());
-    else
+    if (!workReady)
         QMessageBox::warning(this, QStringLiteral("QUPO"), error);
     QLineEdit *logPath = m_settingsPage->LogPathEdit();
     SetDebugLogListener([logPath](const QString &path) {
         if (logPath->text().isEmpty())
             logPath->setText(path);
     });
-
-    m_http = new HttpClient(m_state, m_work.download(), m_interaction, this);
 
     m_menuPanel->hide();
     m_dialog->hide();
@@ -255,4 +256,5 @@ void TMainForm::DetectDeviceTimerTimer()
 void TMainForm::UpgradeTimerTimer()
 {
     m_upgradeTimer->stop();
+    m_updates->UpgradeTimerTimer();
 }
