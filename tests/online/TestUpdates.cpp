@@ -27,20 +27,6 @@ QByteArray VersionMemo(const QString &version)
     return data;
 }
 
-class CancellingInteraction : public ScriptedInteraction
-{
-public:
-    bool cancelDownload = false;
-    void setDialogProgress(int percent) override
-    {
-        ScriptedInteraction::setDialogProgress(percent);
-        if (cancelDownload && percent > 0) {
-            cancelDownload = false;
-            pressCancel();
-        }
-    }
-};
-
 } // namespace
 
 class TestUpdates : public QObject
@@ -71,7 +57,7 @@ private:
     UpdateServer m_server;
     std::unique_ptr<QTemporaryDir> m_dir;
     AppState m_state;
-    CancellingInteraction m_ui;
+    ScriptedInteraction m_ui;
     QStringList m_pens;
     QList<QStringList> m_findResults;
     int m_homeShown = 0;
@@ -107,7 +93,7 @@ void TestUpdates::init()
     m_ui.dialogs.clear();
     m_ui.answers = {1};
     m_ui.dialogVisible = false;
-    m_ui.cancelDownload = false;
+    m_ui.cancelOnDownload = false;
     m_findResults.clear();
     m_homeShown = 0;
     m_updated.clear();
@@ -183,7 +169,7 @@ void TestUpdates::failedDownloads()
 {
     QFETCH(QString, image);
     QFETCH(bool, cancel);
-    m_ui.cancelDownload = cancel;
+    m_ui.cancelOnDownload = cancel;
     QCOMPARE(updateFirmware(image), FirmwareUpdate::Outcome::DownloadFailed);
     for (const QString &pen : std::as_const(m_pens))
         QVERIFY(!QFile::exists(pen + "FWUPDATE.bin"));

@@ -11,25 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-// Presses the download dialog's cancel once the first bytes have arrived.
-class CancellingInteraction : public ScriptedInteraction
-{
-public:
-    bool cancelDownload = false;
-    void setDialogProgress(int percent) override
-    {
-        ScriptedInteraction::setDialogProgress(percent);
-        if (cancelDownload && percent > 0) {
-            cancelDownload = false;
-            pressCancel();
-        }
-    }
-};
-
-} // namespace
-
 class TestTextbookInstall : public QObject
 {
     Q_OBJECT
@@ -50,7 +31,7 @@ private:
     UpdateServer m_server;
     std::unique_ptr<QTemporaryDir> m_dir;
     AppState m_state;
-    CancellingInteraction m_ui;
+    ScriptedInteraction m_ui;
     QStringList m_pens;
     QList<QStringList> m_findResults;
     QMap<int, QString> m_status;
@@ -172,7 +153,7 @@ void TestTextbookInstall::failedRowsAreListed()
 
 void TestTextbookInstall::cancelInDownloadDialog()
 {
-    m_ui.cancelDownload = true;
+    m_ui.cancelOnDownload = true;
     QCOMPARE(install({"大檔-->" + address("big.gmp"), "小檔-->" + address("c.gmp")}),
              TextbookInstall::Outcome::Incomplete);
     QVERIFY(m_status.value(0).contains(QStringLiteral("已取消下載")));
