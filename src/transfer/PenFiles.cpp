@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -211,6 +213,21 @@ bool WriteFile(const QString &destination, const QByteArray &data, QString *erro
     return WriteAtomically(destination, error, errorNumber, [&](int fd, QString *) {
         return WriteAll(fd, data.constData(), data.size()) ? 0 : errno;
     });
+}
+
+bool CopyFileWaiting(const QString &source, const QString &destination, QString *error,
+                     int *errorNumber)
+{
+    bool ok = false;
+    QThread *thread =
+        QThread::create([&] { ok = CopyFile(source, destination, error, errorNumber); });
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+    return ok;
 }
 
 } // namespace PenFiles

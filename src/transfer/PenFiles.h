@@ -30,4 +30,9 @@ bool OpenRegularFile(QFile &file, const QString &path, QString *error);
 // Whether `name` (a bare file name) is one of our temporary names for `target`.
 bool IsTemporaryName(const QString &name, const QString &target);
 
+// CopyFile on a worker thread, waiting on a local event loop: a slow pen does not
+// freeze the window meanwhile.
+bool CopyFileWaiting(const QString &source, const QString &destination, QString *error,
+                     int *errorNumber = nullptr);
+
 } // namespace PenFiles

@@ -5,6 +5,7 @@
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "app/LocalWait.h"
+#include "app/PenWait.h"
 #include "history/HistoryLog.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
@@ -42,19 +43,6 @@ int StickerNumber(const TrackRow &row)
     return ok ? number : -1;
 }
 
-// Runs `work` on a worker thread and waits on a local event loop, so a slow pen
-// does not freeze the window and the staging of later rows goes on meanwhile.
-template <typename Work> void RunOffThread(Work work)
-{
-    QThread *thread = QThread::create(work);
-    LocalWait wait;
-    wait.finishOn(thread, &QThread::finished);
-    thread->start();
-    wait.exec();
-    thread->wait();
-    delete thread;
-}
-
 } // namespace
 
 TransferJob::TransferJob(AppState &state, Interaction &interaction, const WorkingFolder &folder,
@@ -90,28 +78,14 @@ TransferJob::Outcome TransferJob::stop(const QString &message, bool inform)
 
 bool TransferJob::waitForPen()
 {
-    m_state.OpenDlgResult = Answer::Centre;
-    for (;;) {
-        m_state.QupoPath = findPens ? findPens() : QStringList();
-        for (QString &pen : m_state.QupoPath) {
-            if (!pen.endsWith(QLatin1Char('/')))
-                pen += QLatin1Char('/');
-        }
-        if (!m_state.QupoPath.isEmpty())
-            return true;
-        m_state.OpenDlgResult =
-            m_interaction.ask(Interaction::OkCancel, Tr("QUPO未接上！請接上QUPO後繼續"));
-        if (m_state.OpenDlgResult == Answer::Right)
-            return false;
-    }
+    m_state.QupoPath = WaitForPen(m_interaction, findPens);
+    return !m_state.QupoPath.isEmpty();
 }
 
 bool TransferJob::copyFile(const QString &source, const QString &destination, QString *error,
                            int *errorNumber)
 {
-    bool ok = false;
-    RunOffThread([&] { ok = PenFiles::CopyFile(source, destination, error, errorNumber); });
-    return ok;
+    return PenFiles::CopyFileWaiting(source, destination, error, errorNumber);
 }
 
 bool TransferJob::copyToPen(const QString &source, const QString &pen, const QString &relative,
@@ -148,7 +122,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
         return stop(AudioTools::GainRangeMessage(), true);
 
     if (!waitForPen())
-        return stop(Tr("QUPO未接上！請接上QUPO後繼續"), false);
+        return stop(PenMissingText(), false);
 
     // The window renumbers its grid here: the rest works on the rows as renumbered.
     bool existing = false;

@@ -17,6 +17,7 @@
 #include "ui/SettingsPage.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
+#include "ui/UpdateOffers.h"
 #include "ui/WindowInteraction.h"
 
 #include <QCloseEvent>
@@ -106,6 +107,11 @@ void TMainForm::FormCreate()
     const QString settingsFolder = AppFolders::SettingsFolder();
     QDir().mkpath(settingsFolder);
     const QString dirIni = settingsFolder + QStringLiteral("dir.ini");
+    QString error;
+    const bool workReady = m_work.create(AppFolders::SystemTempFolder(), &error);
+    if (workReady)
+        SetDebugLogPath(m_work.debugLog());
+    m_http = new HttpClient(m_state, m_work.download(), m_interaction, this);
     createPages(dirIni);
 
     const BackupFolder::Choice choice = BackupFolder::LoadAtStart(dirIni, m_state.DefaultBackupDir);
@@ -113,18 +119,13 @@ void TMainForm::FormCreate()
     m_state.BackupDir = choice.dir;
     m_settingsPage->setBackupDirText(m_state.BackupDir);
 
-    QString error;
-    if (m_work.create(AppFolders::SystemTempFolder(), &error))
-        SetDebugLogPath(m_work.debugLog());
-    else
+    if (!workReady)
         QMessageBox::warning(this, QStringLiteral("QUPO"), error);
     QLineEdit *logPath = m_settingsPage->LogPathEdit();
     SetDebugLogListener([logPath](const QString &path) {
         if (logPath->text().isEmpty())
             logPath->setText(path);
     });
-
-    m_http = new HttpClient(m_state, m_work.download(), m_interaction, this);
 
     m_menuPanel->hide();
     m_dialog->hide();
@@ -263,4 +264,5 @@ void TMainForm::DetectDeviceTimerTimer()
 void TMainForm::UpgradeTimerTimer()
 {
     m_upgradeTimer->stop();
+    m_updates->UpgradeTimerTimer();
 }

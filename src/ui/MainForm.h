@@ -37,6 +37,7 @@ class TLogForm;
 class TextbookPage;
 class TrackGridModel;
 class TrackPage;
+class UpdateOffers;
 
 // The main window: the application state, the top bar, the fourteen pages, the
 // overlay panels and the two timers. It opens on a splash screen; the first
@@ -101,7 +102,6 @@ private:
     // Work of later features, called where the page steps name it.
     void UpdateDB(bool force);
     void ListCD();
-    void loadTextbookList();
 
     AppState m_state;
     WorkingFolder m_work;
@@ -149,4 +149,5 @@ private:
     QTimer *m_detectDeviceTimer = nullptr;
     QTimer *m_upgradeTimer = nullptr;
     TLogForm *m_logForm = nullptr;
+    UpdateOffers *m_updates = nullptr;
 };

@@ -19,11 +19,14 @@
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 #include "ui/TrackGridView.h"
+#include "ui/UpdateOffers.h"
+#include "ui/pages/CardPage.h"
 #include "ui/pages/FolderBrowserPage.h"
 #include "ui/pages/HistoryPage.h"
 #include "ui/pages/ModePage.h"
 #include "ui/pages/PagingPage.h"
-#include "ui/pages/ToolPages.h"
+#include "ui/pages/PlayEditPage.h"
+#include "ui/pages/TextbookPage.h"
 #include "ui/pages/TrackPage.h"
 
 #include <QCheckBox>
@@ -99,9 +102,14 @@ void TMainForm::createPages(const QString &dirIni)
          {QStringLiteral("TextbookBtn"), tr("教材音檔下載"), Art("card_textbook"),
           Art("icon_textbook")}},
         QSize(180, 200), m_mainTabControl);
-    m_playEditPage = new PlayEditPage(m_mainTabControl);
-    m_cardPage = new CardPage(m_mainTabControl);
-    m_textbookPage = new TextbookPage(m_mainTabControl);
+    const ToolContext tools{&m_state, m_interaction, m_http, m_work.root(), [this] {
+                                DetectPen(false);
+                                return m_state.QupoPath;
+                            }};
+    m_playEditPage = new PlayEditPage(tools, m_mainTabControl);
+    m_cardPage = new CardPage(tools, m_mainTabControl);
+    m_textbookPage = new TextbookPage(tools, m_mainTabControl);
+    m_updates = new UpdateOffers(m_state, *m_interaction, *m_http, m_settingsPage, this);
     for (QWidget *page : std::initializer_list<QWidget *>{
              m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_settingsPage,
              m_historyPage, m_backupModePage, m_backupPage, m_restorePage, m_toolsPage,
@@ -206,11 +214,19 @@ void TMainForm::connectNavigation()
     connect(m_playEditPage, &PlayEditPage::backClicked, this, [this] { goToPage(Tools); });
     connect(m_cardPage, &CardPage::backClicked, this, [this] { goToPage(Tools); });
     connect(m_textbookPage, &TextbookPage::backClicked, this, [this] { goToPage(Tools); });
+    connect(m_playEditPage, &PlayEditPage::showToolsPage, this, [this] { goToPage(Tools); });
+    connect(m_cardPage, &CardPage::showToolsPage, this, [this] { goToPage(Tools); });
+    connect(m_textbookPage, &TextbookPage::showToolsPage, this, [this] { goToPage(Tools); });
+    m_updates->detectPen = [this](bool updateDisplay) { return DetectPen(updateDisplay); };
+    m_updates->showHomePage = [this] { goToPage(Home); };
+    m_updates->showSettingsPage = [this] { goToPage(Settings); };
+    m_updates->closeWindow = [this] { close(); };
     connect(m_historyPage, &HistoryPage::transferLogClicked, this, [this] { openHistoryLog(1); });
     connect(m_historyPage, &HistoryPage::pagingLogClicked, this, [this] { openHistoryLog(2); });
 
-    for (Page *page : std::initializer_list<Page *>{m_homePage, m_sourcePage, m_cdPage, m_mp3Page,
-                                                    m_pagingPage, m_toolsPage})
+    for (Page *page :
+         std::initializer_list<Page *>{m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage,
+                                       m_toolsPage, m_playEditPage, m_cardPage, m_textbookPage})
         connect(page, &Page::backgroundEntered, this, &TMainForm::Rectangle2MouseEnter);
     connect(m_backupModePage, &Page::backgroundEntered, this, &TMainForm::Rectangle7MouseEnter);
     connect(m_historyPage, &Page::backgroundEntered, this, [this] {
@@ -287,7 +303,7 @@ void TMainForm::MainTabControlChange(int index)
         m_cardPage->reset();
         break;
     case Textbook:
-        loadTextbookList();
+        m_textbookPage->enter();
         break;
     default:
         break;
@@ -466,9 +482,4 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
     job.run(request);
     if (m_closeAfterJob)
         close();
-}
-
-void TMainForm::loadTextbookList()
-{
-    // The textbook list arrives with the textbook tool.
 }

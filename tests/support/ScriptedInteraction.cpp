@@ -38,6 +38,10 @@ void ScriptedInteraction::hideDialog()
 void ScriptedInteraction::setDialogProgress(int percent)
 {
     dialogProgress.append(percent);
+    if (cancelOnDownload && percent > 0) {
+        cancelOnDownload = false;
+        pressCancel();
+    }
 }
 
 void ScriptedInteraction::showProgress(int current, int total, int percent)

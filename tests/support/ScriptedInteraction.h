@@ -32,6 +32,8 @@ public:
     QString nextFolder;
     // Presses cancel during the n-th running-state progress call (1-based), 0 never.
     int cancelOnProgress = 0;
+    // Presses the download dialog's cancel once the first bytes have arrived.
+    bool cancelOnDownload = false;
 
     // What the job did, in order.
     QList<Dialog> dialogs;

@@ -21,3 +21,7 @@ int RunPens(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersions(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunUpdateDb(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunTextbooks(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunMemo(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunCard(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunInspect(const QStringList &args, QTextStream &out, QTextStream &err);

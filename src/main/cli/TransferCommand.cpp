@@ -1,8 +1,8 @@
 // qupo-cli transfer: the convert button's job without the window.
 #include "main/cli/CliCommand.h"
+#include "main/cli/CliPens.h"
 #include "main/cli/ConsoleInteraction.h"
 
-#include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/BackupFolder.h"
 #include "app/TerminationSignals.h"
@@ -13,7 +13,6 @@
 #include "transfer/TransferJob.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -165,37 +164,9 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     AppState state;
-    for (QString pen : std::as_const(options.pens)) {
-        if (!QFileInfo(pen).isDir()) {
-            err << Tr("找不到點讀筆資料夾 %1").arg(pen) << Qt::endl;
-            return 1;
-        }
-        // Only a pen's volume is written to, never just any folder.
-        if (!QFileInfo(QDir(pen).filePath(QStringLiteral("BOOK/OPEN.GMP"))).isFile()) {
-            err << Tr("%1 不是點讀筆：找不到 BOOK/OPEN.GMP").arg(pen) << Qt::endl;
-            return 1;
-        }
-        pen = QFileInfo(pen).absoluteFilePath();
-        if (!pen.endsWith(QLatin1Char('/')))
-            pen += QLatin1Char('/');
-        state.QupoPath << pen;
-    }
-    if (!options.backup.isEmpty()) {
-        state.BackupDir = QFileInfo(options.backup).absoluteFilePath();
-        state.AutoBackup = true;
-    } else {
-        bool exists = false;
-        const QString line = BackupFolder::ReadDirIniLine(
-            AppFolders::SettingsFolder() + QStringLiteral("dir.ini"), &exists);
-        BackupFolder::Choice choice;
-        if (exists)
-            choice = BackupFolder::ParseDirIniLine(line);
-        if (choice.dir.isEmpty())
-            choice = {AppFolders::DefaultBackupDir(AppFolders::HomeFolder()), choice.autoBackup};
-        state.BackupDir = choice.dir;
-        state.AutoBackup = choice.autoBackup && !options.noBackup;
-    }
-    QDir().mkpath(state.BackupDir);
+    if (!PenRootsOf(options.pens, &state.QupoPath, err))
+        return 1;
+    ApplyBackupChoice(state, options.backup, options.noBackup);
 
     // The job's diagnostic log, where a failure says why, ends on the error stream.
     CliWorkspace workspace(err);
@@ -236,14 +207,7 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
                      &TransferConsole::cancel);
     const QStringList pens = state.QupoPath;
     job.playFinishSound = [] {}; // scripts and benchmarks run quietly
-    job.findPens = [pens] {
-        QStringList present;
-        for (const QString &pen : pens) {
-            if (QFileInfo(pen).isDir())
-                present << pen;
-        }
-        return present;
-    };
+    job.findPens = [pens] { return PresentPens(pens); };
     const TransferJob::Outcome outcome = job.run(request);
     if (termination.lastSignal() != 0) {
         err << "qupo-cli: " << Tr("已中斷（信號 %1），傳輸未完成").arg(termination.lastSignal())

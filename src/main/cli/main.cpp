@@ -22,6 +22,16 @@ constexpr CliCommand Commands[] = {
      "encode, adjust and copy audio files onto pens (folders holding BOOK/OPEN.GMP) under "
      "sticker numbers from N; existing files are replaced only with --overwrite",
      RunTransfer},
+    {"textbooks", "[--install N[,N...] --pen DIR [--pen DIR ...]]",
+     "the textbook list (number, a tab, title), or install those rows onto pen folders",
+     RunTextbooks},
+    {"memo",
+     "--kind K [--layers LAYERS] START END NUMBER [--overwrite] [--backup DIR | --no-backup] "
+     "--pen DIR [--pen DIR ...]",
+     "write total-play list NUMBER for sticker numbers START to END onto pen folders", RunMemo},
+    {"card", "CARD START END [--overwrite] [--backup DIR | --no-backup] --pen DIR [--pen DIR ...]",
+     "write magazine card CARD for single-colour numbers START to END onto pen folders", RunCard},
+    {"inspect", "[--json] PENROOT", "what a pen folder holds and which codes play it", RunInspect},
 };
 
 void PrintUsage(QTextStream &err)
