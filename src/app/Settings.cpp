@@ -25,3 +25,9 @@ QString ReadSetting(const QString &key, const char *envName, const QString &fall
     const QSettings ini(SettingsFile(), QSettings::IniFormat);
     return ini.value(key, fallback).toString();
 }
+
+void WriteSetting(const QString &key, const QString &value)
+{
+    QSettings ini(SettingsFile(), QSettings::IniFormat);
+    ini.setValue(key, value);
+}

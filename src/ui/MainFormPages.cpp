@@ -1,24 +1,25 @@
 // The pages of the main window and the moves between them.
 #include "ui/MainForm.h"
 
-#include "transfer/CdAudio.h"
-#include "ui/ControlPanel.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/Version.h"
+#include "device/PenDetection.h"
+#include "transfer/CdAudio.h"
+#include "transfer/StickerChoice.h"
+#include "transfer/TrackGridModel.h"
+#include "transfer/TransferJob.h"
+#include "ui/ClickRelay.h"
+#include "ui/ControlPanel.h"
 #include "ui/LayerMenuLayout.h"
 #include "ui/LogForm.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/NoDiscNotice.h"
-#include "device/PenDetection.h"
 #include "ui/SettingsPage.h"
-#include "transfer/StickerChoice.h"
 #include "ui/StkMenuLayout.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
-#include "transfer/TrackGridModel.h"
 #include "ui/TrackGridView.h"
-#include "transfer/TransferJob.h"
-#include "app/Version.h"
 #include "ui/pages/FolderBrowserPage.h"
 #include "ui/pages/HistoryPage.h"
 #include "ui/pages/ModePage.h"
@@ -158,6 +159,11 @@ void TMainForm::createSharedSelectors()
                 m_layerLabel->setText(text);
                 m_layerLabel->setProperty("Tag", tag);
             });
+    // The white selector fields open their menus like the picture buttons beside them.
+    for (QWidget *field : std::initializer_list<QWidget *>{m_stkImg, m_stkLabel})
+        connect(ClickRelay::watch(field), &ClickRelay::clicked, this, &TMainForm::openStickerMenu);
+    for (QWidget *field : std::initializer_list<QWidget *>{m_layerImg, m_layerLabel})
+        connect(ClickRelay::watch(field), &ClickRelay::clicked, this, &TMainForm::openLayerMenu);
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
         connect(page, &TrackPage::convertClicked, this,
                 [this, page] { MP3ConvBtnImg2MouseUp(page); });

@@ -1,7 +1,9 @@
+#include "app/QtTranslations.h"
+#include "device/PenOnUsb.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
-#include "device/PenOnUsb.h"
 #include "ui/Theme.h"
+#include "ui/UiScale.h"
 
 #include <QApplication>
 
@@ -9,13 +11,14 @@ int main(int argc, char *argv[])
 {
     // Loaded before the window exists and released after it has closed.
     const UsbLibraryScope usb;
-    QApplication app(argc, argv);
+    const auto app = UiScale::MakeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUPO"));
     QApplication::setApplicationVersion(QStringLiteral(QUPO_VERSION));
+    LoadQtTranslations();
     Theme::Apply();
     TMainForm form;
     TLogForm logForm;
     form.setLogForm(&logForm);
-    form.show();
-    return app.exec();
+    const auto host = UiScale::ShowFitted(&form);
+    return app->exec();
 }
