@@ -4,16 +4,23 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 
 namespace {
+// Kept in qupo.ini beside the settings; no environment variable overrides it.
 const QString Key = QStringLiteral("dialogs/lastFolder");
+
+QString Remembered()
+{
+    return QSettings(SettingsFile(), QSettings::IniFormat).value(Key).toString();
 }
+} // namespace
 
 QString FileDialogStartFolder()
 {
-    return FirstExistingFolder({ReadSetting(Key, nullptr),
+    return FirstExistingFolder({Remembered(),
                                 QStandardPaths::writableLocation(QStandardPaths::MusicLocation),
                                 QDir::homePath()});
 }
@@ -21,8 +28,8 @@ QString FileDialogStartFolder()
 void RememberFileDialogFolder(const QString &pickedFile)
 {
     const QString folder = QFileInfo(pickedFile).absolutePath();
-    if (!pickedFile.isEmpty() && folder != ReadSetting(Key, nullptr))
-        WriteSetting(Key, folder);
+    if (!pickedFile.isEmpty() && folder != Remembered())
+        QSettings(SettingsFile(), QSettings::IniFormat).setValue(Key, folder);
 }
 
 QString FirstExistingFolder(const QStringList &candidates)

@@ -3,10 +3,10 @@
 #include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/LocalWait.h"
 #include "online/OnlineSettings.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -163,11 +163,7 @@ QNetworkRequest HttpClient::makeRequest(const QUrl &url)
 
 void HttpClient::wait(QNetworkReply *reply)
 {
-    if (reply->isFinished())
-        return;
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    WaitForSignal(reply, &QNetworkReply::finished, [reply] { return reply->isFinished(); });
 }
 
 QString HttpClient::HttpGet(const QString &address)

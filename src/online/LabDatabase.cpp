@@ -2,10 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/DebugLog.h"
-#include "online/HttpClient.h"
 #include "app/Interaction.h"
-#include "online/OnlineSettings.h"
 #include "app/ToolRunner.h"
+#include "online/HttpClient.h"
+#include "online/OnlineSettings.h"
 #include "online/VersionManifest.h"
 
 #include <QDir>

@@ -6,9 +6,7 @@ namespace OnlineSettings {
 
 QString ServerBase()
 {
-    QString base = ReadSetting(QStringLiteral("server/url"), "QUPO_SERVER",
-                               QStringLiteral("https://update.qupo.com.tw"))
-                       .trimmed();
+    QString base = ReadSetting(Setting::ServerUrl).trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base;
@@ -21,38 +19,29 @@ QString ServerUrl(const QString &path)
 
 QString DownloadPage()
 {
-    return ReadSetting(QStringLiteral("server/downloadPage"), "QUPO_DOWNLOAD_PAGE",
-                       QStringLiteral("https://www.qupo.com.tw/download/linux"))
-        .trimmed();
+    return ReadSetting(Setting::DownloadPage).trimmed();
 }
 
 QString BookListUrl()
 {
-    return ReadSetting(QStringLiteral("server/bookList"), "QUPO_BOOK_LIST",
-                       ServerUrl(QStringLiteral("/QUPO/gmp.list")))
-        .trimmed();
+    const QString address = ReadSetting(Setting::BookList).trimmed();
+    return address.isEmpty() ? ServerUrl(QStringLiteral("/QUPO/gmp.list")) : address;
 }
 
 QString LabPassword()
 {
-    // The real value is supplied with the build's qupo.ini; this placeholder only
-    // keeps the shape (32 letters and digits).
-    return ReadSetting(QStringLiteral("server/labPassword"), "QUPO_LAB_PASSWORD",
-                       QStringLiteral("QupoLabArchivePlaceholder0000000"));
+    return ReadSetting(Setting::LabPassword);
 }
 
 QString CaFile()
 {
-    return ReadSetting(QStringLiteral("server/caFile"), "QUPO_CA_FILE").trimmed();
+    return ReadSetting(Setting::CaFile).trimmed();
 }
 
 int StallSeconds()
 {
     bool ok = false;
-    const int seconds = ReadSetting(QStringLiteral("network/stallSeconds"), "QUPO_STALL_SECONDS",
-                                    QStringLiteral("60"))
-                            .trimmed()
-                            .toInt(&ok);
+    const int seconds = ReadSetting(Setting::StallSeconds).trimmed().toInt(&ok);
     return ok && seconds > 0 ? seconds : 60;
 }
 

@@ -10,17 +10,17 @@ namespace AudioTools {
 
 QString Ffmpeg()
 {
-    return ReadSetting(QStringLiteral("tools/ffmpeg"), "QUPO_FFMPEG", QStringLiteral("ffmpeg"));
+    return ReadSetting(Setting::Ffmpeg);
 }
 
 QString Mp3Gain()
 {
-    return ReadSetting(QStringLiteral("tools/mp3gain"), "QUPO_MP3GAIN", QStringLiteral("mp3gain"));
+    return ReadSetting(Setting::Mp3gain);
 }
 
 QString Ffplay()
 {
-    return ReadSetting(QStringLiteral("tools/ffplay"), "QUPO_FFPLAY", QStringLiteral("ffplay"));
+    return ReadSetting(Setting::Ffplay);
 }
 
 QStringList EncodeArguments(const QString &input, const QString &output)
@@ -61,7 +61,11 @@ QStringList GainArguments(const QString &gain, const QString &mp3)
 
 QString FinishSoundPath()
 {
-    return AppFolders::ExecutableFolder() + QStringLiteral("finish.mp3");
+    // Beside the executable in a build tree; under share/qupo once installed.
+    const QString beside = AppFolders::ExecutableFolder() + QStringLiteral("finish.mp3");
+    if (QFileInfo::exists(beside))
+        return beside;
+    return AppFolders::ExecutableFolder() + QStringLiteral("../share/qupo/finish.mp3");
 }
 
 } // namespace AudioTools

@@ -1,10 +1,10 @@
 #include "transfer/StagingPipeline.h"
 
+#include "app/LocalWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -183,7 +183,7 @@ void StagingPipeline::startRip(int index)
     const QString wav = work.input;
     runThread(
         [this, drive, track, wav](QString *error) {
-            return CdAudio::RipTrackToWav(drive, track, wav, &m_cancelFlag, error);
+            return RipTrackToWav(drive, track, wav, &m_cancelFlag, error);
         },
         [this, index](bool ok, const QString &error) {
             if (m_cancelFlag.load())
@@ -324,13 +324,12 @@ void StagingPipeline::cancel()
 StagingPipeline::State StagingPipeline::waitFor(int index)
 {
     if (m_work.at(index).step != Step::Settled) {
-        QEventLoop loop;
-        connect(this, &StagingPipeline::itemSettled, &loop, [&](int settled) {
+        LocalWait wait;
+        connect(this, &StagingPipeline::itemSettled, &wait, [&](int settled) {
             if (settled == index)
-                loop.quit();
+                wait.finish();
         });
-        if (m_work.at(index).step != Step::Settled)
-            loop.exec();
+        wait.exec();
     }
     return m_work.at(index).state;
 }
@@ -338,10 +337,6 @@ StagingPipeline::State StagingPipeline::waitFor(int index)
 void StagingPipeline::shutdown()
 {
     cancel();
-    if (m_active > 0) {
-        QEventLoop loop;
-        connect(this, &StagingPipeline::becameIdle, &loop, &QEventLoop::quit);
-        if (m_active > 0)
-            loop.exec();
-    }
+    if (m_active > 0)
+        WaitForSignal(this, &StagingPipeline::becameIdle);
 }

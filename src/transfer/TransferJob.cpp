@@ -2,18 +2,18 @@
 
 #include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "app/Interaction.h"
+#include "app/LocalWait.h"
+#include "history/HistoryLog.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "app/DebugLog.h"
-#include "history/HistoryLog.h"
-#include "app/Interaction.h"
 #include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -45,10 +45,10 @@ int StickerNumber(const TrackRow &row)
 template <typename Work> void RunOffThread(Work work)
 {
     QThread *thread = QThread::create(work);
-    QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    LocalWait wait;
+    wait.finishOn(thread, &QThread::finished);
     thread->start();
-    loop.exec();
+    wait.exec();
     thread->wait();
     delete thread;
 }
@@ -87,7 +87,7 @@ TransferJob::Outcome TransferJob::stop(const QString &message, bool inform)
 
 bool TransferJob::waitForPen()
 {
-    m_state.OpenDlgResult = 0;
+    m_state.OpenDlgResult = Answer::Centre;
     for (;;) {
         m_state.QupoPath = findPens ? findPens() : QStringList();
         for (QString &pen : m_state.QupoPath) {
@@ -98,7 +98,7 @@ bool TransferJob::waitForPen()
             return true;
         m_state.OpenDlgResult =
             m_interaction.ask(Interaction::OkCancel, Tr("QUPO未接上！請接上QUPO後繼續"));
-        if (m_state.OpenDlgResult < 0)
+        if (m_state.OpenDlgResult == Answer::Right)
             return false;
     }
 }
@@ -146,7 +146,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     }
     if (existing) {
         const QString question = Tr("點讀筆中有相同編號的檔案。確定要覆蓋？");
-        if (m_interaction.ask(Interaction::OkCancel, question) < 0)
+        if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
             return stop(question, false);
     }
 
@@ -174,7 +174,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
             if (QFileInfo::exists(pen + listName)) {
                 const QString question =
                     Tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？");
-                if (m_interaction.ask(Interaction::OkCancel, question) < 0)
+                if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
                     return stop(question, false);
                 break;
             }
@@ -219,8 +219,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     QList<StagingPipeline::Item> items;
     for (int i : std::as_const(checkedRows))
         items.append({i, request.fromCd, request.fromCd ? QString() : request.files.value(i)});
-    StagingPipeline pipeline({staging,
-                              request.drive.isEmpty() ? CdAudio::DriveSetting() : request.drive,
+    StagingPipeline pipeline({staging, request.drive.isEmpty() ? CdDrivePath() : request.drive,
                               request.gainText, QThread::idealThreadCount()},
                              items);
     const QMetaObject::Connection cancelConnection =

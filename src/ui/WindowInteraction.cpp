@@ -1,27 +1,13 @@
 #include "ui/WindowInteraction.h"
 
 #include "app/AppState.h"
+#include "app/LocalWait.h"
 #include "ui/AutogenPanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageDialog.h"
 #include "ui/ProgressOverlay.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-
-namespace {
-
-// Waits without busy-looping until `panel` emits `closed`, unless it is already hidden.
-template <typename Panel, typename Signal> void WaitUntilClosed(Panel *panel, Signal closed)
-{
-    if (panel->isHidden())
-        return;
-    QEventLoop loop;
-    QObject::connect(panel, closed, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
 
 WindowInteraction::WindowInteraction(AppState &state, MessageDialog *dialog,
                                      ProgressOverlay *progress, AutogenPanel *autogen,
@@ -38,15 +24,15 @@ WindowInteraction::WindowInteraction(AppState &state, MessageDialog *dialog,
     connect(m_dialog, &MessageDialog::downloadCancelRequested, this, &Interaction::cancelPressed);
 }
 
-void WindowInteraction::showDialog(int kind, const QString &message)
+void WindowInteraction::showDialog(DlgKind kind, const QString &message)
 {
     m_dialog->ShowDlg(kind, message);
 }
 
-int WindowInteraction::ask(int kind, const QString &message)
+Interaction::Answer WindowInteraction::ask(DlgKind kind, const QString &message)
 {
     m_dialog->ShowDlg(kind, message);
-    WaitUntilClosed(m_dialog, &MessageDialog::closed);
+    WaitForSignal(m_dialog, &MessageDialog::closed, [this] { return m_dialog->isHidden(); });
     return m_state.OpenDlgResult;
 }
 
@@ -77,20 +63,20 @@ bool WindowInteraction::cancelRequested() const
 
 void WindowInteraction::waitForProgressDone()
 {
-    WaitUntilClosed(m_progress, &ProgressOverlay::closed);
+    WaitForSignal(m_progress, &ProgressOverlay::closed, [this] { return m_progress->isHidden(); });
 }
 
 bool WindowInteraction::askSequentialNumbering()
 {
     m_mainTabControl->setEnabled(false);
-    QEventLoop loop;
-    connect(m_autogen, &AutogenPanel::answered, &loop, [&](bool yes) {
+    LocalWait wait;
+    connect(m_autogen, &AutogenPanel::answered, &wait, [&](bool yes) {
         m_state.Autogen = yes;
-        m_mainTabControl->setEnabled(true);
-        loop.quit();
+        wait.finish();
     });
     m_autogen->ask();
-    loop.exec();
+    wait.exec();
+    m_mainTabControl->setEnabled(true);
     return m_state.Autogen;
 }
 

@@ -17,8 +17,8 @@ public:
     WindowInteraction(AppState &state, MessageDialog *dialog, ProgressOverlay *progress,
                       AutogenPanel *autogen, QWidget *mainTabControl, QWidget *window);
 
-    void showDialog(int kind, const QString &message) override;
-    int ask(int kind, const QString &message) override;
+    void showDialog(DlgKind kind, const QString &message) override;
+    Answer ask(DlgKind kind, const QString &message) override;
     void hideDialog() override;
     void setDialogProgress(int percent) override;
     void showProgress(int current, int total, int percent) override;

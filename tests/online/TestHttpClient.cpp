@@ -1,10 +1,10 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/DebugLog.h"
-#include "online/HttpClient.h"
-#include "support/ScriptedInteraction.h"
 #include "app/Settings.h"
+#include "online/HttpClient.h"
 #include "online/UpdateServer.h"
+#include "support/ScriptedInteraction.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/DebugLog.h"
+#include "app/Settings.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
-#include "support/ScriptedInteraction.h"
-#include "app/Settings.h"
 #include "online/UpdateServer.h"
+#include "support/ScriptedInteraction.h"
 
 #include <QFile>
 #include <QProcess>
@@ -209,7 +209,7 @@ void TestLabDatabase::newerVersionIsDownloaded()
     QVERIFY(!QFile::exists(m_working.lab() + QStringLiteral("pages.db")));
 
     QCOMPARE(m_ui->dialogs.size(), 1);
-    QCOMPARE(m_ui->dialogs.at(0).kind, 2);
+    QCOMPARE(m_ui->dialogs.at(0).kind, DlgKind::ProgressMessage);
     QCOMPARE(m_ui->dialogs.at(0).message, QStringLiteral("資料下載中..."));
     QCOMPARE(m_ui->hideDialogCalls, 1);
     const QString download = m_working.download() + QStringLiteral("lab.bin");
@@ -265,8 +265,8 @@ void TestLabDatabase::noNetworkAndNoArchive()
     QVERIFY(result.downloadTried && !result.downloaded && !result.catalogueLoaded);
     QVERIFY(m_state.PagesDB.isEmpty());
     QCOMPARE(m_ui->dialogs.size(), 2);
-    QCOMPARE(m_ui->dialogs.at(0).kind, 2);
-    QCOMPARE(m_ui->dialogs.at(1).kind, 5);
+    QCOMPARE(m_ui->dialogs.at(0).kind, DlgKind::ProgressMessage);
+    QCOMPARE(m_ui->dialogs.at(1).kind, DlgKind::Information);
     QCOMPARE(m_ui->dialogs.at(1).message, QStringLiteral("網路連線錯誤"));
     QVERIFY(logHas(QStringLiteral("UpdateDB lab.bin download failed.")));
     QVERIFY(!QFile::exists(m_settings + QStringLiteral("lab.bin")));

@@ -1,8 +1,8 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
-#include "transfer/CdAudio.h"
 #include "support/CdImage.h"
 #include "support/ScriptedInteraction.h"
+#include "transfer/CdAudio.h"
 #include "transfer/TrackListFile.h"
 
 #include <QFile>
@@ -140,7 +140,7 @@ void TestCdListing::unreadableDriveShowsReadError()
     QVERIFY(state.TrackList.isEmpty());
     QVERIFY(!ListCD(state, folder, &interaction, true, missing));
     QCOMPARE(interaction.dialogs.size(), 1);
-    QCOMPARE(interaction.dialogs.at(0).kind, 5);
+    QCOMPARE(interaction.dialogs.at(0).kind, DlgKind::Information);
     QCOMPARE(interaction.dialogs.at(0).message, QStringLiteral("光碟片讀取錯誤！"));
 }
 
@@ -150,7 +150,7 @@ void TestCdListing::ripTrackGivesTheDiscPcm()
     const QString cue = MakeAudioCdImage(tmp.filePath(QStringLiteral("disc")), {1, 2, 1});
     const QString wav = tmp.filePath(QStringLiteral("2.wav"));
     QString error;
-    QVERIFY2(CdAudio::RipTrackToWav(cue, 2, wav, nullptr, &error), qPrintable(error));
+    QVERIFY2(RipTrackToWav(cue, 2, wav, nullptr, &error), qPrintable(error));
     QFile bin(tmp.filePath(QStringLiteral("disc/disc.bin")));
     QVERIFY(bin.open(QIODevice::ReadOnly));
     const qint64 sectorBytes = 2352;
@@ -164,9 +164,9 @@ void TestCdListing::ripTrackGivesTheDiscPcm()
     QVERIFY(ripped.mid(44) == track2);
 
     std::atomic_bool cancel{true};
-    QVERIFY(!CdAudio::RipTrackToWav(cue, 1, wav, &cancel, &error));
+    QVERIFY(!RipTrackToWav(cue, 1, wav, &cancel, &error));
     QVERIFY(!QFile::exists(wav));
-    QVERIFY(!CdAudio::RipTrackToWav(cue, 9, wav, nullptr, &error));
+    QVERIFY(!RipTrackToWav(cue, 9, wav, nullptr, &error));
     QVERIFY(error.contains(QLatin1String("9")));
 }
 

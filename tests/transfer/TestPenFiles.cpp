@@ -1,5 +1,5 @@
-#include "transfer/PenFiles.h"
 #include "support/TestPens.h"
+#include "transfer/PenFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
-#include "transfer/CdAudio.h"
 #include "support/CdImage.h"
-#include "transfer/PenNaming.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestPens.h"
+#include "transfer/CdAudio.h"
+#include "transfer/PenNaming.h"
 #include "transfer/TransferJob.h"
 
 #include <QDir>
@@ -292,7 +292,7 @@ void TestTransferJob::transfersFiles()
             QCOMPARE(ListCodes(TestPens::ReadFile(pen + listName)), ExpectedList(codes));
         QCOMPARE(QFile::exists(w.state.BackupDir + QLatin1Char('/') + listName), autoBackup);
         QCOMPARE(w.ui.messages(), QStringList{QStringLiteral("總播放號碼設定中... ")});
-        QCOMPARE(w.ui.dialogs.at(0).kind, 2);
+        QCOMPARE(w.ui.dialogs.at(0).kind, DlgKind::ProgressMessage);
         QVERIFY(!w.ui.dialogVisible);
     } else {
         QVERIFY(w.ui.dialogs.isEmpty());
@@ -369,7 +369,7 @@ void TestTransferJob::stopsBeforeTouchingFiles()
         w.job.findPens = [] { return QStringList(); };
     if (!existing.isEmpty())
         QVERIFY(TestPens::WriteFile(w.pens.at(1) + existing, "old"));
-    w.ui.answers = {-1};
+    w.ui.answers = {Answer::Right};
     TransferJob::Request request = FileRequest(kind, layers, rows);
     request.totalPlayChecked = !memo.isEmpty();
     request.totalPlayNumber = memo;
@@ -399,7 +399,7 @@ void TestTransferJob::waitsForThePen()
     QCOMPARE(lookups, 3);
     QCOMPARE(w.ui.messages(),
              (QStringList{"QUPO未接上！請接上QUPO後繼續", "QUPO未接上！請接上QUPO後繼續"}));
-    QCOMPARE(w.ui.dialogs.at(0).kind, 6);
+    QCOMPARE(w.ui.dialogs.at(0).kind, DlgKind::OkCancel);
     QVERIFY(QFile::exists(w.pens.at(1) + "REC/A/A001/00001.mp3"));
 }
 
@@ -509,7 +509,7 @@ void TestTransferJob::sourceErrorsStop()
 
     QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
     QVERIFY2(w.job.message().contains(bad), qPrintable(w.job.message()));
-    QCOMPARE(w.ui.dialogs.last().kind, 5);
+    QCOMPARE(w.ui.dialogs.last().kind, DlgKind::Information);
     QCOMPARE(w.ui.dialogs.last().message, w.job.message());
     QCOMPARE(w.ui.hideProgressCalls, 1);
     QVERIFY(!w.ui.progressVisible);

@@ -1,5 +1,6 @@
 #include "support/CdImage.h"
 #include "support/TestPens.h"
+#include "support/WindowFixture.h"
 #include "ui/ControlPanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
@@ -15,7 +16,6 @@
 #include <QStandardPaths>
 #include <QStyleOptionSpinBox>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -24,8 +24,8 @@ class TestGui : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void topBarFollowsEveryPage_data();
     void topBarFollowsEveryPage();
     void unchangedColourKeepsPreviousPage();
@@ -43,40 +43,28 @@ private Q_SLOTS:
 private:
     template <typename T = QWidget> T *find(const QString &name) const
     {
-        T *widget = m_form->findChild<T *>(name);
-        if (!widget)
-            qWarning("no widget %s", qPrintable(name));
-        return widget;
+        return m_window.find<T>(name);
     }
     QString currentPage() const { return m_tabs->currentWidget()->objectName(); }
-    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    void click(const QString &name) { m_window.click(name); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    WindowFixture m_window;
     TMainForm *m_form = nullptr;
     QStackedWidget *m_tabs = nullptr;
     ControlPanel *m_bar = nullptr;
 };
 
-void TestGui::initTestCase()
+void TestGui::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("TMPDIR", m_home->path().toLocal8Bit());
-    // No pen and no disc on the test machine.
-    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
-    qputenv("QUPO_CD_DRIVE", m_home->filePath(QStringLiteral("no-drive")).toLocal8Bit());
-    qunsetenv("QUPO_SIMULATED_PEN");
-    QStandardPaths::setTestModeEnabled(true);
-    m_form = new TMainForm;
-    m_form->show();
-    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
+    m_window.init();
+    m_form = m_window.form();
     m_tabs = find<QStackedWidget>(QStringLiteral("MainTabControl"));
     m_bar = find<ControlPanel>(QStringLiteral("ControlPanel"));
 }
 
-void TestGui::cleanupTestCase()
+void TestGui::cleanup()
 {
-    delete m_form;
+    m_window.cleanup();
 }
 
 void TestGui::topBarFollowsEveryPage_data()
@@ -129,7 +117,7 @@ void TestGui::topBarFollowsEveryPage()
     QFETCH(QString, icon);
     m_form->goToPage(1); // a coloured page first, so "unchanged" is visible
     if (index == 4)
-        MessageDialog::setNextAnswer(0); // the label database cannot be fetched here
+        MessageDialog::setNextAnswer(Answer::Centre); // the label database cannot be fetched here
     m_form->goToPage(index);
     QCOMPARE(currentPage(), page);
     QCOMPARE(m_bar->title(), title);
@@ -201,7 +189,7 @@ void TestGui::navigationButtons()
     QFETCH(QString, button);
     QFETCH(QString, to);
     if (from == 4 || to == QLatin1String("TabItem5"))
-        MessageDialog::setNextAnswer(0); // the label database cannot be fetched here
+        MessageDialog::setNextAnswer(Answer::Centre); // the label database cannot be fetched here
     m_form->goToPage(from);
     // A three-picture button acts on release over its pressed look.
     click(button);
@@ -386,16 +374,15 @@ void TestGui::loudnessStepArrowsAreDrawn()
 void TestGui::backupModeNeedsAPen()
 {
     m_form->goToPage(7);
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("BackupModeBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
-    QCOMPARE(m_form->state().OpenDlgMode, 5);
+    QCOMPARE(m_form->state().OpenDlgMode, std::optional(DlgKind::Information));
 
-    const QString pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
+    const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("pen")));
     qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
     click(QStringLiteral("RestoreModeBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem10"));
-    qunsetenv("QUPO_SIMULATED_PEN");
 }
 
 void TestGui::cdButtonWaitsForADisc()
@@ -415,9 +402,9 @@ void TestGui::cdButtonWaitsForADisc()
     // A disc inserted while the notice shows opens the CD page with its tracks.
     click(QStringLiteral("CDBtn"));
     QVERIFY(!notice->isHidden());
-    const QString cue = MakeAudioCdImage(m_home->filePath(QStringLiteral("disc")), {2, 3},
+    const QString cue = MakeAudioCdImage(m_window.path(QStringLiteral("disc")), {2, 3},
                                          {QStringLiteral("Song One"), QString()});
-    qputenv("QUPO_CD_DRIVE", cue.toLocal8Bit());
+    m_window.setSetting(Setting::CdDrive, cue);
     QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("TabItem3"), 5000);
     QVERIFY(notice->isHidden());
     QAbstractItemModel *tracks = find<QTableView>(QStringLiteral("CDGrid"))->model();
@@ -431,7 +418,6 @@ void TestGui::cdButtonWaitsForADisc()
     click(QStringLiteral("CDBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem3"));
     QCOMPARE(tracks->rowCount(), 2);
-    qputenv("QUPO_CD_DRIVE", m_home->filePath(QStringLiteral("no-drive")).toLocal8Bit());
 }
 
 void TestGui::menuExitClosesWindow()

@@ -1,7 +1,7 @@
+#include "online/UpdateServer.h"
+#include "support/TestPens.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
-#include "support/TestPens.h"
-#include "online/UpdateServer.h"
 
 #include <QJsonObject>
 #include <QPushButton>

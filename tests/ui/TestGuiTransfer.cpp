@@ -1,8 +1,9 @@
+#include "support/TestPens.h"
+#include "support/WindowFixture.h"
 #include "ui/AutogenPanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
-#include "support/TestPens.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -25,26 +25,26 @@ class TestGuiTransfer : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void audioFilesReachThePen();
 
 private:
     template <typename T = QWidget> T *find(const QString &name) const
     {
-        return m_form->findChild<T *>(name);
+        return m_window.find<T>(name);
     }
-    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    void click(const QString &name) { m_window.click(name); }
     QString makeWav(const QString &name);
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    WindowFixture m_window;
     QString m_pen;
     TMainForm *m_form = nullptr;
 };
 
 QString TestGuiTransfer::makeWav(const QString &name)
 {
-    const QString path = m_home->filePath(name);
+    const QString path = m_window.path(name);
     QProcess::execute(QStringLiteral("ffmpeg"),
                       {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
                        QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
@@ -53,24 +53,20 @@ QString TestGuiTransfer::makeWav(const QString &name)
     return path;
 }
 
-void TestGuiTransfer::initTestCase()
+void TestGuiTransfer::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("TMPDIR", m_home->path().toLocal8Bit());
-    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
-    m_pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
-    qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
-    qputenv("QUPO_FFPLAY", "/nonexistent/ffplay"); // no finish sound in a test run
-    QStandardPaths::setTestModeEnabled(true);
-    m_form = new TMainForm;
-    m_form->show();
-    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
+    m_window.init([this](WindowFixture &window) {
+        m_pen = TestPens::MakePen(window.path(QStringLiteral("pen")));
+        qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
+        // No finish sound in a test run.
+        window.setSetting(Setting::Ffplay, QStringLiteral("/nonexistent/ffplay"));
+    });
+    m_form = m_window.form();
 }
 
-void TestGuiTransfer::cleanupTestCase()
+void TestGuiTransfer::cleanup()
 {
-    delete m_form;
+    m_window.cleanup();
 }
 
 void TestGuiTransfer::audioFilesReachThePen()

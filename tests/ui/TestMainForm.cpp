@@ -1,6 +1,6 @@
+#include "support/TestPens.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
-#include "support/TestPens.h"
 
 #include <QCheckBox>
 #include <QDir>

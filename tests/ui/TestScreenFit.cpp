@@ -2,7 +2,7 @@
 // bottom row, an open dialog, the file chooser and the log window all lie inside
 // the screen's available area. With QUPO_SCREENSHOT_DIR set, each state is also
 // saved there as a picture of the whole screen.
-#include "app/Interaction.h"
+#include "app/DialogKind.h"
 #include "app/QtTranslations.h"
 #include "ui/FileDialogs.h"
 #include "ui/LogForm.h"
@@ -161,8 +161,7 @@ void TestScreenFit::bottomRowIsReachable()
 void TestScreenFit::messageDialogInsideScreen()
 {
     auto *dialog = m_form->findChild<MessageDialog *>(QStringLiteral("DlgLayout"));
-    dialog->ShowDlg(Interaction::OkCancel,
-                    QStringLiteral("點讀筆中有相同編號的檔案。確定要覆蓋？"));
+    dialog->ShowDlg(DlgKind::OkCancel, QStringLiteral("點讀筆中有相同編號的檔案。確定要覆蓋？"));
     QVERIFY(dialog->isVisible());
     for (const char *name : {"DlgLayout", "DlgLeftBtn", "DlgRightBtn"}) {
         const auto *part = m_form->findChild<QWidget *>(QLatin1String(name));

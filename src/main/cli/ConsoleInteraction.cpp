@@ -12,20 +12,20 @@ ConsoleInteraction::ConsoleInteraction(QTextStream &out, QTextStream &err, QObje
 {
 }
 
-void ConsoleInteraction::showDialog(int, const QString &message)
+void ConsoleInteraction::showDialog(DlgKind, const QString &message)
 {
     m_lastTenth = -1;
     m_err << message.trimmed() << Qt::endl;
 }
 
-int ConsoleInteraction::ask(int kind, const QString &message)
+Interaction::Answer ConsoleInteraction::ask(DlgKind kind, const QString &message)
 {
     showDialog(kind, message);
     if (kind == Information)
-        return 0;
+        return Answer::Centre;
     const bool repeated = message == m_lastQuestion;
     m_lastQuestion = message;
-    return repeated ? -1 : 1;
+    return repeated ? Answer::Right : Answer::Left;
 }
 
 void ConsoleInteraction::hideDialog()

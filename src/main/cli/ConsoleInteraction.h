@@ -18,8 +18,8 @@ class ConsoleInteraction : public Interaction
 public:
     ConsoleInteraction(QTextStream &out, QTextStream &err, QObject *parent = nullptr);
 
-    void showDialog(int kind, const QString &message) override;
-    int ask(int kind, const QString &message) override;
+    void showDialog(DlgKind kind, const QString &message) override;
+    Answer ask(DlgKind kind, const QString &message) override;
     void hideDialog() override;
     void setDialogProgress(int percent) override;
     void showProgress(int current, int total, int percent) override;

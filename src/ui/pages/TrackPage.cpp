@@ -1,9 +1,9 @@
 #include "ui/pages/TrackPage.h"
 
-#include "ui/pages/GainControls.h"
 #include "ui/PictureButton.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
+#include "ui/pages/GainControls.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
