@@ -9,6 +9,7 @@
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
 #include "transfer/TransferJob.h"
+#include "ui/ClickRelay.h"
 #include "ui/ControlPanel.h"
 #include "ui/LayerMenuLayout.h"
 #include "ui/LogForm.h"
@@ -166,6 +167,11 @@ void TMainForm::createSharedSelectors()
                 m_layerLabel->setText(text);
                 m_layerLabel->setProperty("Tag", tag);
             });
+    // The white selector fields open their menus like the picture buttons beside them.
+    for (QWidget *field : std::initializer_list<QWidget *>{m_stkImg, m_stkLabel})
+        connect(ClickRelay::watch(field), &ClickRelay::clicked, this, &TMainForm::openStickerMenu);
+    for (QWidget *field : std::initializer_list<QWidget *>{m_layerImg, m_layerLabel})
+        connect(ClickRelay::watch(field), &ClickRelay::clicked, this, &TMainForm::openLayerMenu);
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
         connect(page, &TrackPage::convertClicked, this,
                 [this, page] { MP3ConvBtnImg2MouseUp(page); });

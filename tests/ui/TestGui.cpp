@@ -2,6 +2,7 @@
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/ControlPanel.h"
+#include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 #include "ui/PageTable.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void homeButtonAndMenuEntries();
     void trackPagesResetOnEntry();
     void sharedSelectorsMoveIntoTrackPages();
+    void selectorFieldsOpenTheirMenus();
+    void loudnessStepArrowsAreDrawn();
     void backupModeNeedsAPen();
     void cdButtonWaitsForADisc();
     void menuExitClosesWindow();
@@ -286,6 +290,85 @@ void TestGui::sharedSelectorsMoveIntoTrackPages()
         QVERIFY(find(QStringLiteral("StkMenuLayout"))->isHidden());
         QVERIFY(find(QStringLiteral("LayerMenuLayout"))->isHidden());
     }
+}
+
+void TestGui::selectorFieldsOpenTheirMenus()
+{
+    m_form->goToPage(3);
+    auto *stkMenu = find(QStringLiteral("StkMenuLayout"));
+    auto *layerMenu = find(QStringLiteral("LayerMenuLayout"));
+    // Like the picture button beside it, the sticker field waits for files.
+    click(QStringLiteral("StkLabel"));
+    QVERIFY(stkMenu->isHidden());
+
+    FileDialogs::setNextFileNames({QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")});
+    click(QStringLiteral("MP3SelBtn"));
+    for (const char *field : {"StkLabel", "StkImg"}) {
+        stkMenu->hide();
+        // The image's edge that the label does not cover.
+        QWidget *target = find(QLatin1String(field));
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 4, 20));
+        QVERIFY2(stkMenu->isVisible(), field);
+    }
+    click(QStringLiteral("StkMenu2Btn"));
+    QVERIFY(stkMenu->isHidden());
+    QCOMPARE(find<QLabel>(QStringLiteral("StkLabel"))->text(), QStringLiteral("四色貼紙"));
+    for (const char *field : {"LayerLabel", "LayerImg"}) {
+        layerMenu->hide();
+        QWidget *target = find(QLatin1String(field));
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 4, 20));
+        QVERIFY2(layerMenu->isVisible(), field);
+    }
+    // A press that slides off the field before release is no click.
+    layerMenu->hide();
+    QWidget *label = find(QStringLiteral("LayerLabel"));
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(-30, 10));
+    QVERIFY(layerMenu->isHidden());
+    m_form->goToPage(3);
+}
+
+void TestGui::loudnessStepArrowsAreDrawn()
+{
+    m_form->goToPage(3);
+    auto *gain = find<QCheckBox>(QStringLiteral("MP3GainCheckBox"));
+    auto *box = find<QDoubleSpinBox>(QStringLiteral("MP3GainNumberBox"));
+    const struct
+    {
+        bool enabled;
+        QColor arrow;
+    } looks[] = {{true, QColor(0x1b, 0x8f, 0xc9)}, {false, QColor(0xb9, 0xc3, 0xcc)}};
+    for (const auto &look : looks) {
+        gain->setChecked(look.enabled);
+        box->setValue(0);
+        QCOMPARE(box->isEnabled(), look.enabled);
+        const QImage image = box->grab().toImage();
+        QStyleOptionSpinBox option;
+        option.initFrom(box);
+        option.subControls = QStyle::SC_All;
+        option.frame = true;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const double ratio = image.devicePixelRatio();
+        for (const QStyle::SubControl part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+            const QRect button =
+                box->style()->subControlRect(QStyle::CC_SpinBox, &option, part, box);
+            QVERIFY(!button.isEmpty());
+            QVERIFY(box->rect().contains(button));
+            // The arrow: a solid stroke of its colour in the button's middle.
+            int strokePixels = 0;
+            for (int y = button.top(); y <= button.bottom(); ++y) {
+                for (int x = button.left(); x <= button.right(); ++x) {
+                    const QColor pixel = image.pixelColor(QPoint(x, y) * ratio);
+                    if (qAbs(pixel.red() - look.arrow.red()) < 24 &&
+                        qAbs(pixel.green() - look.arrow.green()) < 24 &&
+                        qAbs(pixel.blue() - look.arrow.blue()) < 24)
+                        ++strokePixels;
+                }
+            }
+            QVERIFY2(strokePixels >= 12, qPrintable(QString::number(strokePixels)));
+        }
+    }
+    gain->setChecked(false);
 }
 
 void TestGui::backupModeNeedsAPen()

@@ -1,8 +1,10 @@
 #include "app/TerminationSignals.h"
+#include "app/QtTranslations.h"
 #include "device/PenOnUsb.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
 #include "ui/Theme.h"
+#include "ui/UiScale.h"
 
 #include <QApplication>
 
@@ -10,9 +12,10 @@ int main(int argc, char *argv[])
 {
     // Loaded before the window exists and released after it has closed.
     const UsbLibraryScope usb;
-    QApplication app(argc, argv);
+    const auto app = UiScale::MakeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUPO"));
     QApplication::setApplicationVersion(QStringLiteral(QUPO_VERSION));
+    LoadQtTranslations();
     Theme::Apply();
     // Asked to end, the window closes as if the user had closed it: a running
     // transfer stops cleanly and the working folder is removed on the way out.
@@ -22,6 +25,6 @@ int main(int argc, char *argv[])
     QObject::connect(&termination, &TerminationSignals::received, &form, &QWidget::close);
     TLogForm logForm;
     form.setLogForm(&logForm);
-    form.show();
-    return app.exec();
+    const auto host = UiScale::ShowFitted(&form);
+    return app->exec();
 }
