@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 ConsoleInteraction::ConsoleInteraction(QTextStream &out, QTextStream &err, QObject *parent)
     : Interaction(parent)
@@ -79,4 +80,14 @@ CliWorkspace::~CliWorkspace()
     m_err.flush();
     SetDebugLogPath({});
     m_folder.remove();
+}
+
+QStringList PresentFolders(const QStringList &folders)
+{
+    QStringList present;
+    for (const QString &folder : folders) {
+        if (QFileInfo(folder).isDir())
+            present << folder;
+    }
+    return present;
 }

@@ -55,3 +55,7 @@ private:
     QTextStream &m_err;
     WorkingFolder m_folder;
 };
+
+// The folders of `folders` that exist now: the pens given on the command line
+// that are still attached.
+QStringList PresentFolders(const QStringList &folders);

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -24,13 +25,8 @@ QString Tr(const char *text)
 
 bool IsBarcode(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(text).hasMatch();
 }
 
 // The label database brought up to date as the paging page does, and the lookup on it.
@@ -227,14 +223,7 @@ int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err)
     job.extractBookLab = [&catalogue](const QString &key) {
         return catalogue.database.ExtractBookLab(key);
     };
-    job.findPens = [pens] {
-        QStringList present;
-        for (const QString &pen : pens) {
-            if (QFileInfo(pen).isDir())
-                present << pen;
-        }
-        return present;
-    };
+    job.findPens = [pens] { return PresentFolders(pens); };
     const PairingJob::Result result =
         job.run({options.start, options.single, options.four, QStringList()});
     if (result.outcome == PairingJob::Outcome::NoSticker)
