@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DialogKind.h"
+#include "catalogue/CatalogueSelection.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,13 +44,7 @@ struct AppState
     qint32 HttpProgress = 0;
     std::optional<DlgKind> OpenDlgMode;
     Answer OpenDlgResult = Answer::Centre;
-    QString ISBN_No;
-    QString ISBN_Type;
-    bool ISBN_Y = false;
-    QStringList ISBN_List_No;
-    QStringList ISBN_List_Title;
-    QStringList ISBN_List_CD;
-    QStringList ISBN_List_Str;
+    CatalogueSelection Catalogue;
     QStringList PagesDB;
     bool HttpDone = false;
     bool UpperwardLock = false;

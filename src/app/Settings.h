@@ -18,6 +18,8 @@ inline constexpr SettingKey DownloadPage{"server/downloadPage", "QUPO_DOWNLOAD_P
                                          "https://www.qupo.com.tw/download/linux"};
 // Empty: the server's /QUPO/gmp.list.
 inline constexpr SettingKey BookList{"server/bookList", "QUPO_BOOK_LIST", ""};
+// The online book list that the ISBN page's browse button opens; none is built in.
+inline constexpr SettingKey BookCatalogue{"server/bookCatalogue", "QUPO_BOOK_CATALOGUE", ""};
 // The real value is supplied with the build's qupo.ini; the placeholder only keeps
 // the shape (32 letters and digits). Never log or show it.
 inline constexpr SettingKey LabPassword{"server/labPassword", "QUPO_LAB_PASSWORD",

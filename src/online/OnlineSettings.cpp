@@ -28,6 +28,11 @@ QString BookListUrl()
     return address.isEmpty() ? ServerUrl(QStringLiteral("/QUPO/gmp.list")) : address;
 }
 
+QString BookCatalogueUrl()
+{
+    return ReadSetting(Setting::BookCatalogue).trimmed();
+}
+
 QString LabPassword()
 {
     return ReadSetting(Setting::LabPassword);

@@ -5,6 +5,7 @@
 #include "app/Interaction.h"
 #include "app/Version.h"
 #include "device/PenDetection.h"
+#include "online/LabDatabase.h"
 #include "transfer/CdAudio.h"
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
@@ -83,7 +84,13 @@ void TMainForm::createPages(const QString &dirIni)
         large, m_mainTabControl);
     m_cdPage = new TrackPage(TrackPage::Cd, m_mainTabControl);
     m_mp3Page = new TrackPage(TrackPage::Files, m_mainTabControl);
-    m_pagingPage = new PagingPage(m_mainTabControl);
+    m_pagingPage = new PagingPage(m_state, *m_interaction, m_work, m_mainTabControl);
+    m_pagingPage->extractBookLab = [this](const QString &key) {
+        return m_labDatabase ? m_labDatabase->ExtractBookLab(key) : QString();
+    };
+    m_pagingPage->findPens = [this] {
+        return DetectPen(false) > 0 ? m_state.QupoPath : QStringList();
+    };
     m_settingsPage = new SettingsPage(m_state, dirIni, m_mainTabControl);
     m_historyPage = new HistoryPage(m_mainTabControl);
     m_backupModePage = new ModePage(

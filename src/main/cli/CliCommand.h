@@ -25,3 +25,5 @@ int RunTextbooks(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunMemo(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunCard(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunInspect(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunFindIsbn(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err);

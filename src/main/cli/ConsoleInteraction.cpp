@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 ConsoleInteraction::ConsoleInteraction(QTextStream &out, QTextStream &err, QObject *parent)
     : Interaction(parent)

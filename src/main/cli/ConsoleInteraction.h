@@ -60,3 +60,4 @@ private:
     QTextStream &m_err;
     WorkingFolder m_folder;
 };
+

@@ -32,6 +32,16 @@ constexpr CliCommand Commands[] = {
     {"card", "CARD START END [--overwrite] [--backup DIR | --no-backup] --pen DIR [--pen DIR ...]",
      "write magazine card CARD for single-colour numbers START to END onto pen folders", RunCard},
     {"inspect", "[--json] PENROOT", "what a pen folder holds and which codes play it", RunInspect},
+    {"find-isbn", "ISBN",
+     "bring the label database up to date and print the books and sets found for a barcode; "
+     "several CD books are told apart by the disc in the drive",
+     RunFindIsbn},
+    {"paging",
+     "--isbn ISBN [--pick N] [--books this|all|K,K,...] --start P [--single N | --four N] "
+     "--pair-only --pen DIR [--pen DIR ...]",
+     "choose the books of a barcode and pair them: prints paging number, code name and sticker "
+     "range per book and puts the label files into each pen's MARK folder",
+     RunPaging},
 };
 
 void PrintUsage(QTextStream &err)
