@@ -2,18 +2,18 @@
 
 #include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "app/Interaction.h"
+#include "app/OffThread.h"
+#include "history/HistoryLog.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "app/DebugLog.h"
-#include "history/HistoryLog.h"
-#include "app/Interaction.h"
 #include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -38,19 +38,6 @@ int StickerNumber(const TrackRow &row)
     bool ok = false;
     const int number = row.number.trimmed().toInt(&ok);
     return ok ? number : -1;
-}
-
-// Runs `work` on a worker thread and waits on a local event loop, so a slow pen
-// does not freeze the window and the staging of later rows goes on meanwhile.
-template <typename Work> void RunOffThread(Work work)
-{
-    QThread *thread = QThread::create(work);
-    QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
 }
 
 } // namespace
