@@ -36,6 +36,13 @@ QStringList SplitLine(const QString &line)
     return fields;
 }
 
+QStringList Cells(const QString &line)
+{
+    QStringList cells = SplitLine(line);
+    cells.resize(ColumnCount);
+    return cells;
+}
+
 QStringList Headers(int mode)
 {
     const bool transfer = mode == HistoryLog::Transfer;

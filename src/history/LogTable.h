@@ -24,6 +24,9 @@ inline constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 // gives an empty field; an empty rest after the last comma gives none. No quoting.
 QStringList SplitLine(const QString &line);
 
+// The six cells a line fills: its first six fields, empty where it has fewer.
+QStringList Cells(const QString &line);
+
 // The header texts of the six columns for mode 1 (transfer) or another (paging).
 QStringList Headers(int mode);
 

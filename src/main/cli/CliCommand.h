@@ -21,3 +21,6 @@ int RunPens(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersions(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunUpdateDb(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunBackup(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunRestore(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunLog(const QStringList &args, QTextStream &out, QTextStream &err);

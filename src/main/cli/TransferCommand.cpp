@@ -141,14 +141,7 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
         state.BackupDir = QFileInfo(options.backup).absoluteFilePath();
         state.AutoBackup = true;
     } else {
-        bool exists = false;
-        const QString line = BackupFolder::ReadDirIniLine(
-            AppFolders::SettingsFolder() + QStringLiteral("dir.ini"), &exists);
-        BackupFolder::Choice choice;
-        if (exists)
-            choice = BackupFolder::ParseDirIniLine(line);
-        if (choice.dir.isEmpty())
-            choice = {AppFolders::DefaultBackupDir(AppFolders::HomeFolder()), choice.autoBackup};
+        const BackupFolder::Choice choice = SavedBackupChoice();
         state.BackupDir = choice.dir;
         state.AutoBackup = choice.autoBackup && !options.noBackup;
     }

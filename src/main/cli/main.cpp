@@ -21,6 +21,15 @@ constexpr CliCommand Commands[] = {
      "--pen DIR [--pen DIR ...] FILE...",
      "encode, adjust and copy audio files onto pen folders under sticker numbers from N",
      RunTransfer},
+    {"backup", "PENROOT [--all] [--backup DIR]",
+     "copy the pen's recordings (--all: every file) into the backup folder", RunBackup},
+    {"restore", "PENROOT [--all] [--backup DIR]",
+     "copy the backed-up recordings (--all: also .mp3 and .lab files) back onto the pen",
+     RunRestore},
+    {"log", "trans|page [--find TEXT] [--backup DIR]",
+     "transfer or paging history, newest first, fields separated by tabs; --find: the newest "
+     "entry holding TEXT",
+     RunLog},
 };
 
 void PrintUsage(QTextStream &err)
