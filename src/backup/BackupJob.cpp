@@ -134,13 +134,11 @@ BackupJob::Outcome BackupJob::run(const Request &request)
     }
 
     m_message = completionMessage(request, penNote);
-    closeProgress.dismiss();
-    m_interaction.showDialog(Interaction::Information, m_message);
-    m_interaction.keepAlive();
     if (playFinishSound)
         playFinishSound();
     else
         PlayFinishAudio(&m_interaction);
+    closeProgress.dismiss();
     m_interaction.ask(Interaction::Information, m_message);
     return m_failed.isEmpty() ? Outcome::Completed : Outcome::CompletedWithFailures;
 }
