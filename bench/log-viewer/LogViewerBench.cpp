@@ -98,6 +98,6 @@ int main(int argc, char *argv[])
     eager.show();
     QApplication::processEvents();
     eager.viewport()->grab();
-    out << "every cell filled at opening: " << timer.nsecsElapsed() / 1e6 << " ms\n";
+    out << "every cell filled at opening: " << timer.nsecsElapsed() / 1e6 << " ms" << Qt::endl;
     return 0;
 }
