@@ -55,6 +55,18 @@ QString ReadDirIniLine(const QString &path, bool *exists)
     return QString::fromUtf8(line);
 }
 
+Choice ReadSaved(const QString &dirIniPath, const QString &defaultDir)
+{
+    bool exists = false;
+    const QString line = ReadDirIniLine(dirIniPath, &exists);
+    Choice choice;
+    if (exists)
+        choice = ParseDirIniLine(line);
+    if (choice.dir.isEmpty())
+        choice.dir = defaultDir;
+    return choice;
+}
+
 Choice LoadAtStart(const QString &dirIniPath, const QString &defaultDir)
 {
     bool exists = false;

@@ -29,6 +29,10 @@ QString DirIniLine(const QString &dir, bool autoBackup);
 // Reading errors are ignored: whatever was read is returned.
 QString ReadDirIniLine(const QString &path, bool *exists);
 
+// The saved choice without touching anything: what dir.ini says, with
+// `defaultDir` when the file is missing or names no folder.
+Choice ReadSaved(const QString &dirIniPath, const QString &defaultDir);
+
 // Start-up: reads dir.ini when it exists (an empty folder there falls back to
 // the default) and creates the folder; otherwise takes the default folder with
 // auto backup on, writes dir.ini from it and creates the folder.

@@ -100,8 +100,16 @@ void TMainForm::createPages(const QString &dirIni)
           Art("icon_restore")}},
         large, m_mainTabControl);
     m_backupModePage->addBackButton(QStringLiteral("BackResBackBtn"));
-    m_backupPage = new FolderBrowserPage(FolderBrowserPage::Backup, m_mainTabControl);
-    m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_mainTabControl);
+    m_backupPage =
+        new FolderBrowserPage(FolderBrowserPage::Backup, m_state, *m_interaction, m_mainTabControl);
+    m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_state, *m_interaction,
+                                          m_mainTabControl);
+    for (FolderBrowserPage *page : {m_backupPage, m_restorePage}) {
+        page->findPens = [this] {
+            DetectPen(false);
+            return m_state.QupoPath;
+        };
+    }
     m_toolsPage = new ModePage(
         QStringLiteral("TabItem11"), {},
         {{QStringLiteral("PlayEditBtn"), tr("總播放編輯"), Art("card_playedit"),
@@ -239,7 +247,8 @@ void TMainForm::connectNavigation()
 
     for (Page *page :
          std::initializer_list<Page *>{m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage,
-                                       m_toolsPage, m_playEditPage, m_cardPage, m_textbookPage})
+                                       m_toolsPage, m_playEditPage, m_cardPage, m_textbookPage,
+                                       m_backupPage, m_restorePage})
         connect(page, &Page::backgroundEntered, this, &TMainForm::Rectangle2MouseEnter);
     connect(m_backupModePage, &Page::backgroundEntered, this, &TMainForm::Rectangle7MouseEnter);
     connect(m_historyPage, &Page::backgroundEntered, this, [this] {
@@ -431,6 +440,7 @@ void TMainForm::backupModeChosen(bool restore)
         return;
     }
     goToPage(restore ? RestoreFolders : BackupFolders);
+    (restore ? m_restorePage : m_backupPage)->open();
 }
 
 void TMainForm::MP3GainCheckBoxChange(QCheckBox *changed)
@@ -453,8 +463,11 @@ void TMainForm::openHistoryLog(int kind)
 {
     if (!m_logForm)
         return;
+    m_logForm->SetPath(m_state.BackupDir);
+    m_logForm->SetMode(kind);
     m_logForm->setWindowTitle(kind == 1 ? tr("智慧傳輸 歷史資料查詢")
                                         : tr("智慧分頁 歷史資料查詢"));
+    m_logForm->move(frameGeometry().center() - m_logForm->rect().center());
     m_logForm->show();
     m_logForm->raise();
 }

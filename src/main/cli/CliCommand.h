@@ -27,3 +27,6 @@ int RunCard(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunInspect(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunFindIsbn(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunBackup(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunRestore(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunLog(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -89,3 +89,9 @@ CliWorkspace::~CliWorkspace()
     SetDebugLogPath({});
     m_folder.remove();
 }
+
+BackupFolder::Choice SavedBackupChoice()
+{
+    return BackupFolder::ReadSaved(AppFolders::SettingsFolder() + QStringLiteral("dir.ini"),
+                                   AppFolders::DefaultBackupDir(AppFolders::HomeFolder()));
+}

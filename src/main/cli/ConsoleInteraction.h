@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppFolders.h"
+#include "app/BackupFolder.h"
 #include "app/Interaction.h"
 
 #include <QTextStream>
@@ -61,3 +62,6 @@ private:
     WorkingFolder m_folder;
 };
 
+// The backup folder and auto-backup switch the window would use: dir.ini in the
+// settings folder, else the default folder. Creates nothing.
+BackupFolder::Choice SavedBackupChoice();

@@ -42,6 +42,15 @@ constexpr CliCommand Commands[] = {
      "choose the books of a barcode and pair them: prints paging number, code name and sticker "
      "range per book and puts the label files into each pen's MARK folder",
      RunPaging},
+    {"backup", "PENROOT [--all] [--backup DIR]",
+     "copy the pen's recordings (--all: every file) into the backup folder", RunBackup},
+    {"restore", "PENROOT [--all] [--backup DIR]",
+     "copy the backed-up recordings (--all: also .mp3 and .lab files) back onto the pen",
+     RunRestore},
+    {"log", "trans|page [--find TEXT] [--backup DIR]",
+     "transfer or paging history, newest first, fields separated by tabs; --find: the newest "
+     "entry holding TEXT",
+     RunLog},
 };
 
 void PrintUsage(QTextStream &err)
