@@ -21,7 +21,7 @@ QStringList WaitForPen(Interaction &interaction, const std::function<QStringList
         if (!pens.isEmpty())
             return pens;
         // Only the continue button goes on; cancel or a dialog closed with the window stops.
-        if (interaction.ask(Interaction::OkCancel, PenMissingText()) != 1)
+        if (interaction.ask(Interaction::OkCancel, PenMissingText()) != Answer::Left)
             return {};
     }
 }
