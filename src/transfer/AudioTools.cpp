@@ -23,18 +23,12 @@ QString Ffplay()
     return ReadSetting(QStringLiteral("tools/ffplay"), "QUPO_FFPLAY", QStringLiteral("ffplay"));
 }
 
-QStringList EncodeArguments(const QString &input, const QString &output)
+namespace {
+
+// LAME at 192 kbit/s CBR into a bare MP3 stream: no tags, no cover, no chapters.
+QStringList Mp3Output(const QString &output)
 {
-    return {QStringLiteral("-nostdin"),
-            QStringLiteral("-hide_banner"),
-            QStringLiteral("-loglevel"),
-            QStringLiteral("error"),
-            QStringLiteral("-y"),
-            QStringLiteral("-i"),
-            input,
-            QStringLiteral("-map"),
-            QStringLiteral("0:a:0"),
-            QStringLiteral("-map_metadata"),
+    return {QStringLiteral("-map_metadata"),
             QStringLiteral("-1"),
             QStringLiteral("-map_chapters"),
             QStringLiteral("-1"),
@@ -52,6 +46,42 @@ QStringList EncodeArguments(const QString &input, const QString &output)
             QStringLiteral("-f"),
             QStringLiteral("mp3"),
             output};
+}
+
+QStringList QuietOverwrite()
+{
+    return {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"), QStringLiteral("-y")};
+}
+
+} // namespace
+
+QStringList EncodeArguments(const QString &input, const QString &output)
+{
+    return QuietOverwrite() +
+           QStringList{QStringLiteral("-i"), input, QStringLiteral("-map"),
+                       QStringLiteral("0:a:0")} +
+           Mp3Output(output);
+}
+
+QStringList JoinArguments(const QStringList &inputs, const QString &output)
+{
+    if (inputs.size() == 1)
+        return EncodeArguments(inputs.first(), output);
+    QStringList arguments = QuietOverwrite();
+    QString graph;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        arguments << QStringLiteral("-i") << inputs.at(i);
+        // Inputs of different rates or channel counts are brought to one format first.
+        graph +=
+            QStringLiteral("[%1:a:0]aresample=44100,aformat=channel_layouts=stereo[a%1];").arg(i);
+    }
+    for (qsizetype i = 0; i < inputs.size(); ++i)
+        graph += QStringLiteral("[a%1]").arg(i);
+    graph += QStringLiteral("concat=n=%1:v=0:a=1[out]").arg(inputs.size());
+    arguments << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
+              << QStringLiteral("[out]");
+    return arguments + Mp3Output(output);
 }
 
 QStringList GainArguments(const QString &gain, const QString &mp3)

@@ -18,6 +18,9 @@ QString Ffplay();
 // audio stream only, no cover picture, no tags, no chapters.
 QStringList EncodeArguments(const QString &input, const QString &output);
 
+// Several audio inputs, in order, joined into one MP3 with the same settings.
+QStringList JoinArguments(const QStringList &inputs, const QString &output);
+
 // In-place loudness adjustment: -r -c -d GAIN FILE.
 QStringList GainArguments(const QString &gain, const QString &mp3);
 

@@ -2,13 +2,14 @@
 
 #include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "app/Interaction.h"
+#include "history/HistoryLog.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "app/DebugLog.h"
-#include "history/HistoryLog.h"
-#include "app/Interaction.h"
 #include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"
+#include "transfer/PenWriting.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
@@ -26,8 +27,6 @@ QString Tr(const char *text)
     return QCoreApplication::translate("TransferJob", text);
 }
 
-const char *PenMarker = "BOOK/OPEN.GMP";
-
 QChar LayerLetter(const TrackRow &row)
 {
     return row.layer.isEmpty() ? QChar() : row.layer.at(0);
@@ -38,19 +37,6 @@ int StickerNumber(const TrackRow &row)
     bool ok = false;
     const int number = row.number.trimmed().toInt(&ok);
     return ok ? number : -1;
-}
-
-// Runs `work` on a worker thread and waits on a local event loop, so a slow pen
-// does not freeze the window and the staging of later rows goes on meanwhile.
-template <typename Work> void RunOffThread(Work work)
-{
-    QThread *thread = QThread::create(work);
-    QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
 }
 
 } // namespace
@@ -87,27 +73,12 @@ TransferJob::Outcome TransferJob::stop(const QString &message, bool inform)
 
 bool TransferJob::waitForPen()
 {
-    m_state.OpenDlgResult = 0;
-    for (;;) {
-        m_state.QupoPath = findPens ? findPens() : QStringList();
-        for (QString &pen : m_state.QupoPath) {
-            if (!pen.endsWith(QLatin1Char('/')))
-                pen += QLatin1Char('/');
-        }
-        if (!m_state.QupoPath.isEmpty())
-            return true;
-        m_state.OpenDlgResult =
-            m_interaction.ask(Interaction::OkCancel, Tr("QUPO未接上！請接上QUPO後繼續"));
-        if (m_state.OpenDlgResult < 0)
-            return false;
-    }
+    return PenWriting::WaitForPen(m_state, m_interaction, findPens);
 }
 
 bool TransferJob::copyFile(const QString &source, const QString &destination, QString *error)
 {
-    bool ok = false;
-    RunOffThread([&] { ok = PenFiles::CopyFile(source, destination, error); });
-    return ok;
+    return PenWriting::CopyWithoutFreezing(source, destination, error);
 }
 
 TransferJob::Outcome TransferJob::transfer(const Request &request)
@@ -209,16 +180,20 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
 
     // A pen that is pulled out leaves its mount folder behind, empty: remember which
     // roots carried the marker so a copy never lands on the computer's own disk.
-    QList<bool> hadMarker;
-    for (const QString &pen : std::as_const(m_state.QupoPath))
-        hadMarker << QFileInfo::exists(pen + QLatin1String(PenMarker));
+    const QList<bool> hadMarker = PenWriting::MarkerPresence(m_state.QupoPath);
 
     // Without a backup folder nothing may be written relative to "/".
     const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
 
     QList<StagingPipeline::Item> items;
-    for (int i : std::as_const(checkedRows))
-        items.append({i, request.fromCd, request.fromCd ? QString() : request.files.value(i)});
+    for (int i : std::as_const(checkedRows)) {
+        StagingPipeline::Item item;
+        item.row = i;
+        item.fromCd = request.fromCd;
+        if (!request.fromCd)
+            item.file = request.files.value(i);
+        items.append(item);
+    }
     StagingPipeline pipeline({staging,
                               request.drive.isEmpty() ? CdAudio::DriveSetting() : request.drive,
                               request.gainText, QThread::idealThreadCount()},
@@ -272,8 +247,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
         }
         for (int p = 0; p < m_state.QupoPath.size(); ++p) {
             const QString &pen = m_state.QupoPath.at(p);
-            if (!QFileInfo(pen).isDir() ||
-                (hadMarker.value(p) && !QFileInfo::exists(pen + QLatin1String(PenMarker)))) {
+            if (!PenWriting::StillAttached(pen, hadMarker.value(p))) {
                 return failRows(Tr("無法寫入 %1：找不到點讀筆 %2").arg(pen + relative, pen));
             }
             if (!copyFile(staged, pen + relative, &error))

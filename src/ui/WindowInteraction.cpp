@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMessageBox>
 
 namespace {
 
@@ -102,6 +103,22 @@ QStringList WindowInteraction::chooseFiles(const QString &caption, const QString
 QString WindowInteraction::chooseFolder(const QString &caption, const QString &start)
 {
     return FileDialogs::ChooseFolder(m_window, caption, start);
+}
+
+void WindowInteraction::messageBox(const QString &message)
+{
+    QMessageBox::information(m_window, QCoreApplication::applicationName(), message);
+}
+
+bool WindowInteraction::askSourceFolder(QString *folder)
+{
+    const QString chosen = FileDialogs::ChooseFolder(
+        m_window, QCoreApplication::translate("WindowInteraction", "請選擇檔案來源的目錄"),
+        *folder);
+    if (chosen.isEmpty())
+        return false;
+    *folder = chosen;
+    return true;
 }
 
 void WindowInteraction::keepAlive()

@@ -28,6 +28,8 @@ public:
     bool askSequentialNumbering() override;
     QStringList chooseFiles(const QString &caption, const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &start) override;
+    void messageBox(const QString &message) override;
+    bool askSourceFolder(QString *folder) override;
     void keepAlive() override;
 
 private:

@@ -28,6 +28,11 @@ int ConsoleInteraction::ask(int kind, const QString &message)
     return repeated ? -1 : 1;
 }
 
+void ConsoleInteraction::messageBox(const QString &message)
+{
+    showDialog(Information, message);
+}
+
 void ConsoleInteraction::hideDialog()
 {
     m_lastTenth = -1;

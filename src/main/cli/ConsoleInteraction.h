@@ -29,6 +29,9 @@ public:
     bool askSequentialNumbering() override { return true; }
     QStringList chooseFiles(const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    void messageBox(const QString &message) override;
+    // No one can choose a folder here: the command names it with an option.
+    bool askSourceFolder(QString *) override { return false; }
     void keepAlive() override;
 
 private:
