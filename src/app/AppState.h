@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/CatalogueSelection.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,13 +42,7 @@ struct AppState
     qint32 HttpProgress = 0;
     qint32 OpenDlgMode = 0;
     qint32 OpenDlgResult = 0;
-    QString ISBN_No;
-    QString ISBN_Type;
-    bool ISBN_Y = false;
-    QStringList ISBN_List_No;
-    QStringList ISBN_List_Title;
-    QStringList ISBN_List_CD;
-    QStringList ISBN_List_Str;
+    CatalogueSelection Catalogue;
     QStringList PagesDB;
     bool HttpDone = false;
     bool UpperwardLock = false;
