@@ -5,6 +5,7 @@
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "app/ToolRunner.h"
+#include "catalogue/CatalogueRecord.h"
 #include "device/PenDetection.h"
 #include "history/HistoryLog.h"
 #include "online/HttpClient.h"
@@ -73,6 +74,15 @@ PagingJob::Outcome PagingJob::run(const Request &request)
     m_written.clear();
     m_sources = QList<QStringList>(request.books.size());
     m_sourceFolder = request.sourceFolder;
+    m_types.clear();
+    m_sourceFields.clear();
+    m_trackCounts.clear();
+    for (const Book &book : request.books) {
+        const QStringList fields = SplitRecord(book.record);
+        m_types << RecordValue(fields, RecordField::Type);
+        m_sourceFields << RecordValue(fields, RecordField::Source);
+        m_trackCounts << RecordValue(fields, RecordField::TrackCount);
+    }
     // A cancel belongs to the run it was pressed in: nothing pending is taken over.
     m_cancel = false;
     m_progressShown = false;
@@ -107,6 +117,13 @@ QString PagingJob::drive() const
     return m_request.drive.isEmpty() ? CdAudio::DriveSetting() : m_request.drive;
 }
 
+bool PagingJob::discMatches(int row) const
+{
+    return MatchDiscToRecord(
+        m_request.books.at(row).record,
+        ReadTrackListLines(m_folder.file(QLatin1String(CdAudio::TrackListFileName))));
+}
+
 int PagingJob::discKind()
 {
     if (detectDisc)
@@ -139,8 +156,9 @@ PagingJob::Outcome PagingJob::build()
     if (books.isEmpty())
         return Outcome::Stopped;
     QList<PagingRules::RowCheck> checks;
-    for (const Book &book : books)
-        checks.append({book.title, book.typeField, book.sourceField, book.trackCount});
+    for (qsizetype i = 0; i < books.size(); ++i)
+        checks.append(
+            {books.at(i).title, m_types.at(i), m_sourceFields.at(i), m_trackCounts.at(i)});
     QString refusal = PagingRules::CheckRows(checks);
     for (qsizetype i = 0; refusal.isEmpty() && i < books.size(); ++i) {
         if (CodeName(books.at(i)).isEmpty())
@@ -165,7 +183,7 @@ PagingJob::Outcome PagingJob::build()
     const auto enableAgain = qScopeGuard([this] { Q_EMIT pageAreaEnabledChanged(true); });
 
     Outcome outcome = Outcome::Stopped;
-    switch (PagingRules::RunKindOf(books.first().typeField)) {
+    switch (PagingRules::RunKindOf(m_types.first())) {
     case RunKind::None:
         return Outcome::Stopped;
     case RunKind::CdBooks:
@@ -212,7 +230,7 @@ PagingJob::Outcome PagingJob::build()
 PagingJob::Outcome PagingJob::buildFromCds()
 {
     const QList<Book> &books = m_request.books;
-    const QString type = books.first().typeField.trimmed();
+    const QString &type = m_types.first();
     if (type == QLatin1String("C") || type == QLatin1String("K")) {
         QStringList discs;
         for (const Book &book : books) {
@@ -248,7 +266,7 @@ PagingJob::Outcome PagingJob::buildFromCds()
                 continue;
             }
         }
-        if (!matchDisc || !matchDisc(books.at(row).record)) {
+        if (!discMatches(row)) {
             m_interaction.hideProgress();
             EjectCD(drive());
             const Book &book = books.at(row);
@@ -268,13 +286,12 @@ PagingJob::Outcome PagingJob::buildFromCds()
         // the earlier ones are encoded and copied.
         QList<StagingPipeline::Item> items;
         for (int r = row; r < books.size(); ++r) {
-            if (r > row && !matchDisc(books.at(r).record))
+            if (r > row && !discMatches(r))
                 break;
             StagingPipeline::Item item;
             item.row = r;
             item.fromCd = true;
-            item.tracks =
-                PagingRules::ExpandTrackList(books.at(r).sourceField, books.at(r).trackCount);
+            item.tracks = PagingRules::ExpandTrackList(m_sourceFields.at(r), m_trackCounts.at(r));
             item.name = CodeName(books.at(r));
             items.append(item);
         }
@@ -418,8 +435,8 @@ PagingJob::Outcome PagingJob::prepareDataDisc()
     }
     const QString disc = m_state.CDDir;
     for (int row = 0; row < m_request.books.size(); ++row) {
-        const std::optional<QStringList> parts = PagingRules::ChooseAlternative(
-            m_request.books.at(row).sourceField, [&disc](const QString &part) {
+        const std::optional<QStringList> parts =
+            PagingRules::ChooseAlternative(m_sourceFields.at(row), [&disc](const QString &part) {
                 return QFileInfo(disc + QLatin1Char('/') + part).isFile();
             });
         if (!parts) {
@@ -457,7 +474,7 @@ PagingJob::Outcome PagingJob::prepareArchives()
     for (int row = 0; row < m_request.books.size(); ++row) {
         if (cancelled())
             return Outcome::Cancelled;
-        const QString address = m_request.books.at(row).sourceField.trimmed();
+        const QString &address = m_sourceFields.at(row);
         const QString unpacked = zipRoot + QString::number(row) + QLatin1Char('/');
         QDir().mkpath(unpacked);
         m_interaction.showDialog(Interaction::CancellableDownload,
@@ -522,8 +539,7 @@ PagingJob::Outcome PagingJob::prepareFileLists()
     bool failed = false;
     for (int row = 0; row < m_request.books.size(); ++row) {
         bool local = false;
-        const QStringList items =
-            PagingRules::SourceItems(m_request.books.at(row).sourceField, &local);
+        const QStringList items = PagingRules::SourceItems(m_sourceFields.at(row), &local);
         for (int item = 0; item < items.size(); ++item) {
             if (cancelled())
                 return Outcome::Cancelled;

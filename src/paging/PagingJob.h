@@ -31,7 +31,8 @@ public:
         Completed,
     };
 
-    // One paging row: the grid's cells and the fields of the book's record.
+    // One paging row: the grid's cells and the book's catalogue record, which
+    // gives the type (field 5), the source (field 8) and the disc's tracks.
     struct Book
     {
         QString title;        // column 0
@@ -40,10 +41,7 @@ public:
         QString discEntry;    // the book's ISBN_List_CD entry (disc number of C and K)
         QString audioFile;    // column 5 as the user picked it (types E and F)
         QString labelFile;    // column 4 (types E and F)
-        QString record;       // the raw catalogue line, for the disc match
-        QString typeField;    // record field 5
-        QString sourceField;  // record field 8
-        QString trackCount;   // record field 9
+        QString record;       // ISBN_List_Str entry
     };
 
     struct Request
@@ -61,8 +59,6 @@ public:
 
     // Pen discovery: the roots of the attached pens. Required.
     std::function<QStringList()> findPens;
-    // Whether the disc just listed is the disc of a catalogue record. Required for CD books.
-    std::function<bool(const QString &record)> matchDisc;
     // Disc detection: 0 none, 1 audio CD, 2 data disc (state.CDDir its folder).
     // Defaults to DetectCD on the request's drive.
     std::function<int(const QString &drive)> detectDisc;
@@ -106,12 +102,17 @@ private:
     bool cancelled();
     void showRowProgress(int row);
     QString drive() const;
+    bool discMatches(int row) const;
     int discKind();
 
     AppState &m_state;
     Interaction &m_interaction;
     const WorkingFolder &m_folder;
     Request m_request;
+    // Fields 5, 8 and 9 of each book's record, trimmed.
+    QStringList m_types;
+    QStringList m_sourceFields;
+    QStringList m_trackCounts;
     QString m_message;
     QStringList m_written;
     QList<QStringList> m_sources;

@@ -118,10 +118,6 @@ struct World
         QDir().mkpath(state.BackupDir);
         job.findPens = [this] { return pens; };
         job.playFinishSound = [this] { ++sounds; };
-        // The disc matches a record naming its track count.
-        job.matchDisc = [this](const QString &record) {
-            return state.TrackList.size() == record.toInt();
-        };
     }
 
     // The prepared label file that pairing leaves for a code name.
@@ -172,15 +168,34 @@ struct World
     }
 };
 
+// A book row with its catalogue record; `lengths` are the seconds of the tracks
+// of the book's audio CD.
 PagingJob::Book MakeBook(const QString &title, int page, const QString &type,
-                         const QString &source = {})
+                         const QString &source = {}, const QString &disc = {},
+                         const QList<int> &lengths = {})
 {
     PagingJob::Book book;
     book.title = title;
     book.pageNumber = QString::number(page);
     book.stickerRange = QString::number(100 + page);
-    book.typeField = type;
-    book.sourceField = source;
+    book.discEntry = disc;
+    const auto length = [&](qsizetype i) {
+        return lengths.isEmpty() ? QString() : QString::number(lengths.at(i));
+    };
+    book.record = QStringList{QStringLiteral("%1").arg(page, 5, 10, QLatin1Char('0')),
+                              title,
+                              "",
+                              "@9789860000000",
+                              "",
+                              type,
+                              "",
+                              disc,
+                              source,
+                              lengths.isEmpty() ? QString() : QString::number(lengths.size()),
+                              length(0),
+                              length(qMin<qsizetype>(1, lengths.size() - 1)),
+                              length(lengths.size() - 1)}
+                      .join(QLatin1Char(','));
     return book;
 }
 
@@ -238,15 +253,8 @@ void TestPagingJob::twoCdBooksOnTwoDiscs()
     };
     PagingJob::Request request;
     request.singleColourField = "120";
-    PagingJob::Book first = MakeBook("Book 1", 12, "C", "1~2");
-    first.discEntry = "1";
-    first.record = "3";
-    first.trackCount = "3";
-    PagingJob::Book second = MakeBook("Book 2", 13, "C", "1");
-    second.discEntry = "2";
-    second.record = "2";
-    second.trackCount = "2";
-    request.books = {first, second};
+    request.books = {MakeBook("Book 1", 12, "C", "1~2", "1", {1, 1, 2}),
+                     MakeBook("Book 2", 13, "C", "1", "2", {2, 1})};
     w.prepareLabel("SB0012");
     w.prepareLabel("SB0013");
 
@@ -273,10 +281,8 @@ void TestPagingJob::typeABookWithoutPrepareMessage()
     World w;
     w.state.AutoBackup = false;
     qputenv("QUPO_CD_DRIVE", m_disc1.toUtf8());
-    PagingJob::Book book = MakeBook("Book A", 7, "A", "3");
-    book.record = "3";
     PagingJob::Request request;
-    request.books = {book};
+    request.books = {MakeBook("Book A", 7, "A", "3", "", {1, 1, 2})};
     w.prepareLabel("SB0007");
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
     QVERIFY(w.ui.dialogs.isEmpty());
@@ -292,11 +298,8 @@ void TestPagingJob::wrongFirstDiscNamesTheBook()
     World w;
     qputenv("QUPO_CD_DRIVE", m_disc2.toUtf8());
     w.ui.answers = {0, -1};
-    PagingJob::Book numbered = MakeBook("Book 1", 1, "C", "1");
-    numbered.discEntry = "1";
-    numbered.record = "3";
     PagingJob::Request request;
-    request.books = {numbered};
+    request.books = {MakeBook("Book 1", 1, "C", "1", "1", {1, 1, 2})};
     w.prepareLabel("SB0001");
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Stopped);
     QCOMPARE(w.ui.messages().last(), QStringLiteral("使用的 CD 不正確，請更換第 1 CD"));
@@ -305,9 +308,7 @@ void TestPagingJob::wrongFirstDiscNamesTheBook()
     // A book without a disc number is named instead.
     World u;
     u.ui.answers = {-1};
-    PagingJob::Book unnumbered = MakeBook("Book B", 1, "B", "1");
-    unnumbered.record = "3";
-    request.books = {unnumbered};
+    request.books = {MakeBook("Book B", 1, "B", "1", "", {1, 1, 2})};
     QCOMPARE(u.job.run(request), PagingJob::Outcome::Stopped);
     QCOMPARE(u.ui.messages(), QStringList{"使用的 CD 不正確，請更換「Book B」的 CD"});
 }
@@ -318,10 +319,8 @@ void TestPagingJob::cancelDuringRip()
     QVERIFY(!longDisc.isEmpty());
     World w;
     qputenv("QUPO_CD_DRIVE", longDisc.toUtf8());
-    PagingJob::Book book = MakeBook("Long", 3, "A", "1");
-    book.record = "1";
     PagingJob::Request request;
-    request.books = {book};
+    request.books = {MakeBook("Long", 3, "A", "1", "", {240})};
     w.prepareLabel("SB0003");
     // Cancel as soon as the rip has begun writing its audio.
     QTimer poll;
@@ -457,8 +456,7 @@ void TestPagingJob::fileListFromChosenFolder()
     // An item that would leave the folder is refused in the message box.
     World v;
     v.ui.sourceFolderAnswers = {source};
-    book.sourceField = "file://../unit files/Unit 1.mp3";
-    request.books = {book};
+    request.books = {MakeBook("Units", 30, "H", "file://../unit files/Unit 1.mp3")};
     QCOMPARE(v.job.run(request), PagingJob::Outcome::Failed);
     QCOMPARE(v.ui.messageBoxes.size(), 1);
     QVERIFY(v.ui.messageBoxes.first().contains("../unit files/Unit 1.mp3"));
@@ -577,10 +575,10 @@ void TestPagingJob::refusesBeforeTheRun()
     QFETCH(QString, source);
     QFETCH(QString, page);
     World w;
-    PagingJob::Book book = MakeBook("Refused Book", 1, type, source);
+    PagingJob::Book book = MakeBook("Refused Book", 1, type, source, "", {1, 1, 2});
     book.pageNumber = page;
     PagingJob::Request request;
-    request.books = {MakeBook("Fine", 4, "C", "1"), book};
+    request.books = {MakeBook("Fine", 4, "C", "1", "", {1, 1, 2}), book};
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Stopped);
     QCOMPARE(w.ui.messages().size(), 1);
     QVERIFY2(w.ui.messages().first().contains("Refused Book"), qPrintable(w.ui.messages().first()));
