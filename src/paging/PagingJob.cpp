@@ -73,7 +73,6 @@ PagingJob::Outcome PagingJob::run(const Request &request)
     m_message.clear();
     m_written.clear();
     m_sources = QList<QStringList>(request.books.size());
-    m_sourceFolder = request.sourceFolder;
     m_types.clear();
     m_sourceFields.clear();
     m_trackCounts.clear();
@@ -570,13 +569,13 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
             *error = Tr("檔名不安全，已拒絕：%1").arg(name);
             return false;
         }
-        while (!QFileInfo(m_sourceFolder + QLatin1Char('/') + name).isFile()) {
-            if (!m_interaction.askSourceFolder(&m_sourceFolder))
+        while (!QFileInfo(m_state.SelDirFolder + QLatin1Char('/') + name).isFile()) {
+            if (!m_interaction.askSourceFolder(&m_state.SelDirFolder))
                 return false;
-            while (m_sourceFolder.endsWith(QLatin1Char('/')) && m_sourceFolder.size() > 1)
-                m_sourceFolder.chop(1);
+            while (m_state.SelDirFolder.endsWith(QLatin1Char('/')) && m_state.SelDirFolder.size() > 1)
+                m_state.SelDirFolder.chop(1);
         }
-        const QString source = m_sourceFolder + QLatin1Char('/') + name;
+        const QString source = m_state.SelDirFolder + QLatin1Char('/') + name;
         m_interaction.showDialog(Interaction::ProgressMessage,
                                  Tr("資料讀取中...") + QFileInfo(source).fileName());
         m_interaction.keepAlive();

@@ -49,8 +49,7 @@ public:
         QList<Book> books;
         QString singleColourField; // PagingStk1Edit's text, for the paging log
         QString gainText = QStringLiteral("10.0");
-        QString drive;        // device or disc image; empty: the drive setting, read at each use
-        QString sourceFolder; // SelDirEdit's text
+        QString drive; // device or disc image; empty: the drive setting, read at each use
     };
 
     PagingJob(AppState &state, Interaction &interaction, const WorkingFolder &folder,
@@ -72,8 +71,6 @@ public:
     QStringList writtenBooks() const { return m_written; }
     // Each row's source files after the preparation of a file run.
     QList<QStringList> sources() const { return m_sources; }
-    // The folder field of the source-folder dialog after the run.
-    QString sourceFolder() const { return m_sourceFolder; }
 
     static QString CodeName(const Book &book);
 
@@ -116,7 +113,6 @@ private:
     QString m_message;
     QStringList m_written;
     QList<QStringList> m_sources;
-    QString m_sourceFolder;
     bool m_cancel = false;
     bool m_progressShown = false;
     StagingPipeline *m_pipeline = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/MessageDialog.h"
 #include "ui/ProgressOverlay.h"
+#include "ui/SelDirPanel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -34,6 +35,7 @@ WindowInteraction::WindowInteraction(AppState &state, MessageDialog *dialog,
     , m_autogen(autogen)
     , m_mainTabControl(mainTabControl)
     , m_window(window)
+    , m_selDir(new SelDirPanel(window))
 {
     connect(m_progress, &ProgressOverlay::cancelPressed, this, &Interaction::cancelPressed);
     connect(m_dialog, &MessageDialog::downloadCancelRequested, this, &Interaction::cancelPressed);
@@ -112,13 +114,10 @@ void WindowInteraction::messageBox(const QString &message)
 
 bool WindowInteraction::askSourceFolder(QString *folder)
 {
-    const QString chosen = FileDialogs::ChooseFolder(
-        m_window, QCoreApplication::translate("WindowInteraction", "請選擇檔案來源的目錄"),
-        *folder);
-    if (chosen.isEmpty())
-        return false;
-    *folder = chosen;
-    return true;
+    m_selDir->setFolder(*folder);
+    const bool ok = m_selDir->ask();
+    *folder = m_selDir->folder();
+    return ok;
 }
 
 void WindowInteraction::keepAlive()

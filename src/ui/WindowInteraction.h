@@ -6,6 +6,7 @@ struct AppState;
 class AutogenPanel;
 class MessageDialog;
 class ProgressOverlay;
+class SelDirPanel;
 class QWidget;
 
 // A job's questions and progress shown on the window's own panels. Every wait
@@ -39,4 +40,5 @@ private:
     AutogenPanel *m_autogen;
     QWidget *m_mainTabControl;
     QWidget *m_window;
+    SelDirPanel *m_selDir;
 };

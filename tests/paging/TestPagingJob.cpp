@@ -444,7 +444,7 @@ void TestPagingJob::fileListFromChosenFolder()
     request.books = {book};
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
     QCOMPARE(w.ui.sourceFolderDialogs, 1);
-    QCOMPARE(w.job.sourceFolder(), source);
+    QCOMPARE(w.state.SelDirFolder, source);
     const QStringList files = w.job.sources().at(0);
     QCOMPARE(files.size(), 2);
     QVERIFY(files.at(0).endsWith("/Unit 1.mp3") && files.at(1).endsWith("/sub/Unit 2.mp3"));
