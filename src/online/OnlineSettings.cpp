@@ -33,6 +33,13 @@ QString BookListUrl()
         .trimmed();
 }
 
+QString BookCatalogueUrl()
+{
+    return ReadSetting(QStringLiteral("server/bookCatalogue"), "QUPO_BOOK_CATALOGUE",
+                       QStringLiteral("https://www.qupo.com.tw/booklist"))
+        .trimmed();
+}
+
 QString LabPassword()
 {
     // The real value is supplied with the build's qupo.ini; this placeholder only

@@ -15,6 +15,8 @@ QString ServerUrl(const QString &path);
 QString DownloadPage();
 // Address of the textbook list.
 QString BookListUrl();
+// Address of the online book-list document of the ISBN page.
+QString BookCatalogueUrl();
 // Password of the label archive. Never log or show it.
 QString LabPassword();
 // An extra certificate authority (PEM file) to trust besides the system ones; empty for none.

@@ -1,24 +1,25 @@
 // The pages of the main window and the moves between them.
 #include "ui/MainForm.h"
 
-#include "transfer/CdAudio.h"
-#include "ui/ControlPanel.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/Version.h"
+#include "device/PenDetection.h"
+#include "online/LabDatabase.h"
+#include "transfer/CdAudio.h"
+#include "transfer/StickerChoice.h"
+#include "transfer/TrackGridModel.h"
+#include "transfer/TransferJob.h"
+#include "ui/ControlPanel.h"
 #include "ui/LayerMenuLayout.h"
 #include "ui/LogForm.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/NoDiscNotice.h"
-#include "device/PenDetection.h"
 #include "ui/SettingsPage.h"
-#include "transfer/StickerChoice.h"
 #include "ui/StkMenuLayout.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
-#include "transfer/TrackGridModel.h"
 #include "ui/TrackGridView.h"
-#include "transfer/TransferJob.h"
-#include "app/Version.h"
 #include "ui/pages/FolderBrowserPage.h"
 #include "ui/pages/HistoryPage.h"
 #include "ui/pages/ModePage.h"
@@ -79,7 +80,13 @@ void TMainForm::createPages(const QString &dirIni)
         large, m_mainTabControl);
     m_cdPage = new TrackPage(TrackPage::Cd, m_mainTabControl);
     m_mp3Page = new TrackPage(TrackPage::Files, m_mainTabControl);
-    m_pagingPage = new PagingPage(m_mainTabControl);
+    m_pagingPage = new PagingPage(m_state, *m_interaction, m_work, m_mainTabControl);
+    m_pagingPage->extractBookLab = [this](const QString &key) {
+        return m_labDatabase ? m_labDatabase->ExtractBookLab(key) : QString();
+    };
+    m_pagingPage->findPens = [this] {
+        return DetectPen(false) > 0 ? m_state.QupoPath : QStringList();
+    };
     m_settingsPage = new SettingsPage(m_state, dirIni, m_mainTabControl);
     m_historyPage = new HistoryPage(m_mainTabControl);
     m_backupModePage = new ModePage(

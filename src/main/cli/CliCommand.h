@@ -21,3 +21,5 @@ int RunPens(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersions(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunUpdateDb(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunFindIsbn(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err);

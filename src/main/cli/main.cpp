@@ -21,6 +21,16 @@ constexpr CliCommand Commands[] = {
      "--pen DIR [--pen DIR ...] FILE...",
      "encode, adjust and copy audio files onto pen folders under sticker numbers from N",
      RunTransfer},
+    {"find-isbn", "ISBN",
+     "bring the label database up to date and print the books and sets found for a barcode; "
+     "several CD books are told apart by the disc in the drive",
+     RunFindIsbn},
+    {"paging",
+     "--isbn ISBN [--pick N] [--books this|all|K,K,...] --start P [--single N | --four N] "
+     "--pair-only --pen DIR [--pen DIR ...]",
+     "choose the books of a barcode and pair them: prints paging number, code name and sticker "
+     "range per book and puts the label files into each pen's MARK folder",
+     RunPaging},
 };
 
 void PrintUsage(QTextStream &err)
