@@ -572,7 +572,8 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
         while (!QFileInfo(m_state.SelDirFolder + QLatin1Char('/') + name).isFile()) {
             if (!m_interaction.askSourceFolder(&m_state.SelDirFolder))
                 return false;
-            while (m_state.SelDirFolder.endsWith(QLatin1Char('/')) && m_state.SelDirFolder.size() > 1)
+            while (m_state.SelDirFolder.endsWith(QLatin1Char('/')) &&
+                   m_state.SelDirFolder.size() > 1)
                 m_state.SelDirFolder.chop(1);
         }
         const QString source = m_state.SelDirFolder + QLatin1Char('/') + name;

@@ -18,8 +18,8 @@ SelDirPanel::SelDirPanel(QWidget *parent)
     Theme::MakeDialogCard(this, QSize(520, 300), tr("QUPO 小提醒"),
                           QStringLiteral("SelDirTitleImg"), QStringLiteral("SelDirTitleLabel"),
                           true);
-    QLabel *text = Theme::MakeLabel(QStringLiteral("SelDirLabel"), tr("請選擇 MP3 檔案所在的目錄"),
-                                    this, 20);
+    QLabel *text =
+        Theme::MakeLabel(QStringLiteral("SelDirLabel"), tr("請選擇 MP3 檔案所在的目錄"), this, 20);
     text->setGeometry(30, 84, 460, 40);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("SelDirEdit"));
@@ -64,7 +64,8 @@ void SelDirPanel::setFolder(const QString &folder)
 
 void SelDirPanel::SelDirBtnImg2MouseUp()
 {
-    QString chosen = FileDialogs::ChooseFolder(window(), tr("請選擇檔案來源的目錄"), m_edit->text());
+    QString chosen =
+        FileDialogs::ChooseFolder(window(), tr("請選擇檔案來源的目錄"), m_edit->text());
     if (chosen.endsWith(QLatin1Char('/')) && chosen.size() > 1)
         chosen.chop(1);
     if (!chosen.isEmpty() && QFileInfo(chosen).isDir())

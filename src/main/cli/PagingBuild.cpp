@@ -7,6 +7,7 @@
 #include "paging/PagingJob.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -57,7 +58,7 @@ bool TakeBuildOption(const QStringList &args, int *i, PagingBuildOptions *option
     const QString &arg = args.at(*i);
     const bool known = arg == QLatin1String("--next-drive") || arg == QLatin1String("--file") ||
                        arg == QLatin1String("--lab") || arg == QLatin1String("--folder") ||
-                       arg == QLatin1String("--gain");
+                       arg == QLatin1String("--gain") || arg == QLatin1String("--backup");
     if (!known)
         return false;
     if (*i + 1 >= args.size()) {
@@ -73,15 +74,16 @@ bool TakeBuildOption(const QStringList &args, int *i, PagingBuildOptions *option
         *bad = *bad || !ParseRowPath(value, &options->labs);
     else if (arg == QLatin1String("--folder"))
         options->folder = value;
-    else
+    else if (arg == QLatin1String("--gain"))
         options->gain = value;
+    else
+        options->backup = value;
     return true;
 }
 
-int RunPagingBuild(AppState &state, const WorkingFolder &folder,
-                   const QList<PairingJob::Row> &rows, const PagingBuildOptions &options,
-                   const QStringList &pens, const QString &single, QTextStream &out,
-                   QTextStream &err)
+int RunPagingBuild(AppState &state, const WorkingFolder &folder, const QList<PairingJob::Row> &rows,
+                   const PagingBuildOptions &options, const QStringList &pens,
+                   const QString &single, QTextStream &out, QTextStream &err)
 {
     const CatalogueSelection &chosen = state.Catalogue;
     PagingJob::Request request;
@@ -98,6 +100,11 @@ int RunPagingBuild(AppState &state, const WorkingFolder &folder,
         book.record = chosen.ISBN_List_Str.value(i);
         request.books << book;
     }
+    state.BackupDir =
+        options.backup.isEmpty() ? QString() : QFileInfo(options.backup).absoluteFilePath();
+    state.AutoBackup = !state.BackupDir.isEmpty();
+    if (state.AutoBackup)
+        QDir().mkpath(state.BackupDir);
     if (!options.folder.isEmpty())
         state.SelDirFolder = QFileInfo(options.folder).absoluteFilePath();
 
@@ -112,9 +119,8 @@ int RunPagingBuild(AppState &state, const WorkingFolder &folder,
         return present;
     };
     job.playFinishSound = [] {};
-    QObject::connect(&job, &PagingJob::bookWritten, [&out](int, const QString &code) {
-        out << "P\t" << code << Qt::endl;
-    });
+    QObject::connect(&job, &PagingJob::bookWritten,
+                     [&out](int, const QString &code) { out << "P\t" << code << Qt::endl; });
     const PagingJob::Outcome outcome = job.run(request);
     if (outcome == PagingJob::Outcome::Completed && job.writtenBooks().size() == rows.size())
         return 0;

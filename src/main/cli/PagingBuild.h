@@ -18,6 +18,7 @@ struct PagingBuildOptions
     QMap<int, QString> labs;  // --lab K=PATH: the picked label file of row K
     QString folder;           // --folder DIR: where local file-list items lie
     QString gain = QStringLiteral("10.0");
+    QString backup; // --backup DIR: auto backup and the paging log there
 };
 
 // Takes the build option at args[*i] with its value and moves *i past it. False
@@ -27,7 +28,6 @@ bool TakeBuildOption(const QStringList &args, int *i, PagingBuildOptions *option
 // The make button after a pairing that enabled it: builds every row onto `pens`,
 // printing "P", a tab and the code name for each written row. 0 only when every
 // row reached every pen.
-int RunPagingBuild(AppState &state, const WorkingFolder &folder,
-                   const QList<PairingJob::Row> &rows, const PagingBuildOptions &options,
-                   const QStringList &pens, const QString &single, QTextStream &out,
-                   QTextStream &err);
+int RunPagingBuild(AppState &state, const WorkingFolder &folder, const QList<PairingJob::Row> &rows,
+                   const PagingBuildOptions &options, const QStringList &pens,
+                   const QString &single, QTextStream &out, QTextStream &err);
