@@ -214,14 +214,7 @@ PagingJob::Outcome PagingJob::build()
         m_interaction.hideProgress();
         return outcome;
     }
-    const int total = int(books.size());
-    m_interaction.showProgress(total, total, 100);
-    m_interaction.keepAlive();
-    if (playFinishSound)
-        playFinishSound();
-    else
-        PlayFinishAudio(&m_interaction);
-    m_interaction.waitForProgressDone();
+    ShowFinished(m_interaction, int(books.size()), playFinishSound);
     Q_EMIT showHomePage();
     return Outcome::Completed;
 }

@@ -1,6 +1,7 @@
 #include "transfer/AudioTools.h"
 
 #include "app/AppFolders.h"
+#include "app/Interaction.h"
 #include "app/Settings.h"
 #include "app/ToolRunner.h"
 
@@ -105,4 +106,15 @@ void PlayFinishAudio(Interaction *interaction)
             {QStringLiteral("-nodisp"), QStringLiteral("-autoexit"), QStringLiteral("-loglevel"),
              QStringLiteral("quiet"), sound},
             interaction);
+}
+
+void ShowFinished(Interaction &interaction, int total, const std::function<void()> &sound)
+{
+    interaction.showProgress(total, total, 100);
+    interaction.keepAlive();
+    if (sound)
+        sound();
+    else
+        PlayFinishAudio(&interaction);
+    interaction.waitForProgressDone();
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Interaction;
 
 // The outside audio tools and their argument lists. Tools are found on PATH
@@ -32,3 +34,7 @@ QString FinishSoundPath();
 // Plays the finish sound and returns when it has played. A missing player or
 // sound file is silent.
 void PlayFinishAudio(Interaction *interaction = nullptr);
+
+// The end of a completed job: the finished overlay for `total` items, the finish
+// sound (`sound` when set), and the wait until the user closes the overlay.
+void ShowFinished(Interaction &interaction, int total, const std::function<void()> &sound);

@@ -317,12 +317,6 @@ bool TransferJob::writeTotalPlayList(const Request &request, const QList<int> &c
 
 void TransferJob::finish(int total)
 {
-    m_interaction.showProgress(total, total, 100);
-    m_interaction.keepAlive();
-    if (playFinishSound)
-        playFinishSound();
-    else
-        PlayFinishAudio(&m_interaction);
-    m_interaction.waitForProgressDone();
+    ShowFinished(m_interaction, total, playFinishSound);
     Q_EMIT showSubFunctionPage();
 }

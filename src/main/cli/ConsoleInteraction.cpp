@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 ConsoleInteraction::ConsoleInteraction(QTextStream &out, QTextStream &err, QObject *parent)
     : Interaction(parent)
@@ -84,4 +85,16 @@ CliWorkspace::~CliWorkspace()
     m_err.flush();
     SetDebugLogPath({});
     m_folder.remove();
+}
+
+std::function<QStringList()> PresentPens(const QStringList &pens)
+{
+    return [pens] {
+        QStringList present;
+        for (const QString &pen : pens) {
+            if (QFileInfo(pen).isDir())
+                present << pen;
+        }
+        return present;
+    };
 }

@@ -5,6 +5,8 @@
 
 #include <QTextStream>
 
+#include <functional>
+
 // The user of a command-line job. Messages and download progress go to the
 // error stream; the progress overlay goes to the output stream as lines that
 // scripts parse ("file 2/3 33%", then "done 3/3"). Questions are answered yes,
@@ -40,6 +42,10 @@ private:
     int m_lastTenth = -1;
     QString m_lastQuestion; // cleared by any progress
 };
+
+// Pen discovery for a command: the pen folders named on the command line that
+// still exist.
+std::function<QStringList()> PresentPens(const QStringList &pens);
 
 // The working folder of one command run, with its diagnostic log; the log is
 // copied to the error stream and the folder removed when the run ends.

@@ -110,14 +110,7 @@ int RunPagingBuild(AppState &state, const WorkingFolder &folder, const QList<Pai
 
     BuildConsole console(out, err, options.nextDrives);
     PagingJob job(state, console, folder);
-    job.findPens = [pens] {
-        QStringList present;
-        for (const QString &pen : pens) {
-            if (QFileInfo(pen).isDir())
-                present << pen;
-        }
-        return present;
-    };
+    job.findPens = PresentPens(pens);
     job.playFinishSound = [] {};
     QObject::connect(&job, &PagingJob::bookWritten,
                      [&out](int, const QString &code) { out << "P\t" << code << Qt::endl; });

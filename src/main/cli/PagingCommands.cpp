@@ -241,14 +241,7 @@ int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err)
     job.extractBookLab = [&catalogue](const QString &key) {
         return catalogue.database.ExtractBookLab(key);
     };
-    job.findPens = [pens] {
-        QStringList present;
-        for (const QString &pen : pens) {
-            if (QFileInfo(pen).isDir())
-                present << pen;
-        }
-        return present;
-    };
+    job.findPens = PresentPens(pens);
     const PairingJob::Result result =
         job.run({options.start, options.single, options.four, labPaths});
     if (result.outcome == PairingJob::Outcome::NoSticker)

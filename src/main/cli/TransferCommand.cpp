@@ -187,14 +187,7 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
     TransferJob job(state, interaction, workspace.folder());
     const QStringList pens = state.QupoPath;
     job.playFinishSound = [] {}; // scripts and benchmarks run quietly
-    job.findPens = [pens] {
-        QStringList present;
-        for (const QString &pen : pens) {
-            if (QFileInfo(pen).isDir())
-                present << pen;
-        }
-        return present;
-    };
+    job.findPens = PresentPens(pens);
     const TransferJob::Outcome outcome = job.run(request);
     if (outcome == TransferJob::Outcome::Completed && job.message().isEmpty())
         return 0;
