@@ -32,6 +32,9 @@ struct AppState
     QString BackupDir;
     // Mirrors AutoBackupCheckBox so that jobs without the window can read it.
     bool AutoBackup = true;
+    // Mirrors SelDirEdit, the source folder of file-list books, kept for the whole run
+    // of the application.
+    QString SelDirFolder;
     QString CDDir;
     QStringList TrackList;
     QStringList MP3List;

@@ -48,27 +48,6 @@ void RemoveLinksOnTheWay(const QString &folder, const QString &relative)
     }
 }
 
-struct ListedEntry
-{
-    QString name;
-    qint64 index = -1;
-};
-
-QList<ListedEntry> ParseListing(const QByteArray &json)
-{
-    QList<ListedEntry> entries;
-    const QJsonArray contents =
-        QJsonDocument::fromJson(json).object().value(QStringLiteral("lsarContents")).toArray();
-    for (const QJsonValue &value : contents) {
-        const QJsonObject entry = value.toObject();
-        if (entry.value(QStringLiteral("XADIsDirectory")).toInt() != 0)
-            continue;
-        entries.append({entry.value(QStringLiteral("XADFileName")).toString(),
-                        entry.value(QStringLiteral("XADIndex")).toInteger(-1)});
-    }
-    return entries;
-}
-
 } // namespace
 
 bool IsNewerDatabase(const QString &latest, const QString &kept)
@@ -89,6 +68,20 @@ QStringList MatchingLabEntries(const QStringList &entries, const QString &key)
             matches.append(entry);
     }
     return matches;
+}
+
+QList<ArchiveEntry> ArchiveEntries(const QByteArray &lsarJson)
+{
+    QList<ArchiveEntry> entries;
+    const QJsonArray contents =
+        QJsonDocument::fromJson(lsarJson).object().value(QStringLiteral("lsarContents")).toArray();
+    for (const QJsonValue &value : contents) {
+        const QJsonObject entry = value.toObject();
+        entries.append({entry.value(QStringLiteral("XADFileName")).toString(),
+                        entry.value(QStringLiteral("XADIndex")).toInteger(-1),
+                        entry.value(QStringLiteral("XADIsDirectory")).toInt() != 0});
+    }
+    return entries;
 }
 
 bool IsSafeEntryName(const QString &name)
@@ -251,9 +244,10 @@ QString LabDatabase::ExtractBookLab(const QString &key)
         RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archivePath()}, &m_interaction);
     if (!listing.started)
         WriteDebugLog(QStringLiteral("lsar not started: ") + listing.errorText);
-    const QList<ListedEntry> entries = ParseListing(listing.output);
+    QList<ArchiveEntry> entries = ArchiveEntries(listing.output);
+    entries.removeIf([](const ArchiveEntry &entry) { return entry.directory; });
     QStringList names;
-    for (const ListedEntry &entry : entries)
+    for (const ArchiveEntry &entry : std::as_const(entries))
         names.append(entry.name);
     const QStringList matches = MatchingLabEntries(names, key);
     if (!matches.isEmpty())

@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,15 @@ QStringList MatchingLabEntries(const QStringList &entries, const QString &key);
 // A relative path that stays inside the folder it is extracted to: not empty,
 // not absolute, no "." or ".." component, no backslash.
 bool IsSafeEntryName(const QString &name);
+
+// The entries of an archive as `lsar -j` lists them, folders included.
+struct ArchiveEntry
+{
+    QString name;
+    qint64 index = -1;
+    bool directory = false;
+};
+QList<ArchiveEntry> ArchiveEntries(const QByteArray &lsarJson);
 
 // The lines of a catalogue file: UTF-8, an optional byte-order mark, lines ended
 // by line feed or carriage return plus line feed.

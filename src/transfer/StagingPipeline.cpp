@@ -94,7 +94,15 @@ void StagingPipeline::start()
 
 QString StagingPipeline::describe(const Work &work) const
 {
+    if (!work.item.name.isEmpty())
+        return work.item.name;
     return work.item.fromCd ? Tr("光碟音軌 %1").arg(work.item.row + 1) : work.item.file;
+}
+
+QString StagingPipeline::baseName(const Work &work) const
+{
+    return m_settings.staging +
+           (work.item.name.isEmpty() ? QString::number(work.item.row + 1) : work.item.name);
 }
 
 int StagingPipeline::busyCpu() const
@@ -141,10 +149,14 @@ void StagingPipeline::pump()
     }
     for (int i = 0; i < m_work.size() && busyCpu() < m_settings.parallel; ++i) {
         const Work &work = m_work.at(i);
-        if (work.step == Step::Ripped)
+        if (work.step == Step::Ripped) {
             startEncode(i);
-        else if (!work.item.fromCd && work.step == Step::NotStarted)
-            startStaging(i);
+        } else if (!work.item.fromCd && work.step == Step::NotStarted) {
+            if (work.item.joinFiles.isEmpty())
+                startStaging(i);
+            else
+                startJoin(i);
+        }
     }
 }
 
@@ -154,12 +166,12 @@ void StagingPipeline::startStaging(int index)
     work.step = Step::Staging;
     const QString suffix = QFileInfo(work.item.file).suffix().toLower();
     const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-    const QString base = m_settings.staging + QString::number(work.item.row + 1);
-    work.input = base + ext;
+    const QString base = baseName(work);
+    work.inputs = {base + ext};
     const bool isMp3 = ext == QLatin1String(".mp3");
     work.mp3 = base + QStringLiteral(".mp3");
     const QString source = work.item.file;
-    const QString target = work.input;
+    const QString target = work.inputs.first();
     runThread([this, source, target,
                isMp3](QString *error) { return Stage(source, target, isMp3, m_cancelFlag, error); },
               [this, index, isMp3](bool ok, const QString &error) {
@@ -174,21 +186,47 @@ void StagingPipeline::startStaging(int index)
               });
 }
 
+void StagingPipeline::startJoin(int index)
+{
+    Work &work = m_work[index];
+    work.mp3 = baseName(work) + QStringLiteral(".mp3");
+    for (const QString &file : std::as_const(work.item.joinFiles)) {
+        const QFileInfo info(file);
+        if (!info.isFile() || info.size() == 0)
+            return settle(index, State::Failed, Tr("找不到音檔：%1").arg(file));
+    }
+    work.inputs = work.item.joinFiles;
+    startEncode(index);
+}
+
 void StagingPipeline::startRip(int index)
 {
     Work &work = m_work[index];
     work.step = Step::Ripping;
-    const int track = work.item.row + 1;
-    const QString base = m_settings.staging + QString::number(track);
-    work.input = base + QStringLiteral(".wav");
+    const QList<int> tracks =
+        work.item.tracks.isEmpty() ? QList<int>{work.item.row + 1} : work.item.tracks;
+    const QString base = baseName(work);
+    work.inputs.clear();
+    for (int track : tracks) {
+        work.inputs << (tracks.size() == 1 ? base + QStringLiteral(".wav")
+                                           : base + QStringLiteral("-%1.wav").arg(track));
+    }
     work.mp3 = base + QStringLiteral(".mp3");
     const QString drive = m_settings.drive;
-    const QString wav = work.input;
+    const QStringList wavs = work.inputs;
     runThread(
-        [this, drive, track, wav](QString *error) {
-            return RipTrackToWav(drive, track, wav, &m_cancelFlag, error);
+        [this, drive, tracks, wavs](QString *error) {
+            for (qsizetype i = 0; i < tracks.size(); ++i) {
+                if (!RipTrackToWav(drive, tracks.at(i), wavs.at(i), &m_cancelFlag, error))
+                    return false;
+            }
+            return true;
         },
         [this, index](bool ok, const QString &error) {
+            if (m_cancelFlag.load() || !ok) {
+                for (const QString &wav : std::as_const(m_work.at(index).inputs))
+                    QFile::remove(wav);
+            }
             if (m_cancelFlag.load())
                 return settle(index, State::Cancelled);
             if (!ok)
@@ -203,8 +241,8 @@ void StagingPipeline::startEncode(int index)
     Work &work = m_work[index];
     work.step = Step::Encoding;
     const QString partial = m_settings.staging + QStringLiteral("~") +
-                            QString::number(work.item.row + 1) + QStringLiteral(".mp3.part");
-    runProcess(index, AudioTools::Ffmpeg(), AudioTools::EncodeArguments(work.input, partial),
+                            QFileInfo(work.mp3).fileName() + QStringLiteral(".part");
+    runProcess(index, AudioTools::Ffmpeg(), AudioTools::JoinArguments(work.inputs, partial),
                [this, index, partial](bool started, bool normalExit, int exitCode) {
                    Work &work = m_work[index];
                    if (!started)
@@ -219,8 +257,10 @@ void StagingPipeline::startEncode(int index)
                    if (!QFile::rename(partial, work.mp3)) {
                        return settle(index, State::Failed, Tr("無法寫入 %1").arg(work.mp3));
                    }
-                   if (work.item.fromCd)
-                       QFile::remove(work.input); // a CD's PCM is large; the MP3 is what stays
+                   if (work.item.fromCd) {
+                       for (const QString &wav : std::as_const(work.inputs))
+                           QFile::remove(wav); // a CD's PCM is large; the MP3 is what stays
+                   }
                    startGain(index);
                });
 }

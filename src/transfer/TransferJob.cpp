@@ -11,6 +11,7 @@
 #include "transfer/CdAudio.h"
 #include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"
+#include "transfer/PenWriting.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
@@ -28,8 +29,6 @@ QString Tr(const char *text)
 {
     return QCoreApplication::translate("TransferJob", text);
 }
-
-const char *PenMarker = "BOOK/OPEN.GMP";
 
 QChar LayerLetter(const TrackRow &row)
 {
@@ -230,8 +229,14 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
 
     QList<StagingPipeline::Item> items;
-    for (int i : std::as_const(checkedRows))
-        items.append({i, request.fromCd, request.fromCd ? QString() : request.files.value(i)});
+    for (int i : std::as_const(checkedRows)) {
+        StagingPipeline::Item item;
+        item.row = i;
+        item.fromCd = request.fromCd;
+        if (!request.fromCd)
+            item.file = request.files.value(i);
+        items.append(item);
+    }
     StagingPipeline pipeline({staging, request.drive.isEmpty() ? CdDrivePath() : request.drive,
                               gain, QThread::idealThreadCount()},
                              items);
@@ -353,12 +358,6 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
 
 void TransferJob::finish(int total)
 {
-    m_interaction.showProgress(total, total, 100);
-    m_interaction.keepAlive();
-    if (playFinishSound)
-        playFinishSound();
-    else
-        PlayFinishAudio(&m_interaction);
-    m_interaction.waitForProgressDone();
+    ShowFinished(m_interaction, total, playFinishSound);
     Q_EMIT showSubFunctionPage();
 }

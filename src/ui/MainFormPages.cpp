@@ -228,6 +228,9 @@ void TMainForm::connectNavigation()
     connect(m_cdPage, &TrackPage::backClicked, this, [this] { goToPage(Source); });
     connect(m_mp3Page, &TrackPage::backClicked, this, [this] { goToPage(Source); });
     connect(m_pagingPage, &PagingPage::backClicked, this, [this] { goToPage(Home); });
+    connect(m_pagingPage, &PagingPage::pageAreaEnabledChanged, m_mainTabControl,
+            &QWidget::setEnabled);
+    connect(m_pagingPage, &PagingPage::showHomePage, this, [this] { goToPage(Home); });
     connect(m_backupModePage->findChild<PictureButton *>(QStringLiteral("BackResBackBtn")),
             &PictureButton::clicked, this, [this] { goToPage(Source); });
     connect(m_backupPage, &FolderBrowserPage::backClicked, this, [this] { goToPage(BackupMode); });

@@ -6,8 +6,10 @@
 #include "ui/FileDialogs.h"
 #include "ui/MessageDialog.h"
 #include "ui/ProgressOverlay.h"
+#include "ui/SelDirPanel.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 
 WindowInteraction::WindowInteraction(AppState &state, MessageDialog *dialog,
                                      ProgressOverlay *progress, AutogenPanel *autogen,
@@ -19,6 +21,7 @@ WindowInteraction::WindowInteraction(AppState &state, MessageDialog *dialog,
     , m_autogen(autogen)
     , m_mainTabControl(mainTabControl)
     , m_window(window)
+    , m_selDir(new SelDirPanel(window))
 {
     connect(m_progress, &ProgressOverlay::cancelPressed, this, &Interaction::cancelPressed);
     connect(m_dialog, &MessageDialog::downloadCancelRequested, this, &Interaction::cancelPressed);
@@ -102,6 +105,19 @@ void WindowInteraction::stopJob()
     Q_EMIT cancelPressed();
     m_dialog->HideDlg();
     m_progress->HideProgress();
+}
+
+void WindowInteraction::messageBox(const QString &message)
+{
+    QMessageBox::information(m_window, QCoreApplication::applicationName(), message);
+}
+
+bool WindowInteraction::askSourceFolder(QString *folder)
+{
+    m_selDir->setFolder(*folder);
+    const bool ok = m_selDir->ask();
+    *folder = m_selDir->folder();
+    return ok;
 }
 
 void WindowInteraction::keepAlive()

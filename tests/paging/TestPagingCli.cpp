@@ -42,6 +42,7 @@ private Q_SLOTS:
     void findIsbn();
     void pairsTheChosenBooks();
     void missingLabelFileFailsAfterTheOtherRows();
+    void buildsAfterPairingAndChangesDiscs();
     void wrongArguments_data();
     void wrongArguments();
 
@@ -58,6 +59,7 @@ private:
     QTemporaryDir m_home;
     QString m_secondDisc;
     QString m_otherDisc;
+    QString m_sixtySecondDisc;
 };
 
 void TestPagingCli::initTestCase()
@@ -75,7 +77,8 @@ void TestPagingCli::initTestCase()
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), TestPens::ReadFile(archive)));
     m_secondDisc = MakeAudioCdImage(m_home.filePath(QStringLiteral("disc2")), {4, 9, 15});
     m_otherDisc = MakeAudioCdImage(m_home.filePath(QStringLiteral("disc9")), {4, 9, 25});
-    QVERIFY(!m_secondDisc.isEmpty() && !m_otherDisc.isEmpty());
+    m_sixtySecondDisc = MakeAudioCdImage(m_home.filePath(QStringLiteral("disc60")), {60, 60});
+    QVERIFY(!m_secondDisc.isEmpty() && !m_otherDisc.isEmpty() && !m_sixtySecondDisc.isEmpty());
 }
 
 void TestPagingCli::cleanupTestCase()
@@ -179,6 +182,38 @@ void TestPagingCli::missingLabelFileFailsAfterTheOtherRows()
     QVERIFY(!QFileInfo::exists(pen + "MARK/SB0002.lab"));
 }
 
+void TestPagingCli::buildsAfterPairingAndChangesDiscs()
+{
+    const QString pen1 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/d")));
+    const QString pen2 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/e")));
+    const QString backup = m_home.filePath(QStringLiteral("backup"));
+    const QStringList args{
+        "paging", "--isbn", "9789860000203", "--books", "this",     "--start", "7", "--four", "5",
+        "--pen",  pen1,     "--pen",         pen2,      "--backup", backup};
+
+    // The wrong disc and no next one: ejected, told, nothing built.
+    Run run = cli(args, m_otherDisc);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out.count(QStringLiteral("P\t")), 0);
+    QVERIFY2(run.err.contains(QStringLiteral("使用的 CD 不正確，請更換第 3 CD")),
+             qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(pen1 + "MARK/SB0007.mp3"));
+
+    // The next disc image answers the change-disc question.
+    run = cli(args + QStringList{"--next-drive", m_sixtySecondDisc}, m_otherDisc);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("\nP\tSB0007\n")), qPrintable(run.out));
+    for (const QString &pen : {pen1, pen2}) {
+        QVERIFY(QFileInfo(pen + "MARK/SB0007.mp3").size() > 0);
+        QCOMPARE(QFileInfo(pen + "MARK/SB0007.lab").size(), 16);
+    }
+    const QStringList log = QString::fromUtf8(TestPens::ReadFile(backup + "/QupoPageLog.csv"))
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log.first().endsWith(QStringLiteral(",第三冊,四色貼紙,7,SB0007,5")),
+             qPrintable(log.first()));
+}
+
 void TestPagingCli::wrongArguments_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -186,9 +221,13 @@ void TestPagingCli::wrongArguments_data()
     const QString pen = m_home.path();
     QTest::newRow("find-isbn without a barcode") << QStringList{"find-isbn"} << 2;
     QTest::newRow("find-isbn with letters") << QStringList{"find-isbn", "97898x"} << 2;
-    QTest::newRow("paging without --pair-only")
-        << QStringList{"paging",   "--isbn", "9789860000203", "--start", "1",
-                       "--single", "1",      "--pen",         pen}
+    QTest::newRow("picked file without a row")
+        << QStringList{"paging", "--isbn", "9789860000203", "--start", "1", "--single",
+                       "1",      "--file", "a.mp3",         "--pen",   pen}
+        << 2;
+    QTest::newRow("picked file of row 0")
+        << QStringList{"paging", "--isbn", "9789860000203", "--start", "1", "--single",
+                       "1",      "--file", "0=a.mp3",       "--pen",   pen}
         << 2;
     QTest::newRow("both sticker kinds")
         << QStringList{"paging", "--isbn", "9789860000203", "--start", "1", "--single", "1",

@@ -82,6 +82,22 @@ QString ScriptedInteraction::chooseFolder(const QString &, const QString &)
     return std::exchange(nextFolder, {});
 }
 
+void ScriptedInteraction::messageBox(const QString &message)
+{
+    messageBoxes.append(message);
+}
+
+bool ScriptedInteraction::askSourceFolder(QString *folder)
+{
+    ++sourceFolderDialogs;
+    const QString answer =
+        sourceFolderAnswers.isEmpty() ? QString() : sourceFolderAnswers.takeFirst();
+    if (answer.isEmpty())
+        return false;
+    *folder = answer;
+    return true;
+}
+
 void ScriptedInteraction::keepAlive()
 {
     QCoreApplication::processEvents();

@@ -31,6 +31,11 @@ Interaction::Answer ConsoleInteraction::ask(DlgKind kind, const QString &message
     return repeated ? Answer::Right : Answer::Left;
 }
 
+void ConsoleInteraction::messageBox(const QString &message)
+{
+    showDialog(Information, message);
+}
+
 void ConsoleInteraction::hideDialog()
 {
     m_lastTenth = -1;

@@ -6,6 +6,8 @@
 
 #include <QTextStream>
 
+#include <functional>
+
 // The user of a command-line job. Messages and download progress go to the
 // error stream; the progress overlay goes to the output stream as lines that
 // scripts parse ("file 2/3 33%", then "done 3/3"). Questions are answered yes,
@@ -30,6 +32,9 @@ public:
     bool askSequentialNumbering() override { return true; }
     QStringList chooseFiles(const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    void messageBox(const QString &message) override;
+    // No one can choose a folder here: the command names it with an option.
+    bool askSourceFolder(QString *) override { return false; }
     void keepAlive() override;
 
     // Stops the running job as the overlay's cancel button would (the process
@@ -43,6 +48,7 @@ private:
     QString m_lastQuestion; // cleared by any progress
     bool m_cancelled = false;
 };
+
 
 // The working folder of one command run, with its diagnostic log; the log is
 // copied to the error stream and the folder removed when the run ends.

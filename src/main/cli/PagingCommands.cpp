@@ -2,6 +2,7 @@
 #include "main/cli/CliCommand.h"
 #include "main/cli/CliPens.h"
 #include "main/cli/ConsoleInteraction.h"
+#include "main/cli/PagingBuild.h"
 
 #include "app/AppFolders.h"
 #include "app/AppState.h"
@@ -67,6 +68,7 @@ struct PagingOptions
     QString four;
     bool pairOnly = false;
     QStringList pens;
+    PagingBuildOptions build;
 };
 
 bool ParsePaging(const QStringList &args, PagingOptions *options)
@@ -75,6 +77,12 @@ bool ParsePaging(const QStringList &args, PagingOptions *options)
         const QString &arg = args.at(i);
         if (arg == QLatin1String("--pair-only")) {
             options->pairOnly = true;
+            continue;
+        }
+        bool bad = false;
+        if (TakeBuildOption(args, &i, &options->build, &bad)) {
+            if (bad)
+                return false;
             continue;
         }
         if (i + 1 >= args.size())
@@ -101,8 +109,8 @@ bool ParsePaging(const QStringList &args, PagingOptions *options)
             return false;
         }
     }
-    return IsBarcode(options->isbn) && !options->start.isEmpty() && options->pairOnly &&
-           !options->pens.isEmpty() && (options->single.isEmpty() || options->four.isEmpty());
+    return IsBarcode(options->isbn) && !options->start.isEmpty() && !options->pens.isEmpty() &&
+           (options->single.isEmpty() || options->four.isEmpty());
 }
 
 // The range checks of the paging page's number fields; empty when the value fits.
@@ -220,17 +228,29 @@ int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!lookup.settleKeptBooks())
         return 1;
 
+    // Column 4 of each row: a label file named on the command line.
+    QStringList labPaths;
+    for (qsizetype row = 0; row < chosen.size(); ++row) {
+        const QString lab = options.build.labs.value(int(row) + 1);
+        labPaths << (lab.isEmpty() ? QString() : QFileInfo(lab).absoluteFilePath());
+    }
     PairingJob job(chosen, catalogue.console, workspace.folder());
     job.extractBookLab = [&catalogue](const QString &key) {
         return catalogue.database.ExtractBookLab(key);
     };
     job.findPens = [pens] { return PresentPens(pens); };
     const PairingJob::Result result =
-        job.run({options.start, options.single, options.four, QStringList()});
+        job.run({options.start, options.single, options.four, labPaths});
     if (result.outcome == PairingJob::Outcome::NoSticker)
         err << Tr("請以 --single 或 --four 填寫貼紙起始號") << Qt::endl;
     for (const PairingJob::Row &row : result.rows)
         out << row.paging << '\t' << row.codeName << '\t' << row.range << '\n';
     out.flush();
-    return result.outcome == PairingJob::Outcome::Paired && result.makeEnabled ? 0 : 1;
+    const bool paired = result.outcome == PairingJob::Outcome::Paired && result.makeEnabled;
+    if (!paired || options.pairOnly)
+        return paired ? 0 : 1;
+    for (auto it = options.build.files.begin(); it != options.build.files.end(); ++it)
+        it.value() = QFileInfo(it.value()).absoluteFilePath();
+    return RunPagingBuild(catalogue.state, workspace.folder(), result.rows, options.build, pens,
+                          options.single, out, err);
 }

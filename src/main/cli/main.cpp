@@ -38,9 +38,12 @@ constexpr CliCommand Commands[] = {
      RunFindIsbn},
     {"paging",
      "--isbn ISBN [--pick N] [--books this|all|K,K,...] --start P [--single N | --four N] "
-     "--pair-only --pen DIR [--pen DIR ...]",
+     "[--pair-only] --pen DIR [--pen DIR ...] [--lab K=PATH] [--file K=PATH] [--folder DIR] "
+     "[--next-drive IMAGE ...] [--gain G] [--backup DIR]",
      "choose the books of a barcode and pair them: prints paging number, code name and sticker "
-     "range per book and puts the label files into each pen's MARK folder",
+     "range per book and puts the label files into each pen's MARK folder; without --pair-only "
+     "then builds every book (CDs from the drive setting, --next-drive at each disc change) and "
+     "prints P and the code name per book written",
      RunPaging},
     {"backup", "PENROOT [--all] [--backup DIR]",
      "copy the pen's recordings (--all: every file) into the backup folder", RunBackup},

@@ -3,6 +3,8 @@
 #include "app/AppState.h"
 #include "app/Interaction.h"
 #include "paging/PagingFields.h"
+#include "paging/PagingJob.h"
+#include "paging/PagingRules.h"
 #include "paging/PairingJob.h"
 #include "ui/PagingGridView.h"
 #include "ui/PictureButton.h"
@@ -78,7 +80,7 @@ PagingPage::PagingPage(AppState &state, Interaction &interaction, const WorkingF
         Q_EMIT backClicked();
     });
     connect(pair, &PictureButton::clicked, this, &PagingPage::PagingPairBtnImg2MouseUp);
-    connect(m_makeBtn, &PictureButton::clicked, this, &PagingPage::makeClicked);
+    connect(m_makeBtn, &PictureButton::clicked, this, &PagingPage::PagingMakeBtnImg2MouseUp);
     connect(m_isbnPage, &IsbnPage::booksChosen, this, &PagingPage::ShowPagingPage);
     connect(m_startEdit, &QLineEdit::textChanged, this, &PagingPage::PagingStartEditChange);
     for (QLineEdit *sticker : {m_stk1Edit, m_stk4Edit}) {
@@ -232,6 +234,40 @@ void PagingPage::PagingPairBtnImg2MouseUp()
         m_model->item(row, PagingColumn::Lab)->setText(paired.labPath);
     }
     setMakeEnabled(result.makeEnabled);
+}
+
+void PagingPage::PagingMakeBtnImg2MouseUp()
+{
+    const CatalogueSelection &chosen = m_state.Catalogue;
+    PagingJob::Request request;
+    request.singleColourField = m_stk1Edit->text();
+    request.gainText = QString::number(m_gain.numberBox->value(), 'f', 1);
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        PagingJob::Book book;
+        book.title = m_model->item(row, PagingColumn::Name)->text();
+        book.pageNumber = m_model->item(row, PagingColumn::Page)->text();
+        book.stickerRange = m_model->item(row, PagingColumn::Stk)->text();
+        book.discEntry = chosen.ISBN_List_CD.value(row);
+        book.labelFile = m_model->item(row, PagingColumn::Lab)->text();
+        book.audioFile = m_model->item(row, PagingColumn::MP3)->text();
+        book.record = chosen.ISBN_List_Str.value(row);
+        request.books << book;
+    }
+    PagingJob job(m_state, m_interaction, m_folder);
+    job.findPens = findPens;
+    connect(&job, &PagingJob::pageAreaEnabledChanged, this, &PagingPage::pageAreaEnabledChanged);
+    connect(&job, &PagingJob::showHomePage, this, &PagingPage::showHomePage);
+    job.run(request);
+    // Where the MP3 column holds no picked file, it keeps what the book was made
+    // from, escaped as for a shell.
+    if (!m_gridView->isColumnHidden(PagingColumn::MP3))
+        return;
+    const QList<QStringList> sources = job.sources();
+    for (int row = 0; row < sources.size() && row < m_model->rowCount(); ++row) {
+        if (!sources.at(row).isEmpty())
+            m_model->item(row, PagingColumn::MP3)
+                ->setText(PagingRules::SourceListText(sources.at(row)));
+    }
 }
 
 void PagingPage::setMakeEnabled(bool enabled)

@@ -38,8 +38,10 @@ public:
 
 Q_SIGNALS:
     void backClicked();
-    // The make button: the paging run starts here.
-    void makeClicked();
+    // The paging run disables MainTabControl while it writes, and enables it again.
+    void pageAreaEnabledChanged(bool enabled);
+    // The run completed and its finished overlay was closed.
+    void showHomePage();
 
 private:
     void ShowPagingPage(bool discCells);
@@ -47,6 +49,7 @@ private:
     void PagingStkEditTyping(QLineEdit *typed);
     void PagingGridCellClick(const QModelIndex &index);
     void PagingPairBtnImg2MouseUp();
+    void PagingMakeBtnImg2MouseUp();
     void setMakeEnabled(bool enabled);
     QLineEdit *addNumberField(const QString &name, const QString &label, int x);
 
