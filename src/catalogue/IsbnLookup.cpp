@@ -105,7 +105,7 @@ bool IsbnLookup::identifyDisc()
             }
         }
         m_state.OpenDlgResult = m_interaction.ask(Interaction::OkCancel, problem);
-        if (m_state.OpenDlgResult < 0)
+        if (m_state.OpenDlgResult == Answer::Right)
             return false;
     }
 }

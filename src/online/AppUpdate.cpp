@@ -53,7 +53,7 @@ AppUpdate::Outcome AppUpdate::run()
     m_saved.clear();
     const QString question =
         Tr("新版本為 ") + m_state.LatestAppVer + Tr("。是否下載新版安裝程式？");
-    if (m_interaction.ask(Interaction::OkCancel, question) != 1)
+    if (m_interaction.ask(Interaction::OkCancel, question) != Answer::Left)
         return Outcome::NotWanted;
 
     const QString address = m_state.LatestAppUrl.trimmed();
@@ -95,7 +95,7 @@ AppUpdate::Outcome AppUpdate::run()
     m_saved = target;
     const QString done =
         Tr("下載完成。新版安裝程式已存放在 %1。立即關閉程式並開啟該資料夾進行安裝？").arg(target);
-    if (m_interaction.ask(Interaction::OkCancel, done) == 1) {
+    if (m_interaction.ask(Interaction::OkCancel, done) == Answer::Left) {
         if (open)
             open(QUrl::fromLocalFile(folder));
         Q_EMIT closeRequested();

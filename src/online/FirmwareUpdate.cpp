@@ -70,7 +70,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
         return inform(Outcome::NoAddress, Tr("點讀筆暫時無法下載"));
     const QString question = Tr("請確認點讀筆是否滿電？") + QLatin1Char('\r') +
                              Tr("（若無法確定，請勿更新，電量不足更新會造成無法開機）");
-    if (m_interaction.ask(Interaction::YesNoWithNote, question) != 1)
+    if (m_interaction.ask(Interaction::YesNoWithNote, question) != Answer::Left)
         return Outcome::NotConfirmed;
 
     m_interaction.showDialog(Interaction::CancellableDownload, Tr("點讀筆韌體下載中..."));

@@ -246,14 +246,14 @@ PagingJob::Outcome PagingJob::buildFromCds()
         if (!listed) {
             if (discKind() != 1) {
                 m_interaction.hideProgress();
-                if (m_interaction.ask(Interaction::OkCancel, Tr("請放入光碟")) < 0)
+                if (m_interaction.ask(Interaction::OkCancel, Tr("請放入光碟")) == Answer::Right)
                     return Outcome::Stopped;
                 continue;
             }
             listed = ListCD(m_state, m_folder, nullptr, false, drive());
             if (!listed) {
                 m_interaction.hideProgress();
-                if (m_interaction.ask(Interaction::OkCancel, Tr("光碟片讀取錯誤！")) < 0)
+                if (m_interaction.ask(Interaction::OkCancel, Tr("光碟片讀取錯誤！")) == Answer::Right)
                     return Outcome::Stopped;
                 continue;
             }
@@ -269,7 +269,7 @@ PagingJob::Outcome PagingJob::buildFromCds()
                                                      : Tr("使用的 CD 不正確，請更換%1").arg(wanted);
             writtenFromDisc = false;
             listed = false;
-            if (m_interaction.ask(Interaction::OkCancel, question) < 0)
+            if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
                 return Outcome::Stopped;
             continue;
         }
@@ -338,7 +338,7 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
     const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
     const QString backup = m_state.BackupDir + QLatin1Char('/');
     QString error;
-    if (backupOn && !PenWriting::CopyWithoutFreezing(mp3, backup + markMp3, &error))
+    if (backupOn && !PenFiles::CopyFileWaiting(mp3, backup + markMp3, &error))
         return fail(Tr("「%1」無法備份：%2").arg(book.title, error));
     m_interaction.keepAlive();
 
@@ -356,7 +356,7 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
                 error = Tr("找不到點讀筆 %1").arg(pen);
                 return false;
             }
-            if (!PenWriting::CopyWithoutFreezing(source, pen + relative, &error))
+            if (!PenFiles::CopyFileWaiting(source, pen + relative, &error))
                 return false;
             m_interaction.keepAlive();
         }
@@ -364,7 +364,7 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
     };
     if (!copyToPens(mp3, markMp3))
         return fail(Tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
-    if (backupOn && !PenWriting::CopyWithoutFreezing(label, backup + markLab, &error))
+    if (backupOn && !PenFiles::CopyFileWaiting(label, backup + markLab, &error))
         return fail(Tr("「%1」無法備份：%2").arg(book.title, error));
     if (!copyToPens(label, markLab))
         return fail(Tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
@@ -404,7 +404,7 @@ PagingJob::Outcome PagingJob::encodeAndWrite(bool dataDisc)
             return Outcome::Cancelled;
         if (dataDisc && discKind() != 2) {
             m_interaction.hideProgress();
-            if (m_interaction.ask(Interaction::OkCancel, Tr("請放入光碟")) < 0)
+            if (m_interaction.ask(Interaction::OkCancel, Tr("請放入光碟")) == Answer::Right)
                 return Outcome::Stopped;
             continue;
         }

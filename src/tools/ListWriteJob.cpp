@@ -63,7 +63,7 @@ ListWriteJob::Outcome ListWriteJob::run(const Request &request)
         const bool replace =
             existing == Existing::Replace ||
             (existing == Existing::Ask &&
-             m_interaction.ask(Interaction::OkCancel, request.overwriteQuestion) == 1);
+             m_interaction.ask(Interaction::OkCancel, request.overwriteQuestion) == Answer::Left);
         if (!replace) {
             m_message = request.overwriteQuestion;
             return Outcome::Declined;

@@ -14,7 +14,7 @@ namespace PenWriting {
 
 // Runs pen discovery (`findPens`) into state.QupoPath, each root ending in "/",
 // and asks "QUPO未接上！請接上QUPO後繼續" until a pen is found. False when the user
-// cancels; state.OpenDlgResult holds the last answer.
+// cancels.
 bool WaitForPen(AppState &state, Interaction &interaction,
                 const std::function<QStringList()> &findPens);
 
@@ -24,9 +24,5 @@ QList<bool> MarkerPresence(const QStringList &roots);
 // A pen that is pulled out leaves its mount folder behind, empty: a root that had
 // the marker must still have it, so a copy never lands on the computer's own disk.
 bool StillAttached(const QString &root, bool hadMarker);
-
-// PenFiles::CopyFile on a worker thread while a local event loop runs, so a slow
-// pen does not freeze the window and other work goes on meanwhile.
-bool CopyWithoutFreezing(const QString &source, const QString &destination, QString *error);
 
 } // namespace PenWriting

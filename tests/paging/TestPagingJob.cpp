@@ -81,7 +81,7 @@ public:
     std::function<void(const QString &)> onAsk;
     bool cancelDuringDownload = false;
 
-    int ask(int kind, const QString &message) override
+    Answer ask(DlgKind kind, const QString &message) override
     {
         if (onAsk)
             onAsk(message);

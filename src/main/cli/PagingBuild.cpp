@@ -25,7 +25,7 @@ public:
     {
     }
 
-    int ask(int kind, const QString &message) override
+    Answer ask(DlgKind kind, const QString &message) override
     {
         const bool changeDisc = message.startsWith(QStringLiteral("請更換")) ||
                                 message.startsWith(QStringLiteral("使用的 CD 不正確"));
@@ -33,9 +33,9 @@ public:
             return ConsoleInteraction::ask(kind, message);
         showDialog(kind, message);
         if (m_nextDrives.isEmpty())
-            return -1;
+            return Answer::Right;
         qputenv("QUPO_CD_DRIVE", QFile::encodeName(m_nextDrives.takeFirst()));
-        return 1;
+        return Answer::Left;
     }
 
 private:

@@ -132,7 +132,7 @@ public:
     std::function<QStringList()> existingTargets;
     bool refusedOverwrite() const { return m_refused; }
 
-    int ask(int kind, const QString &message) override
+    Answer ask(DlgKind kind, const QString &message) override
     {
         const QStringList existing = existingTargets ? existingTargets() : QStringList();
         if (kind != OkCancel || m_overwrite || existing.isEmpty())
@@ -141,7 +141,7 @@ public:
         for (const QString &path : existing)
             m_err << Tr("已存在：") << path << Qt::endl;
         m_refused = true;
-        return -1;
+        return Answer::Right;
     }
 
 private:
