@@ -13,6 +13,7 @@
 #include "paging/PagingRules.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
+#include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"
 #include "transfer/PenWriting.h"
 #include "transfer/StagingPipeline.h"
