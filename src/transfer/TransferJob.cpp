@@ -30,6 +30,8 @@ QString Tr(const char *text)
     return QCoreApplication::translate("TransferJob", text);
 }
 
+const char *PenMarker = "BOOK/OPEN.GMP";
+
 QChar LayerLetter(const TrackRow &row)
 {
     return row.layer.isEmpty() ? QChar() : row.layer.at(0);

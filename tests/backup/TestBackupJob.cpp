@@ -149,10 +149,10 @@ void TestBackupJob::fullCopies()
     QCOMPARE(Files(m_backup), backedUp);
     QCOMPARE(TestPens::ReadFile(m_backup + "/REC/A/x.wav"), QByteArray("pen:REC/A/x.wav"));
     QCOMPARE(backup.copied().size(), backedUp.size());
-    QCOMPARE(m_ui.dialogs.first().kind, int(Interaction::ProgressMessage));
+    QCOMPARE(m_ui.dialogs.first().kind, Interaction::ProgressMessage);
     QCOMPARE(m_ui.dialogs.first().message, QStringLiteral("資料備份中..."));
     QVERIFY(m_ui.messages().contains(QStringLiteral("資料備份中...00001.WAV")));
-    QCOMPARE(m_ui.dialogs.last().kind, int(Interaction::Information));
+    QCOMPARE(m_ui.dialogs.last().kind, Interaction::Information);
     QCOMPARE(m_ui.dialogs.last().message, QStringLiteral("資料備份完成"));
     QCOMPARE(m_sounds, 1);
     QVERIFY(!m_ui.dialogVisible);
@@ -261,7 +261,7 @@ void TestBackupJob::failedCopiesAreReportedAndSkipped()
     QVERIFY(QFile::exists(m_backup + "/REC/A/A001/00001.WAV"));
     QCOMPARE(job.copied().size(), 4);
     const ScriptedInteraction::Dialog last = m_ui.dialogs.last();
-    QCOMPARE(last.kind, int(Interaction::Information));
+    QCOMPARE(last.kind, Interaction::Information);
     QCOMPARE(last.message,
              QStringLiteral("資料備份完成\n以下 2 個項目無法複製：\n/GONE/\n/REC/A/x.wav"));
     QCOMPARE(m_sounds, 1);
@@ -303,7 +303,7 @@ void TestBackupJob::penMustStillBeThere()
     };
     QCOMPARE(Run(job, direction, selection, true), BackupJob::Outcome::PenMissing);
     QCOMPARE(m_ui.dialogs.size(), 1);
-    QCOMPARE(m_ui.dialogs.first().kind, int(Interaction::Information));
+    QCOMPARE(m_ui.dialogs.first().kind, Interaction::Information);
     QVERIFY2(m_ui.dialogs.first().message.startsWith(message),
              qPrintable(m_ui.dialogs.first().message));
     QVERIFY(job.copied().isEmpty());

@@ -74,7 +74,7 @@ void TestIsbnLookup::init()
     m_state = AppState{};
     m_ui.dialogs.clear();
     m_ui.answers.clear();
-    m_ui.defaultAnswer = 1;
+    m_ui.defaultAnswer = Answer::Left;
 }
 
 void TestIsbnLookup::cleanup()
@@ -116,7 +116,7 @@ void TestIsbnLookup::loneBook()
     QCOMPARE(find.find(QStringLiteral("   ")), IsbnLookup::Found::Nothing);
     QCOMPARE(find.find(QStringLiteral("978986000030")), IsbnLookup::Found::NotFound);
     QCOMPARE(m_ui.dialogs.size(), 1);
-    QCOMPARE(m_ui.dialogs.at(0).kind, int(Interaction::NoBookNotice));
+    QCOMPARE(m_ui.dialogs.at(0).kind, Interaction::NoBookNotice);
 }
 
 void TestIsbnLookup::setIsbn()
@@ -172,12 +172,12 @@ void TestIsbnLookup::discCheckAsksUntilCancelled()
         const QString cue = MakeAudioCdImage(m_tmp->filePath(QStringLiteral("disc")), tracks);
         qputenv("QUPO_CD_DRIVE", cue.toLocal8Bit());
     }
-    m_ui.answers = {1, 1, -1};
+    m_ui.answers = {Answer::Left, Answer::Left, Answer::Right};
     IsbnLookup &find = lookup(ThreeCdBooks);
     QCOMPARE(find.find(QStringLiteral("9789860000100")), IsbnLookup::Found::Cancelled);
     QCOMPARE(m_ui.dialogs.size(), 3);
     for (const ScriptedInteraction::Dialog &dialog : std::as_const(m_ui.dialogs)) {
-        QCOMPARE(dialog.kind, int(Interaction::OkCancel));
+        QCOMPARE(dialog.kind, Interaction::OkCancel);
         QCOMPARE(dialog.message, message);
     }
     QVERIFY(find.candidates().isEmpty());
@@ -227,7 +227,7 @@ void TestIsbnLookup::setWithoutUsableMemberIsNotInTheDatabase()
     QCOMPARE(find.confirm(0), IsbnLookup::Confirmed::NotFound);
     QCOMPARE(m_state.Catalogue.size(), 0);
     QCOMPARE(m_ui.dialogs.size(), 1);
-    QCOMPARE(m_ui.dialogs.at(0).kind, int(Interaction::NoBookNotice));
+    QCOMPARE(m_ui.dialogs.at(0).kind, Interaction::NoBookNotice);
     QCOMPARE(logText().filter(books.at(1)).size(), 1);
 }
 
@@ -294,7 +294,7 @@ void TestIsbnLookup::mixedSelectionIsRefused()
         return;
     }
     QCOMPARE(m_ui.dialogs.size(), 1);
-    QCOMPARE(m_ui.dialogs.at(0).kind, int(Interaction::Information));
+    QCOMPARE(m_ui.dialogs.at(0).kind, Interaction::Information);
     for (const char *title : {"甲書", "乙書", "丙書"})
         QVERIFY(m_ui.dialogs.at(0).message.contains(QString::fromUtf8(title)));
 

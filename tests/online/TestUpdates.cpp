@@ -91,7 +91,7 @@ void TestUpdates::init()
     m_state.LatestFwVer = Latest;
     m_state.LatestAppVer = QStringLiteral("2.0.0.0");
     m_ui.dialogs.clear();
-    m_ui.answers = {1};
+    m_ui.answers = {Answer::Left};
     m_ui.dialogVisible = false;
     m_ui.cancelOnDownload = false;
     m_findResults.clear();
@@ -122,11 +122,11 @@ void TestUpdates::onlyTheDifferingPenIsUpdated()
     QVERIFY(last.contains(Instructions));
     QVERIFY(last.contains(m_pens.at(1)));
     QVERIFY(!last.contains(m_pens.at(0)));
-    QCOMPARE(m_ui.dialogs.at(0).kind, int(Interaction::YesNoWithNote));
+    QCOMPARE(m_ui.dialogs.at(0).kind, Interaction::YesNoWithNote);
     QCOMPARE(m_ui.dialogs.at(0).message,
              QStringLiteral(
                  "請確認點讀筆是否滿電？\r（若無法確定，請勿更新，電量不足更新會造成無法開機）"));
-    QCOMPARE(m_ui.dialogs.at(1).kind, int(Interaction::CancellableDownload));
+    QCOMPARE(m_ui.dialogs.at(1).kind, Interaction::CancellableDownload);
     QCOMPARE(m_homeShown, 1);
     QVERIFY(!m_ui.dialogVisible);
     QVERIFY(!QFile::exists(downloadFolder() + "FW.bin"));
@@ -136,7 +136,7 @@ void TestUpdates::noPenUntilTheSecondAsk()
 {
     // The versions are read from the pens found at the second ask, not earlier.
     m_findResults = {{}, {}};
-    m_ui.answers = {1, 1, 1};
+    m_ui.answers = {Answer::Left, Answer::Left, Answer::Left};
     QVERIFY(TestPens::WriteFile(m_pens.at(0) + "MEMO/00000.memo", VersionMemo("111111111")));
     QCOMPARE(updateFirmware(QStringLiteral("FW.bin")), FirmwareUpdate::Outcome::Updated);
     QCOMPARE(m_ui.messages().count(QStringLiteral("QUPO未接上！請接上QUPO後繼續")), 2);
@@ -146,7 +146,7 @@ void TestUpdates::noPenUntilTheSecondAsk()
 void TestUpdates::cancelAtThePenWaitDeletesTheImage()
 {
     m_findResults = {{}};
-    m_ui.answers = {1, -1};
+    m_ui.answers = {Answer::Left, Answer::Right};
     QCOMPARE(updateFirmware(QStringLiteral("FW.bin")), FirmwareUpdate::Outcome::NoPen);
     for (const QString &pen : std::as_const(m_pens))
         QVERIFY(!QFile::exists(pen + "FWUPDATE.bin"));
@@ -196,7 +196,7 @@ void TestUpdates::noAddressOrNoCharge()
     QCOMPARE(m_ui.messages(), QStringList{QStringLiteral("點讀筆暫時無法下載")});
 
     init();
-    m_ui.answers = {-1};
+    m_ui.answers = {Answer::Right};
     QCOMPARE(updateFirmware(QStringLiteral("FW.bin")), FirmwareUpdate::Outcome::NotConfirmed);
     QVERIFY(m_server.requests().isEmpty());
 }
@@ -245,7 +245,7 @@ void TestUpdates::packageIsSavedNeverRun()
     const QString saved = m_dir->filePath(QStringLiteral("Downloads/"));
     QVERIFY(TestPens::WriteFile(saved + "QUPO-2.0.deb", "the user's own file"));
     m_state.LatestAppUrl = m_server.url() + "/QUPO/app/QUPO-2.0.deb";
-    m_ui.answers = {1, 1};
+    m_ui.answers = {Answer::Left, Answer::Left};
     HttpClient http(m_state, downloadFolder(), &m_ui);
     AppUpdate job(m_state, m_ui, http);
     job.downloadFolder = saved;
@@ -261,7 +261,7 @@ void TestUpdates::packageIsSavedNeverRun()
     QCOMPARE(close.count(), 1);
     QCOMPARE(m_ui.dialogs.at(0).message,
              QStringLiteral("新版本為 2.0.0.0。是否下載新版安裝程式？"));
-    QCOMPARE(m_ui.dialogs.at(1).kind, int(Interaction::CancellableDownload));
+    QCOMPARE(m_ui.dialogs.at(1).kind, Interaction::CancellableDownload);
 }
 
 void TestUpdates::pageAddressOpensInBrowser_data()

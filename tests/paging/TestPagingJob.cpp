@@ -260,7 +260,7 @@ void TestPagingJob::twoCdBooksOnTwoDiscs()
 
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
     QCOMPARE(w.ui.messages(), QStringList({"請準備第 1,2 號光碟！", "請更換第 2 CD"}));
-    QCOMPARE(w.ui.dialogs.at(1).kind, int(Interaction::OkCancel));
+    QCOMPARE(w.ui.dialogs.at(1).kind, Interaction::OkCancel);
     QCOMPARE(ejects, 1);
     w.verifyPens({"SB0012", "SB0013"});
     QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0012.mp3")), 2); // tracks 1 and 2
@@ -297,7 +297,7 @@ void TestPagingJob::wrongFirstDiscNamesTheBook()
 {
     World w;
     qputenv("QUPO_CD_DRIVE", m_disc2.toUtf8());
-    w.ui.answers = {0, -1};
+    w.ui.answers = {Answer::Centre, Answer::Right};
     PagingJob::Request request;
     request.books = {MakeBook("Book 1", 1, "C", "1", "1", {1, 1, 2})};
     w.prepareLabel("SB0001");
@@ -307,7 +307,7 @@ void TestPagingJob::wrongFirstDiscNamesTheBook()
 
     // A book without a disc number is named instead.
     World u;
-    u.ui.answers = {-1};
+    u.ui.answers = {Answer::Right};
     request.books = {MakeBook("Book B", 1, "B", "1", "", {1, 1, 2})};
     QCOMPARE(u.job.run(request), PagingJob::Outcome::Stopped);
     QCOMPARE(u.ui.messages(), QStringList{"使用的 CD 不正確，請更換「Book B」的 CD"});
@@ -416,7 +416,7 @@ void TestPagingJob::archiveDownloads()
     request.books = {book};
     const PagingJob::Outcome outcome = w.job.run(request);
     QCOMPARE(w.ui.dialogs.value(0).message, QStringLiteral("資料下載中...book.zip"));
-    QCOMPARE(w.ui.dialogs.value(0).kind, int(Interaction::CancellableDownload));
+    QCOMPARE(w.ui.dialogs.value(0).kind, Interaction::CancellableDownload);
     if (boxMessage.isEmpty()) {
         QCOMPARE(outcome, PagingJob::Outcome::Completed);
         QCOMPARE(w.job.sources().at(0).size(), 2);

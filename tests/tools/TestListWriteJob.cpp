@@ -102,30 +102,30 @@ void TestListWriteJob::totalPlayOnTwoPens()
     QCOMPARE(TestPens::ReadFile(backupList), autoBackup ? expected : QByteArray("earlier backup"));
     QVERIFY(QDir(m_work + QStringLiteral("/MEMO")).isEmpty());
     QCOMPARE(m_ui.messages(), (QStringList{"總播放號碼設定中... ", "總播放編輯完成"}));
-    QCOMPARE(m_ui.dialogs.first().kind, int(Interaction::ProgressMessage));
-    QCOMPARE(m_ui.dialogs.last().kind, int(Interaction::Information));
+    QCOMPARE(m_ui.dialogs.first().kind, Interaction::ProgressMessage);
+    QCOMPARE(m_ui.dialogs.last().kind, Interaction::Information);
     QVERIFY(m_ui.hideDialogCalls >= 1);
 }
 
 void TestListWriteJob::existingList_data()
 {
     QTest::addColumn<int>("policy");
-    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<int>("questions");
-    QTest::newRow("ask, cancel") << int(ListWriteJob::Existing::Ask) << QList<int>{-1} << false
+    QTest::newRow("ask, cancel") << int(ListWriteJob::Existing::Ask) << QList<Answer>{Answer::Right} << false
                                  << 1;
     QTest::newRow("ask, closed unanswered")
-        << int(ListWriteJob::Existing::Ask) << QList<int>{0} << false << 1;
-    QTest::newRow("ask, ok") << int(ListWriteJob::Existing::Ask) << QList<int>{1} << true << 1;
-    QTest::newRow("keep") << int(ListWriteJob::Existing::Keep) << QList<int>{} << false << 0;
-    QTest::newRow("replace") << int(ListWriteJob::Existing::Replace) << QList<int>{} << true << 0;
+        << int(ListWriteJob::Existing::Ask) << QList<Answer>{Answer::Centre} << false << 1;
+    QTest::newRow("ask, ok") << int(ListWriteJob::Existing::Ask) << QList<Answer>{Answer::Left} << true << 1;
+    QTest::newRow("keep") << int(ListWriteJob::Existing::Keep) << QList<Answer>{} << false << 0;
+    QTest::newRow("replace") << int(ListWriteJob::Existing::Replace) << QList<Answer>{} << true << 0;
 }
 
 void TestListWriteJob::existingList()
 {
     QFETCH(int, policy);
-    QFETCH(QList<int>, answers);
+    QFETCH(QList<Answer>, answers);
     QFETCH(bool, replaced);
     QFETCH(int, questions);
     // Only the second pen has the list: the first has nothing written either way.
@@ -154,7 +154,7 @@ void TestListWriteJob::penWait()
 
     // No pen until the second ask.
     m_findResults = {{}, {}};
-    m_ui.answers = {1, 1};
+    m_ui.answers = {Answer::Left, Answer::Left};
     QCOMPARE(run(ListWriteJob::TotalPlay(list)), ListWriteJob::Outcome::Completed);
     QCOMPARE(m_ui.messages().count(missing), 2);
     QCOMPARE(TestPens::ReadFile(m_pens.at(0) + QStringLiteral("MEMO/00009.memo")),
@@ -163,7 +163,7 @@ void TestListWriteJob::penWait()
     // Cancel at the question: nothing written, no message after it.
     init();
     m_findResults = {{}};
-    m_ui.answers = {-1};
+    m_ui.answers = {Answer::Right};
     QCOMPARE(run(ListWriteJob::TotalPlay(list)), ListWriteJob::Outcome::NoPen);
     QCOMPARE(m_ui.messages(), QStringList{missing});
     QVERIFY(!QFile::exists(m_pens.at(0) + QStringLiteral("MEMO/00009.memo")));
@@ -177,7 +177,7 @@ void TestListWriteJob::failedCopyNamesPenAndFile()
              ListWriteJob::Outcome::Failed);
     QVERIFY(!m_ui.dialogVisible);
     const QString message = m_ui.messages().last();
-    QCOMPARE(m_ui.dialogs.last().kind, int(Interaction::Information));
+    QCOMPARE(m_ui.dialogs.last().kind, Interaction::Information);
     QVERIFY2(message.contains(m_pens.at(1) + QStringLiteral("MAGC")), qPrintable(message));
     QVERIFY(!m_ui.messages().contains(QStringLiteral("雜誌卡號編輯完成")));
     // The first pen was written whole before the second failed.
@@ -190,7 +190,7 @@ void TestListWriteJob::cardRewrittenShorter()
     QCOMPARE(run(ListWriteJob::Card(CodeLists::CardFiles(3, 201, 205))),
              ListWriteJob::Outcome::Completed);
     QCOMPARE(m_ui.messages().last(), QStringLiteral("雜誌卡號編輯完成"));
-    m_ui.answers = {1};
+    m_ui.answers = {Answer::Left};
     QCOMPARE(run(ListWriteJob::Card(CodeLists::CardFiles(3, 301, 302))),
              ListWriteJob::Outcome::Completed);
     QVERIFY(m_ui.messages().contains(

@@ -177,7 +177,7 @@ void TestTextbookInstall::penWait()
     // A cancel at the question ends the install: the next row is not downloaded.
     init();
     m_findResults = {{}};
-    m_ui.answers = {-1};
+    m_ui.answers = {Answer::Right};
     QCOMPARE(install({"t-->" + address("a.gmp"), "u-->" + address("b.gmp")}),
              TextbookInstall::Outcome::NoPen);
     QCOMPARE(gets(QStringLiteral("b.gmp")), 0);
