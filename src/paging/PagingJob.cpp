@@ -6,6 +6,7 @@
 #include "app/Interaction.h"
 #include "app/ToolRunner.h"
 #include "catalogue/CatalogueRecord.h"
+#include "device/CdDrive.h"
 #include "device/PenDetection.h"
 #include "history/HistoryLog.h"
 #include "online/HttpClient.h"
@@ -114,7 +115,7 @@ void PagingJob::showRowProgress(int row)
 
 QString PagingJob::drive() const
 {
-    return m_request.drive.isEmpty() ? CdAudio::DriveSetting() : m_request.drive;
+    return m_request.drive.isEmpty() ? CdDrivePath() : m_request.drive;
 }
 
 bool PagingJob::discMatches(int row) const
