@@ -54,10 +54,13 @@ QString ExecutableFolder()
 bool WorkingFolder::create(const QString &parent, QString *error)
 {
     // Created by mkdtemp: a fresh name, readable by its owner only (0700).
+    m_root.clear();
     QTemporaryDir dir(parent + QStringLiteral("/qupo-XXXXXX"));
     if (!dir.isValid()) {
         if (error)
-            *error = dir.errorString();
+            *error = QCoreApplication::translate("WorkingFolder",
+                                                 "無法在暫存資料夾 %1 建立工作資料夾：%2")
+                         .arg(parent, dir.errorString());
         return false;
     }
     dir.setAutoRemove(false);
@@ -67,6 +70,7 @@ bool WorkingFolder::create(const QString &parent, QString *error)
             if (error)
                 *error = QCoreApplication::translate("WorkingFolder", "無法建立資料夾 %1")
                              .arg(m_root + QLatin1String(sub));
+            remove();
             return false;
         }
     }

@@ -29,7 +29,8 @@ class WorkingFolder
 {
 public:
     // Creates the folder and its sub-folders "tracks", "download" and "db".
-    // Returns false with a message when something could not be created.
+    // Returns false with a message naming the folder when something could not be
+    // created; the folder is then not valid and no path of it may be used.
     bool create(const QString &parent, QString *error);
     // Deletes the folder with everything in it.
     void remove();

@@ -6,9 +6,8 @@ namespace OnlineSettings {
 
 QString ServerBase()
 {
-    QString base = ReadSetting(QStringLiteral("server/url"), "QUPO_SERVER",
-                               QStringLiteral("https://update.qupo.com.tw"))
-                       .trimmed();
+    // No built-in host: without a setting the application stays offline.
+    QString base = ReadSetting(QStringLiteral("server/url"), "QUPO_SERVER").trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base;
@@ -16,14 +15,13 @@ QString ServerBase()
 
 QString ServerUrl(const QString &path)
 {
-    return ServerBase() + path;
+    const QString base = ServerBase();
+    return base.isEmpty() ? QString() : base + path;
 }
 
 QString DownloadPage()
 {
-    return ReadSetting(QStringLiteral("server/downloadPage"), "QUPO_DOWNLOAD_PAGE",
-                       QStringLiteral("https://www.qupo.com.tw/download/linux"))
-        .trimmed();
+    return ReadSetting(QStringLiteral("server/downloadPage"), "QUPO_DOWNLOAD_PAGE").trimmed();
 }
 
 QString BookListUrl()
@@ -46,14 +44,25 @@ QString CaFile()
     return ReadSetting(QStringLiteral("server/caFile"), "QUPO_CA_FILE").trimmed();
 }
 
-int StallSeconds()
+namespace {
+
+int PositiveSetting(const QString &key, const char *envName, int fallback)
 {
     bool ok = false;
-    const int seconds = ReadSetting(QStringLiteral("network/stallSeconds"), "QUPO_STALL_SECONDS",
-                                    QStringLiteral("60"))
-                            .trimmed()
-                            .toInt(&ok);
-    return ok && seconds > 0 ? seconds : 60;
+    const int value = ReadSetting(key, envName).trimmed().toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+} // namespace
+
+int StallSeconds()
+{
+    return PositiveSetting(QStringLiteral("network/stallSeconds"), "QUPO_STALL_SECONDS", 60);
+}
+
+int FetchSeconds()
+{
+    return PositiveSetting(QStringLiteral("network/fetchSeconds"), "QUPO_FETCH_SECONDS", 60);
 }
 
 } // namespace OnlineSettings

@@ -1,29 +1,28 @@
 #include "ui/MainForm.h"
 
-#include "ui/AutogenPanel.h"
 #include "app/BackupFolder.h"
-#include "ui/ControlPanel.h"
 #include "app/DebugLog.h"
+#include "app/Version.h"
+#include "device/PenDetection.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
+#include "online/VersionManifest.h"
+#include "ui/AutogenPanel.h"
+#include "ui/ControlPanel.h"
 #include "ui/LogForm.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/MessageDialog.h"
 #include "ui/NoDiscNotice.h"
-#include "device/PenDetection.h"
 #include "ui/ProgressOverlay.h"
 #include "ui/SettingsPage.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
-#include "app/Version.h"
-#include "online/VersionManifest.h"
 #include "ui/WindowInteraction.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QSysInfo>
@@ -92,6 +91,9 @@ TMainForm::~TMainForm()
 
 void TMainForm::UpdateDB(bool force)
 {
+    const JobGuard::Token job = m_jobs.tryStart();
+    if (!job)
+        return;
     if (!m_labDatabase) {
         m_labDatabase = std::make_unique<LabDatabase>(m_state, *m_http, *m_interaction, m_work,
                                                       AppFolders::SettingsFolder());
@@ -113,11 +115,12 @@ void TMainForm::FormCreate()
     m_state.BackupDir = choice.dir;
     m_settingsPage->setBackupDirText(m_state.BackupDir);
 
-    QString error;
-    if (m_work.create(AppFolders::SystemTempFolder(), &error))
-        SetDebugLogPath(m_work.debugLog());
-    else
-        QMessageBox::warning(this, QStringLiteral("QUPO"), error);
+    // Without its private folder nothing can run: every scratch path would be relative.
+    if (!m_work.create(AppFolders::SystemTempFolder(), &m_startupError)) {
+        m_state.FormCreating = false;
+        return;
+    }
+    SetDebugLogPath(m_work.debugLog());
     QLineEdit *logPath = m_settingsPage->LogPathEdit();
     SetDebugLogListener([logPath](const QString &path) {
         if (logPath->text().isEmpty())
@@ -159,6 +162,19 @@ void TMainForm::requestLatestVersions()
 void TMainForm::latestVersionsArrived()
 {
     decideAppUpgrade(true);
+    // The first device tick may have decided the firmware before the answer came.
+    if (m_splashLayout->isHidden())
+        decideFirmwareUpgrade();
+}
+
+void TMainForm::decideFirmwareUpgrade()
+{
+    AppState probe;
+    probe.LatestFwVer = m_state.LatestFwVer;
+    const PenDetection found = ::DetectPen(probe, true);
+    showPenDisplay(found.Display);
+    if (found.Count > 0 && m_settingsPage->UpgradeFirmwareBtn()->property("Tag").toInt() > 0)
+        m_upgradeTimer->start();
 }
 
 void TMainForm::decideAppUpgrade(bool armReminder)
@@ -189,7 +205,10 @@ void TMainForm::FormShow()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // Waiting jobs end their waits; the history window goes with the main window.
+    // A download or fetch still running ends as cancelled, never as a result;
+    // waiting jobs end their waits; the history window goes with the main window.
+    if (m_http)
+        m_http->cancelAll();
     m_dialog->HideDlg();
     m_progress->HideProgress();
     if (m_logForm)
@@ -207,7 +226,12 @@ void TMainForm::FormDestroy()
 int TMainForm::DetectPen(bool updateDisplay)
 {
     const PenDetection found = ::DetectPen(m_state, updateDisplay);
-    const PenDisplay &display = found.Display;
+    showPenDisplay(found.Display);
+    return found.Count;
+}
+
+void TMainForm::showPenDisplay(const PenDisplay &display)
+{
     QPushButton *firmwareBtn = m_settingsPage->UpgradeFirmwareBtn();
     if (display.FirmwareLabel)
         m_settingsPage->FirmwareLabel()->setText(*display.FirmwareLabel);
@@ -218,7 +242,14 @@ int TMainForm::DetectPen(bool updateDisplay)
     Apply(firmwareBtn, display.UpgradeFirmwareBtn);
     Apply(m_settingsPage->ChargeWarningLabel(), display.ChargeWarningLabel);
     Apply(m_settingsPage->UpgradeAppBtn(), display.UpgradeAppBtn);
-    return found.Count;
+}
+
+void TMainForm::hideIdleDialog()
+{
+    // The device timer never answers a question: a dialog closed with result 0
+    // would count as the centre button, and an overwrite question as yes.
+    if (!m_dialog->awaitsAnswer() && !m_jobs.isBusy())
+        m_dialog->HideDlg();
 }
 
 void TMainForm::DetectDeviceTimerTimer()
@@ -231,7 +262,7 @@ void TMainForm::DetectDeviceTimerTimer()
         m_mainLayout->show();
         goToPage(0);
         m_splashLayout->hide();
-        m_dialog->HideDlg();
+        hideIdleDialog();
         return;
     }
     if (m_mainTabControl->currentIndex() == 1 && !m_noDiscNotice->isHidden()) {
@@ -246,7 +277,7 @@ void TMainForm::DetectDeviceTimerTimer()
     }
     if (DetectPen(false) > 0) {
         m_mainLayout->show();
-        m_dialog->HideDlg();
+        hideIdleDialog();
         return;
     }
     m_detectDeviceTimer->start();

@@ -1,24 +1,24 @@
 // The pages of the main window and the moves between them.
 #include "ui/MainForm.h"
 
-#include "transfer/CdAudio.h"
-#include "ui/ControlPanel.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/Version.h"
+#include "device/PenDetection.h"
+#include "transfer/CdAudio.h"
+#include "transfer/StickerChoice.h"
+#include "transfer/TrackGridModel.h"
+#include "transfer/TransferJob.h"
+#include "ui/ControlPanel.h"
 #include "ui/LayerMenuLayout.h"
 #include "ui/LogForm.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/NoDiscNotice.h"
-#include "device/PenDetection.h"
 #include "ui/SettingsPage.h"
-#include "transfer/StickerChoice.h"
 #include "ui/StkMenuLayout.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
-#include "transfer/TrackGridModel.h"
 #include "ui/TrackGridView.h"
-#include "transfer/TransferJob.h"
-#include "app/Version.h"
 #include "ui/pages/FolderBrowserPage.h"
 #include "ui/pages/HistoryPage.h"
 #include "ui/pages/ModePage.h"
@@ -80,7 +80,7 @@ void TMainForm::createPages(const QString &dirIni)
     m_cdPage = new TrackPage(TrackPage::Cd, m_mainTabControl);
     m_mp3Page = new TrackPage(TrackPage::Files, m_mainTabControl);
     m_pagingPage = new PagingPage(m_mainTabControl);
-    m_settingsPage = new SettingsPage(m_state, dirIni, m_mainTabControl);
+    m_settingsPage = new SettingsPage(m_state, m_jobs, *m_interaction, dirIni, m_mainTabControl);
     m_historyPage = new HistoryPage(m_mainTabControl);
     m_backupModePage = new ModePage(
         QStringLiteral("TabItem8"), tr("選取工作模式"),
@@ -438,6 +438,9 @@ void TMainForm::ListCD()
 
 void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
 {
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
+        return;
     TrackGridModel *grid = page == m_cdPage ? m_cdGrid : m_mp3Grid;
     TransferJob job(m_state, *m_interaction, m_work);
     job.findPens = [this] {

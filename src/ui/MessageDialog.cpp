@@ -134,8 +134,10 @@ void MessageDialog::ShowDlg(int kind, const QString &message, const QString &lef
         m_leftBtn->setText(leftCaption);
     if (!rightCaption.isEmpty())
         m_rightBtn->setText(rightCaption);
-    if (kind == 5 || pair)
+    if (kind == 5 || pair) {
         m_mainLayout->setEnabled(false);
+        m_disabledMainLayout = true;
+    }
 
     show();
     raise();
@@ -145,8 +147,19 @@ void MessageDialog::ShowDlg(int kind, const QString &message, const QString &lef
 
 void MessageDialog::HideDlg()
 {
+    // Whatever path hides the dialog gives back what showing it took away.
+    if (m_disabledMainLayout) {
+        m_mainLayout->setEnabled(true);
+        m_disabledMainLayout = false;
+    }
     hide();
     Q_EMIT closed();
+}
+
+bool MessageDialog::awaitsAnswer() const
+{
+    const int kind = m_state.OpenDlgMode;
+    return isVisible() && kind != 2 && kind != 7;
 }
 
 void MessageDialog::setProgress(int percent)

@@ -20,8 +20,11 @@ public:
 
     void ShowDlg(int kind, const QString &message, const QString &leftCaption = {},
                  const QString &rightCaption = {});
+    // Hides the dialog and enables the main layout again if showing it disabled it.
     void HideDlg();
     void setProgress(int percent);
+    // Shown with a kind whose caller waits for a button (every kind but 2 and 7).
+    bool awaitsAnswer() const;
 
     // Test seam: the next dialogs that show buttons are answered at once with these
     // results (1 left, -1 right, 0 centre), oldest first.
@@ -51,4 +54,5 @@ private:
     QPushButton *m_leftBtn;
     QPushButton *m_rightBtn;
     QPushButton *m_centerBtn;
+    bool m_disabledMainLayout = false;
 };

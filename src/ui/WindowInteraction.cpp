@@ -47,6 +47,12 @@ int WindowInteraction::ask(int kind, const QString &message)
 {
     m_dialog->ShowDlg(kind, message);
     WaitUntilClosed(m_dialog, &MessageDialog::closed);
+    if (!m_dialog->isHidden()) {
+        // The wait ended without a button (the application quits): no answer is
+        // given for the user, least of all a yes.
+        m_dialog->HideDlg();
+        m_state.OpenDlgResult = -1;
+    }
     return m_state.OpenDlgResult;
 }
 

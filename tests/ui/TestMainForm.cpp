@@ -1,12 +1,14 @@
+#include "support/TestPens.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
-#include "support/TestPens.h"
+#include "ui/MessageDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void existingDirIniIsShownNotRewritten();
     void settingsPageSavesBackupChoice();
     void shutdownRemovesWorkingFolderOnly();
+    void startupStopsWithoutWorkingFolder();
+    void backupFolderMustBeAbsolute();
 
 private:
     QString dirIni() const
@@ -154,6 +158,58 @@ void TestMainForm::shutdownRemovesWorkingFolderOnly()
     QVERIFY(!QFileInfo::exists(root));
     QVERIFY(QFileInfo::exists(dirIni()));
     QVERIFY(QFileInfo(backup).isDir());
+}
+
+void TestMainForm::startupStopsWithoutWorkingFolder()
+{
+    const QString missing = m_home->filePath(QStringLiteral("no-such-tmp"));
+    qputenv("TMPDIR", missing.toLocal8Bit());
+    const QString start = m_home->filePath(QStringLiteral("start"));
+    QVERIFY(QDir().mkpath(start));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(start));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+    {
+        TMainForm form;
+        QVERIFY2(form.startupError().contains(missing), qPrintable(form.startupError()));
+        QVERIFY(!form.workingFolder().isValid());
+    }
+    // Nothing fell back to a path relative to the start folder.
+    QCOMPARE(QDir(start).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestMainForm::backupFolderMustBeAbsolute()
+{
+    const QString start = m_home->filePath(QStringLiteral("start"));
+    QVERIFY(QDir().mkpath(start));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(start));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+    TMainForm form;
+    form.show();
+    auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
+    const QString kept = form.state().BackupDir;
+    const QByteArray saved = TestPens::ReadFile(dirIni());
+
+    for (const QString &typed : {QStringLiteral("foo"), QStringLiteral("~other/x")}) {
+        MessageDialog::setNextAnswer(0);
+        edit->setText(typed);
+        Q_EMIT edit->editingFinished();
+        QCOMPARE(form.state().OpenDlgMode, 5);
+        QVERIFY(form.findChild<QLabel *>(QStringLiteral("DlgNormalLabel"))->text().contains(typed));
+        QCOMPARE(form.state().BackupDir, kept);
+        QCOMPARE(edit->text(), kept);
+        QCOMPARE(TestPens::ReadFile(dirIni()), saved);
+    }
+    QCOMPARE(QDir(start).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    // A leading "~/" is the home folder.
+    edit->setText(QStringLiteral("~/Elsewhere"));
+    Q_EMIT edit->editingFinished();
+    const QString expected = m_home->filePath(QStringLiteral("Elsewhere/QUPOBackup"));
+    QCOMPARE(form.state().BackupDir, expected);
+    QVERIFY(QFileInfo(expected).isDir());
+    QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + '\n');
 }
 
 QTEST_MAIN(TestMainForm)

@@ -24,6 +24,9 @@ private Q_SLOTS:
     void kindEightSplitsAtFirstCarriageReturn();
     void buttonsSetResultAndEnableMainLayout_data();
     void buttonsSetResultAndEnableMainLayout();
+    void hidingByAnyPathRestoresMainLayout_data();
+    void hidingByAnyPathRestoresMainLayout();
+    void askEndedByQuitIsNoAnswer();
     void downloadCancelKeepsDialogOpen();
     void captionsFromCaller();
     void askWaitsForTheAnswer();
@@ -225,6 +228,49 @@ void TestMessagePanels::buttonsSetResultAndEnableMainLayout()
     m_dialog->ShowDlg(kind, QStringLiteral("?"));
     QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(m_state.OpenDlgResult, result);
+    QVERIFY(m_dialog->isHidden());
+    QVERIFY(m_mainLayout->isEnabled());
+}
+
+void TestMessagePanels::hidingByAnyPathRestoresMainLayout_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("information") << 5;
+    QTest::newRow("ok/cancel") << 6;
+    QTest::newRow("yes/no") << 8;
+    QTest::newRow("go now/ask later") << 9;
+}
+
+void TestMessagePanels::hidingByAnyPathRestoresMainLayout()
+{
+    // Hidden by the program (a timer, the window closing) rather than a button.
+    QFETCH(int, kind);
+    m_dialog->ShowDlg(kind, QStringLiteral("?"));
+    QVERIFY(!m_mainLayout->isEnabled());
+    QVERIFY(m_dialog->awaitsAnswer());
+    m_interaction->hideDialog();
+    QVERIFY(m_dialog->isHidden());
+    QVERIFY(m_mainLayout->isEnabled());
+
+    // A dialog that never disabled it leaves a disabling of someone else alone.
+    m_dialog->ShowDlg(2, QStringLiteral("..."));
+    QVERIFY(!m_dialog->awaitsAnswer());
+    m_mainLayout->setEnabled(false);
+    m_dialog->HideDlg();
+    QVERIFY(!m_mainLayout->isEnabled());
+    m_mainLayout->setEnabled(true);
+}
+
+void TestMessagePanels::askEndedByQuitIsNoAnswer()
+{
+    // The application quits while an overwrite question waits: that is no yes.
+    int result = 0;
+    QTimer::singleShot(0, m_window,
+                       [&] { result = m_interaction->ask(8, QStringLiteral("覆蓋？")); });
+    QTimer::singleShot(50, m_window, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    QCOMPARE(result, -1);
+    QCOMPARE(m_state.OpenDlgResult, -1);
     QVERIFY(m_dialog->isHidden());
     QVERIFY(m_mainLayout->isEnabled());
 }

@@ -1,9 +1,10 @@
+#include "device/PenOnUsb.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
-#include "device/PenOnUsb.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
@@ -14,6 +15,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(QUPO_VERSION));
     Theme::Apply();
     TMainForm form;
+    if (!form.startupError().isEmpty()) {
+        QMessageBox::critical(nullptr, QStringLiteral("QUPO"), form.startupError());
+        return 1;
+    }
     TLogForm logForm;
     form.setLogForm(&logForm);
     form.show();
