@@ -131,6 +131,8 @@ void TestGuiOnline::lateManifestStillOffersFirmware()
     qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
     const auto noPen = qScopeGuard([] { qunsetenv("QUPO_SIMULATED_PEN"); });
     m_server.serve(QStringLiteral("/QUPO/vers.txt"), "fw=100000007:https://127.0.0.1/fw.bin\n");
+    // Slow, yet not stalled: the answer comes after the first device tick.
+    qputenv("QUPO_STALL_SECONDS", "10");
     m_server.setMode(
         QStringLiteral("/QUPO/vers.txt"),
         {{QStringLiteral("mode"), QStringLiteral("late")}, {QStringLiteral("delay"), 3}});
