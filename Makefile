@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test screenshots install clean
+.PHONY: all deps configure build run test screenshots install package clean
 
 all: build
 
@@ -25,6 +25,10 @@ screenshots: build
 
 install: build
 	@cmake --install $(BUILD)
+
+# A Debian package of the application under build/ (installs to /usr).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD)

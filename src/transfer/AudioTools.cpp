@@ -61,7 +61,11 @@ QStringList GainArguments(const QString &gain, const QString &mp3)
 
 QString FinishSoundPath()
 {
-    return AppFolders::ExecutableFolder() + QStringLiteral("finish.mp3");
+    // Beside the executable in a build tree; under share/qupo once installed.
+    const QString beside = AppFolders::ExecutableFolder() + QStringLiteral("finish.mp3");
+    if (QFileInfo::exists(beside))
+        return beside;
+    return AppFolders::ExecutableFolder() + QStringLiteral("../share/qupo/finish.mp3");
 }
 
 } // namespace AudioTools

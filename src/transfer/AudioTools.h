@@ -21,7 +21,7 @@ QStringList EncodeArguments(const QString &input, const QString &output);
 // In-place loudness adjustment: -r -c -d GAIN FILE.
 QStringList GainArguments(const QString &gain, const QString &mp3);
 
-// The executable folder's finish.mp3.
+// The finish sound: beside the executable, or in the installed data folder.
 QString FinishSoundPath();
 
 } // namespace AudioTools
