@@ -36,6 +36,9 @@ private:
     // compress, so that a slow server takes a few seconds to send it.
     QByteArray archive(const QStringList &lines) const;
     void startUpdateFromMenu(TMainForm &form);
+    // Shows the window and waits for the first device tick to end the splash.
+    static bool showHome(TMainForm &form);
+    void serveSlowly(const QString &path, const QByteArray &data);
 
     std::unique_ptr<QTemporaryDir> m_home;
     UpdateServer m_server;
@@ -122,6 +125,21 @@ void TestGuiOnline::startUpdateFromMenu(TMainForm &form)
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MainMenu3Btn")), Qt::LeftButton);
 }
 
+bool TestGuiOnline::showHome(TMainForm &form)
+{
+    form.show();
+    return QTest::qWaitFor(
+        [&] { return form.findChild<QWidget *>(QStringLiteral("SplashLayout"))->isHidden(); },
+        5000);
+}
+
+void TestGuiOnline::serveSlowly(const QString &path, const QByteArray &data)
+{
+    m_server.serve(path, data);
+    m_server.setMode(
+        path, {{QStringLiteral("mode"), QStringLiteral("slow")}, {QStringLiteral("delay"), 0.2}});
+}
+
 void TestGuiOnline::lateManifestStillOffersFirmware()
 {
     const QString pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
@@ -137,9 +155,7 @@ void TestGuiOnline::lateManifestStillOffersFirmware()
         QStringLiteral("/QUPO/vers.txt"),
         {{QStringLiteral("mode"), QStringLiteral("late")}, {QStringLiteral("delay"), 3}});
     TMainForm form;
-    form.show();
-    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QWidget *>(QStringLiteral("SplashLayout"))->isHidden(),
-                             5000);
+    QVERIFY(showHome(form));
     // The first tick found the pen before the server answered.
     QVERIFY(form.state().LatestFwVer.isEmpty());
     QCOMPARE(form.state().QupoPath, QStringList{pen});
@@ -158,14 +174,9 @@ void TestGuiOnline::quitWhileDownloadingKeepsTheDatabase()
     QVERIFY(TestPens::WriteFile(settings() + QStringLiteral("lab.bin"), keptArchive));
     QVERIFY(TestPens::WriteFile(settings() + QStringLiteral("ver.txt"), "1\n"));
     m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=2\n");
-    m_server.serve(QStringLiteral("/QUPO/lab.bin"), archive({QStringLiteral("new line")}));
-    m_server.setMode(
-        QStringLiteral("/QUPO/lab.bin"),
-        {{QStringLiteral("mode"), QStringLiteral("slow")}, {QStringLiteral("delay"), 0.2}});
+    serveSlowly(QStringLiteral("/QUPO/lab.bin"), archive({QStringLiteral("new line")}));
     TMainForm form;
-    form.show();
-    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QWidget *>(QStringLiteral("SplashLayout"))->isHidden(),
-                             5000);
+    QVERIFY(showHome(form));
     const QString partial = form.workingFolder().download() + QStringLiteral("lab.bin");
     QTimer::singleShot(0, &form, [&] { startUpdateFromMenu(form); });
     // The user closes the window and the application quits mid-download.
@@ -189,14 +200,9 @@ void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
     m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=4\n");
     const QStringList lines{QStringLiteral("fresh line")};
     const QByteArray fresh = archive(lines);
-    m_server.serve(QStringLiteral("/QUPO/lab.bin"), fresh);
-    m_server.setMode(
-        QStringLiteral("/QUPO/lab.bin"),
-        {{QStringLiteral("mode"), QStringLiteral("slow")}, {QStringLiteral("delay"), 0.2}});
+    serveSlowly(QStringLiteral("/QUPO/lab.bin"), fresh);
     TMainForm form;
-    form.show();
-    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QWidget *>(QStringLiteral("SplashLayout"))->isHidden(),
-                             5000);
+    QVERIFY(showHome(form));
     const QString backup = form.state().BackupDir;
     const QString partial = form.workingFolder().download() + QStringLiteral("lab.bin");
     auto *dialog = form.findChild<QWidget *>(QStringLiteral("DlgLayout"));

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +19,7 @@ class TestMainForm : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void cleanup();
     void startsOnSplashThenHome();
     void existingDirIniIsShownNotRewritten();
     void settingsPageSavesBackupChoice();
@@ -33,7 +33,11 @@ private:
         return m_home->filePath(QStringLiteral(".qttest/share/QUPO/dir.ini"));
     }
 
+    // Makes an empty folder the current one, so that a relative path would show there.
+    QString enterStartFolder();
+
     std::unique_ptr<QTemporaryDir> m_home;
+    QString m_previousFolder;
 };
 
 void TestMainForm::init()
@@ -45,6 +49,23 @@ void TestMainForm::init()
     qunsetenv("TMP");
     qunsetenv("TEMP");
     QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestMainForm::cleanup()
+{
+    qputenv("TMPDIR", m_home->path().toLocal8Bit());
+    if (!m_previousFolder.isEmpty())
+        QDir::setCurrent(m_previousFolder);
+    m_previousFolder.clear();
+}
+
+QString TestMainForm::enterStartFolder()
+{
+    const QString start = m_home->filePath(QStringLiteral("start"));
+    QDir().mkpath(start);
+    m_previousFolder = QDir::currentPath();
+    QDir::setCurrent(start);
+    return start;
 }
 
 void TestMainForm::startsOnSplashThenHome()
@@ -164,11 +185,8 @@ void TestMainForm::startupStopsWithoutWorkingFolder()
 {
     const QString missing = m_home->filePath(QStringLiteral("no-such-tmp"));
     qputenv("TMPDIR", missing.toLocal8Bit());
-    const QString start = m_home->filePath(QStringLiteral("start"));
-    QVERIFY(QDir().mkpath(start));
-    const QString before = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(start));
-    const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+    const QString start = enterStartFolder();
+    QCOMPARE(QDir::currentPath(), start);
     {
         TMainForm form;
         QVERIFY2(form.startupError().contains(missing), qPrintable(form.startupError()));
@@ -180,11 +198,8 @@ void TestMainForm::startupStopsWithoutWorkingFolder()
 
 void TestMainForm::backupFolderMustBeAbsolute()
 {
-    const QString start = m_home->filePath(QStringLiteral("start"));
-    QVERIFY(QDir().mkpath(start));
-    const QString before = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(start));
-    const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+    const QString start = enterStartFolder();
+    QCOMPARE(QDir::currentPath(), start);
     TMainForm form;
     form.show();
     auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
