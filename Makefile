@@ -1,4 +1,6 @@
 BUILD ?= build
+# Extra CMake options, e.g. -DQUPO_WERROR=ON -DQUPO_SANITIZE=ON
+CMAKE_OPTIONS ?=
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test screenshots install package clean
@@ -9,7 +11,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

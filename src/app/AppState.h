@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/DialogKind.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // A sticker number typed into a track grid. `isAuto` is the record's "auto" flag
 // (the rows after its group continue the numbering); "auto" is a C++ keyword.
@@ -38,8 +41,8 @@ struct AppState
     bool HttpAbort = false;
     qint32 HttpTotalSize = 0;
     qint32 HttpProgress = 0;
-    qint32 OpenDlgMode = 0;
-    qint32 OpenDlgResult = 0;
+    std::optional<DlgKind> OpenDlgMode;
+    Answer OpenDlgResult = Answer::Centre;
     QString ISBN_No;
     QString ISBN_Type;
     bool ISBN_Y = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DialogKind.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,28 +13,22 @@ class Interaction : public QObject
 {
     Q_OBJECT
 public:
-    // The message dialog's kinds.
-    enum DlgKind
-    {
-        ProgressMessage = 2,
-        NoBookNotice = 3,
-        PrepareStickersNotice = 4,
-        Information = 5,
-        OkCancel = 6,
-        CancellableDownload = 7,
-        YesNoWithNote = 8,
-        GoNowAskLater = 9,
-    };
+    using DlgKind = ::DlgKind;
+    using Answer = ::Answer;
+    // Callers name a kind as Interaction::Information.
+    using enum ::DlgKind;
 
     using QObject::QObject;
 
-    // Shows a dialog kind and returns at once (kinds 2 and 7, closed by hideDialog).
-    virtual void showDialog(int kind, const QString &message) = 0;
+    // Shows a dialog kind and returns at once (ProgressMessage and CancellableDownload, closed by
+    // hideDialog).
+    virtual void showDialog(DlgKind kind, const QString &message) = 0;
     // Shows a dialog kind and waits, without freezing the window, until a button
-    // closes it. Returns the dialog result: 1 left, -1 right, 0 centre.
-    virtual int ask(int kind, const QString &message) = 0;
+    // closes it; Right (no answer, least of all a yes) when the application quits
+    // meanwhile.
+    virtual Answer ask(DlgKind kind, const QString &message) = 0;
     virtual void hideDialog() = 0;
-    // The download bar of kinds 2 and 7.
+    // The download bar of ProgressMessage and CancellableDownload.
     virtual void setDialogProgress(int percent) = 0;
 
     // The progress overlay: a percent of 100 is the finished state.

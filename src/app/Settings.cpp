@@ -18,10 +18,10 @@ QString SettingsFile()
     return g_file.isEmpty() ? AppFolders::SettingsFolder() + QStringLiteral("qupo.ini") : g_file;
 }
 
-QString ReadSetting(const QString &key, const char *envName, const QString &fallback)
+QString ReadSetting(const SettingKey &setting)
 {
-    if (envName && qEnvironmentVariableIsSet(envName))
-        return qEnvironmentVariable(envName);
+    if (qEnvironmentVariableIsSet(setting.envName))
+        return qEnvironmentVariable(setting.envName);
     const QSettings ini(SettingsFile(), QSettings::IniFormat);
-    return ini.value(key, fallback).toString();
+    return ini.value(QLatin1String(setting.key), QString::fromUtf8(setting.fallback)).toString();
 }

@@ -1,24 +1,24 @@
 #include "app/ToolRunner.h"
 
 #include "app/Interaction.h"
+#include "app/LocalWait.h"
 
-#include <QEventLoop>
 #include <QProcess>
 
 ToolResult RunTool(const QString &program, const QStringList &arguments, Interaction *interaction)
 {
     ToolResult result;
     QProcess process;
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+    LocalWait wait;
+    wait.finishOn(&process, &QProcess::finished);
+    QObject::connect(&process, &QProcess::errorOccurred, &wait, [&](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            loop.quit();
+            wait.finish();
     });
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop,
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &wait,
                      [&] { result.output += process.readAllStandardOutput(); });
     if (interaction) {
-        QObject::connect(interaction, &Interaction::cancelPressed, &loop, [&] {
+        QObject::connect(interaction, &Interaction::cancelPressed, &wait, [&] {
             result.cancelled = true;
             process.kill();
         });
@@ -28,7 +28,7 @@ ToolResult RunTool(const QString &program, const QStringList &arguments, Interac
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);
     if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart)
-        loop.exec();
+        wait.exec();
     if (process.error() == QProcess::FailedToStart) {
         result.errorText = process.errorString();
         return result;

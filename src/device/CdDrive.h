@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <cdio/cdio.h>
 
+#include <atomic>
 #include <memory>
 
+// All disc access through libcdio: the drive, its disc mode, the table of contents
+// with CD-Text titles, ripping a track and ejecting.
+
 // The CD drive: a device (/dev/sr0) or a disc image (.cue, .toc, .nrg) that libcdio
-// reads as a drive. Set by "cd/drive" in qupo.ini or QUPO_CD_DRIVE.
+// reads as a drive (the cd/drive setting).
 QString CdDrivePath();
 
 struct CdioCloser
@@ -24,3 +29,33 @@ CdDrive OpenCdDrive(const QString &drive = CdDrivePath());
 // but not mixed-mode discs whose first track holds data.
 bool HasAudioDisc(CdIo_t *cdio);
 bool HasAudioDisc(const QString &drive);
+
+struct CdTrack
+{
+    int number = 0;
+    QString title; // CD-Text title, empty when the disc has none
+    int seconds = 0;
+};
+
+// Sectors between the audio session and the data session of an enhanced CD
+// (lead-out 6750, lead-in 4500, pregap 150).
+inline constexpr int SessionGapSectors = 11400;
+
+// The last sector of an audio track. `tableLast` is the table of contents' answer
+// (the sector before the next track); `nextPregap` is where the next track's
+// pregap (index 0) begins, or a negative number when unknown; a next track that
+// opens a later session (`nextOpensSession`) lies a session gap further on.
+// Neither gap belongs to the track's audio.
+int AudioTrackLastSector(int start, int tableLast, int nextPregap, bool nextOpensSession);
+
+// The audio tracks of the disc in `drive`; false when no audio disc can be read.
+bool ReadCdToc(const QString &drive, QList<CdTrack> *tracks);
+
+// Reads PCM of track `track` through cd-paranoia into a 44.1 kHz 16-bit stereo WAV
+// file. `cancel` is polled between sectors. False with a message on failure
+// (the partial file is removed).
+bool RipTrackToWav(const QString &drive, int track, const QString &wavPath,
+                   const std::atomic_bool *cancel, QString *error);
+
+// Opens the tray of a real drive; an image has none (false).
+bool EjectDisc(const QString &drive);

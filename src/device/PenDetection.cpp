@@ -63,15 +63,9 @@ DeviceSources DefaultDeviceSources()
 {
     DeviceSources sources;
     sources.usbProbe = LibUsbProbe();
-#ifdef Q_OS_LINUX
-    sources.mountTable = ReadSetting(QStringLiteral("device/mounttable"), "QUPO_MOUNT_TABLE",
-                                     QStringLiteral("/proc/self/mountinfo"));
-    sources.format = MountTableFormat::MountInfo;
-#else
-    sources.mountTable = ReadSetting(QStringLiteral("device/mounttable"), "QUPO_MOUNT_TABLE");
+    sources.mountTable = ReadSetting(Setting::MountTable);
     sources.format =
         sources.mountTable.isEmpty() ? MountTableFormat::Listing : MountTableFormat::MountInfo;
-#endif
     sources.simulatedPen = qEnvironmentVariable("QUPO_SIMULATED_PEN");
     sources.cdDrive = CdDrivePath();
     return sources;

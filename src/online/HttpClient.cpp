@@ -3,10 +3,10 @@
 #include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/LocalWait.h"
 #include "online/OnlineSettings.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -195,12 +195,8 @@ QNetworkRequest HttpClient::makeRequest(const QUrl &url)
 
 bool HttpClient::wait(QNetworkReply *reply)
 {
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    // The loop also ends when the application quits: a reply still running then
+    WaitForSignal(reply, &QNetworkReply::finished, [reply] { return reply->isFinished(); });
+    // The wait also ends when the application quits: a reply still running then
     // is cut off, never taken for an answer.
     if (reply->isFinished())
         return true;

@@ -7,7 +7,7 @@ namespace OnlineSettings {
 QString ServerBase()
 {
     // No built-in host: without a setting the application stays offline.
-    QString base = ReadSetting(QStringLiteral("server/url"), "QUPO_SERVER").trimmed();
+    QString base = ReadSetting(Setting::ServerUrl).trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base;
@@ -21,35 +21,31 @@ QString ServerUrl(const QString &path)
 
 QString DownloadPage()
 {
-    return ReadSetting(QStringLiteral("server/downloadPage"), "QUPO_DOWNLOAD_PAGE").trimmed();
+    return ReadSetting(Setting::DownloadPage).trimmed();
 }
 
 QString BookListUrl()
 {
-    return ReadSetting(QStringLiteral("server/bookList"), "QUPO_BOOK_LIST",
-                       ServerUrl(QStringLiteral("/QUPO/gmp.list")))
-        .trimmed();
+    const QString address = ReadSetting(Setting::BookList).trimmed();
+    return address.isEmpty() ? ServerUrl(QStringLiteral("/QUPO/gmp.list")) : address;
 }
 
 QString LabPassword()
 {
-    // The real value is supplied with the build's qupo.ini; this placeholder only
-    // keeps the shape (32 letters and digits).
-    return ReadSetting(QStringLiteral("server/labPassword"), "QUPO_LAB_PASSWORD",
-                       QStringLiteral("QupoLabArchivePlaceholder0000000"));
+    return ReadSetting(Setting::LabPassword);
 }
 
 QString CaFile()
 {
-    return ReadSetting(QStringLiteral("server/caFile"), "QUPO_CA_FILE").trimmed();
+    return ReadSetting(Setting::CaFile).trimmed();
 }
 
 namespace {
 
-int PositiveSetting(const QString &key, const char *envName, int fallback)
+int PositiveSetting(const SettingKey &setting, int fallback)
 {
     bool ok = false;
-    const int value = ReadSetting(key, envName).trimmed().toInt(&ok);
+    const int value = ReadSetting(setting).trimmed().toInt(&ok);
     return ok && value > 0 ? value : fallback;
 }
 
@@ -57,12 +53,12 @@ int PositiveSetting(const QString &key, const char *envName, int fallback)
 
 int StallSeconds()
 {
-    return PositiveSetting(QStringLiteral("network/stallSeconds"), "QUPO_STALL_SECONDS", 60);
+    return PositiveSetting(Setting::StallSeconds, 60);
 }
 
 int FetchSeconds()
 {
-    return PositiveSetting(QStringLiteral("network/fetchSeconds"), "QUPO_FETCH_SECONDS", 60);
+    return PositiveSetting(Setting::FetchSeconds, 60);
 }
 
 } // namespace OnlineSettings

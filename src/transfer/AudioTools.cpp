@@ -4,23 +4,26 @@
 #include "app/Settings.h"
 #include "app/ToolRunner.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+
+#include <cmath>
 
 namespace AudioTools {
 
 QString Ffmpeg()
 {
-    return ReadSetting(QStringLiteral("tools/ffmpeg"), "QUPO_FFMPEG", QStringLiteral("ffmpeg"));
+    return ReadSetting(Setting::Ffmpeg);
 }
 
 QString Mp3Gain()
 {
-    return ReadSetting(QStringLiteral("tools/mp3gain"), "QUPO_MP3GAIN", QStringLiteral("mp3gain"));
+    return ReadSetting(Setting::Mp3gain);
 }
 
 QString Ffplay()
 {
-    return ReadSetting(QStringLiteral("tools/ffplay"), "QUPO_FFPLAY", QStringLiteral("ffplay"));
+    return ReadSetting(Setting::Ffplay);
 }
 
 QStringList EncodeArguments(const QString &input, const QString &output)
@@ -52,6 +55,23 @@ QStringList EncodeArguments(const QString &input, const QString &output)
             QStringLiteral("-f"),
             QStringLiteral("mp3"),
             output};
+}
+
+bool ParseGain(const QString &input, QString *text)
+{
+    bool ok = false;
+    const double gain = input.trimmed().toDouble(&ok);
+    // "nan" parses, and fails every comparison: test finiteness first.
+    if (!ok || !std::isfinite(gain) || gain < -30 || gain > 30)
+        return false;
+    if (text)
+        *text = QString::number(gain, 'f', 1);
+    return true;
+}
+
+QString GainRangeMessage()
+{
+    return QCoreApplication::translate("AudioTools", "音量調整請輸入 -30 ~ 30 的數字");
 }
 
 QStringList GainArguments(const QString &gain, const QString &mp3)

@@ -18,6 +18,11 @@ QString Ffplay();
 // audio stream only, no cover picture, no tags, no chapters.
 QStringList EncodeArguments(const QString &input, const QString &output);
 
+// A gain the loudness tool may get: a finite number from -30 to 30. On success
+// `text` receives it with one digit after the point ("10.0").
+bool ParseGain(const QString &input, QString *text);
+QString GainRangeMessage(); // "音量調整請輸入 -30 ~ 30 的數字"
+
 // In-place loudness adjustment: -r -c -d GAIN FILE.
 QStringList GainArguments(const QString &gain, const QString &mp3);
 

@@ -4,127 +4,14 @@
 #include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
-#include "app/Settings.h"
+#include "device/CdDrive.h"
 #include "transfer/TrackListFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
-#include <QThread>
-#include <QtEndian>
-
-#include <cdio/cdio.h>
-#include <cdio/cdtext.h>
-#include <cdio/logging.h>
-#include <cdio/paranoia/cdda.h>
-#include <cdio/paranoia/paranoia.h>
-
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <mutex>
 
 namespace CdAudio {
-
-namespace {
-
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("CdAudio", text);
-}
-
-// libcdio prints its warnings on standard error; keep only errors, in debug.log.
-// Rips run on a worker thread, and the log tells the window about its path, so
-// the line is handed to the main thread.
-void LogHandler(cdio_log_level_t level, const char *message)
-{
-    if (level < CDIO_LOG_ERROR || !message)
-        return;
-    const QString line = QStringLiteral("libcdio: ") + QString::fromLocal8Bit(message);
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
-        return;
-    if (QThread::currentThread() == app->thread())
-        WriteDebugLog(line);
-    else
-        QMetaObject::invokeMethod(
-            app, [line] { WriteDebugLog(line); }, Qt::QueuedConnection);
-}
-
-void QuietLibcdio()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { cdio_log_set_handler(LogHandler); });
-}
-
-struct CdioCloser
-{
-    void operator()(CdIo_t *cdio) const { cdio_destroy(cdio); }
-};
-using CdioPtr = std::unique_ptr<CdIo_t, CdioCloser>;
-
-CdioPtr Open(const QString &drive)
-{
-    QuietLibcdio();
-    return CdioPtr(cdio_open(QFile::encodeName(drive).constData(), DRIVER_UNKNOWN));
-}
-
-QByteArray WavHeader(quint32 dataBytes)
-{
-    QByteArray header(44, '\0');
-    auto *h = reinterpret_cast<uchar *>(header.data());
-    memcpy(h, "RIFF", 4);
-    qToLittleEndian<quint32>(36 + dataBytes, h + 4);
-    memcpy(h + 8, "WAVEfmt ", 8);
-    qToLittleEndian<quint32>(16, h + 16);
-    qToLittleEndian<quint16>(1, h + 20);         // PCM
-    qToLittleEndian<quint16>(2, h + 22);         // stereo
-    qToLittleEndian<quint32>(44100, h + 24);     // samples per second
-    qToLittleEndian<quint32>(44100 * 4, h + 28); // bytes per second
-    qToLittleEndian<quint16>(4, h + 32);         // block align
-    qToLittleEndian<quint16>(16, h + 34);        // bits per sample
-    memcpy(h + 36, "data", 4);
-    qToLittleEndian<quint32>(dataBytes, h + 40);
-    return header;
-}
-
-} // namespace
-
-QString DriveSetting()
-{
-    return ReadSetting(QStringLiteral("cd/drive"), "QUPO_CD_DRIVE", QStringLiteral("/dev/sr0"));
-}
-
-bool ReadToc(const QString &drive, QList<Track> *tracks)
-{
-    tracks->clear();
-    const CdioPtr cdio = Open(drive);
-    if (!cdio)
-        return false;
-    const track_t first = cdio_get_first_track_num(cdio.get());
-    const track_t count = cdio_get_num_tracks(cdio.get());
-    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK)
-        return false;
-    const cdtext_t *text = cdio_get_cdtext(cdio.get());
-    for (track_t t = first; t < first + count; ++t) {
-        if (cdio_get_track_format(cdio.get(), t) != TRACK_FORMAT_AUDIO)
-            continue;
-        Track track;
-        track.number = t;
-        const lsn_t start = cdio_get_track_lsn(cdio.get(), t);
-        const lsn_t end = cdio_get_track_lsn(cdio.get(), track_t(t + 1));
-        if (start != CDIO_INVALID_LSN && end != CDIO_INVALID_LSN && end > start)
-            track.seconds =
-                int((end - start + CDIO_CD_FRAMES_PER_SEC / 2) / CDIO_CD_FRAMES_PER_SEC);
-        if (text) {
-            if (const char *title = cdtext_get_const(text, CDTEXT_FIELD_TITLE, t))
-                track.title = QString::fromUtf8(title).trimmed();
-        }
-        tracks->append(track);
-    }
-    return !tracks->isEmpty();
-}
 
 QList<TrackRow> GridRows(const QStringList &trackList, const QStringList &timeList)
 {
@@ -138,65 +25,6 @@ QList<TrackRow> GridRows(const QStringList &trackList, const QStringList &timeLi
     return rows;
 }
 
-bool RipTrackToWav(const QString &drive, int track, const QString &wavPath,
-                   const std::atomic_bool *cancel, QString *error)
-{
-    const auto fail = [&](const QString &message) {
-        QFile::remove(wavPath);
-        if (error)
-            *error = message;
-        return false;
-    };
-    const QString unreadable = Tr("無法讀取光碟音軌 %1").arg(track);
-    const CdioPtr cdio = Open(drive);
-    if (!cdio)
-        return fail(unreadable);
-    cdrom_drive_t *cd = cdio_cddap_identify_cdio(cdio.get(), CDDA_MESSAGE_FORGETIT, nullptr);
-    if (!cd)
-        return fail(unreadable);
-    const auto closeDrive = qScopeGuard([cd] { cdio_cddap_close_no_free_cdio(cd); });
-    if (cdio_cddap_open(cd) != 0)
-        return fail(unreadable);
-    const lsn_t firstSector = cdio_cddap_track_firstsector(cd, track_t(track));
-    const lsn_t lastSector = cdio_cddap_track_lastsector(cd, track_t(track));
-    if (firstSector < 0 || lastSector < firstSector)
-        return fail(unreadable);
-
-    QFile out(wavPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(Tr("無法寫入 %1：%2").arg(wavPath, out.errorString()));
-    const quint32 dataBytes = quint32(lastSector - firstSector + 1) * CDIO_CD_FRAMESIZE_RAW;
-    out.write(WavHeader(dataBytes));
-
-    cdrom_paranoia_t *paranoia = cdio_paranoia_init(cd);
-    if (!paranoia)
-        return fail(unreadable);
-    const auto freeParanoia = qScopeGuard([paranoia] { cdio_paranoia_free(paranoia); });
-    cdio_paranoia_modeset(paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
-    cdio_paranoia_seek(paranoia, firstSector, SEEK_SET);
-    QByteArray block(CDIO_CD_FRAMESIZE_RAW, '\0');
-    for (lsn_t sector = firstSector; sector <= lastSector; ++sector) {
-        if (cancel && cancel->load())
-            return fail(Tr("已取消"));
-        const int16_t *samples = cdio_paranoia_read(paranoia, nullptr);
-        if (!samples)
-            return fail(unreadable);
-        // Paranoia hands out samples in host order; WAV wants little-endian.
-        qToLittleEndian<qint16>(samples, CDIO_CD_FRAMESIZE_RAW / 2, block.data());
-        if (out.write(block) != block.size())
-            return fail(Tr("無法寫入 %1：%2").arg(wavPath, out.errorString()));
-    }
-    if (!out.flush())
-        return fail(Tr("無法寫入 %1：%2").arg(wavPath, out.errorString()));
-    return true;
-}
-
-bool Eject(const QString &drive)
-{
-    QuietLibcdio();
-    return cdio_eject_media_drive(QFile::encodeName(drive).constData()) == DRIVER_OP_SUCCESS;
-}
-
 } // namespace CdAudio
 
 bool ListCD(AppState &state, const WorkingFolder &folder, Interaction *interaction,
@@ -208,10 +36,10 @@ bool ListCD(AppState &state, const WorkingFolder &folder, Interaction *interacti
 
     // The listing writes the same file the ripping tool used to leave behind, so
     // the disc recognition reads it unchanged.
-    QList<CdAudio::Track> tracks;
-    if (CdAudio::ReadToc(drive, &tracks)) {
+    QList<CdTrack> tracks;
+    if (ReadCdToc(drive, &tracks)) {
         QStringList lines;
-        for (const CdAudio::Track &track : std::as_const(tracks))
+        for (const CdTrack &track : std::as_const(tracks))
             lines << TrackListFile::FormatLine(track.number, track.title, track.seconds);
         QFile file(listFile);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -234,12 +62,13 @@ bool ListCD(AppState &state, const WorkingFolder &folder, Interaction *interacti
         return true;
     }
     if (showReadError && interaction)
-        interaction->ask(Interaction::Information, CdAudio::Tr("光碟片讀取錯誤！"));
+        interaction->ask(Interaction::Information,
+                         QCoreApplication::translate("CdAudio", "光碟片讀取錯誤！"));
     return false;
 }
 
 void EjectCD(const QString &drive)
 {
-    if (!CdAudio::Eject(drive))
+    if (!EjectDisc(drive))
         WriteDebugLog(QStringLiteral("EjectCD: the drive did not open: ") + drive);
 }

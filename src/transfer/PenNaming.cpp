@@ -175,17 +175,24 @@ QString ReadFirmwareVersion(const QString &root)
     return version;
 }
 
-bool TargetExists(const QStringList &roots, const QString &relativeName)
+QStringList ExistingTargets(const QStringList &roots, const QString &relativeName)
 {
     const QFileInfo target(relativeName);
     const QString folder = target.path();
     const QStringList pattern{target.fileName() + QStringLiteral(".*")};
+    QStringList found;
     for (const QString &root : roots) {
         const QDir dir(root + folder);
-        if (!dir.entryList(pattern, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
-            return true;
+        for (const QString &name :
+             dir.entryList(pattern, QDir::Files | QDir::Hidden | QDir::System))
+            found << dir.filePath(name);
     }
-    return false;
+    return found;
+}
+
+bool TargetExists(const QStringList &roots, const QString &relativeName)
+{
+    return !ExistingTargets(roots, relativeName).isEmpty();
 }
 
 } // namespace PenNaming

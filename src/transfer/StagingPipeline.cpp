@@ -1,10 +1,12 @@
 #include "transfer/StagingPipeline.h"
 
+#include "app/BoundedRead.h"
+#include "app/LocalWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
+#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -26,14 +28,16 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
 {
     const QFileInfo info(source);
     if (!info.exists()) {
-        *error = Tr("找不到音檔：%1").arg(source);
+        // A name that is not valid UTF-8 reaches us with replacement characters
+        // and so cannot be found again: say so instead of "not found".
+        *error = source.contains(QChar::ReplacementCharacter)
+                     ? Tr("無法讀取檔名含有無法辨識字元的音檔：%1").arg(source)
+                     : Tr("找不到音檔：%1").arg(source);
         return false;
     }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = Tr("無法讀取音檔：%1（%2）").arg(source, in.errorString());
+    QFile in;
+    if (!OpenRegularFile(in, source, error))
         return false;
-    }
     if (in.size() == 0) {
         *error = Tr("音檔是空的：%1").arg(source);
         return false;
@@ -183,7 +187,7 @@ void StagingPipeline::startRip(int index)
     const QString wav = work.input;
     runThread(
         [this, drive, track, wav](QString *error) {
-            return CdAudio::RipTrackToWav(drive, track, wav, &m_cancelFlag, error);
+            return RipTrackToWav(drive, track, wav, &m_cancelFlag, error);
         },
         [this, index](bool ok, const QString &error) {
             if (m_cancelFlag.load())
@@ -324,13 +328,12 @@ void StagingPipeline::cancel()
 StagingPipeline::State StagingPipeline::waitFor(int index)
 {
     if (m_work.at(index).step != Step::Settled) {
-        QEventLoop loop;
-        connect(this, &StagingPipeline::itemSettled, &loop, [&](int settled) {
+        LocalWait wait;
+        connect(this, &StagingPipeline::itemSettled, &wait, [&](int settled) {
             if (settled == index)
-                loop.quit();
+                wait.finish();
         });
-        if (m_work.at(index).step != Step::Settled)
-            loop.exec();
+        wait.exec();
     }
     return m_work.at(index).state;
 }
@@ -338,10 +341,6 @@ StagingPipeline::State StagingPipeline::waitFor(int index)
 void StagingPipeline::shutdown()
 {
     cancel();
-    if (m_active > 0) {
-        QEventLoop loop;
-        connect(this, &StagingPipeline::becameIdle, &loop, &QEventLoop::quit);
-        if (m_active > 0)
-            loop.exec();
-    }
+    if (m_active > 0)
+        WaitForSignal(this, &StagingPipeline::becameIdle);
 }

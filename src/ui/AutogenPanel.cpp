@@ -43,6 +43,11 @@ AutogenPanel::AutogenPanel(QWidget *parent)
     hide();
 }
 
+void AutogenPanel::clearNextAnswers()
+{
+    NextAnswers().clear();
+}
+
 void AutogenPanel::setNextAnswer(bool yes)
 {
     NextAnswers().append(yes);

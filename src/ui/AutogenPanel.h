@@ -13,6 +13,7 @@ public:
 
     // Test seam: the next questions are answered at once, oldest first.
     static void setNextAnswer(bool yes);
+    static void clearNextAnswers();
 
     void ask();
 

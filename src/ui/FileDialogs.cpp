@@ -35,4 +35,10 @@ void setNextFolder(const QString &folder)
     g_nextFolder = folder;
 }
 
+void clearNextAnswers()
+{
+    g_nextFiles.reset();
+    g_nextFolder.reset();
+}
+
 } // namespace FileDialogs

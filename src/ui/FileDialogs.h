@@ -13,5 +13,7 @@ QString ChooseFolder(QWidget *parent, const QString &caption, const QString &sta
 // Test seam: the next chooser returns this answer at once (an empty answer is a cancel).
 void setNextFileNames(const QStringList &files);
 void setNextFolder(const QString &folder);
+// Drops answers no chooser has taken.
+void clearNextAnswers();
 
 } // namespace FileDialogs

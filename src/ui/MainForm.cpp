@@ -205,6 +205,14 @@ void TMainForm::FormShow()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A running transfer is stopped first: its tools are killed and waited for and
+    // nothing partial reaches a pen. The window closes once it has ended.
+    if (m_state.MP3ConvBtnImg2MouseUpEntry) {
+        m_closeAfterJob = true;
+        m_interaction->stopJob();
+        event->ignore();
+        return;
+    }
     // A download or fetch still running ends as cancelled, never as a result;
     // waiting jobs end their waits; the history window goes with the main window.
     if (m_http)

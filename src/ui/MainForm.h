@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/JobGuard.h"
+#include "ui/WindowInteraction.h"
 
 #include <QWidget>
 
@@ -120,6 +121,7 @@ private:
     JobGuard m_jobs;
     QString m_startupError;
     bool m_shown = false;
+    bool m_closeAfterJob = false; // closing was asked while a transfer ran
     HttpClient *m_http = nullptr;
     std::unique_ptr<LabDatabase> m_labDatabase;
 
@@ -158,7 +160,7 @@ private:
     ProgressOverlay *m_progress = nullptr;
     AutogenPanel *m_autogen = nullptr;
     NoDiscNotice *m_noDiscNotice = nullptr;
-    Interaction *m_interaction = nullptr;
+    WindowInteraction *m_interaction = nullptr;
     QTimer *m_detectDeviceTimer = nullptr;
     QTimer *m_upgradeTimer = nullptr;
     TLogForm *m_logForm = nullptr;

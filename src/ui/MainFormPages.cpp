@@ -447,7 +447,11 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
         DetectPen(false);
         return m_state.QupoPath;
     };
-    job.existingFiles = [grid] { return grid->RenumberGrid(true); };
+    job.existingFiles = [grid](QList<TrackRow> *rows) {
+        const bool existing = grid->RenumberGrid(true);
+        *rows = grid->rows();
+        return existing;
+    };
     connect(&job, &TransferJob::pageAreaEnabledChanged, m_mainTabControl, &QWidget::setEnabled);
     connect(&job, &TransferJob::showSubFunctionPage, this, [this] { goToPage(Source); });
 
@@ -463,6 +467,8 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
     request.totalPlayNumber = page->totalPlayText();
     request.totalPlayRangeLabelVisible = page->totalPlayRangeShown();
     job.run(request);
+    if (m_closeAfterJob)
+        close();
 }
 
 void TMainForm::loadTextbookList()

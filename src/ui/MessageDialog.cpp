@@ -11,13 +11,38 @@
 
 namespace {
 
-QList<int> &NextAnswers()
+QList<Answer> &NextAnswers()
 {
-    static QList<int> answers;
+    static QList<Answer> answers;
     return answers;
 }
 
 constexpr QSize CardSize(560, 330);
+
+enum class Buttons
+{
+    None,
+    Centre,
+    Pair,
+};
+
+Buttons ButtonsOf(DlgKind kind)
+{
+    switch (kind) {
+    case DlgKind::ProgressMessage:
+        return Buttons::None;
+    case DlgKind::NoBookNotice:
+    case DlgKind::PrepareStickersNotice:
+    case DlgKind::Information:
+    case DlgKind::CancellableDownload:
+        return Buttons::Centre;
+    case DlgKind::OkCancel:
+    case DlgKind::YesNoWithNote:
+    case DlgKind::GoNowAskLater:
+        return Buttons::Pair;
+    }
+    return Buttons::None;
+}
 
 } // namespace
 
@@ -60,21 +85,22 @@ MessageDialog::MessageDialog(AppState &state, QWidget *mainLayout, QWidget *pare
     hide();
 }
 
-void MessageDialog::ShowDlg(int kind, const QString &message, const QString &leftCaption,
+void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString &leftCaption,
                             const QString &rightCaption)
 {
     m_state.OpenDlgMode = kind;
-    m_state.OpenDlgResult = 0;
+    m_state.OpenDlgResult = Answer::Centre;
 
-    const bool notice = kind == 3 || kind == 4;
-    const bool withBar = kind == 2 || kind == 7;
-    const bool centre = kind == 3 || kind == 4 || kind == 5 || kind == 7;
-    const bool pair = kind == 6 || kind == 8 || kind == 9;
+    const Buttons buttons = ButtonsOf(kind);
+    const bool notice = kind == DlgKind::NoBookNotice || kind == DlgKind::PrepareStickersNotice;
+    const bool withBar = kind == DlgKind::ProgressMessage || kind == DlgKind::CancellableDownload;
+    const bool centre = buttons == Buttons::Centre;
+    const bool pair = buttons == Buttons::Pair;
 
     m_emptyImg->setVisible(!notice);
-    m_noBookImg->setVisible(kind == 3);
-    m_prepareStkImg->setVisible(kind == 4);
-    m_mainLabel1->setVisible(kind == 3);
+    m_noBookImg->setVisible(kind == DlgKind::NoBookNotice);
+    m_prepareStkImg->setVisible(kind == DlgKind::PrepareStickersNotice);
+    m_mainLabel1->setVisible(kind == DlgKind::NoBookNotice);
     m_mainLabel2->setVisible(notice);
     m_normalLabel->setVisible(!notice);
     m_redLabel->setVisible(false);
@@ -84,16 +110,16 @@ void MessageDialog::ShowDlg(int kind, const QString &message, const QString &lef
     m_centerBtn->setVisible(centre);
 
     m_normalLabel->setGeometry(40, withBar ? 96 : 84, 480, withBar ? 100 : 120);
-    if (kind == 3) {
+    if (kind == DlgKind::NoBookNotice) {
         m_mainLabel1->setGeometry(200, 100, 330, 50);
         m_mainLabel2->setGeometry(200, 160, 330, 60);
         m_mainLabel2->setText(tr("請聯繫 QUPO 客服"));
-    } else if (kind == 4) {
+    } else if (kind == DlgKind::PrepareStickersNotice) {
         m_mainLabel2->setGeometry(186, 100, 360, 120);
         m_mainLabel2->setText(tr("請準備自製書碼貼紙與單色貼紙"));
     }
 
-    if (kind == 8) {
+    if (kind == DlgKind::YesNoWithNote) {
         const qsizetype cr = message.indexOf(QLatin1Char('\r'));
         if (cr >= 1) {
             m_normalLabel->setText(message.left(cr));
@@ -111,15 +137,15 @@ void MessageDialog::ShowDlg(int kind, const QString &message, const QString &lef
         m_progressBar->setValue(0);
 
     switch (kind) {
-    case 6:
+    case DlgKind::OkCancel:
         m_leftBtn->setText(tr("確定"));
         m_rightBtn->setText(tr("取消"));
         break;
-    case 8:
+    case DlgKind::YesNoWithNote:
         m_leftBtn->setText(tr("是"));
         m_rightBtn->setText(tr("否"));
         break;
-    case 9:
+    case DlgKind::GoNowAskLater:
         m_leftBtn->setText(tr("即刻前往"));
         m_rightBtn->setText(tr("下次再問"));
         break;
@@ -127,21 +153,22 @@ void MessageDialog::ShowDlg(int kind, const QString &message, const QString &lef
         break;
     }
     if (centre) {
-        m_centerBtn->setText(kind == 7 ? tr("取消") : tr("確定"));
+        m_centerBtn->setText(kind == DlgKind::CancellableDownload ? tr("取消") : tr("確定"));
         m_centerBtn->setEnabled(true);
     }
     if (!leftCaption.isEmpty())
         m_leftBtn->setText(leftCaption);
     if (!rightCaption.isEmpty())
         m_rightBtn->setText(rightCaption);
-    if (kind == 5 || pair) {
+    if (kind == DlgKind::Information || pair) {
         m_mainLayout->setEnabled(false);
         m_disabledMainLayout = true;
     }
 
     show();
     raise();
-    if (kind != 2 && kind != 7 && !NextAnswers().isEmpty())
+    if (kind != DlgKind::ProgressMessage && kind != DlgKind::CancellableDownload &&
+        !NextAnswers().isEmpty())
         QTimer::singleShot(0, this, &MessageDialog::answerFromScript);
 }
 
@@ -158,8 +185,8 @@ void MessageDialog::HideDlg()
 
 bool MessageDialog::awaitsAnswer() const
 {
-    const int kind = m_state.OpenDlgMode;
-    return isVisible() && kind != 2 && kind != 7;
+    const std::optional<DlgKind> kind = m_state.OpenDlgMode;
+    return isVisible() && kind != DlgKind::ProgressMessage && kind != DlgKind::CancellableDownload;
 }
 
 void MessageDialog::setProgress(int percent)
@@ -167,38 +194,45 @@ void MessageDialog::setProgress(int percent)
     m_progressBar->setValue(percent);
 }
 
-void MessageDialog::setNextAnswer(int result)
+void MessageDialog::clearNextAnswers()
 {
-    NextAnswers().append(result);
+    NextAnswers().clear();
+}
+
+void MessageDialog::setNextAnswer(Answer answer)
+{
+    NextAnswers().append(answer);
 }
 
 void MessageDialog::answerFromScript()
 {
     if (!isVisible() || NextAnswers().isEmpty())
         return;
-    const int result = NextAnswers().takeFirst();
-    QPushButton *button = result > 0 ? m_leftBtn : result < 0 ? m_rightBtn : m_centerBtn;
+    const Answer answer = NextAnswers().takeFirst();
+    QPushButton *button = answer == Answer::Left    ? m_leftBtn
+                          : answer == Answer::Right ? m_rightBtn
+                                                    : m_centerBtn;
     button->click();
 }
 
 void MessageDialog::DlgLeftBtnClick()
 {
-    m_state.OpenDlgResult = 1;
+    m_state.OpenDlgResult = Answer::Left;
     m_mainLayout->setEnabled(true);
     HideDlg();
 }
 
 void MessageDialog::DlgRightBtnClick()
 {
-    m_state.OpenDlgResult = -1;
+    m_state.OpenDlgResult = Answer::Right;
     m_mainLayout->setEnabled(true);
     HideDlg();
 }
 
 void MessageDialog::DlgCenterBtnClick()
 {
-    if (m_state.OpenDlgMode == 7) {
-        m_state.OpenDlgResult = -1;
+    if (m_state.OpenDlgMode == DlgKind::CancellableDownload) {
+        m_state.OpenDlgResult = Answer::Right;
         m_centerBtn->setText(tr("取消中..."));
         m_centerBtn->setEnabled(false);
         m_state.HttpAbort = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DialogKind.h"
+
 #include <QWidget>
 
 struct AppState;
@@ -18,17 +20,19 @@ public:
     // `mainLayout` is what the question kinds disable while they are open.
     MessageDialog(AppState &state, QWidget *mainLayout, QWidget *parent);
 
-    void ShowDlg(int kind, const QString &message, const QString &leftCaption = {},
+    void ShowDlg(DlgKind kind, const QString &message, const QString &leftCaption = {},
                  const QString &rightCaption = {});
     // Hides the dialog and enables the main layout again if showing it disabled it.
     void HideDlg();
     void setProgress(int percent);
-    // Shown with a kind whose caller waits for a button (every kind but 2 and 7).
+    // Shown with a kind whose caller waits for a button (all but ProgressMessage and
+    // CancellableDownload).
     bool awaitsAnswer() const;
 
     // Test seam: the next dialogs that show buttons are answered at once with these
-    // results (1 left, -1 right, 0 centre), oldest first.
-    static void setNextAnswer(int result);
+    // answers, oldest first.
+    static void setNextAnswer(Answer answer);
+    static void clearNextAnswers();
 
 Q_SIGNALS:
     void closed();

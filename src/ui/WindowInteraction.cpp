@@ -1,27 +1,13 @@
 #include "ui/WindowInteraction.h"
 
 #include "app/AppState.h"
+#include "app/LocalWait.h"
 #include "ui/AutogenPanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageDialog.h"
 #include "ui/ProgressOverlay.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-
-namespace {
-
-// Waits without busy-looping until `panel` emits `closed`, unless it is already hidden.
-template <typename Panel, typename Signal> void WaitUntilClosed(Panel *panel, Signal closed)
-{
-    if (panel->isHidden())
-        return;
-    QEventLoop loop;
-    QObject::connect(panel, closed, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
 
 WindowInteraction::WindowInteraction(AppState &state, MessageDialog *dialog,
                                      ProgressOverlay *progress, AutogenPanel *autogen,
@@ -38,22 +24,24 @@ WindowInteraction::WindowInteraction(AppState &state, MessageDialog *dialog,
     connect(m_dialog, &MessageDialog::downloadCancelRequested, this, &Interaction::cancelPressed);
 }
 
-void WindowInteraction::showDialog(int kind, const QString &message)
+void WindowInteraction::showDialog(DlgKind kind, const QString &message)
 {
     m_dialog->ShowDlg(kind, message);
 }
 
-int WindowInteraction::ask(int kind, const QString &message)
+Interaction::Answer WindowInteraction::ask(DlgKind kind, const QString &message)
 {
+    if (m_stopping)
+        return Answer::Right;
     m_dialog->ShowDlg(kind, message);
-    WaitUntilClosed(m_dialog, &MessageDialog::closed);
+    WaitForSignal(m_dialog, &MessageDialog::closed, [this] { return m_dialog->isHidden(); });
     if (!m_dialog->isHidden()) {
         // The wait ended without a button (the application quits): no answer is
         // given for the user, least of all a yes.
         m_dialog->HideDlg();
-        m_state.OpenDlgResult = -1;
+        m_state.OpenDlgResult = Answer::Right;
     }
-    return m_state.OpenDlgResult;
+    return m_stopping ? Answer::Right : m_state.OpenDlgResult;
 }
 
 void WindowInteraction::hideDialog()
@@ -78,25 +66,29 @@ void WindowInteraction::hideProgress()
 
 bool WindowInteraction::cancelRequested() const
 {
+    if (m_stopping)
+        return true;
     return m_progress->cancelRequested();
 }
 
 void WindowInteraction::waitForProgressDone()
 {
-    WaitUntilClosed(m_progress, &ProgressOverlay::closed);
+    if (m_stopping)
+        return;
+    WaitForSignal(m_progress, &ProgressOverlay::closed, [this] { return m_progress->isHidden(); });
 }
 
 bool WindowInteraction::askSequentialNumbering()
 {
     m_mainTabControl->setEnabled(false);
-    QEventLoop loop;
-    connect(m_autogen, &AutogenPanel::answered, &loop, [&](bool yes) {
+    LocalWait wait;
+    connect(m_autogen, &AutogenPanel::answered, &wait, [&](bool yes) {
         m_state.Autogen = yes;
-        m_mainTabControl->setEnabled(true);
-        loop.quit();
+        wait.finish();
     });
     m_autogen->ask();
-    loop.exec();
+    wait.exec();
+    m_mainTabControl->setEnabled(true);
     return m_state.Autogen;
 }
 
@@ -108,6 +100,14 @@ QStringList WindowInteraction::chooseFiles(const QString &caption, const QString
 QString WindowInteraction::chooseFolder(const QString &caption, const QString &start)
 {
     return FileDialogs::ChooseFolder(m_window, caption, start);
+}
+
+void WindowInteraction::stopJob()
+{
+    m_stopping = true;
+    Q_EMIT cancelPressed();
+    m_dialog->HideDlg();
+    m_progress->HideProgress();
 }
 
 void WindowInteraction::keepAlive()

@@ -17,8 +17,8 @@ public:
     WindowInteraction(AppState &state, MessageDialog *dialog, ProgressOverlay *progress,
                       AutogenPanel *autogen, QWidget *mainTabControl, QWidget *window);
 
-    void showDialog(int kind, const QString &message) override;
-    int ask(int kind, const QString &message) override;
+    void showDialog(DlgKind kind, const QString &message) override;
+    Answer ask(DlgKind kind, const QString &message) override;
     void hideDialog() override;
     void setDialogProgress(int percent) override;
     void showProgress(int current, int total, int percent) override;
@@ -30,6 +30,10 @@ public:
     QString chooseFolder(const QString &caption, const QString &start) override;
     void keepAlive() override;
 
+    // The window is closing: the running job is cancelled (its tools are stopped)
+    // and every later wait of it ends at once, questions as cancel.
+    void stopJob();
+
 private:
     AppState &m_state;
     MessageDialog *m_dialog;
@@ -37,4 +41,5 @@ private:
     AutogenPanel *m_autogen;
     QWidget *m_mainTabControl;
     QWidget *m_window;
+    bool m_stopping = false;
 };

@@ -1,5 +1,5 @@
-#include "transfer/PenNaming.h"
 #include "support/TestPens.h"
+#include "transfer/PenNaming.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -17,32 +17,35 @@ void TestConsoleInteraction::answers_data()
     // Steps: "q:X" asks X (OK/cancel), "i:X" shows notice X, "p" shows transfer
     // progress, "d" shows download progress. Answers are those of the asks, in order.
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QList<int>>("answers");
-    QTest::newRow("first ask is yes") << QStringList{"q:plug"} << QList<int>{1};
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::newRow("first ask is yes") << QStringList{"q:plug"} << QList<Answer>{Answer::Left};
     QTest::newRow("same ask again cancels")
-        << QStringList{"q:plug", "q:plug", "q:plug"} << QList<int>{1, -1, -1};
+        << QStringList{"q:plug", "q:plug", "q:plug"}
+        << QList<Answer>{Answer::Left, Answer::Right, Answer::Right};
     QTest::newRow("transfer progress in between")
-        << QStringList{"q:plug", "p", "q:plug"} << QList<int>{1, 1};
+        << QStringList{"q:plug", "p", "q:plug"} << QList<Answer>{Answer::Left, Answer::Left};
     QTest::newRow("download progress in between")
-        << QStringList{"q:plug", "d", "q:plug"} << QList<int>{1, 1};
+        << QStringList{"q:plug", "d", "q:plug"} << QList<Answer>{Answer::Left, Answer::Left};
     QTest::newRow("another question in between")
-        << QStringList{"q:plug", "q:overwrite", "q:plug"} << QList<int>{1, 1, 1};
+        << QStringList{"q:plug", "q:overwrite", "q:plug"}
+        << QList<Answer>{Answer::Left, Answer::Left, Answer::Left};
     QTest::newRow("notices are 0, also repeated")
-        << QStringList{"i:failed", "i:failed"} << QList<int>{0, 0};
+        << QStringList{"i:failed", "i:failed"} << QList<Answer>{Answer::Centre, Answer::Centre};
     QTest::newRow("a notice does not hide a repeat")
-        << QStringList{"q:plug", "i:plug", "q:plug"} << QList<int>{1, 0, -1};
+        << QStringList{"q:plug", "i:plug", "q:plug"}
+        << QList<Answer>{Answer::Left, Answer::Centre, Answer::Right};
 }
 
 void TestConsoleInteraction::answers()
 {
     QFETCH(QStringList, steps);
-    QFETCH(QList<int>, answers);
+    QFETCH(QList<Answer>, answers);
     QString outText;
     QString errText;
     QTextStream out(&outText);
     QTextStream err(&errText);
     ConsoleInteraction console(out, err);
-    QList<int> got;
+    QList<Answer> got;
     for (const QString &step : std::as_const(steps)) {
         if (step.startsWith(QLatin1String("q:")))
             got << console.ask(Interaction::OkCancel, step.mid(2));

@@ -1,5 +1,5 @@
-#include "support/ScriptedInteraction.h"
 #include "app/ToolRunner.h"
+#include "support/ScriptedInteraction.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 #include "device/CdDrive.h"
-#include "support/CdImage.h"
 #include "device/PenDetection.h"
+#include "support/CdImage.h"
 #include "support/TestPens.h"
 
 #include <QTemporaryDir>

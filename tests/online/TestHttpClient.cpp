@@ -43,10 +43,11 @@ private Q_SLOTS:
     void silentServerIsGivenUp();
     void textFetchIsBounded_data();
     void textFetchIsBounded();
-    void waitEndedByQuitIsACancel();
     void noServerSetMakesNoConnection();
     void untrustedCertificateIsRefused_data();
     void untrustedCertificateIsRefused();
+    // Last: once the application has quit, every later wait ends at once.
+    void waitEndedByQuitIsACancel();
 
 private:
     QStringList logLines() const;

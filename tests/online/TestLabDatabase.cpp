@@ -210,7 +210,7 @@ void TestLabDatabase::newerVersionIsDownloaded()
     QVERIFY(!QFile::exists(m_working.lab() + QStringLiteral("pages.db")));
 
     QCOMPARE(m_ui->dialogs.size(), 1);
-    QCOMPARE(m_ui->dialogs.at(0).kind, 2);
+    QCOMPARE(m_ui->dialogs.at(0).kind, DlgKind::ProgressMessage);
     QCOMPARE(m_ui->dialogs.at(0).message, QStringLiteral("資料下載中..."));
     QCOMPARE(m_ui->hideDialogCalls, 1);
     const QString download = m_working.download() + QStringLiteral("lab.bin");
@@ -266,8 +266,8 @@ void TestLabDatabase::noNetworkAndNoArchive()
     QVERIFY(result.downloadTried && !result.downloaded && !result.catalogueLoaded);
     QVERIFY(m_state.PagesDB.isEmpty());
     QCOMPARE(m_ui->dialogs.size(), 2);
-    QCOMPARE(m_ui->dialogs.at(0).kind, 2);
-    QCOMPARE(m_ui->dialogs.at(1).kind, 5);
+    QCOMPARE(m_ui->dialogs.at(0).kind, DlgKind::ProgressMessage);
+    QCOMPARE(m_ui->dialogs.at(1).kind, DlgKind::Information);
     QCOMPARE(m_ui->dialogs.at(1).message, QStringLiteral("網路連線錯誤"));
     QVERIFY(logHas(QStringLiteral("UpdateDB lab.bin download failed.")));
     QVERIFY(!QFile::exists(m_settings + QStringLiteral("lab.bin")));
@@ -334,7 +334,7 @@ void TestLabDatabase::unwritableSettingsFolderIsNamed()
     LabDatabase database(m_state, *m_http, *m_ui, m_working, settings);
     const LabDatabase::UpdateResult result = database.UpdateDB(false);
     QVERIFY(result.downloadTried && !result.downloaded);
-    QCOMPARE(m_ui->dialogs.constLast().kind, 5);
+    QCOMPARE(m_ui->dialogs.constLast().kind, DlgKind::Information);
     QCOMPARE(m_ui->dialogs.constLast().message, QStringLiteral("無法寫入資料夾：") + settings);
 }
 

@@ -1,8 +1,8 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/DebugLog.h"
-#include "online/HttpClient.h"
 #include "app/Settings.h"
+#include "online/HttpClient.h"
 #include "online/UpdateServer.h"
 #include "online/VersionManifest.h"
 

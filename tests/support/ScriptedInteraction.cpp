@@ -16,13 +16,13 @@ QStringList ScriptedInteraction::messages() const
     return texts;
 }
 
-void ScriptedInteraction::showDialog(int kind, const QString &message)
+void ScriptedInteraction::showDialog(DlgKind kind, const QString &message)
 {
     dialogs.append({kind, message});
     dialogVisible = true;
 }
 
-int ScriptedInteraction::ask(int kind, const QString &message)
+Interaction::Answer ScriptedInteraction::ask(DlgKind kind, const QString &message)
 {
     showDialog(kind, message);
     dialogVisible = false;

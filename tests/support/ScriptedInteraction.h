@@ -11,7 +11,7 @@ class ScriptedInteraction : public Interaction
 public:
     struct Dialog
     {
-        int kind;
+        DlgKind kind;
         QString message;
     };
     struct Progress
@@ -24,8 +24,8 @@ public:
     using Interaction::Interaction;
 
     // Answers for ask(), oldest first; `defaultAnswer` once they run out.
-    QList<int> answers;
-    int defaultAnswer = 1;
+    QList<Answer> answers;
+    Answer defaultAnswer = Answer::Left;
     QList<bool> sequentialAnswers;
     bool defaultSequential = true;
     QStringList nextFiles;
@@ -48,8 +48,8 @@ public:
 
     QStringList messages() const;
 
-    void showDialog(int kind, const QString &message) override;
-    int ask(int kind, const QString &message) override;
+    void showDialog(DlgKind kind, const QString &message) override;
+    Answer ask(DlgKind kind, const QString &message) override;
     void hideDialog() override;
     void setDialogProgress(int percent) override;
     void showProgress(int current, int total, int percent) override;

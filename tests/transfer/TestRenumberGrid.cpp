@@ -1,6 +1,6 @@
+#include "support/TestPens.h"
 #include "transfer/LabelRecords.h"
 #include "transfer/RenumberGrid.h"
-#include "support/TestPens.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "transfer/StagingPipeline.h"
 #include "support/TestPens.h"
+#include "transfer/StagingPipeline.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
+#include "support/ScriptedInteraction.h"
 #include "transfer/LabelRecords.h"
 #include "transfer/NumberEntry.h"
 #include "transfer/RenumberGrid.h"
-#include "support/ScriptedInteraction.h"
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
 
@@ -174,7 +174,7 @@ void TestTrackGridModel::entryValidation()
         QVERIFY(page.dialogs.dialogs.isEmpty());
     } else {
         QCOMPARE(page.dialogs.dialogs.size(), 1);
-        QCOMPARE(page.dialogs.dialogs.first().kind, 5);
+        QCOMPARE(page.dialogs.dialogs.first().kind, DlgKind::Information);
         QCOMPARE(page.dialogs.dialogs.first().message, message);
     }
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), numbers);

@@ -1,14 +1,14 @@
 // Writes a PNG of the window in each of its states into the folder given as the
 // first argument. Run by `make screenshots` under Xvfb.
-#include "ui/AutogenPanel.h"
 #include "support/CdImage.h"
+#include "support/TestPens.h"
+#include "ui/AutogenPanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 #include "ui/NoDiscNotice.h"
 #include "ui/ProgressOverlay.h"
-#include "support/TestPens.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < tabs->count(); ++i) {
         if (i == 4)
             MessageDialog::setNextAnswer(
-                0); // without a server the database update reports an error
+                Answer::Centre); // without a server the database update reports an error
         tabs->setCurrentIndex(i);
         Save(form, folder, QStringLiteral("page-%1").arg(tabs->currentWidget()->objectName()));
     }
@@ -99,22 +99,23 @@ int main(int argc, char *argv[])
     form.findChild<QWidget *>(QStringLiteral("MainMenuPanel"))->hide();
 
     auto *dialog = form.findChild<MessageDialog *>(QStringLiteral("DlgLayout"));
-    const QList<std::pair<int, QString>> kinds{
-        {2, QStringLiteral("資料下載中...")},
-        {3, {}},
-        {4, {}},
-        {5, QStringLiteral("QUPO未接上！")},
-        {6, QStringLiteral("點讀筆中有相同編號的檔案。確定要覆蓋？")},
-        {7, QStringLiteral("新版安裝程式下載中...")},
-        {8, QStringLiteral(
-                "請確認點讀筆是否滿電？\r（若無法確定，請勿更新，電量不足更新會造成無法開機）")},
-        {9, QStringLiteral("點讀筆韌體有新版本，請到設定中更新")},
+    const QList<std::pair<DlgKind, QString>> kinds{
+        {DlgKind::ProgressMessage, QStringLiteral("資料下載中...")},
+        {DlgKind::NoBookNotice, {}},
+        {DlgKind::PrepareStickersNotice, {}},
+        {DlgKind::Information, QStringLiteral("QUPO未接上！")},
+        {DlgKind::OkCancel, QStringLiteral("點讀筆中有相同編號的檔案。確定要覆蓋？")},
+        {DlgKind::CancellableDownload, QStringLiteral("新版安裝程式下載中...")},
+        {DlgKind::YesNoWithNote,
+         QStringLiteral(
+             "請確認點讀筆是否滿電？\r（若無法確定，請勿更新，電量不足更新會造成無法開機）")},
+        {DlgKind::GoNowAskLater, QStringLiteral("點讀筆韌體有新版本，請到設定中更新")},
     };
     for (const auto &[kind, message] : kinds) {
         dialog->ShowDlg(kind, message);
-        if (kind == 2 || kind == 7)
+        if (kind == DlgKind::ProgressMessage || kind == DlgKind::CancellableDownload)
             dialog->setProgress(40);
-        Save(form, folder, QStringLiteral("dialog-kind-%1").arg(kind));
+        Save(form, folder, QStringLiteral("dialog-kind-%1").arg(int(kind)));
         dialog->HideDlg();
         form.findChild<QWidget *>(QStringLiteral("MainLayout"))->setEnabled(true);
     }

@@ -1,6 +1,7 @@
 #include "online/UpdateServer.h"
 #include "support/CdImage.h"
 #include "support/TestPens.h"
+#include "support/WindowFixture.h"
 #include "ui/ControlPanel.h"
 #include "ui/LayerMenuLayout.h"
 #include "ui/MainForm.h"
@@ -15,7 +16,6 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +26,8 @@ class TestGui : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void init();
+    void cleanup();
     void topBarFollowsEveryPage_data();
     void topBarFollowsEveryPage();
     void unchangedColourKeepsPreviousPage();
@@ -43,16 +45,13 @@ private Q_SLOTS:
 private:
     template <typename T = QWidget> T *find(const QString &name) const
     {
-        T *widget = m_form->findChild<T *>(name);
-        if (!widget)
-            qWarning("no widget %s", qPrintable(name));
-        return widget;
+        return m_window.find<T>(name);
     }
     QString currentPage() const { return m_tabs->currentWidget()->objectName(); }
-    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    void click(const QString &name) { m_window.click(name); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
     UpdateServer m_server;
+    WindowFixture m_window;
     TMainForm *m_form = nullptr;
     QStackedWidget *m_tabs = nullptr;
     ControlPanel *m_bar = nullptr;
@@ -60,31 +59,30 @@ private:
 
 void TestGui::initTestCase()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("TMPDIR", m_home->path().toLocal8Bit());
-    // No pen and no disc on the test machine.
-    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
-    qputenv("QUPO_CD_DRIVE", m_home->filePath(QStringLiteral("no-drive")).toLocal8Bit());
-    qunsetenv("QUPO_SIMULATED_PEN");
-    QStandardPaths::setTestModeEnabled(true);
     // The update server announces this very version: nothing newer.
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
     m_server.configureClient();
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"),
                            "app=" QUPO_VERSION ":https://127.0.0.1/qupo.pkg\n"));
-    m_form = new TMainForm;
-    m_form->show();
-    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
-    m_tabs = find<QStackedWidget>(QStringLiteral("MainTabControl"));
-    m_bar = find<ControlPanel>(QStringLiteral("ControlPanel"));
 }
 
 void TestGui::cleanupTestCase()
 {
-    delete m_form;
     m_server.stop();
+}
+
+void TestGui::init()
+{
+    m_window.init();
+    m_form = m_window.form();
+    m_tabs = find<QStackedWidget>(QStringLiteral("MainTabControl"));
+    m_bar = find<ControlPanel>(QStringLiteral("ControlPanel"));
+}
+
+void TestGui::cleanup()
+{
+    m_window.cleanup();
 }
 
 void TestGui::topBarFollowsEveryPage_data()
@@ -137,7 +135,7 @@ void TestGui::topBarFollowsEveryPage()
     QFETCH(QString, icon);
     m_form->goToPage(1); // a coloured page first, so "unchanged" is visible
     if (index == 4)
-        MessageDialog::setNextAnswer(0); // the label database cannot be fetched here
+        MessageDialog::setNextAnswer(Answer::Centre); // the label database cannot be fetched here
     m_form->goToPage(index);
     QCOMPARE(currentPage(), page);
     QCOMPARE(m_bar->title(), title);
@@ -209,7 +207,7 @@ void TestGui::navigationButtons()
     QFETCH(QString, button);
     QFETCH(QString, to);
     if (from == 4 || to == QLatin1String("TabItem5"))
-        MessageDialog::setNextAnswer(0); // the label database cannot be fetched here
+        MessageDialog::setNextAnswer(Answer::Centre); // the label database cannot be fetched here
     m_form->goToPage(from);
     // A three-picture button acts on release over its pressed look.
     click(button);
@@ -317,16 +315,15 @@ void TestGui::sharedSelectorsMoveIntoTrackPages()
 void TestGui::backupModeNeedsAPen()
 {
     m_form->goToPage(7);
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("BackupModeBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
-    QCOMPARE(m_form->state().OpenDlgMode, 5);
+    QCOMPARE(m_form->state().OpenDlgMode, std::optional(DlgKind::Information));
 
-    const QString pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
+    const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("pen")));
     qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
     click(QStringLiteral("RestoreModeBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem10"));
-    qunsetenv("QUPO_SIMULATED_PEN");
 }
 
 void TestGui::cdButtonWaitsForADisc()
@@ -346,9 +343,9 @@ void TestGui::cdButtonWaitsForADisc()
     // A disc inserted while the notice shows opens the CD page with its tracks.
     click(QStringLiteral("CDBtn"));
     QVERIFY(!notice->isHidden());
-    const QString cue = MakeAudioCdImage(m_home->filePath(QStringLiteral("disc")), {2, 3},
+    const QString cue = MakeAudioCdImage(m_window.path(QStringLiteral("disc")), {2, 3},
                                          {QStringLiteral("Song One"), QString()});
-    qputenv("QUPO_CD_DRIVE", cue.toLocal8Bit());
+    m_window.setSetting(Setting::CdDrive, cue);
     QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("TabItem3"), 5000);
     QVERIFY(notice->isHidden());
     QAbstractItemModel *tracks = find<QTableView>(QStringLiteral("CDGrid"))->model();
@@ -362,7 +359,6 @@ void TestGui::cdButtonWaitsForADisc()
     click(QStringLiteral("CDBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem3"));
     QCOMPARE(tracks->rowCount(), 2);
-    qputenv("QUPO_CD_DRIVE", m_home->filePath(QStringLiteral("no-drive")).toLocal8Bit());
 }
 
 void TestGui::layerMenuClosesOnPageBackground()
@@ -387,7 +383,7 @@ void TestGui::deviceTimerLeavesQuestionsOpen()
     m_form->goToPage(7);
 
     // The pen arrives while the "no pen" notice waits for its OK.
-    const QString pen = TestPens::MakePen(m_home->filePath(QStringLiteral("late-pen")));
+    const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("late-pen")));
     QTimer arrive;
     arrive.setSingleShot(true);
     connect(&arrive, &QTimer::timeout, this,
@@ -405,7 +401,7 @@ void TestGui::deviceTimerLeavesQuestionsOpen()
     click(QStringLiteral("BackupModeBtn"));
     qunsetenv("QUPO_SIMULATED_PEN");
     QVERIFY(stillAsking);
-    QCOMPARE(m_form->state().OpenDlgResult, 0);
+    QCOMPARE(m_form->state().OpenDlgResult, Answer::Centre);
     QVERIFY(find(QStringLiteral("MainLayout"))->isEnabled());
     QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
     QCOMPARE(currentPage(), QStringLiteral("TabItem8"));

@@ -26,9 +26,9 @@ private Q_SLOTS:
     void startupDecidesUpgradeWhenAnswerArrives();
     void menuUpdatesLabelDatabase();
     void lateManifestStillOffersFirmware();
-    void quitWhileDownloadingKeepsTheDatabase();
-    // Last: scripted answers it queues for a faulty window may stay unused.
     void secondJobWhileUpdatingIsIgnored();
+    // Last: once the application has quit, every later wait ends at once.
+    void quitWhileDownloadingKeepsTheDatabase();
 
 private:
     QString settings() const { return m_home->filePath(QStringLiteral(".qttest/share/QUPO/")); }
@@ -60,6 +60,8 @@ void TestGuiOnline::init()
 
 void TestGuiOnline::cleanup()
 {
+    // Scripted answers a faulty window left unused must not reach the next test.
+    MessageDialog::clearNextAnswers();
     m_server.stop();
 }
 
@@ -207,8 +209,8 @@ void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
     const QString partial = form.workingFolder().download() + QStringLiteral("lab.bin");
     auto *dialog = form.findChild<QWidget *>(QStringLiteral("DlgLayout"));
     // A window that let the second job run would ask here; answer so it cannot hang.
-    MessageDialog::setNextAnswer(0);
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
+    MessageDialog::setNextAnswer(Answer::Centre);
 
     bool tried = false;
     bool undisturbed = false;
@@ -223,14 +225,15 @@ void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
         auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
         edit->setText(m_home->filePath(QStringLiteral("Other")));
         Q_EMIT edit->editingFinished();
-        undisturbed = !dialog->isHidden() && form.state().OpenDlgMode == 2 &&
+        undisturbed = !dialog->isHidden() && form.state().OpenDlgMode == DlgKind::ProgressMessage &&
                       form.state().BackupDir == backup && edit->text() == backup;
     });
     poll.start(20);
     startUpdateFromMenu(form); // returns when the first update has ended
     QVERIFY(tried);
     QVERIFY(undisturbed);
-    QCOMPARE(form.state().OpenDlgMode, 2); // no "網路連線錯誤" after the download
+    QCOMPARE(form.state().OpenDlgMode,
+             std::optional(DlgKind::ProgressMessage)); // no "網路連線錯誤" after the download
     QVERIFY(dialog->isHidden());
     QCOMPARE(TestPens::ReadFile(settings() + QStringLiteral("lab.bin")), fresh);
     QCOMPARE(TestPens::ReadFile(settings() + QStringLiteral("ver.txt")), QByteArray("4\n"));

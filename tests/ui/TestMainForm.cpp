@@ -207,10 +207,10 @@ void TestMainForm::backupFolderMustBeAbsolute()
     const QByteArray saved = TestPens::ReadFile(dirIni());
 
     for (const QString &typed : {QStringLiteral("foo"), QStringLiteral("~other/x")}) {
-        MessageDialog::setNextAnswer(0);
+        MessageDialog::setNextAnswer(Answer::Centre);
         edit->setText(typed);
         Q_EMIT edit->editingFinished();
-        QCOMPARE(form.state().OpenDlgMode, 5);
+        QCOMPARE(form.state().OpenDlgMode, std::optional(DlgKind::Information));
         QVERIFY(form.findChild<QLabel *>(QStringLiteral("DlgNormalLabel"))->text().contains(typed));
         QCOMPARE(form.state().BackupDir, kept);
         QCOMPARE(edit->text(), kept);

@@ -26,13 +26,14 @@ private Q_SLOTS:
     void buttonsSetResultAndEnableMainLayout();
     void hidingByAnyPathRestoresMainLayout_data();
     void hidingByAnyPathRestoresMainLayout();
-    void askEndedByQuitIsNoAnswer();
     void downloadCancelKeepsDialogOpen();
     void captionsFromCaller();
     void askWaitsForTheAnswer();
     void progressStates();
     void progressCancelIsTheDisabledButton();
     void sequentialQuestion();
+    // Last: once the application has quit, every later wait ends at once.
+    void askEndedByQuitIsNoAnswer();
 
 private:
     template <typename T> T *child(const char *name) const
@@ -85,74 +86,77 @@ QStringList TestMessagePanels::visibleElements() const
 
 void TestMessagePanels::kindArrangement_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<DlgKind>("kind");
     QTest::addColumn<QStringList>("visible");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
     QTest::addColumn<QString>("centre");
     QTest::addColumn<bool>("mainEnabled");
     QTest::newRow("2 progress message")
-        << 2 << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgProgressBar"} << ""
+        << DlgKind::ProgressMessage
+        << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgProgressBar"} << ""
         << ""
         << "" << true;
-    QTest::newRow("3 no book") << 3
+    QTest::newRow("3 no book") << DlgKind::NoBookNotice
                                << QStringList{"NoBookDlgImg", "DlgMainLabel1", "DlgMainLabel2",
                                               "DlgCenterBtn"}
                                << ""
                                << ""
                                << "確定" << true;
     QTest::newRow("4 prepare stickers")
-        << 4 << QStringList{"PrepareStkImg", "DlgMainLabel2", "DlgCenterBtn"} << ""
+        << DlgKind::PrepareStickersNotice
+        << QStringList{"PrepareStkImg", "DlgMainLabel2", "DlgCenterBtn"} << ""
         << ""
         << "確定" << true;
     QTest::newRow("5 information")
-        << 5 << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgCenterBtn"} << ""
+        << DlgKind::Information << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgCenterBtn"}
+        << ""
         << ""
         << "確定" << false;
-    QTest::newRow("6 ok/cancel") << 6
+    QTest::newRow("6 ok/cancel") << DlgKind::OkCancel
                                  << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgLeftBtn",
                                                 "DlgRightBtn"}
                                  << "確定"
                                  << "取消"
                                  << "" << false;
-    QTest::newRow("7 download") << 7
+    QTest::newRow("7 download") << DlgKind::CancellableDownload
                                 << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgProgressBar",
                                                "DlgCenterBtn"}
                                 << ""
                                 << ""
                                 << "取消" << true;
-    QTest::newRow("8 yes/no") << 8
+    QTest::newRow("8 yes/no") << DlgKind::YesNoWithNote
                               << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgLeftBtn",
                                              "DlgRightBtn"}
                               << "是"
                               << "否"
                               << "" << false;
     QTest::newRow("9 go now/ask later")
-        << 9 << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgLeftBtn", "DlgRightBtn"}
-        << "即刻前往"
+        << DlgKind::GoNowAskLater
+        << QStringList{"EmptyDlgImg", "DlgNormalLabel", "DlgLeftBtn", "DlgRightBtn"} << "即刻前往"
         << "下次再問"
         << "" << false;
 }
 
 void TestMessagePanels::kindArrangement()
 {
-    QFETCH(int, kind);
+    QFETCH(DlgKind, kind);
     QFETCH(QStringList, visible);
     QFETCH(QString, left);
     QFETCH(QString, right);
     QFETCH(QString, centre);
     QFETCH(bool, mainEnabled);
     // A previous kind leaves things behind that the next one must reset.
-    m_dialog->ShowDlg(8, QStringLiteral("a\rb"));
+    m_dialog->ShowDlg(DlgKind::YesNoWithNote, QStringLiteral("a\rb"));
     m_dialog->setProgress(70);
     m_mainLayout->setEnabled(true);
-    m_state.OpenDlgResult = 5;
+    m_state.OpenDlgResult = Answer::Left;
 
     m_dialog->ShowDlg(kind, QStringLiteral("訊息"));
     QCOMPARE(visibleElements(), visible);
     QVERIFY(!m_dialog->isHidden());
-    QCOMPARE(m_state.OpenDlgMode, kind);
-    QCOMPARE(m_state.OpenDlgResult, 0);
+    QCOMPARE(m_state.OpenDlgMode, std::optional(kind));
+    QCOMPARE(m_state.OpenDlgResult, Answer::Centre);
     QCOMPARE(child<QLabel>("DlgTitleLabel")->text(), QStringLiteral("QUPO 小提醒"));
     if (!left.isEmpty())
         QCOMPARE(child<QPushButton>("DlgLeftBtn")->text(), left);
@@ -166,11 +170,11 @@ void TestMessagePanels::kindArrangement()
         QCOMPARE(child<QLabel>("DlgNormalLabel")->text(), QStringLiteral("訊息"));
     if (visible.contains(QStringLiteral("DlgProgressBar")))
         QCOMPARE(child<QProgressBar>("DlgProgressBar")->value(), 0);
-    if (kind == 3) {
+    if (kind == DlgKind::NoBookNotice) {
         QCOMPARE(child<QLabel>("DlgMainLabel1")->text(), QStringLiteral("該書未建立資料庫"));
         QCOMPARE(child<QLabel>("DlgMainLabel2")->text(), QStringLiteral("請聯繫 QUPO 客服"));
     }
-    if (kind == 4)
+    if (kind == DlgKind::PrepareStickersNotice)
         QCOMPARE(child<QLabel>("DlgMainLabel2")->text(),
                  QStringLiteral("請準備自製書碼貼紙與單色貼紙"));
     QCOMPARE(m_mainLayout->isEnabled(), mainEnabled);
@@ -200,7 +204,7 @@ void TestMessagePanels::kindEightSplitsAtFirstCarriageReturn()
     QFETCH(QString, message);
     QFETCH(QString, normal);
     QFETCH(QString, red);
-    m_dialog->ShowDlg(8, message);
+    m_dialog->ShowDlg(DlgKind::YesNoWithNote, message);
     QCOMPARE(child<QLabel>("DlgNormalLabel")->text(), normal);
     QCOMPARE(child<QLabel>("DlgRedLabel")->isHidden(), red.isEmpty());
     if (!red.isEmpty())
@@ -209,22 +213,22 @@ void TestMessagePanels::kindEightSplitsAtFirstCarriageReturn()
 
 void TestMessagePanels::buttonsSetResultAndEnableMainLayout_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<DlgKind>("kind");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("result");
-    QTest::newRow("6 left") << 6 << "DlgLeftBtn" << 1;
-    QTest::newRow("6 right") << 6 << "DlgRightBtn" << -1;
-    QTest::newRow("8 right") << 8 << "DlgRightBtn" << -1;
-    QTest::newRow("9 left") << 9 << "DlgLeftBtn" << 1;
-    QTest::newRow("5 centre leaves 0") << 5 << "DlgCenterBtn" << 0;
-    QTest::newRow("3 centre leaves 0") << 3 << "DlgCenterBtn" << 0;
+    QTest::addColumn<Answer>("result");
+    QTest::newRow("6 left") << DlgKind::OkCancel << "DlgLeftBtn" << Answer::Left;
+    QTest::newRow("6 right") << DlgKind::OkCancel << "DlgRightBtn" << Answer::Right;
+    QTest::newRow("8 right") << DlgKind::YesNoWithNote << "DlgRightBtn" << Answer::Right;
+    QTest::newRow("9 left") << DlgKind::GoNowAskLater << "DlgLeftBtn" << Answer::Left;
+    QTest::newRow("5 centre leaves 0") << DlgKind::Information << "DlgCenterBtn" << Answer::Centre;
+    QTest::newRow("3 centre leaves 0") << DlgKind::NoBookNotice << "DlgCenterBtn" << Answer::Centre;
 }
 
 void TestMessagePanels::buttonsSetResultAndEnableMainLayout()
 {
-    QFETCH(int, kind);
+    QFETCH(DlgKind, kind);
     QFETCH(QString, button);
-    QFETCH(int, result);
+    QFETCH(Answer, result);
     m_dialog->ShowDlg(kind, QStringLiteral("?"));
     QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(m_state.OpenDlgResult, result);
@@ -234,17 +238,17 @@ void TestMessagePanels::buttonsSetResultAndEnableMainLayout()
 
 void TestMessagePanels::hidingByAnyPathRestoresMainLayout_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("information") << 5;
-    QTest::newRow("ok/cancel") << 6;
-    QTest::newRow("yes/no") << 8;
-    QTest::newRow("go now/ask later") << 9;
+    QTest::addColumn<DlgKind>("kind");
+    QTest::newRow("information") << DlgKind::Information;
+    QTest::newRow("ok/cancel") << DlgKind::OkCancel;
+    QTest::newRow("yes/no") << DlgKind::YesNoWithNote;
+    QTest::newRow("go now/ask later") << DlgKind::GoNowAskLater;
 }
 
 void TestMessagePanels::hidingByAnyPathRestoresMainLayout()
 {
     // Hidden by the program (a timer, the window closing) rather than a button.
-    QFETCH(int, kind);
+    QFETCH(DlgKind, kind);
     m_dialog->ShowDlg(kind, QStringLiteral("?"));
     QVERIFY(!m_mainLayout->isEnabled());
     QVERIFY(m_dialog->awaitsAnswer());
@@ -253,7 +257,7 @@ void TestMessagePanels::hidingByAnyPathRestoresMainLayout()
     QVERIFY(m_mainLayout->isEnabled());
 
     // A dialog that never disabled it leaves a disabling of someone else alone.
-    m_dialog->ShowDlg(2, QStringLiteral("..."));
+    m_dialog->ShowDlg(DlgKind::ProgressMessage, QStringLiteral("..."));
     QVERIFY(!m_dialog->awaitsAnswer());
     m_mainLayout->setEnabled(false);
     m_dialog->HideDlg();
@@ -264,13 +268,14 @@ void TestMessagePanels::hidingByAnyPathRestoresMainLayout()
 void TestMessagePanels::askEndedByQuitIsNoAnswer()
 {
     // The application quits while an overwrite question waits: that is no yes.
-    int result = 0;
-    QTimer::singleShot(0, m_window,
-                       [&] { result = m_interaction->ask(8, QStringLiteral("覆蓋？")); });
+    Answer result = Answer::Left;
+    QTimer::singleShot(0, m_window, [&] {
+        result = m_interaction->ask(DlgKind::YesNoWithNote, QStringLiteral("覆蓋？"));
+    });
     QTimer::singleShot(50, m_window, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
-    QCOMPARE(result, -1);
-    QCOMPARE(m_state.OpenDlgResult, -1);
+    QCOMPARE(result, Answer::Right);
+    QCOMPARE(m_state.OpenDlgResult, Answer::Right);
     QVERIFY(m_dialog->isHidden());
     QVERIFY(m_mainLayout->isEnabled());
 }
@@ -279,12 +284,13 @@ void TestMessagePanels::downloadCancelKeepsDialogOpen()
 {
     int cancels = 0;
     connect(m_interaction, &Interaction::cancelPressed, this, [&] { ++cancels; });
-    m_interaction->showDialog(7, QStringLiteral("新版安裝程式下載中..."));
+    m_interaction->showDialog(DlgKind::CancellableDownload,
+                              QStringLiteral("新版安裝程式下載中..."));
     m_interaction->setDialogProgress(40);
     QCOMPARE(child<QProgressBar>("DlgProgressBar")->value(), 40);
     auto *centre = child<QPushButton>("DlgCenterBtn");
     QTest::mouseClick(centre, Qt::LeftButton);
-    QCOMPARE(m_state.OpenDlgResult, -1);
+    QCOMPARE(m_state.OpenDlgResult, Answer::Right);
     QCOMPARE(centre->text(), QStringLiteral("取消中..."));
     QVERIFY(!centre->isEnabled());
     QVERIFY(m_state.HttpAbort);
@@ -293,14 +299,14 @@ void TestMessagePanels::downloadCancelKeepsDialogOpen()
     m_interaction->hideDialog();
     QVERIFY(m_dialog->isHidden());
     // The next kind 7 enables its centre button again.
-    m_interaction->showDialog(7, QStringLiteral("again"));
+    m_interaction->showDialog(DlgKind::CancellableDownload, QStringLiteral("again"));
     QVERIFY(centre->isEnabled());
     QCOMPARE(centre->text(), QStringLiteral("取消"));
 }
 
 void TestMessagePanels::captionsFromCaller()
 {
-    m_dialog->ShowDlg(6, QStringLiteral("?"), QStringLiteral("好"), QString());
+    m_dialog->ShowDlg(DlgKind::OkCancel, QStringLiteral("?"), QStringLiteral("好"), QString());
     QCOMPARE(child<QPushButton>("DlgLeftBtn")->text(), QStringLiteral("好"));
     QCOMPARE(child<QPushButton>("DlgRightBtn")->text(), QStringLiteral("取消"));
 }
@@ -310,13 +316,14 @@ void TestMessagePanels::askWaitsForTheAnswer()
     // A user's click arrives while the job waits; the window keeps processing events.
     QTimer::singleShot(
         50, this, [this] { QTest::mouseClick(child<QPushButton>("DlgRightBtn"), Qt::LeftButton); });
-    QCOMPARE(m_interaction->ask(6, QStringLiteral("QUPO未接上！請接上QUPO後繼續")), -1);
+    QCOMPARE(m_interaction->ask(DlgKind::OkCancel, QStringLiteral("QUPO未接上！請接上QUPO後繼續")),
+             Answer::Right);
     QVERIFY(m_dialog->isHidden());
     // The test seam answers the next questions in order.
-    MessageDialog::setNextAnswer(1);
-    MessageDialog::setNextAnswer(0);
-    QCOMPARE(m_interaction->ask(8, QStringLiteral("a\rb")), 1);
-    QCOMPARE(m_interaction->ask(5, QStringLiteral("ok")), 0);
+    MessageDialog::setNextAnswer(Answer::Left);
+    MessageDialog::setNextAnswer(Answer::Centre);
+    QCOMPARE(m_interaction->ask(DlgKind::YesNoWithNote, QStringLiteral("a\rb")), Answer::Left);
+    QCOMPARE(m_interaction->ask(DlgKind::Information, QStringLiteral("ok")), Answer::Centre);
     QVERIFY(m_mainLayout->isEnabled());
 }
 

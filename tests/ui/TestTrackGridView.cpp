@@ -1,9 +1,9 @@
-#include "ui/LayerMenuLayout.h"
-#include "transfer/RenumberGrid.h"
 #include "support/ScriptedInteraction.h"
+#include "transfer/RenumberGrid.h"
 #include "transfer/StickerChoice.h"
-#include "ui/StkMenuLayout.h"
 #include "transfer/TrackGridModel.h"
+#include "ui/LayerMenuLayout.h"
+#include "ui/StkMenuLayout.h"
 #include "ui/TrackGridView.h"
 
 #include <QApplication>

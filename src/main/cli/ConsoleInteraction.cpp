@@ -12,20 +12,22 @@ ConsoleInteraction::ConsoleInteraction(QTextStream &out, QTextStream &err, QObje
 {
 }
 
-void ConsoleInteraction::showDialog(int, const QString &message)
+void ConsoleInteraction::showDialog(DlgKind, const QString &message)
 {
     m_lastTenth = -1;
     m_err << message.trimmed() << Qt::endl;
 }
 
-int ConsoleInteraction::ask(int kind, const QString &message)
+Interaction::Answer ConsoleInteraction::ask(DlgKind kind, const QString &message)
 {
     showDialog(kind, message);
     if (kind == Information)
-        return 0;
+        return Answer::Centre;
+    if (m_cancelled)
+        return Answer::Right;
     const bool repeated = message == m_lastQuestion;
     m_lastQuestion = message;
-    return repeated ? -1 : 1;
+    return repeated ? Answer::Right : Answer::Left;
 }
 
 void ConsoleInteraction::hideDialog()
@@ -51,6 +53,12 @@ void ConsoleInteraction::showProgress(int current, int total, int percent)
         m_out << "done " << total << '/' << total << Qt::endl;
     else
         m_out << "file " << current << '/' << total << ' ' << percent << '%' << Qt::endl;
+}
+
+void ConsoleInteraction::cancel()
+{
+    m_cancelled = true;
+    Q_EMIT cancelPressed();
 }
 
 void ConsoleInteraction::keepAlive()

@@ -11,31 +11,36 @@
 // notices (kind 5) with 0. The same question twice in a row with no progress in
 // between is answered with cancel (-1): a wait for something only a person can
 // do, such as plugging in a pen, would otherwise ask forever. Nothing is chosen
-// and nothing cancels by itself.
+// and nothing cancels by itself; cancel() stops a job from outside.
 class ConsoleInteraction : public Interaction
 {
     Q_OBJECT
 public:
     ConsoleInteraction(QTextStream &out, QTextStream &err, QObject *parent = nullptr);
 
-    void showDialog(int kind, const QString &message) override;
-    int ask(int kind, const QString &message) override;
+    void showDialog(DlgKind kind, const QString &message) override;
+    Answer ask(DlgKind kind, const QString &message) override;
     void hideDialog() override;
     void setDialogProgress(int percent) override;
     void showProgress(int current, int total, int percent) override;
     void hideProgress() override {}
-    bool cancelRequested() const override { return false; }
+    bool cancelRequested() const override { return m_cancelled; }
     void waitForProgressDone() override {}
     bool askSequentialNumbering() override { return true; }
     QStringList chooseFiles(const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
     void keepAlive() override;
 
+    // Stops the running job as the overlay's cancel button would (the process
+    // was asked to end); later questions are answered with cancel.
+    void cancel();
+
 private:
     QTextStream &m_out;
     QTextStream &m_err;
     int m_lastTenth = -1;
     QString m_lastQuestion; // cleared by any progress
+    bool m_cancelled = false;
 };
 
 // The working folder of one command run, with its diagnostic log; the log is

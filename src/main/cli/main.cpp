@@ -18,8 +18,9 @@ constexpr CliCommand Commands[] = {
      "bring the label database up to date; prints the number of catalogue lines", RunUpdateDb},
     {"transfer",
      "--kind K [--layers LAYERS] --start N [--gain G] [--memo M] [--backup DIR | --no-backup] "
-     "--pen DIR [--pen DIR ...] FILE...",
-     "encode, adjust and copy audio files onto pen folders under sticker numbers from N",
+     "[--overwrite] --pen DIR [--pen DIR ...] FILE...",
+     "encode, adjust and copy audio files onto pens (folders holding BOOK/OPEN.GMP) under "
+     "sticker numbers from N; existing files are replaced only with --overwrite",
      RunTransfer},
 };
 

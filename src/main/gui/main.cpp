@@ -1,3 +1,4 @@
+#include "app/TerminationSignals.h"
 #include "device/PenOnUsb.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
@@ -14,11 +15,16 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("QUPO"));
     QApplication::setApplicationVersion(QStringLiteral(QUPO_VERSION));
     Theme::Apply();
+    // Asked to end, the window closes as if the user had closed it: a running
+    // transfer stops cleanly and the working folder is removed on the way out.
+    // Caught from before the working folder exists; acted on in the event loop.
+    TerminationSignals termination;
     TMainForm form;
     if (!form.startupError().isEmpty()) {
         QMessageBox::critical(nullptr, QStringLiteral("QUPO"), form.startupError());
         return 1;
     }
+    QObject::connect(&termination, &TerminationSignals::received, &form, &QWidget::close);
     TLogForm logForm;
     form.setLogForm(&logForm);
     form.show();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/Settings.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class TMainForm;
+
+// A fresh main window per test: its own home, temporary and settings folders, no
+// pen and no disc unless the test adds them, and no answers left queued for the
+// message dialog, the numbering question or the file choosers.
+class WindowFixture
+{
+public:
+    WindowFixture();
+    ~WindowFixture();
+
+    // Call from the test's init(): folders and settings, then the window, shown
+    // with its splash gone. Settings a test needs before the window opens go in
+    // `before`.
+    void init(const std::function<void(WindowFixture &)> &before = {});
+    // Call from the test's cleanup().
+    void cleanup();
+
+    TMainForm *form() const { return m_form.get(); }
+    // Destroys the window now, as the end of the program would.
+    void destroyWindow() { m_form.reset(); }
+    QString path(const QString &name) const { return m_home->filePath(name); }
+    // Writes `value` into this test's qupo.ini.
+    void setSetting(const SettingKey &setting, const QString &value);
+
+    // The control named `name`; a missing control ends the test run with its name.
+    template <typename T = QWidget> T *find(const QString &name) const
+    {
+        T *widget = window() ? window()->findChild<T *>(name) : nullptr;
+        if (!widget)
+            qFatal("the window has no %s named %s", T::staticMetaObject.className(),
+                   qPrintable(name));
+        return widget;
+    }
+    void click(const QString &name) const;
+
+private:
+    QWidget *window() const;
+    static void clearAnswers();
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TMainForm> m_form;
+};
