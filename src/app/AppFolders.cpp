@@ -1,5 +1,7 @@
 #include "app/AppFolders.h"
 
+#include "app/BoundedRead.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -63,11 +65,14 @@ bool IsAbandoned(const QFileInfo &folder)
 {
     if (folder.isSymLink() || !folder.isDir() || folder.ownerId() != ::getuid())
         return false;
-    QFile owner(folder.filePath() + QLatin1Char('/') + WorkingFolder::OwnerFileName());
-    if (QFileInfo(owner.fileName()).isSymLink() || !owner.open(QIODevice::ReadOnly))
+    const QString owner = folder.filePath() + QLatin1Char('/') + WorkingFolder::OwnerFileName();
+    if (QFileInfo(owner).isSymLink())
+        return false;
+    const std::optional<QByteArray> text = ReadRegularFile(owner, 32);
+    if (!text)
         return false;
     bool ok = false;
-    const qint64 pid = owner.read(32).trimmed().toLongLong(&ok);
+    const qint64 pid = text->trimmed().toLongLong(&ok);
     if (!ok || pid <= 0 || pid == ::getpid())
         return false;
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
@@ -89,10 +94,13 @@ bool WorkingFolder::create(const QString &parent, QString *error)
 {
     RemoveAbandoned(parent);
     // Created by mkdtemp: a fresh name, readable by its owner only (0700).
+    m_root.clear();
     QTemporaryDir dir(parent + QStringLiteral("/qupo-XXXXXX"));
     if (!dir.isValid()) {
         if (error)
-            *error = dir.errorString();
+            *error = QCoreApplication::translate("WorkingFolder",
+                                                 "無法在暫存資料夾 %1 建立工作資料夾：%2")
+                         .arg(parent, dir.errorString());
         return false;
     }
     dir.setAutoRemove(false);
@@ -105,6 +113,7 @@ bool WorkingFolder::create(const QString &parent, QString *error)
             if (error)
                 *error = QCoreApplication::translate("WorkingFolder", "無法建立資料夾 %1")
                              .arg(m_root + QLatin1String(sub));
+            remove();
             return false;
         }
     }

@@ -17,6 +17,17 @@ QString Normalise(const QString &path)
     return dir;
 }
 
+std::optional<QString> AbsoluteFolder(const QString &path, const QString &home)
+{
+    if (path == QLatin1String("~"))
+        return home;
+    if (path.startsWith(QLatin1String("~/")))
+        return home + path.mid(1);
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    return std::nullopt;
+}
+
 QString NormaliseAndCreate(const QString &path)
 {
     const QString dir = Normalise(path);
@@ -73,7 +84,7 @@ Choice LoadAtStart(const QString &dirIniPath, const QString &defaultDir)
     const QString line = ReadDirIniLine(dirIniPath, &exists);
     if (exists) {
         Choice choice = ParseDirIniLine(line);
-        if (choice.dir.isEmpty())
+        if (!choice.dir.startsWith(QLatin1Char('/')))
             choice.dir = defaultDir;
         QDir().mkpath(choice.dir);
         return choice;

@@ -24,7 +24,8 @@ public:
     // hideDialog).
     virtual void showDialog(DlgKind kind, const QString &message) = 0;
     // Shows a dialog kind and waits, without freezing the window, until a button
-    // closes it; Centre also when the application quits meanwhile.
+    // closes it; Right (no answer, least of all a yes) when the application quits
+    // meanwhile.
     virtual Answer ask(DlgKind kind, const QString &message) = 0;
     virtual void hideDialog() = 0;
     // The download bar of ProgressMessage and CancellableDownload.

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct AppState;
 class HttpClient;
 class Interaction;
@@ -57,7 +59,8 @@ public:
                 const WorkingFolder &working, const QString &settingsFolder);
 
     // Brings lab.bin up to date when the server announces a newer one, when none
-    // is kept, or always when `force` is set; then reloads PagesDB from it.
+    // is kept, or always when `force` is set; then reloads PagesDB from it. A
+    // download replaces the kept archive only once it is proved to extract.
     UpdateResult UpdateDB(bool force);
 
     // Extracts the first label file of book `key` (book number without leading
@@ -69,9 +72,14 @@ public:
     QString labFolder() const { return m_working.lab(); }
 
 private:
+    // Extracts pages.db from `archive` and returns its lines; nothing when the
+    // archive does not give it (missing, damaged, wrong password).
+    std::optional<QStringList> readCatalogue(const QString &archive);
     bool extractCatalogue();
+    // A downloaded archive that lists and gives its catalogue.
+    bool proveArchive(const QString &archive);
     bool installDownload(const QString &downloaded);
-    bool runUnar(const QStringList &options, const QStringList &selection);
+    bool runUnar(const QString &archive, const QStringList &options, const QStringList &selection);
 
     AppState &m_state;
     HttpClient &m_http;

@@ -1,5 +1,7 @@
 #include "transfer/PenFiles.h"
 
+#include "app/BoundedRead.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -165,27 +167,6 @@ bool WriteAtomically(const QString &destination, QString *error, int *errorNumbe
 bool IsTemporaryName(const QString &name, const QString &target)
 {
     return WriterOf(name, target) != 0;
-}
-
-bool OpenRegularFile(QFile &file, const QString &path, QString *error)
-{
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int number = errno;
-        return Fail(error, nullptr, number, Tr("無法讀取 %1：%2").arg(path, Reason(number)));
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Fail(error, nullptr, EINVAL, Tr("無法讀取 %1：這不是一般檔案").arg(path));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Fail(error, nullptr, EIO, Tr("無法讀取 %1：%2").arg(path, file.errorString()));
-    }
-    return true;
 }
 
 bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber)

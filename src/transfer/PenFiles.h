@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QFile;
-
 // Writing onto a pen or into the backup folder: the destination's folders are
 // created first, the data goes to a temporary file beside the destination, is
 // flushed to the device and then renamed over the destination. A pen pulled out
@@ -22,10 +20,6 @@ bool CopyFile(const QString &source, const QString &destination, QString *error,
               int *errorNumber = nullptr);
 bool WriteFile(const QString &destination, const QByteArray &data, QString *error,
                int *errorNumber = nullptr);
-
-// Opens `path` for reading only when it is a regular file: a FIFO or a device
-// where a file is expected would block or never end.
-bool OpenRegularFile(QFile &file, const QString &path, QString *error);
 
 // Whether `name` (a bare file name) is one of our temporary names for `target`.
 bool IsTemporaryName(const QString &name, const QString &target);

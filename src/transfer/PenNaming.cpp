@@ -1,5 +1,6 @@
 #include "transfer/PenNaming.h"
 
+#include "app/BoundedRead.h"
 #include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
@@ -163,12 +164,11 @@ bool WriteCodeList(const QString &path, const QList<int> &codes, QString *error)
 QString ReadFirmwareVersion(const QString &root)
 {
     static const QString unknown = QStringLiteral("000000000");
-    QFile file;
-    if (!PenFiles::OpenRegularFile(file, root + MemoName(0), nullptr))
+    // A list file is 512 bytes; a FIFO or a device in its place is not read.
+    const std::optional<QByteArray> data = ReadRegularFile(root + MemoName(0), 64 * 1024);
+    if (!data || data->size() < 18)
         return unknown;
-    const QByteArray head = file.read(18);
-    if (head.size() < 18)
-        return unknown;
+    const QByteArray head = data->left(18);
     QString version;
     for (int i = 0; i < 9; ++i)
         version += QString::number(uchar(head.at(2 * i)));

@@ -1,5 +1,6 @@
 #include "transfer/StagingPipeline.h"
 
+#include "app/BoundedRead.h"
 #include "app/LocalWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
@@ -35,7 +36,7 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
         return false;
     }
     QFile in;
-    if (!PenFiles::OpenRegularFile(in, source, error))
+    if (!OpenRegularFile(in, source, error))
         return false;
     if (in.size() == 0) {
         *error = Tr("音檔是空的：%1").arg(source);

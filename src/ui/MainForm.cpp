@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QSysInfo>
@@ -93,6 +92,9 @@ TMainForm::~TMainForm()
 
 void TMainForm::UpdateDB(bool force)
 {
+    const JobGuard::Token job = m_jobs.tryStart();
+    if (!job)
+        return;
     if (!m_labDatabase) {
         m_labDatabase = std::make_unique<LabDatabase>(m_state, *m_http, *m_interaction, m_work,
                                                       AppFolders::SettingsFolder());
@@ -107,8 +109,7 @@ void TMainForm::FormCreate()
     const QString settingsFolder = AppFolders::SettingsFolder();
     QDir().mkpath(settingsFolder);
     const QString dirIni = settingsFolder + QStringLiteral("dir.ini");
-    QString error;
-    const bool workReady = m_work.create(AppFolders::SystemTempFolder(), &error);
+    const bool workReady = m_work.create(AppFolders::SystemTempFolder(), &m_startupError);
     if (workReady)
         SetDebugLogPath(m_work.debugLog());
     m_http = new HttpClient(m_state, m_work.download(), m_interaction, this);
@@ -119,8 +120,11 @@ void TMainForm::FormCreate()
     m_state.BackupDir = choice.dir;
     m_settingsPage->setBackupDirText(m_state.BackupDir);
 
-    if (!workReady)
-        QMessageBox::warning(this, QStringLiteral("QUPO"), error);
+    // Without its private folder nothing can run: every scratch path would be relative.
+    if (!workReady) {
+        m_state.FormCreating = false;
+        return;
+    }
     QLineEdit *logPath = m_settingsPage->LogPathEdit();
     SetDebugLogListener([logPath](const QString &path) {
         if (logPath->text().isEmpty())
@@ -160,6 +164,19 @@ void TMainForm::requestLatestVersions()
 void TMainForm::latestVersionsArrived()
 {
     decideAppUpgrade(true);
+    // The first device tick may have decided the firmware before the answer came.
+    if (m_splashLayout->isHidden())
+        decideFirmwareUpgrade();
+}
+
+void TMainForm::decideFirmwareUpgrade()
+{
+    AppState probe;
+    probe.LatestFwVer = m_state.LatestFwVer;
+    const PenDetection found = ::DetectPen(probe, true);
+    showPenDisplay(found.Display);
+    if (found.Count > 0 && m_settingsPage->UpgradeFirmwareBtn()->property("Tag").toInt() > 0)
+        m_upgradeTimer->start();
 }
 
 void TMainForm::decideAppUpgrade(bool armReminder)
@@ -198,7 +215,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // Waiting jobs end their waits; the history window goes with the main window.
+    // A download or fetch still running ends as cancelled, never as a result;
+    // waiting jobs end their waits; the history window goes with the main window.
+    if (m_http)
+        m_http->cancelAll();
     m_dialog->HideDlg();
     m_progress->HideProgress();
     if (m_logForm)
@@ -216,7 +236,12 @@ void TMainForm::FormDestroy()
 int TMainForm::DetectPen(bool updateDisplay)
 {
     const PenDetection found = ::DetectPen(m_state, updateDisplay);
-    const PenDisplay &display = found.Display;
+    showPenDisplay(found.Display);
+    return found.Count;
+}
+
+void TMainForm::showPenDisplay(const PenDisplay &display)
+{
     QPushButton *firmwareBtn = m_settingsPage->UpgradeFirmwareBtn();
     if (display.FirmwareLabel)
         m_settingsPage->FirmwareLabel()->setText(*display.FirmwareLabel);
@@ -227,7 +252,14 @@ int TMainForm::DetectPen(bool updateDisplay)
     Apply(firmwareBtn, display.UpgradeFirmwareBtn);
     Apply(m_settingsPage->ChargeWarningLabel(), display.ChargeWarningLabel);
     Apply(m_settingsPage->UpgradeAppBtn(), display.UpgradeAppBtn);
-    return found.Count;
+}
+
+void TMainForm::hideIdleDialog()
+{
+    // The device timer never answers a question: a dialog closed with result 0
+    // would count as the centre button, and an overwrite question as yes.
+    if (!m_dialog->awaitsAnswer() && !m_jobs.isBusy())
+        m_dialog->HideDlg();
 }
 
 void TMainForm::DetectDeviceTimerTimer()
@@ -240,7 +272,7 @@ void TMainForm::DetectDeviceTimerTimer()
         m_mainLayout->show();
         goToPage(0);
         m_splashLayout->hide();
-        m_dialog->HideDlg();
+        hideIdleDialog();
         return;
     }
     if (m_mainTabControl->currentIndex() == 1 && !m_noDiscNotice->isHidden()) {
@@ -255,7 +287,7 @@ void TMainForm::DetectDeviceTimerTimer()
     }
     if (DetectPen(false) > 0) {
         m_mainLayout->show();
-        m_dialog->HideDlg();
+        hideIdleDialog();
         return;
     }
     m_detectDeviceTimer->start();

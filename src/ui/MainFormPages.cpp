@@ -91,7 +91,7 @@ void TMainForm::createPages(const QString &dirIni)
     m_pagingPage->findPens = [this] {
         return DetectPen(false) > 0 ? m_state.QupoPath : QStringList();
     };
-    m_settingsPage = new SettingsPage(m_state, dirIni, m_mainTabControl);
+    m_settingsPage = new SettingsPage(m_state, m_jobs, *m_interaction, dirIni, m_mainTabControl);
     m_historyPage = new HistoryPage(m_mainTabControl);
     m_backupModePage = new ModePage(
         QStringLiteral("TabItem8"), tr("選取工作模式"),
@@ -483,6 +483,9 @@ void TMainForm::ListCD()
 
 void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
 {
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
+        return;
     TrackGridModel *grid = page == m_cdPage ? m_cdGrid : m_mp3Grid;
     TransferJob job(m_state, *m_interaction, m_work);
     job.findPens = [this] {

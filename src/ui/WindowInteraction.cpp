@@ -38,6 +38,12 @@ Interaction::Answer WindowInteraction::ask(DlgKind kind, const QString &message)
         return Answer::Right;
     m_dialog->ShowDlg(kind, message);
     WaitForSignal(m_dialog, &MessageDialog::closed, [this] { return m_dialog->isHidden(); });
+    if (!m_dialog->isHidden()) {
+        // The wait ended without a button (the application quits): no answer is
+        // given for the user, least of all a yes.
+        m_dialog->HideDlg();
+        m_state.OpenDlgResult = Answer::Right;
+    }
     return m_stopping ? Answer::Right : m_state.OpenDlgResult;
 }
 

@@ -1,3 +1,4 @@
+#include "app/BoundedRead.h"
 #include "support/TestPens.h"
 #include "transfer/PenFiles.h"
 
@@ -230,10 +231,10 @@ void TestPenFiles::onlyRegularFilesAreRead()
     QVERIFY2(error.contains(fifo), qPrintable(error));
     QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("pen/00005.mp3"))));
     QFile folder;
-    QVERIFY(!PenFiles::OpenRegularFile(folder, tmp.path(), &error));
+    QVERIFY(!OpenRegularFile(folder, tmp.path(), &error));
     QVERIFY(TestPens::WriteFile(tmp.filePath(QStringLiteral("x")), "x"));
     QFile regular;
-    QVERIFY(PenFiles::OpenRegularFile(regular, tmp.filePath(QStringLiteral("x")), &error));
+    QVERIFY(OpenRegularFile(regular, tmp.filePath(QStringLiteral("x")), &error));
     QCOMPARE(regular.readAll(), QByteArray("x"));
 }
 

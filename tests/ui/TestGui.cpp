@@ -1,8 +1,10 @@
+#include "online/UpdateServer.h"
 #include "support/CdImage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/ControlPanel.h"
 #include "ui/FileDialogs.h"
+#include "ui/LayerMenuLayout.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 #include "ui/PageTable.h"
@@ -24,6 +26,8 @@ class TestGui : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void topBarFollowsEveryPage_data();
@@ -38,6 +42,8 @@ private Q_SLOTS:
     void loudnessStepArrowsAreDrawn();
     void backupModeNeedsAPen();
     void cdButtonWaitsForADisc();
+    void layerMenuClosesOnPageBackground();
+    void deviceTimerLeavesQuestionsOpen();
     void menuExitClosesWindow();
 
 private:
@@ -48,11 +54,27 @@ private:
     QString currentPage() const { return m_tabs->currentWidget()->objectName(); }
     void click(const QString &name) { m_window.click(name); }
 
+    UpdateServer m_server;
     WindowFixture m_window;
     TMainForm *m_form = nullptr;
     QStackedWidget *m_tabs = nullptr;
     ControlPanel *m_bar = nullptr;
 };
+
+void TestGui::initTestCase()
+{
+    // The update server announces this very version: nothing newer.
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_server.configureClient();
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"),
+                           "app=" QUPO_VERSION ":https://127.0.0.1/qupo.pkg\n"));
+}
+
+void TestGui::cleanupTestCase()
+{
+    m_server.stop();
+}
 
 void TestGui::init()
 {
@@ -220,6 +242,8 @@ void TestGui::homeButtonAndMenuEntries()
     QCOMPARE(currentPage(), QStringLiteral("TabItem1"));
     QVERIFY(m_form->isVisible());
 
+    // The answer is in, so a hidden upgrade button means "nothing newer".
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->state().LatestAppVer, QStringLiteral(QUPO_VERSION), 10000);
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu1Btn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem6"));
@@ -418,6 +442,52 @@ void TestGui::cdButtonWaitsForADisc()
     click(QStringLiteral("CDBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem3"));
     QCOMPARE(tracks->rowCount(), 2);
+}
+
+void TestGui::layerMenuClosesOnPageBackground()
+{
+    m_form->goToPage(2);
+    auto *menu = find<LayerMenuLayout>(QStringLiteral("LayerMenuLayout"));
+    menu->open();
+    QTest::mouseMove(find(QStringLiteral("LayerMenuImg01")));
+    QVERIFY(m_form->state().LayerSelecting);
+    QVERIFY(!menu->isHidden());
+    // From the item straight onto the bare page below the grid.
+    QTest::mouseMove(m_tabs->currentWidget(), QPoint(600, 500));
+    QVERIFY(menu->isHidden());
+}
+
+void TestGui::deviceTimerLeavesQuestionsOpen()
+{
+    // The no-disc notice left open keeps the device timer polling for a pen.
+    m_form->goToPage(1);
+    click(QStringLiteral("CDBtn"));
+    QVERIFY(m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"))->isActive());
+    m_form->goToPage(7);
+
+    // The pen arrives while the "no pen" notice waits for its OK.
+    const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("late-pen")));
+    QTimer arrive;
+    arrive.setSingleShot(true);
+    connect(&arrive, &QTimer::timeout, this,
+            [&] { qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit()); });
+    arrive.start(100);
+    bool stillAsking = false;
+    QTimer answer;
+    answer.setSingleShot(true);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        stillAsking = !find(QStringLiteral("DlgLayout"))->isHidden() &&
+                      !find(QStringLiteral("MainLayout"))->isEnabled();
+        find<QPushButton>(QStringLiteral("DlgCenterBtn"))->click();
+    });
+    answer.start(2600); // more than two timer ticks after the pen came
+    click(QStringLiteral("BackupModeBtn"));
+    qunsetenv("QUPO_SIMULATED_PEN");
+    QVERIFY(stillAsking);
+    QCOMPARE(m_form->state().OpenDlgResult, Answer::Centre);
+    QVERIFY(find(QStringLiteral("MainLayout"))->isEnabled());
+    QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+    QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
 }
 
 void TestGui::menuExitClosesWindow()

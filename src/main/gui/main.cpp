@@ -7,6 +7,7 @@
 #include "ui/UiScale.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +23,10 @@ int main(int argc, char *argv[])
     // Caught from before the working folder exists; acted on in the event loop.
     TerminationSignals termination;
     TMainForm form;
+    if (!form.startupError().isEmpty()) {
+        QMessageBox::critical(nullptr, QStringLiteral("QUPO"), form.startupError());
+        return 1;
+    }
     QObject::connect(&termination, &TerminationSignals::received, &form, &QWidget::close);
     TLogForm logForm;
     form.setLogForm(&logForm);

@@ -26,6 +26,7 @@ TrackPage::TrackPage(Source source, QWidget *parent)
     m_gridArea->setObjectName(source == Cd ? QStringLiteral("Layout9") : QStringLiteral("Layout8"));
     m_gridArea->setGeometry(0, 0, 1024, 670);
     m_gridArea->installEventFilter(this);
+    addBackgroundArea(m_gridArea);
 
     if (source == Files) {
         m_buttons << addActionButton(QStringLiteral("MP3SelBtn"), tr("選擇音檔"), pill,
