@@ -190,7 +190,7 @@ bool LabDatabase::proveArchive(const QString &archive)
     const ToolResult listing =
         RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archive}, &m_interaction);
     if (!listing.started || listing.cancelled || listing.exitCode != 0 ||
-        ParseListing(listing.output).isEmpty()) {
+        ArchiveEntries(listing.output).isEmpty()) {
         return false;
     }
     return readCatalogue(archive).has_value();
