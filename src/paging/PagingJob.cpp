@@ -255,7 +255,8 @@ PagingJob::Outcome PagingJob::buildFromCds()
             listed = ListCD(m_state, m_folder, nullptr, false, drive());
             if (!listed) {
                 m_interaction.hideProgress();
-                if (m_interaction.ask(Interaction::OkCancel, Tr("光碟片讀取錯誤！")) == Answer::Right)
+                if (m_interaction.ask(Interaction::OkCancel, Tr("光碟片讀取錯誤！")) ==
+                    Answer::Right)
                     return Outcome::Stopped;
                 continue;
             }

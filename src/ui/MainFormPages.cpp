@@ -248,10 +248,9 @@ void TMainForm::connectNavigation()
     connect(m_historyPage, &HistoryPage::transferLogClicked, this, [this] { openHistoryLog(1); });
     connect(m_historyPage, &HistoryPage::pagingLogClicked, this, [this] { openHistoryLog(2); });
 
-    for (Page *page :
-         std::initializer_list<Page *>{m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage,
-                                       m_toolsPage, m_playEditPage, m_cardPage, m_textbookPage,
-                                       m_backupPage, m_restorePage})
+    for (Page *page : std::initializer_list<Page *>{
+             m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_toolsPage,
+             m_playEditPage, m_cardPage, m_textbookPage, m_backupPage, m_restorePage})
         connect(page, &Page::backgroundEntered, this, &TMainForm::Rectangle2MouseEnter);
     connect(m_backupModePage, &Page::backgroundEntered, this, &TMainForm::Rectangle7MouseEnter);
     connect(m_historyPage, &Page::backgroundEntered, this, [this] {

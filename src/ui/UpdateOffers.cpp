@@ -26,7 +26,8 @@ UpdateOffers::UpdateOffers(AppState &state, Interaction &interaction, HttpClient
 void UpdateOffers::UpgradeTimerTimer()
 {
     if (!m_settings->UpgradeFirmwareBtn()->isHidden() &&
-        m_interaction.ask(Interaction::GoNowAskLater, tr("點讀筆韌體有新版本，請到設定中更新")) == Answer::Left) {
+        m_interaction.ask(Interaction::GoNowAskLater, tr("點讀筆韌體有新版本，請到設定中更新")) ==
+            Answer::Left) {
         showSettingsPage();
     }
     if (!m_settings->UpgradeAppBtn()->isHidden())

@@ -113,13 +113,15 @@ void TestListWriteJob::existingList_data()
     QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<int>("questions");
-    QTest::newRow("ask, cancel") << int(ListWriteJob::Existing::Ask) << QList<Answer>{Answer::Right} << false
-                                 << 1;
+    QTest::newRow("ask, cancel") << int(ListWriteJob::Existing::Ask) << QList<Answer>{Answer::Right}
+                                 << false << 1;
     QTest::newRow("ask, closed unanswered")
         << int(ListWriteJob::Existing::Ask) << QList<Answer>{Answer::Centre} << false << 1;
-    QTest::newRow("ask, ok") << int(ListWriteJob::Existing::Ask) << QList<Answer>{Answer::Left} << true << 1;
+    QTest::newRow("ask, ok") << int(ListWriteJob::Existing::Ask) << QList<Answer>{Answer::Left}
+                             << true << 1;
     QTest::newRow("keep") << int(ListWriteJob::Existing::Keep) << QList<Answer>{} << false << 0;
-    QTest::newRow("replace") << int(ListWriteJob::Existing::Replace) << QList<Answer>{} << true << 0;
+    QTest::newRow("replace") << int(ListWriteJob::Existing::Replace) << QList<Answer>{} << true
+                             << 0;
 }
 
 void TestListWriteJob::existingList()

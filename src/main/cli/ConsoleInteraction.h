@@ -49,7 +49,6 @@ private:
     bool m_cancelled = false;
 };
 
-
 // The working folder of one command run, with its diagnostic log; the log is
 // copied to the error stream and the folder removed when the run ends.
 class CliWorkspace

@@ -1,5 +1,5 @@
-#include "app/TerminationSignals.h"
 #include "app/QtTranslations.h"
+#include "app/TerminationSignals.h"
 #include "device/PenOnUsb.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
