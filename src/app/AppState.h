@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/CatalogueSelection.h"
 #include "app/DialogKind.h"
-#include "catalogue/CatalogueSelection.h"
 
 #include <QString>
 #include <QStringList>

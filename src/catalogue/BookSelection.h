@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CatalogueSelection.h"
+#include "app/CatalogueSelection.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "paging/PairingJob.h"
 
 #include "app/AppFolders.h"
+#include "app/CatalogueSelection.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
-#include "catalogue/CatalogueSelection.h"
 #include "paging/LabelFile.h"
 #include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"

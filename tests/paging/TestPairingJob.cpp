@@ -1,7 +1,7 @@
 #include "app/AppFolders.h"
+#include "app/CatalogueSelection.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
-#include "catalogue/CatalogueSelection.h"
 #include "paging/LabelFile.h"
 #include "paging/PairingJob.h"
 #include "support/ScriptedInteraction.h"
