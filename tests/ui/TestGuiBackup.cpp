@@ -175,9 +175,9 @@ void TestGuiBackup::backupThenRestore()
     clickItem(first, QStringLiteral("REC"));
     clickItem(column(QStringLiteral("Backup"), 2), QStringLiteral("A"));
     toggleItem(column(QStringLiteral("Backup"), 3), QStringLiteral("two.WAV"));
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("DoBackupBtn"));
-    QCOMPARE(m_form->state().OpenDlgMode, 5);
+    QCOMPARE(m_form->state().OpenDlgMode, std::optional(DlgKind::Information));
     QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
              QStringLiteral("資料備份完成"));
     QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
@@ -192,7 +192,7 @@ void TestGuiBackup::backupThenRestore()
     openPage(QStringLiteral("RestoreModeBtn"));
     QCOMPARE(m_tabs->currentWidget()->objectName(), QStringLiteral("TabItem10"));
     QCOMPARE(texts(column(QStringLiteral("Restore"), 1)), QStringList({"root.wav", "REC"}));
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("DoRestoreBtn"));
     QVERIFY(QFile::exists(m_pen + "REC/A/one.wav"));
     QVERIFY(QFile::exists(m_pen + "REC/B/three.wav"));
@@ -204,10 +204,10 @@ void TestGuiBackup::penPulledOutBeforeTheButton()
     openPage(QStringLiteral("BackupModeBtn"));
     QDir(m_backup).removeRecursively();
     qunsetenv("QUPO_SIMULATED_PEN");
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("DoBackupBtn"));
     qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
-    QCOMPARE(m_form->state().OpenDlgMode, 5);
+    QCOMPARE(m_form->state().OpenDlgMode, std::optional(DlgKind::Information));
     QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
              QStringLiteral("未偵測到多功能點讀筆無法進行備份"));
     QVERIFY(!QFileInfo::exists(m_backup + "/root.wav"));

@@ -158,7 +158,7 @@ void TestGuiPaging::setMemberToPairedPage()
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
     QCOMPARE(ticked(), QList<bool>({false, false, false}));
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("SelBookDlgBtn")); // "未選擇項目?" and the dialog stays
     QTRY_VERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
     QVERIFY(books->isVisible());
@@ -166,7 +166,7 @@ void TestGuiPaging::setMemberToPairedPage()
                       QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
     QCOMPARE(ticked(), QList<bool>({true, true, true}));
     books->item(1, 0)->setCheckState(Qt::Unchecked);
-    MessageDialog::setNextAnswer(0); // the prepare-stickers notice
+    MessageDialog::setNextAnswer(Answer::Centre); // the prepare-stickers notice
     click(QStringLiteral("SelBookDlgBtn"));
     QTRY_VERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
 
@@ -184,13 +184,13 @@ void TestGuiPaging::setMemberToPairedPage()
     QVERIFY(!find(QStringLiteral("PagingMakeBtn"))->isEnabled());
 
     // Pair without a start number, then with an out-of-range one corrected.
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
     auto *start = find<QLineEdit>(QStringLiteral("PagingStartEdit"));
     QTest::keyClicks(find<QLineEdit>(QStringLiteral("PagingStk1Edit")), QStringLiteral("120"));
     click(QStringLiteral("PagingPairBtn"));
     QTRY_VERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
     QVERIFY(cell(0, 1).isEmpty());
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
     QTest::keyClicks(start, QStringLiteral("3001"));
     QTRY_COMPARE(start->text(), QStringLiteral("3000"));
     start->clear();
@@ -249,7 +249,7 @@ void TestGuiPaging::loneFileBookPicksItsOwnFiles()
 
     // The same file deleted since: missing, and make stays disabled.
     QVERIFY(QFile::remove(lab));
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("PagingPairBtn"));
     QTRY_VERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
     QVERIFY(!find(QStringLiteral("PagingMakeBtn"))->isEnabled());

@@ -103,7 +103,7 @@ void TestGuiTools::totalPlayPage()
     type(form, "PlayEdit1EndEdit", QStringLiteral("12"));
     QVERIFY(endLabel->isHidden());
     type(form, "PlayEdit1NumEdit", QStringLiteral("5"));
-    MessageDialog::setNextAnswer(0); // "總播放編輯完成"
+    MessageDialog::setNextAnswer(Answer::Centre); // "總播放編輯完成"
     QTest::mouseClick(child<QWidget>(form, "DoPlayEditBtn"), Qt::LeftButton);
     QString error;
     QCOMPARE(TestPens::ReadFile(m_pen + "MEMO/00005.memo"),
@@ -133,7 +133,7 @@ void TestGuiTools::cardPageRefusesSeventeen()
     QTest::mouseClick(child<QWidget>(form, "DoCardBtn"), Qt::LeftButton);
     QVERIFY(!QDir(m_pen + "MAGC").exists());
     type(form, "CardEndEdit", QStringLiteral("115"));
-    MessageDialog::setNextAnswer(0);
+    MessageDialog::setNextAnswer(Answer::Centre);
     QTest::mouseClick(child<QWidget>(form, "DoCardBtn"), Qt::LeftButton);
     QCOMPARE(QDir(m_pen + "MAGC").entryList(QDir::Files).size(), 16);
     QCOMPARE(page(form), 10);
@@ -163,7 +163,7 @@ void TestGuiTools::textbookPage()
     QCOMPARE(grid->item(1, 0)->checkState(), Qt::Unchecked);
 
     grid->item(1, 0)->setCheckState(Qt::Checked);
-    MessageDialog::setNextAnswer(0); // "教材音檔安裝完成"
+    MessageDialog::setNextAnswer(Answer::Centre); // "教材音檔安裝完成"
     QTest::mouseClick(child<QWidget>(form, "DoTextbookBtn"), Qt::LeftButton);
     QCOMPARE(TestPens::ReadFile(m_pen + "BOOK/b.gmp"), QByteArray("BBBB"));
     QVERIFY(!QFile::exists(m_pen + "BOOK/a.gmp"));
