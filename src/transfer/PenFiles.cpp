@@ -1,14 +1,13 @@
 #include "transfer/PenFiles.h"
 
 #include "app/BoundedRead.h"
+#include "app/OffThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -200,14 +199,7 @@ bool CopyFileWaiting(const QString &source, const QString &destination, QString 
                      int *errorNumber)
 {
     bool ok = false;
-    QThread *thread =
-        QThread::create([&] { ok = CopyFile(source, destination, error, errorNumber); });
-    QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
+    RunOffThread([&] { ok = CopyFile(source, destination, error, errorNumber); });
     return ok;
 }
 
