@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_OPTIONS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test screenshots install package clean
+.PHONY: all deps configure build run test demo screenshots install package clean
 
 all: build
 
@@ -21,6 +21,11 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Every job without a pen, a CD or the vendor's server: sample data, a local
+# update server and the application, all under $(BUILD)/demo.
+demo: build
+	@scripts/demo $(BUILD)
 
 screenshots: build
 	@scripts/screenshots $(BUILD) screenshots

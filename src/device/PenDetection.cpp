@@ -143,7 +143,9 @@ PenDetection DetectPen(AppState &state, bool UpdateDisplay, const DeviceSources 
             QString folder = sources.simulatedPen;
             while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
                 folder.chop(1);
-            CheckPenFolder(folder, state.QupoPath);
+            // A simulated pen that the mount table lists too is still one pen.
+            if (!state.QupoPath.contains(folder + QLatin1Char('/')))
+                CheckPenFolder(folder, state.QupoPath);
         }
     }
 

@@ -390,6 +390,12 @@ void TestDetectPen::simulatedPen()
     QCOMPARE(DetectPen(state, false, withSimulation).Count, 2);
     QCOMPARE(state.QupoPath, (QStringList{mounted + u'/', simulated + u'/'}));
 
+    // Listed in the mount table as well, it is still one pen, in mount-table order.
+    writeTable({MountInfoLine(98, simulated, QStringLiteral("/dev/sdz1")),
+                MountInfoLine(99, mounted, QStringLiteral("/dev/sdb1"))});
+    QCOMPARE(DetectPen(state, false, withSimulation).Count, 2);
+    QCOMPARE(state.QupoPath, (QStringList{simulated + u'/', mounted + u'/'}));
+
     // Without the marker it is no pen, like a real volume.
     QVERIFY(QFile::remove(simulated + QStringLiteral("/BOOK/OPEN.GMP")));
     writeTable({});
