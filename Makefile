@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_OPTIONS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test screenshots install package clean
+.PHONY: all deps configure build run test fuzz screenshots install package clean
 
 all: build
 
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets in build-fuzz, each run for FUZZ_SECONDS (default 60); not in CI.
+fuzz: deps
+	@scripts/fuzz
 
 screenshots: build
 	@scripts/screenshots $(BUILD) screenshots
