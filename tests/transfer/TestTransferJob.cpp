@@ -155,6 +155,7 @@ private Q_SLOTS:
     void cancelDuringLastRow();
     void cancelStopsRunningToolAtOnce();
     void transfersFromCdImage();
+    void discGoneBeforeTheRipStops();
     void sourceErrorsStop_data();
     void sourceErrorsStop();
     void vanishedPenStops();
@@ -517,6 +518,33 @@ void TestTransferJob::transfersFromCdImage()
     QVERIFY(qAbs(Probe(w.pens.at(0) + targets.at(0)).value("duration").toDouble() - 1.0) < 0.1);
     QCOMPARE(FilesBelow(w.folder.staging()), (QStringList{"1.mp3", "3.mp3"}));
     QCOMPARE(w.logLines(), (QStringList{"One,單色貼紙,A,5,", "Three,單色貼紙,A,6,"}));
+}
+
+void TestTransferJob::discGoneBeforeTheRipStops()
+{
+    World w;
+    const QString cue = MakeAudioCdImage(w.tmp.filePath("disc"), {1, 1}, {"One", "Two"});
+    QVERIFY(ListCD(w.state, w.folder, &w.ui, true, cue));
+    // The disc leaves the drive after it was listed.
+    for (const QFileInfo &image : QDir(w.tmp.filePath("disc")).entryInfoList(QDir::Files))
+        QVERIFY(QFile::remove(image.filePath()));
+    TransferJob::Request request;
+    request.fromCd = true;
+    request.drive = cue;
+    request.stickerKind = 1;
+    request.layerString = "A";
+    request.stickerLabel = PenNaming::KindName(1);
+    request.rows = CdAudio::GridRows(w.state.TrackList, w.state.TimeList);
+    request.rows[0].layer = request.rows[1].layer = "A";
+    request.rows[0].number = "5";
+    request.rows[1].number = "6";
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().contains("光碟音軌 1"), qPrintable(w.job.message()));
+    QCOMPARE(w.ui.dialogs.constLast().message, w.job.message());
+    QCOMPARE(w.penFiles(0), QStringList());
+    QCOMPARE(w.penFiles(1), QStringList());
+    QCOMPARE(w.logLines(), QStringList());
+    QCOMPARE(w.pageArea.last().at(0).toBool(), true);
 }
 
 void TestTransferJob::sourceErrorsStop_data()
