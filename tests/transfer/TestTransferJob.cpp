@@ -139,6 +139,19 @@ TrackRow Row(const QString &cell, const QString &title)
     return row;
 }
 
+// The tracks of the listed disc in `drive` as grid rows, single-colour stickers on layer A.
+TransferJob::Request CdRequest(const AppState &state, const QString &drive)
+{
+    TransferJob::Request request;
+    request.fromCd = true;
+    request.drive = drive;
+    request.stickerKind = 1;
+    request.layerString = "A";
+    request.stickerLabel = PenNaming::KindName(1);
+    request.rows = CdAudio::GridRows(state.TrackList, state.TimeList);
+    return request;
+}
+
 } // namespace
 
 class TestTransferJob : public QObject
@@ -494,13 +507,7 @@ void TestTransferJob::transfersFromCdImage()
     const QString cue =
         MakeAudioCdImage(w.tmp.filePath("disc"), {1, 1, 2}, {"One", "Two", "Three"});
     QVERIFY(ListCD(w.state, w.folder, &w.ui, true, cue));
-    TransferJob::Request request;
-    request.fromCd = true;
-    request.drive = cue;
-    request.stickerKind = 1;
-    request.layerString = "A";
-    request.stickerLabel = PenNaming::KindName(1);
-    request.rows = CdAudio::GridRows(w.state.TrackList, w.state.TimeList);
+    TransferJob::Request request = CdRequest(w.state, cue);
     request.rows[0].layer = "A";
     request.rows[0].number = "5";
     request.rows[1].checked = false;
@@ -528,13 +535,7 @@ void TestTransferJob::discGoneBeforeTheRipStops()
     // The disc leaves the drive after it was listed.
     for (const QFileInfo &image : QDir(w.tmp.filePath("disc")).entryInfoList(QDir::Files))
         QVERIFY(QFile::remove(image.filePath()));
-    TransferJob::Request request;
-    request.fromCd = true;
-    request.drive = cue;
-    request.stickerKind = 1;
-    request.layerString = "A";
-    request.stickerLabel = PenNaming::KindName(1);
-    request.rows = CdAudio::GridRows(w.state.TrackList, w.state.TimeList);
+    TransferJob::Request request = CdRequest(w.state, cue);
     request.rows[0].layer = request.rows[1].layer = "A";
     request.rows[0].number = "5";
     request.rows[1].number = "6";
