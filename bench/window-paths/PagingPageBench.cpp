@@ -2,6 +2,7 @@
 // and drawing it, offscreen: what the window does once the set is chosen.
 #include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/JobGuard.h"
 #include "bench/window-paths/BenchTiming.h"
 #include "support/ScriptedInteraction.h"
 #include "ui/pages/IsbnPage.h"
@@ -34,7 +35,8 @@ int main(int argc, char *argv[])
     QWidget window;
     window.resize(1024, 700);
     ScriptedInteraction interaction;
-    PagingPage page(state, interaction, folder, &window);
+    JobGuard jobs;
+    PagingPage page(state, interaction, folder, jobs, &window);
     page.resize(window.size());
     window.show();
     page.enter();
