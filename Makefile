@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_OPTIONS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test demo screenshots install package clean
+.PHONY: all deps configure build run test demo fuzz screenshots install package clean
 
 all: build
 
@@ -26,6 +26,10 @@ test: build
 # update server and the application, all under $(BUILD)/demo.
 demo: build
 	@scripts/demo $(BUILD)
+
+# libFuzzer targets in build-fuzz, each run for FUZZ_SECONDS (default 60); not in CI.
+fuzz: deps
+	@scripts/fuzz
 
 screenshots: build
 	@scripts/screenshots $(BUILD) screenshots

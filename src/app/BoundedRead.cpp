@@ -64,7 +64,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
         return std::nullopt;
     }
     if (data.size() > maxBytes) {
-        Fail(error, Text("無法讀取 %1：大於 %2 位元組").arg(path).arg(maxBytes));
+        Fail(error, Text("無法讀取 %1：大於 %2 位元組").arg(path, QString::number(maxBytes)));
         return std::nullopt;
     }
     return data;

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -167,7 +169,10 @@ int TrackLineSeconds(const QString &line)
                 WholeNumber(line.mid(hoursColon + 1, minutesColon - hoursColon - 1)).value_or(0);
         }
     }
-    return hours * 3600 + *minutes * 60 + seconds;
+    // Whole numbers of up to ten characters: the sum is done wide and held in range.
+    const qint64 total = qint64(hours) * 3600 + qint64(*minutes) * 60 + seconds;
+    return int(std::clamp<qint64>(total, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
 }
 
 bool MatchDiscToRecord(const QString &record, const QStringList &trackLines)
@@ -185,7 +190,9 @@ bool MatchDiscToRecord(const QString &record, const QStringList &trackLines)
     const int d1 = TrackLineSeconds(trackLines.constFirst());
     const int d2 = tracks >= 2 ? TrackLineSeconds(trackLines.at(1)) : d1;
     const int dLast = TrackLineSeconds(trackLines.constLast());
-    const auto near = [](int expected, int actual) { return std::abs(expected - actual) <= 2; };
+    const auto near = [](int expected, int actual) {
+        return std::abs(qint64(expected) - actual) <= 2;
+    };
     if (!near(*last, dLast))
         return false;
     if (tracks >= 2 && !near(*first, d1))

@@ -192,7 +192,34 @@ QStringList ExistingTargets(const QStringList &roots, const QString &relativeNam
 
 bool TargetExists(const QStringList &roots, const QString &relativeName)
 {
-    return !ExistingTargets(roots, relativeName).isEmpty();
+    return TargetLookup(roots).exists(relativeName);
+}
+
+TargetLookup::TargetLookup(const QStringList &roots)
+    : m_roots(roots)
+{
+}
+
+bool TargetLookup::exists(const QString &relativeName)
+{
+    const QFileInfo target(relativeName);
+    const QString folder = target.path();
+    auto stems = m_stems.constFind(folder);
+    if (stems == m_stems.constEnd()) {
+        QSet<QString> parts;
+        for (const QString &root : std::as_const(m_roots)) {
+            // The same files a name filter would see; filters ignore letter case.
+            for (const QString &name :
+                 QDir(root + folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                const QString lower = name.toLower();
+                for (qsizetype dot = lower.indexOf(QLatin1Char('.')); dot >= 0;
+                     dot = lower.indexOf(QLatin1Char('.'), dot + 1))
+                    parts.insert(lower.left(dot));
+            }
+        }
+        stems = m_stems.insert(folder, parts);
+    }
+    return stems->contains(target.fileName().toLower());
 }
 
 } // namespace PenNaming

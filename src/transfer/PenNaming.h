@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -77,5 +79,19 @@ QStringList ExistingTargets(const QStringList &roots, const QString &relativeNam
 
 // Whether relativeName + ".*" matches a file below any root.
 bool TargetExists(const QStringList &roots, const QString &relativeName);
+
+// TargetExists for many names, each folder listed once per root: a grid of a
+// thousand rows asks about a few folders of a hundred or more files each.
+class TargetLookup
+{
+public:
+    explicit TargetLookup(const QStringList &roots);
+    bool exists(const QString &relativeName);
+
+private:
+    QStringList m_roots;
+    // Folder -> every lower-cased file-name part that ends before a ".".
+    QHash<QString, QSet<QString>> m_stems;
+};
 
 } // namespace PenNaming

@@ -83,20 +83,14 @@ RenumberResult RenumberGrid(const QList<TrackRow> &rows, std::span<const TLabelR
             grid[rowAt[p]].layer = QString(layers.at(p % layers.size()));
     }
 
-    // One look-up per target and grid: rows sharing a number share the answer.
-    QHash<QString, bool> present;
+    // Each pen folder is listed once per grid, not once per row.
+    PenNaming::TargetLookup present(penRoots);
     auto setNumber = [&](int row, int number) {
         TrackRow &track = grid[row];
         track.number = QString::number(number);
         const QChar layer = track.layer.isEmpty() ? QChar() : track.layer.at(0);
         const QString target = PenNaming::TargetName(kind, layer, number);
-        bool exists = false;
-        if (!target.isEmpty()) {
-            auto cached = present.constFind(target);
-            if (cached == present.constEnd())
-                cached = present.insert(target, PenNaming::TargetExists(penRoots, target));
-            exists = *cached;
-        }
+        const bool exists = !target.isEmpty() && present.exists(target);
         track.status = exists ? ExistingFileText() : QString();
     };
 

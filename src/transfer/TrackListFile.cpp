@@ -96,16 +96,16 @@ QString FormatLine(int track, const QString &title, int seconds)
     // A reader takes up to two whole numbers before the time's last ":" as hours
     // and minutes. After a title that ends in ":" and digits ("Mix:12") the time
     // is written whole, hours, minutes and seconds, so nothing of the title is taken.
+    // The title is joined as it is: a "%3" in it must not become a placeholder.
+    const QString head = QString::number(track) + QLatin1Char('=') + clean + QLatin1Char(':');
     const qsizetype colon = clean.lastIndexOf(QLatin1Char(':'));
     if (colon >= 0 && IsDecimal(QStringView(clean).mid(colon + 1))) {
-        return QStringLiteral("%1=%2:%3:%4:%5")
-            .arg(track)
-            .arg(clean)
-            .arg(seconds / 3600)
-            .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'))
-            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        return head + QStringLiteral("%1:%2:%3")
+                          .arg(seconds / 3600)
+                          .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'))
+                          .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     }
-    return QStringLiteral("%1=%2:%3").arg(track).arg(clean).arg(seconds);
+    return head + QString::number(seconds);
 }
 
 } // namespace TrackListFile

@@ -24,9 +24,10 @@ private:
 void TestBoundedRead::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QFile file(m_dir.filePath(QStringLiteral("ten")));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("0123456789") == 10);
-    file.close();
+    for (const char *name : {"ten", "100%2 ten"}) {
+        QFile file(m_dir.filePath(QString::fromUtf8(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("0123456789") == 10);
+    }
     QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("fifo"))).constData(), 0600),
              0);
 }
@@ -38,6 +39,8 @@ void TestBoundedRead::reads_data()
     QTest::addColumn<QByteArray>("expected"); // null: refused
     QTest::newRow("within the bound") << "ten" << qint64(10) << QByteArray("0123456789");
     QTest::newRow("one byte over") << "ten" << qint64(9) << QByteArray();
+    // The message names the file as it is, percent sign and all.
+    QTest::newRow("over, percent in the name") << "100%2 ten" << qint64(9) << QByteArray();
     QTest::newRow("fifo without writer") << "fifo" << qint64(1024) << QByteArray();
     QTest::newRow("endless device") << "/dev/zero" << qint64(1024) << QByteArray();
     QTest::newRow("folder") << "/" << qint64(1024) << QByteArray();

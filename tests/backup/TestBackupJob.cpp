@@ -1,6 +1,7 @@
 #include "backup/BackupJob.h"
 #include "backup/CopyPlan.h"
 #include "backup/FolderBrowser.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestPens.h"
 
@@ -28,6 +29,9 @@ private Q_SLOTS:
     void penMustStillBeThere_data();
     void penMustStillBeThere();
     void penPulledOutDuringRestore();
+    void fullTargetKeepsWhatWasThere_data();
+    void fullTargetKeepsWhatWasThere();
+    void backupFolderRemovedDuringRestore();
     void severalPensNameTheOneUsed();
 
 private:
@@ -331,6 +335,73 @@ void TestBackupJob::penPulledOutDuringRestore()
     QCOMPARE(job.failed(), QStringList({"/REC/b.wav", "/REC/c.wav"}));
     QVERIFY(!QFileInfo::exists(mount));
     QVERIFY(m_ui.dialogs.last().message.startsWith("資料回復完成\n以下 2 個項目無法複製："));
+}
+
+void TestBackupJob::fullTargetKeepsWhatWasThere_data()
+{
+    QTest::addColumn<Direction>("direction");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("backup folder full")
+        << Direction::Backup << QStringLiteral("資料備份完成\n以下 1 個項目無法複製：\n/REC/r.wav");
+    QTest::newRow("pen full") << Direction::Restore
+                              << QStringLiteral(
+                                     "資料回復完成\n以下 1 個項目無法複製：\n/REC/r.wav");
+}
+
+void TestBackupJob::fullTargetKeepsWhatWasThere()
+{
+    QFETCH(Direction, direction);
+    QFETCH(QString, message);
+    const bool backup = direction == Direction::Backup;
+    const QString source = backup ? m_pen : m_backup;
+    const QString target = backup ? m_backup : m_pen;
+    for (const char *file : {"REC/a.wav", "REC/B/b.wav"})
+        QVERIFY(TestPens::WriteFile(source + "/" + file, "small"));
+    QVERIFY(TestPens::WriteFile(source + "/REC/r.wav", QByteArray(256 * 1024, 'N')));
+    QVERIFY(TestPens::WriteFile(target + "/REC/r.wav", "old"));
+    const QStringList before = Files(target);
+    const BrowserSelection selection = WholeRootSelection(direction, source, true);
+    BackupJob job(m_ui);
+    BackupJob::Outcome outcome;
+    {
+        const FileSizeLimit full(64 * 1024);
+        QVERIFY(full.active());
+        outcome = Run(job, direction, selection, true);
+    }
+    QCOMPARE(outcome, BackupJob::Outcome::CompletedWithFailures);
+    QCOMPARE(job.failed(), QStringList{"/REC/r.wav"});
+    QCOMPARE(m_ui.dialogs.last().message, message);
+    QCOMPARE(TestPens::ReadFile(target + "/REC/r.wav"), QByteArray("old"));
+    QCOMPARE(TestPens::ReadFile(target + "/REC/B/b.wav"), QByteArray("small"));
+    // Nothing beside the copied files: no temporary is left behind.
+    QStringList expected = before;
+    for (const QString &copied : job.copied())
+        expected << copied.mid(1);
+    expected.removeDuplicates();
+    expected.sort();
+    QCOMPARE(Files(target), expected);
+}
+
+void TestBackupJob::backupFolderRemovedDuringRestore()
+{
+    for (const char *file : {"REC/a.wav", "REC/b.wav", "REC/c.wav"})
+        QVERIFY(TestPens::WriteFile(m_backup + "/" + file, "backup"));
+    const QStringList penBefore = Files(m_pen);
+    BackupJob job(m_ui);
+    // The drive holding the backup folder goes away after the first file.
+    connect(&job, &BackupJob::fileCopied, this, [&] { QDir(m_backup).removeRecursively(); });
+    QCOMPARE(
+        Run(job, Direction::Restore, WholeRootSelection(Direction::Restore, m_backup, true), true),
+        BackupJob::Outcome::CompletedWithFailures);
+    QCOMPARE(job.copied(), QStringList{"/REC/a.wav"});
+    QCOMPARE(job.failed(), QStringList({"/REC/b.wav", "/REC/c.wav"}));
+    QCOMPARE(m_ui.dialogs.last().message,
+             QStringLiteral("資料回復完成\n以下 2 個項目無法複製：\n/REC/b.wav\n/REC/c.wav"));
+    QStringList expected = penBefore + QStringList{"REC/a.wav"};
+    expected.sort();
+    QCOMPARE(Files(m_pen), expected);
+    QCOMPARE(TestPens::ReadFile(m_pen + "REC/a.wav"), QByteArray("backup"));
+    QVERIFY(!QFileInfo::exists(m_backup));
 }
 
 void TestBackupJob::severalPensNameTheOneUsed()

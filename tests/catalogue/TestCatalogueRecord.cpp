@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 // The record splitter, the track-length rule and the disc recognition.
 class TestCatalogueRecord : public QObject
 {
@@ -98,6 +100,10 @@ void TestCatalogueRecord::trackLineSeconds_data()
     QTest::newRow("title before hours") << "3=Intro:1:02:05" << 3725;
     QTest::newRow("hours not a number") << "3=A:b:02:05" << 125;
     QTest::newRow("line starting with colon") << ":30" << 30;
+    // Lengths beyond what an int holds stop at its largest value instead of wrapping.
+    QTest::newRow("huge hours") << "1=a:17895697:4:185" << std::numeric_limits<int>::max();
+    QTest::newRow("huge minutes") << "1=a:2147483647:0" << std::numeric_limits<int>::max();
+    QTest::newRow("huge negative hours") << "1=a:-999999999:0:0" << std::numeric_limits<int>::min();
 }
 
 void TestCatalogueRecord::trackLineSeconds()
@@ -138,6 +144,11 @@ void TestCatalogueRecord::matchDiscToRecord_data()
     QTest::newRow("no tracks never match") << "0,0,0,0" << QStringList{} << false;
     QTest::newRow("line without colon counts 0") << "1,0,0,2" << QStringList{"1=no time"} << true;
     QTest::newRow("non-numeric lengths never match") << "1,0,0,x" << QStringList{"1=_:0"} << false;
+    // 17895697 hours and 4 minutes wrap to exactly 0 in 32 bits.
+    QTest::newRow("absurd length is not the record's")
+        << "1,185,185,185" << QStringList{"1=a:17895697:4:185"} << false;
+    QTest::newRow("extreme lengths on both sides")
+        << "1,0,0,2147483647" << QStringList{"1=a:-999999999:0:0"} << false;
 }
 
 void TestCatalogueRecord::matchDiscToRecord()

@@ -212,6 +212,7 @@ private Q_SLOTS:
     void cancelDuringRip();
     void pickedFiles();
     void deletedPickedFileIsRefused();
+    void penPulledOutDuringBuild();
     void archiveDownloads_data();
     void archiveDownloads();
     void fileListFromChosenFolder();
@@ -369,6 +370,40 @@ void TestPagingJob::pickedFiles()
         // The user's own MP3 is never adjusted in place.
         QCOMPARE(TestPens::ReadFile(dir + "three.mp3"), userMp3);
     }
+}
+
+void TestPagingJob::penPulledOutDuringBuild()
+{
+    const QString dir = m_dir.filePath("pulled/");
+    QVERIFY(Tone(dir + "one.mp3", 1));
+    QVERIFY(Tone(dir + "two.mp3", 1));
+    World w;
+    PagingJob::Request request;
+    for (const QString name : {"one.mp3", "two.mp3"}) {
+        PagingJob::Book book = MakeBook(name, request.books.size() + 60, "F");
+        book.audioFile = dir + name;
+        book.labelFile = dir + name + ".lab";
+        w.prepareLabel(QStringLiteral("SB00%1").arg(request.books.size() + 60));
+        request.books << book;
+    }
+    // The system removes the second pen's mount folder once it is pulled out.
+    connect(&w.job, &PagingJob::bookWritten, &w.job, [&](int row) {
+        if (row == 0)
+            QDir(w.pens.at(1)).removeRecursively();
+    });
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Failed);
+    QVERIFY2(w.job.message().contains(w.pens.at(1)), qPrintable(w.job.message()));
+    QCOMPARE(w.ui.dialogs.constLast().message, w.job.message());
+    QVERIFY(!QFileInfo::exists(w.pens.at(1)));
+    // Only the book that reached every pen is in the history and complete on the pen.
+    QCOMPARE(w.job.writtenBooks(), QStringList{"SB0060"});
+    QCOMPARE(w.logLines().size(), 1);
+    QVERIFY(w.logLines().constFirst().contains("SB0060"));
+    // The first pen may already hold the second book's audio, never a partial file.
+    QStringList first = FilesBelow(w.pens.at(0));
+    first.removeAll("MARK/SB0061.mp3");
+    QCOMPARE(first, (QStringList{"MARK/SB0060.lab", "MARK/SB0060.mp3"}));
+    QCOMPARE(w.pageArea.last().at(0).toBool(), true);
 }
 
 void TestPagingJob::deletedPickedFileIsRefused()

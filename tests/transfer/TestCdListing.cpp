@@ -89,6 +89,9 @@ void TestCdListing::writtenLineReadsBackExactly_data()
     QTest::newRow("colon and words") << "Intro: Part 1" << 245 << "04:05";
     QTest::newRow("ends in colon") << "Mix:" << 9 << "00:09";
     QTest::newRow("plain") << "Song 7" << 0 << "00:00";
+    // Percent signs and digits in a disc's titles are text, not placeholders.
+    QTest::newRow("percent placeholder") << "100%3 Hits" << 245 << "04:05";
+    QTest::newRow("placeholders after colon") << "%5:%4:12" << 3725 << "1:02:05";
 }
 
 // The listing writes a line and reads it back: every title and length stays.

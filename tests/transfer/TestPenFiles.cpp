@@ -1,4 +1,5 @@
 #include "app/BoundedRead.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestPens.h"
 #include "transfer/PenFiles.h"
 
@@ -100,15 +101,9 @@ void TestPenFiles::failedCopyKeepsOldFileAndLeavesNoTemporary()
     bool copied = true;
     if (how == QLatin1String("file size limit")) {
         // The device refuses the write after 64 KiB, as a full pen does.
-        rlimit before{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = before;
-        limited.rlim_cur = 64 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const FileSizeLimit full(64 * 1024);
+        QVERIFY(full.active());
         copied = PenFiles::CopyFile(source, target, &error);
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, previous);
     } else {
         copied = PenFiles::CopyFile(source, target, &error);
     }

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void firmwareVersion();
     void firmwareVersionFromAFifoIsUnknown();
     void targetExists();
+    void lookupAgreesWithTheFileList_data();
+    void lookupAgreesWithTheFileList();
 };
 
 void TestPenNaming::pad_data()
@@ -254,6 +256,43 @@ void TestPenNaming::targetExists()
     QVERIFY(!TargetExists(roots, QStringLiteral("REC/A/A001/00006")));
     QCOMPARE(ExistingTargets(roots, QStringLiteral("REC/A/A001/00005")),
              QStringList{b.path() + QStringLiteral("/REC/A/A001/00005.wav")});
+}
+
+void TestPenNaming::lookupAgreesWithTheFileList_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("on the second pen") << "REC/A/A001/00005" << true;
+    QTest::newRow("extension in capitals") << "REC/A/A001/00001" << true;
+    QTest::newRow("two extensions") << "REC/A/A001/00007" << true;
+    QTest::newRow("name in capitals") << "REC/A/A001/4la00002" << true;
+    QTest::newRow("longer number only") << "REC/A/A001/0000" << false;
+    QTest::newRow("hidden name") << "REC/A/A001/00003" << false;
+    QTest::newRow("no extension") << "REC/A/A001/00004" << false;
+    QTest::newRow("temporary of a copy") << "REC/A/A001/00006" << false;
+    QTest::newRow("folder of that name") << "REC/A/A001/00008" << false;
+    QTest::newRow("other folder") << "REC/B/B001/00005" << true;
+    QTest::newRow("missing folder") << "REC/C/C001/00005" << false;
+}
+
+void TestPenNaming::lookupAgreesWithTheFileList()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QTemporaryDir a;
+    QTemporaryDir b;
+    const QStringList roots{a.path() + QLatin1Char('/'), b.path() + QLatin1Char('/')};
+    for (const char *file : {"REC/A/A001/00001.MP3", "REC/A/A001/00007.mp3.bak",
+                             "REC/A/A001/4LA00002.mp3", "REC/A/A001/.00003.mp3", "REC/A/A001/00004",
+                             "REC/A/A001/~00006.mp3.part", "REC/A/A001/00008.mp3/inside.mp3"})
+        QVERIFY(TestPens::WriteFile(a.path() + "/" + file, "a"));
+    for (const char *file : {"REC/A/A001/00005.wav", "REC/B/B001/00005.mp3"})
+        QVERIFY(TestPens::WriteFile(b.path() + "/" + file, "b"));
+    TargetLookup lookup(roots);
+    // The folder is listed by an earlier question, as in a grid.
+    QVERIFY(lookup.exists(QStringLiteral("REC/A/A001/00005")));
+    QCOMPARE(lookup.exists(name), exists);
+    QCOMPARE(!ExistingTargets(roots, name).isEmpty(), exists);
 }
 
 QTEST_GUILESS_MAIN(TestPenNaming)

@@ -139,6 +139,19 @@ TrackRow Row(const QString &cell, const QString &title)
     return row;
 }
 
+// The tracks of the listed disc in `drive` as grid rows, single-colour stickers on layer A.
+TransferJob::Request CdRequest(const AppState &state, const QString &drive)
+{
+    TransferJob::Request request;
+    request.fromCd = true;
+    request.drive = drive;
+    request.stickerKind = 1;
+    request.layerString = "A";
+    request.stickerLabel = PenNaming::KindName(1);
+    request.rows = CdAudio::GridRows(state.TrackList, state.TimeList);
+    return request;
+}
+
 } // namespace
 
 class TestTransferJob : public QObject
@@ -155,6 +168,7 @@ private Q_SLOTS:
     void cancelDuringLastRow();
     void cancelStopsRunningToolAtOnce();
     void transfersFromCdImage();
+    void discGoneBeforeTheRipStops();
     void sourceErrorsStop_data();
     void sourceErrorsStop();
     void vanishedPenStops();
@@ -493,13 +507,7 @@ void TestTransferJob::transfersFromCdImage()
     const QString cue =
         MakeAudioCdImage(w.tmp.filePath("disc"), {1, 1, 2}, {"One", "Two", "Three"});
     QVERIFY(ListCD(w.state, w.folder, &w.ui, true, cue));
-    TransferJob::Request request;
-    request.fromCd = true;
-    request.drive = cue;
-    request.stickerKind = 1;
-    request.layerString = "A";
-    request.stickerLabel = PenNaming::KindName(1);
-    request.rows = CdAudio::GridRows(w.state.TrackList, w.state.TimeList);
+    TransferJob::Request request = CdRequest(w.state, cue);
     request.rows[0].layer = "A";
     request.rows[0].number = "5";
     request.rows[1].checked = false;
@@ -517,6 +525,27 @@ void TestTransferJob::transfersFromCdImage()
     QVERIFY(qAbs(Probe(w.pens.at(0) + targets.at(0)).value("duration").toDouble() - 1.0) < 0.1);
     QCOMPARE(FilesBelow(w.folder.staging()), (QStringList{"1.mp3", "3.mp3"}));
     QCOMPARE(w.logLines(), (QStringList{"One,單色貼紙,A,5,", "Three,單色貼紙,A,6,"}));
+}
+
+void TestTransferJob::discGoneBeforeTheRipStops()
+{
+    World w;
+    const QString cue = MakeAudioCdImage(w.tmp.filePath("disc"), {1, 1}, {"One", "Two"});
+    QVERIFY(ListCD(w.state, w.folder, &w.ui, true, cue));
+    // The disc leaves the drive after it was listed.
+    for (const QFileInfo &image : QDir(w.tmp.filePath("disc")).entryInfoList(QDir::Files))
+        QVERIFY(QFile::remove(image.filePath()));
+    TransferJob::Request request = CdRequest(w.state, cue);
+    request.rows[0].layer = request.rows[1].layer = "A";
+    request.rows[0].number = "5";
+    request.rows[1].number = "6";
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().contains("光碟音軌 1"), qPrintable(w.job.message()));
+    QCOMPARE(w.ui.dialogs.constLast().message, w.job.message());
+    QCOMPARE(w.penFiles(0), QStringList());
+    QCOMPARE(w.penFiles(1), QStringList());
+    QCOMPARE(w.logLines(), QStringList());
+    QCOMPARE(w.pageArea.last().at(0).toBool(), true);
 }
 
 void TestTransferJob::sourceErrorsStop_data()
