@@ -23,7 +23,7 @@ test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 screenshots: build
-	@scripts/screenshots $(BUILD) screenshots
+	@scripts/screenshots $(BUILD) screenshots docs
 
 install: build
 	@cmake --install $(BUILD)
