@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>起始號到終止號不得超過 16 個</source>
-        <translation>At most 16 numbers from first to last</translation>
+        <translation>Up to 16 numbers in all</translation>
     </message>
     <message>
         <source>範圍為 1~125 號</source>
@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>單書或套書條碼</source>
-        <translation>Book or set barcode</translation>
+        <translation>Book barcode</translation>
     </message>
     <message>
         <source>查詢</source>
@@ -389,7 +389,7 @@
     </message>
     <message>
         <source>線上書單</source>
-        <translation>Online book list</translation>
+        <translation>Book list</translation>
     </message>
 </context>
 <context>
@@ -576,15 +576,15 @@ Please insert a disc.</translation>
     </message>
     <message>
         <source>起始號到終止號不得超過 128 個</source>
-        <translation>At most 128 numbers from first to last</translation>
+        <translation>Up to 128 numbers in all</translation>
     </message>
     <message>
         <source>起始號到終止號不得超過 16 個</source>
-        <translation>At most 16 numbers from first to last</translation>
+        <translation>Up to 16 numbers in all</translation>
     </message>
     <message>
         <source>終止號不得小於起始號</source>
-        <translation>The last number cannot be below the first</translation>
+        <translation>Last can&apos;t be below first</translation>
     </message>
 </context>
 <context>
@@ -783,15 +783,15 @@ Please insert a disc.</translation>
     </message>
     <message>
         <source>智慧分頁起始號</source>
-        <translation>First paging no.</translation>
+        <translation>Paging start</translation>
     </message>
     <message>
         <source>單色貼紙起始號</source>
-        <translation>First single-colour</translation>
+        <translation>1-colour start</translation>
     </message>
     <message>
         <source>四色貼紙起始號</source>
-        <translation>First four-colour</translation>
+        <translation>4-colour start</translation>
     </message>
     <message>
         <source>書名</source>
@@ -1030,7 +1030,7 @@ Please insert a disc.</translation>
     </message>
     <message>
         <source>傳輸完成</source>
-        <translation>Transfer complete</translation>
+        <translation>All done!</translation>
     </message>
     <message>
         <source>確  定</source>
@@ -1114,7 +1114,7 @@ Please insert a disc.</translation>
     </message>
     <message>
         <source>傳輸時自動備份</source>
-        <translation>Back up while transferring</translation>
+        <translation>Auto backup</translation>
     </message>
     <message>
         <source>點讀筆韌體版本：</source>
@@ -1420,7 +1420,7 @@ Please insert a disc.</translation>
     </message>
     <message>
         <source>貼紙號碼</source>
-        <translation>Sticker number</translation>
+        <translation>Sticker no.</translation>
     </message>
     <message>
         <source>選擇音檔</source>
@@ -1440,7 +1440,7 @@ Please insert a disc.</translation>
     </message>
     <message>
         <source>請輸入編號</source>
-        <translation>Enter a number</translation>
+        <translation>Enter no.</translation>
     </message>
 </context>
 <context>
@@ -1454,7 +1454,7 @@ Please insert a disc.</translation>
     <name>TrackPage</name>
     <message>
         <source>選擇音檔</source>
-        <translation>Choose audio files</translation>
+        <translation>Add files</translation>
     </message>
     <message>
         <source>開始轉檔</source>
@@ -1470,7 +1470,7 @@ Please insert a disc.</translation>
     </message>
     <message>
         <source>建立總播放  號碼：</source>
-        <translation>Play-all list  no.:</translation>
+        <translation>Play-all no.:</translation>
     </message>
     <message>
         <source>範圍為 1~468 號</source>
