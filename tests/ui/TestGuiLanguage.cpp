@@ -143,7 +143,7 @@ void TestGuiLanguage::textsFollowTheLanguage_data()
     row("paging make", 4, "PagingMakeBtn", "製作", "Make");
     row("paging type", 4, "AllBookBtn", "全套製作", "Whole set");
     row("settings folder", 5, "BackupDirLabel", "備\u3000份\u3000位\u3000置", "Backup folder");
-    row("settings auto", 5, "AutoBackupLabel", "傳輸時自動備份", "Back up while transferring");
+    row("settings auto", 5, "AutoBackupLabel", "傳輸時自動備份", "Auto backup");
     row("settings firmware", 5, "FirmwareVerTxtLabel", "點讀筆韌體版本：", "Pen firmware:");
     row("settings log", 5, "LogPathLabel", "診斷記錄：", "Diagnostic log:");
     row("history heading", 6, "TabItem7Heading", "歷史資料查詢", "History");
