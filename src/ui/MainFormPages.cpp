@@ -85,7 +85,7 @@ void TMainForm::createPages(const QString &dirIni)
         large, m_mainTabControl);
     m_cdPage = new TrackPage(TrackPage::Cd, m_mainTabControl);
     m_mp3Page = new TrackPage(TrackPage::Files, m_mainTabControl);
-    m_pagingPage = new PagingPage(m_state, *m_interaction, m_work, m_mainTabControl);
+    m_pagingPage = new PagingPage(m_state, *m_interaction, m_work, m_jobs, m_mainTabControl);
     m_pagingPage->extractBookLab = [this](const QString &key) {
         return m_labDatabase ? m_labDatabase->ExtractBookLab(key) : QString();
     };
@@ -101,10 +101,10 @@ void TMainForm::createPages(const QString &dirIni)
           Art("icon_restore")}},
         large, m_mainTabControl);
     m_backupModePage->addBackButton(QStringLiteral("BackResBackBtn"));
-    m_backupPage =
-        new FolderBrowserPage(FolderBrowserPage::Backup, m_state, *m_interaction, m_mainTabControl);
+    m_backupPage = new FolderBrowserPage(FolderBrowserPage::Backup, m_state, *m_interaction, m_jobs,
+                                         m_mainTabControl);
     m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_state, *m_interaction,
-                                          m_mainTabControl);
+                                          m_jobs, m_mainTabControl);
     for (FolderBrowserPage *page : {m_backupPage, m_restorePage}) {
         page->findPens = [this] {
             DetectPen(false);
@@ -117,14 +117,14 @@ void TMainForm::createPages(const QString &dirIni)
          {QStringLiteral("CardBtn"), {}, Art("card_card"), Art("icon_card")},
          {QStringLiteral("TextbookBtn"), {}, Art("card_textbook"), Art("icon_textbook")}},
         QSize(180, 200), m_mainTabControl);
-    const ToolContext tools{&m_state, m_interaction, m_http, m_work.root(), [this] {
+    const ToolContext tools{&m_state, m_interaction, m_http, &m_jobs, m_work.root(), [this] {
                                 DetectPen(false);
                                 return m_state.QupoPath;
                             }};
     m_playEditPage = new PlayEditPage(tools, m_mainTabControl);
     m_cardPage = new CardPage(tools, m_mainTabControl);
     m_textbookPage = new TextbookPage(tools, m_mainTabControl);
-    m_updates = new UpdateOffers(m_state, *m_interaction, *m_http, m_settingsPage, this);
+    m_updates = new UpdateOffers(m_state, *m_interaction, *m_http, m_jobs, m_settingsPage, this);
     for (QWidget *page : std::initializer_list<QWidget *>{
              m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_settingsPage,
              m_historyPage, m_backupModePage, m_backupPage, m_restorePage, m_toolsPage,

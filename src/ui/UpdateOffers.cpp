@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Interaction.h"
+#include "app/JobGuard.h"
 #include "online/AppUpdate.h"
 #include "online/FirmwareUpdate.h"
 #include "ui/Misc.h"
@@ -11,11 +12,12 @@
 #include <QStandardPaths>
 
 UpdateOffers::UpdateOffers(AppState &state, Interaction &interaction, HttpClient &http,
-                           SettingsPage *settings, QObject *parent)
+                           JobGuard &jobs, SettingsPage *settings, QObject *parent)
     : QObject(parent)
     , m_state(state)
     , m_interaction(interaction)
     , m_http(http)
+    , m_jobs(jobs)
     , m_settings(settings)
 {
     connect(settings, &SettingsPage::upgradeFirmwareClicked, this,
@@ -36,6 +38,9 @@ void UpdateOffers::UpgradeTimerTimer()
 
 void UpdateOffers::UpgradeFirmwareBtnClick()
 {
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
+        return;
     if (m_settings->UpgradeFirmwareBtn()->property("Tag").toInt() == 0) {
         detectPen(true);
         return;
@@ -51,6 +56,9 @@ void UpdateOffers::UpgradeFirmwareBtnClick()
 
 void UpdateOffers::UpgradeAppBtnClick()
 {
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
+        return;
     AppUpdate job(m_state, m_interaction, m_http);
     job.downloadFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     job.open = [](const QUrl &url) {

@@ -7,6 +7,7 @@
 struct AppState;
 class HttpClient;
 class Interaction;
+class JobGuard;
 class SettingsPage;
 
 // The firmware and application updates offered on the settings page and by the
@@ -15,7 +16,7 @@ class UpdateOffers : public QObject
 {
     Q_OBJECT
 public:
-    UpdateOffers(AppState &state, Interaction &interaction, HttpClient &http,
+    UpdateOffers(AppState &state, Interaction &interaction, HttpClient &http, JobGuard &jobs,
                  SettingsPage *settings, QObject *parent);
 
     // Pen discovery with or without the settings-page update; returns the pens found.
@@ -32,5 +33,6 @@ private:
     AppState &m_state;
     Interaction &m_interaction;
     HttpClient &m_http;
+    JobGuard &m_jobs;
     SettingsPage *m_settings;
 };

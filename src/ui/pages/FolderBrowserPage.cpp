@@ -1,6 +1,7 @@
 #include "ui/pages/FolderBrowserPage.h"
 
 #include "app/AppState.h"
+#include "app/JobGuard.h"
 #include "backup/BackupJob.h"
 #include "backup/FolderBrowser.h"
 #include "ui/PictureButton.h"
@@ -57,11 +58,12 @@ private:
 } // namespace
 
 FolderBrowserPage::FolderBrowserPage(Mode mode, AppState &state, Interaction &interaction,
-                                     QWidget *parent)
+                                     JobGuard &jobs, QWidget *parent)
     : Page(mode == Backup ? QStringLiteral("TabItem9") : QStringLiteral("TabItem10"), parent)
     , m_mode(mode)
     , m_state(state)
     , m_interaction(interaction)
+    , m_jobs(jobs)
     , m_browser(
           new FolderBrowser(mode == Backup ? Backup::Direction::Backup : Backup::Direction::Restore,
                             state.UpperwardLock, state.LowerwardLock, this))
@@ -145,10 +147,10 @@ void FolderBrowserPage::open()
 
 void FolderBrowserPage::copyChecked()
 {
-    // The window stays live during the copy: a second press waits its turn.
-    if (m_copying)
+    // The window stays live during the copy: a second press, or another job, is ignored.
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
         return;
-    m_copying = true;
     BackupJob job(m_interaction);
     job.findPens = findPens;
     job.stopRequested = [this] { return !window()->isVisible(); };
@@ -159,7 +161,6 @@ void FolderBrowserPage::copyChecked()
     request.selection = m_browser->selection();
     request.recordingsOnly = m_browser->recordingsOnly();
     job.run(request);
-    m_copying = false;
 }
 
 void FolderBrowserPage::resizeEvent(QResizeEvent *event)

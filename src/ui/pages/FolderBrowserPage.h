@@ -7,6 +7,7 @@
 struct AppState;
 class FolderBrowser;
 class Interaction;
+class JobGuard;
 class QCheckBox;
 class QListView;
 
@@ -23,7 +24,8 @@ public:
         Restore
     };
 
-    FolderBrowserPage(Mode mode, AppState &state, Interaction &interaction, QWidget *parent);
+    FolderBrowserPage(Mode mode, AppState &state, Interaction &interaction, JobGuard &jobs,
+                      QWidget *parent);
 
     // Pen discovery for the do button: the roots of the attached pens.
     std::function<QStringList()> findPens;
@@ -49,9 +51,9 @@ private:
     Mode m_mode;
     AppState &m_state;
     Interaction &m_interaction;
+    JobGuard &m_jobs;
     FolderBrowser *m_browser;
     QString m_penRoot; // the pen the page was opened on
-    bool m_copying = false;
     QWidget *m_layout;
     QWidget *m_folderLayout;
     QCheckBox *m_selectAll;
