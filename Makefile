@@ -32,7 +32,7 @@ fuzz: deps
 	@scripts/fuzz
 
 screenshots: build
-	@scripts/screenshots $(BUILD) screenshots
+	@scripts/screenshots $(BUILD) screenshots docs
 
 install: build
 	@cmake --install $(BUILD)

@@ -11,10 +11,10 @@
 
 namespace {
 
-QString Text(const char *source)
+struct Text
 {
-    return QCoreApplication::translate("BoundedRead", source);
-}
+    Q_DECLARE_TR_FUNCTIONS(BoundedRead)
+};
 
 bool Fail(QString *error, const QString &text)
 {
@@ -32,16 +32,17 @@ bool OpenRegularFile(QFile &file, const QString &path, QString *error)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Fail(
-            error, Text("無法讀取 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            error,
+            Text::tr("無法讀取 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Fail(error, Text("無法讀取 %1：這不是一般檔案").arg(path));
+        return Fail(error, Text::tr("無法讀取 %1：這不是一般檔案").arg(path));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return Fail(error, Text("無法讀取 %1：%2").arg(path, file.errorString()));
+        return Fail(error, Text::tr("無法讀取 %1：%2").arg(path, file.errorString()));
     }
     return true;
 }
@@ -60,11 +61,11 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
         data += chunk;
     }
     if (file.error() != QFileDevice::NoError) {
-        Fail(error, Text("無法讀取 %1：%2").arg(path, file.errorString()));
+        Fail(error, Text::tr("無法讀取 %1：%2").arg(path, file.errorString()));
         return std::nullopt;
     }
     if (data.size() > maxBytes) {
-        Fail(error, Text("無法讀取 %1：大於 %2 位元組").arg(path, QString::number(maxBytes)));
+        Fail(error, Text::tr("無法讀取 %1：大於 %2 位元組").arg(path, QString::number(maxBytes)));
         return std::nullopt;
     }
     return data;

@@ -1,5 +1,7 @@
 #include "app/QtTranslations.h"
 
+#include "app/Settings.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -10,6 +12,8 @@
 namespace {
 
 QPointer<QTranslator> g_installed;
+QPointer<QTranslator> g_application;
+UiLanguage g_language = UiLanguage::TraditionalChinese;
 
 // Qt's translations folder, then one shipped beside the program.
 QStringList TranslationFolders()
@@ -43,4 +47,45 @@ bool LoadQtTranslations(UiLanguage language)
     }
     delete translator;
     return false;
+}
+
+bool ApplyUiLanguage(UiLanguage language)
+{
+    // Loaded first, so a missing catalogue changes nothing.
+    QTranslator *english = nullptr;
+    if (language == UiLanguage::English) {
+        english = new QTranslator(QCoreApplication::instance());
+        if (!english->load(QStringLiteral(":/i18n/qupo_en.qm"))) {
+            delete english;
+            return false;
+        }
+    }
+    if (g_application) {
+        QCoreApplication::removeTranslator(g_application);
+        delete g_application;
+    }
+    if (english) {
+        QCoreApplication::installTranslator(english);
+        g_application = english;
+    }
+    g_language = language;
+    LoadQtTranslations(language);
+    return true;
+}
+
+UiLanguage CurrentUiLanguage()
+{
+    return g_language;
+}
+
+UiLanguage SavedUiLanguage()
+{
+    return ReadSetting(Setting::Language) == QLatin1String("en") ? UiLanguage::English
+                                                                 : UiLanguage::TraditionalChinese;
+}
+
+void SaveUiLanguage(UiLanguage language)
+{
+    WriteSetting(Setting::Language,
+                 language == UiLanguage::English ? QStringLiteral("en") : QStringLiteral("zh_TW"));
 }

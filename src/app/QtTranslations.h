@@ -12,3 +12,15 @@ enum class UiLanguage
 // replacing those installed before, and makes its locale the default. Returns
 // false when the translation files are missing (Qt then speaks English).
 bool LoadQtTranslations(UiLanguage language = UiLanguage::TraditionalChinese);
+
+// Switches the whole interface to `language`: Qt's own texts and the
+// application's (Chinese is the source; English comes from the catalogue built
+// into the window's resources). Every widget receives QEvent::LanguageChange.
+// Returns false when a catalogue is missing; the texts then stay as they were.
+bool ApplyUiLanguage(UiLanguage language);
+UiLanguage CurrentUiLanguage();
+
+// The choice kept in qupo.ini for the next start ("zh_TW" or "en"); anything
+// else reads as Chinese.
+UiLanguage SavedUiLanguage();
+void SaveUiLanguage(UiLanguage language);

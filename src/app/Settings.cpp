@@ -25,3 +25,10 @@ QString ReadSetting(const SettingKey &setting)
     const QSettings ini(SettingsFile(), QSettings::IniFormat);
     return ini.value(QLatin1String(setting.key), QString::fromUtf8(setting.fallback)).toString();
 }
+
+void WriteSetting(const SettingKey &setting, const QString &value)
+{
+    QSettings ini(SettingsFile(), QSettings::IniFormat);
+    ini.setValue(QLatin1String(setting.key), value);
+    ini.sync();
+}

@@ -40,9 +40,13 @@ inline constexpr SettingKey MountTable{"device/mounttable", "QUPO_MOUNT_TABLE",
 inline constexpr SettingKey Ffmpeg{"tools/ffmpeg", "QUPO_FFMPEG", "ffmpeg"};
 inline constexpr SettingKey Mp3gain{"tools/mp3gain", "QUPO_MP3GAIN", "mp3gain"};
 inline constexpr SettingKey Ffplay{"tools/ffplay", "QUPO_FFPLAY", "ffplay"};
+// The window's language, chosen in the menu: "zh_TW" or "en".
+inline constexpr SettingKey Language{"ui/language", "QUPO_LANGUAGE", "zh_TW"};
 } // namespace Setting
 
 QString ReadSetting(const SettingKey &setting);
+// Saves `key` in qupo.ini; the environment variable, when set, still wins on reading.
+void WriteSetting(const SettingKey &setting, const QString &value);
 
 // Where qupo.ini is read from (tests point it elsewhere).
 void SetSettingsFile(const QString &path);

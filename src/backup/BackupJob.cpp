@@ -16,10 +16,10 @@ using namespace Backup;
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("BackupJob", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BackupJob)
+};
 
 // The completion message names at most this many failed entries.
 constexpr int ListedFailures = 5;
@@ -56,15 +56,16 @@ bool BackupJob::confirmPen(const Request &request, QString *penNote)
         pens << root;
     }
     if (pens.isEmpty() || request.penRoot.isEmpty()) {
-        m_message = backup ? Tr("未偵測到多功能點讀筆無法進行備份")
-                           : Tr("未偵測到多功能點讀筆無法進行回復");
+        m_message = backup ? Tr::tr("未偵測到多功能點讀筆無法進行備份")
+                           : Tr::tr("未偵測到多功能點讀筆無法進行回復");
     } else if (!pens.contains(root) || !HoldsMarker(root)) {
-        m_message = Tr("找不到開啟此頁時的點讀筆 %1。請接上點讀筆，回到上一頁重新開始。").arg(root);
+        m_message =
+            Tr::tr("找不到開啟此頁時的點讀筆 %1。請接上點讀筆，回到上一頁重新開始。").arg(root);
     } else if (request.backupDir.isEmpty()) {
-        m_message = Tr("尚未設定備份資料夾，請到設定頁選擇。");
+        m_message = Tr::tr("尚未設定備份資料夾，請到設定頁選擇。");
     } else {
         if (pens.size() > 1)
-            *penNote = Tr("使用的點讀筆：%1").arg(root);
+            *penNote = Tr::tr("使用的點讀筆：%1").arg(root);
         return true;
     }
     WriteDebugLog(QStringLiteral("Backup refused: ") + m_message);
@@ -89,7 +90,7 @@ BackupJob::Outcome BackupJob::run(const Request &request)
         return Outcome::PenMissing;
 
     const bool backup = request.direction == Direction::Backup;
-    const QString working = backup ? Tr("資料備份中...") : Tr("資料回復中...");
+    const QString working = backup ? Tr::tr("資料備份中...") : Tr::tr("資料回復中...");
     m_interaction.showDialog(Interaction::ProgressMessage,
                              penNote.isEmpty() ? working : working + QLatin1Char('\n') + penNote);
     // The progress message never outlives the run.
@@ -101,7 +102,7 @@ BackupJob::Outcome BackupJob::run(const Request &request)
     const CopyPlan plan =
         PlanCopy(request.direction, source, request.selection, request.recordingsOnly);
     for (const QString &folder : plan.unreadable)
-        fail(folder + QLatin1Char('/'), Tr("無法讀取資料夾 %1").arg(SidePath(source, folder)));
+        fail(folder + QLatin1Char('/'), Tr::tr("無法讀取資料夾 %1").arg(SidePath(source, folder)));
 
     const int total = int(plan.files.size());
     for (int i = 0; i < total; ++i) {
@@ -111,7 +112,7 @@ BackupJob::Outcome BackupJob::run(const Request &request)
         // A pen pulled out leaves its mount folder behind: nothing may be read
         // from it or created under it.
         if (!HoldsMarker(request.penRoot)) {
-            fail(relative, Tr("找不到點讀筆 %1").arg(request.penRoot));
+            fail(relative, Tr::tr("找不到點讀筆 %1").arg(request.penRoot));
             continue;
         }
         m_interaction.showDialog(Interaction::ProgressMessage,
@@ -145,15 +146,15 @@ BackupJob::Outcome BackupJob::run(const Request &request)
 
 QString BackupJob::completionMessage(const Request &request, const QString &penNote) const
 {
-    QStringList lines{request.direction == Direction::Backup ? Tr("資料備份完成")
-                                                             : Tr("資料回復完成")};
+    QStringList lines{request.direction == Direction::Backup ? Tr::tr("資料備份完成")
+                                                             : Tr::tr("資料回復完成")};
     if (!penNote.isEmpty())
         lines << penNote;
     if (!m_failed.isEmpty()) {
-        lines << Tr("以下 %1 個項目無法複製：").arg(m_failed.size());
+        lines << Tr::tr("以下 %1 個項目無法複製：").arg(m_failed.size());
         lines << m_failed.mid(0, ListedFailures);
         if (m_failed.size() > ListedFailures)
-            lines << Tr("……另有 %1 個").arg(m_failed.size() - ListedFailures);
+            lines << Tr::tr("……另有 %1 個").arg(m_failed.size() - ListedFailures);
     }
     return lines.join(QLatin1Char('\n'));
 }

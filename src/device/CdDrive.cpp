@@ -21,10 +21,10 @@
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("CdDrive", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(CdDrive)
+};
 
 // libcdio prints its warnings on standard error; keep only errors, in debug.log.
 // Rips run on a worker thread, and the log tells the window about its path, so
@@ -190,7 +190,7 @@ bool RipTrackToWav(const QString &drive, int track, const QString &wavPath,
             *error = message;
         return false;
     };
-    const QString unreadable = Tr("無法讀取光碟音軌 %1").arg(track);
+    const QString unreadable = Tr::tr("無法讀取光碟音軌 %1").arg(track);
     const CdDrive cdio = OpenCdDrive(drive);
     if (!cdio)
         return fail(unreadable);
@@ -210,7 +210,7 @@ bool RipTrackToWav(const QString &drive, int track, const QString &wavPath,
 
     QFile out(wavPath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(Tr("無法寫入 %1：%2").arg(wavPath, out.errorString()));
+        return fail(Tr::tr("無法寫入 %1：%2").arg(wavPath, out.errorString()));
     const quint32 dataBytes = quint32(lastSector - firstSector + 1) * CDIO_CD_FRAMESIZE_RAW;
     out.write(WavHeader(dataBytes));
 
@@ -223,17 +223,17 @@ bool RipTrackToWav(const QString &drive, int track, const QString &wavPath,
     QByteArray block(CDIO_CD_FRAMESIZE_RAW, '\0');
     for (lsn_t sector = firstSector; sector <= lastSector; ++sector) {
         if (cancel && cancel->load())
-            return fail(Tr("已取消"));
+            return fail(Tr::tr("已取消"));
         const int16_t *samples = cdio_paranoia_read(paranoia, nullptr);
         if (!samples)
             return fail(unreadable);
         // Paranoia hands out samples in host order; WAV wants little-endian.
         qToLittleEndian<qint16>(samples, CDIO_CD_FRAMESIZE_RAW / 2, block.data());
         if (out.write(block) != block.size())
-            return fail(Tr("無法寫入 %1：%2").arg(wavPath, out.errorString()));
+            return fail(Tr::tr("無法寫入 %1：%2").arg(wavPath, out.errorString()));
     }
     if (!out.flush())
-        return fail(Tr("無法寫入 %1：%2").arg(wavPath, out.errorString()));
+        return fail(Tr::tr("無法寫入 %1：%2").arg(wavPath, out.errorString()));
     return true;
 }
 

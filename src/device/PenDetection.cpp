@@ -16,10 +16,10 @@
 
 namespace {
 
-QString Text(const char *source)
+struct Text
 {
-    return QCoreApplication::translate("PenDetection", source);
-}
+    Q_DECLARE_TR_FUNCTIONS(PenDetection)
+};
 
 bool OnlyTrue(quint16, quint16)
 {
@@ -101,8 +101,8 @@ PenDisplay DecidePenDisplay(bool UpdateDisplay, const QStringList &versions,
         return display;
     }
     if (versions.isEmpty()) {
-        display.FirmwareLabel = Text("QUPO未接上。請接上後重新檢查");
-        display.UpgradeFirmwareBtnCaption = Text("重新檢查");
+        display.FirmwareLabel = Text::tr("QUPO未接上。請接上後重新檢查");
+        display.UpgradeFirmwareBtnCaption = Text::tr("重新檢查");
         display.UpgradeFirmwareBtnTag = 0;
         display.ChargeWarningLabel = Visibility::Hidden;
         return display;
@@ -116,7 +116,7 @@ PenDisplay DecidePenDisplay(bool UpdateDisplay, const QStringList &versions,
     for (const QString &version : versions) {
         qint64 number = 0;
         if (IsWholeNumber(version, &number) && number != latest) {
-            display.UpgradeFirmwareBtnCaption = Text("下載更新...");
+            display.UpgradeFirmwareBtnCaption = Text::tr("下載更新...");
             display.UpgradeFirmwareBtnTag = 1;
             display.UpgradeFirmwareBtn = Visibility::Shown;
             display.ChargeWarningLabel = Visibility::Shown;

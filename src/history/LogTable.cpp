@@ -9,10 +9,10 @@
 namespace LogTable {
 
 namespace {
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("LogTable", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(LogTable)
+};
 
 constexpr int TimeWidth = 153;
 constexpr int LayerPageWidth = 82;
@@ -46,12 +46,12 @@ QStringList Cells(const QString &line)
 QStringList Headers(int mode)
 {
     const bool transfer = mode == HistoryLog::Transfer;
-    return {Tr("日期時間"),
-            transfer ? Tr("音軌 / 檔名") : Tr("書名"),
-            Tr("貼紙種類"),
-            transfer ? Tr("分層") : Tr("智慧分頁"),
-            transfer ? Tr("號碼") : Tr("SB 號碼"),
-            Tr("起始號~終止號")};
+    return {Tr::tr("日期時間"),
+            transfer ? Tr::tr("音軌 / 檔名") : Tr::tr("書名"),
+            Tr::tr("貼紙種類"),
+            transfer ? Tr::tr("分層") : Tr::tr("智慧分頁"),
+            transfer ? Tr::tr("號碼") : Tr::tr("SB 號碼"),
+            Tr::tr("起始號~終止號")};
 }
 
 QStringList ReadLines(const QString &path)

@@ -12,10 +12,10 @@
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("AppUpdate", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(AppUpdate)
+};
 
 } // namespace
 
@@ -52,7 +52,7 @@ AppUpdate::Outcome AppUpdate::run()
 {
     m_saved.clear();
     const QString question =
-        Tr("新版本為 ") + m_state.LatestAppVer + Tr("。是否下載新版安裝程式？");
+        Tr::tr("新版本為 ") + m_state.LatestAppVer + Tr::tr("。是否下載新版安裝程式？");
     if (m_interaction.ask(Interaction::OkCancel, question) != Answer::Left)
         return Outcome::NotWanted;
 
@@ -66,11 +66,11 @@ AppUpdate::Outcome AppUpdate::run()
         else
             WriteDebugLog(QStringLiteral("Application address not opened: ") + address);
         m_interaction.ask(Interaction::Information,
-                          Tr("安裝程式下載完成後，請關閉本程式，再開始執行新版本的安裝。"));
+                          Tr::tr("安裝程式下載完成後，請關閉本程式，再開始執行新版本的安裝。"));
         return Outcome::OpenedInBrowser;
     }
 
-    m_interaction.showDialog(Interaction::CancellableDownload, Tr("新版安裝程式下載中..."));
+    m_interaction.showDialog(Interaction::CancellableDownload, Tr::tr("新版安裝程式下載中..."));
     m_interaction.keepAlive();
     const DownloadResult download = m_http.DownloadFile(address);
     m_interaction.keepAlive();
@@ -89,12 +89,13 @@ AppUpdate::Outcome AppUpdate::run()
     const QString target = folder + UnusedFileName(folder, QFileInfo(download.path).fileName());
     QString error;
     if (!PenFiles::CopyFile(download.path, target, &error)) {
-        m_interaction.ask(Interaction::Information, Tr("無法儲存新版安裝程式：%1").arg(error));
+        m_interaction.ask(Interaction::Information, Tr::tr("無法儲存新版安裝程式：%1").arg(error));
         return Outcome::SaveFailed;
     }
     m_saved = target;
     const QString done =
-        Tr("下載完成。新版安裝程式已存放在 %1。立即關閉程式並開啟該資料夾進行安裝？").arg(target);
+        Tr::tr("下載完成。新版安裝程式已存放在 %1。立即關閉程式並開啟該資料夾進行安裝？")
+            .arg(target);
     if (m_interaction.ask(Interaction::OkCancel, done) == Answer::Left) {
         if (open)
             open(QUrl::fromLocalFile(folder));

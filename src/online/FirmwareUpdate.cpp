@@ -15,10 +15,10 @@
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("FirmwareUpdate", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(FirmwareUpdate)
+};
 
 bool WholeNumber(const QString &text, qint64 *value)
 {
@@ -67,13 +67,13 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
     m_message.clear();
     qint64 latest = 0;
     if (m_state.LatestFwUrl.trimmed().isEmpty() || !WholeNumber(m_state.LatestFwVer, &latest))
-        return inform(Outcome::NoAddress, Tr("點讀筆暫時無法下載"));
-    const QString question = Tr("請確認點讀筆是否滿電？") + QLatin1Char('\r') +
-                             Tr("（若無法確定，請勿更新，電量不足更新會造成無法開機）");
+        return inform(Outcome::NoAddress, Tr::tr("點讀筆暫時無法下載"));
+    const QString question = Tr::tr("請確認點讀筆是否滿電？") + QLatin1Char('\r') +
+                             Tr::tr("（若無法確定，請勿更新，電量不足更新會造成無法開機）");
     if (m_interaction.ask(Interaction::YesNoWithNote, question) != Answer::Left)
         return Outcome::NotConfirmed;
 
-    m_interaction.showDialog(Interaction::CancellableDownload, Tr("點讀筆韌體下載中..."));
+    m_interaction.showDialog(Interaction::CancellableDownload, Tr::tr("點讀筆韌體下載中..."));
     m_interaction.keepAlive();
     const DownloadResult download = m_http.DownloadFile(m_state.LatestFwUrl.trimmed());
     m_interaction.keepAlive();
@@ -89,7 +89,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
             (download.error.isEmpty() ? QStringLiteral("incomplete image") : download.error));
         if (download.error == QLatin1String("ABORT"))
             return Outcome::DownloadFailed;
-        return inform(Outcome::DownloadFailed, Tr("點讀筆韌體下載失敗，請稍後再試。"));
+        return inform(Outcome::DownloadFailed, Tr::tr("點讀筆韌體下載失敗，請稍後再試。"));
     }
     const Outcome outcome = install(image);
     Q_EMIT showHomePage();
@@ -105,7 +105,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::install(const QString &image)
         m_interaction.hideDialog();
         return Outcome::NoPen;
     }
-    m_interaction.showDialog(Interaction::ProgressMessage, Tr("點讀筆韌體更新中..."));
+    m_interaction.showDialog(Interaction::ProgressMessage, Tr::tr("點讀筆韌體更新中..."));
     m_interaction.keepAlive();
     const QStringList needing =
         PensNeedingFirmware(pens, m_state.LatestFwVer, PenNaming::ReadFirmwareVersion);
@@ -123,17 +123,18 @@ FirmwareUpdate::Outcome FirmwareUpdate::install(const QString &image)
     }
     m_interaction.hideDialog();
     if (needing.isEmpty())
-        return inform(Outcome::UpToDate, Tr("點讀筆韌體已是最新版本，不需要更新。"));
+        return inform(Outcome::UpToDate, Tr::tr("點讀筆韌體已是最新版本，不需要更新。"));
     QString text;
     if (!m_updated.isEmpty()) {
-        text = Tr("新韌體已寫入：\n%1\n").arg(m_updated.join(QLatin1Char('\n'))) +
-               Tr("移除點讀筆後開機，指示燈會恆亮橘燈，熄滅後再開機一次，直到聽見開機音樂表示更新"
-                  "完成。");
+        text =
+            Tr::tr("新韌體已寫入：\n%1\n").arg(m_updated.join(QLatin1Char('\n'))) +
+            Tr::tr("移除點讀筆後開機，指示燈會恆亮橘燈，熄滅後再開機一次，直到聽見開機音樂表示更新"
+                   "完成。");
     }
     if (!failed.isEmpty()) {
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += Tr("無法寫入新韌體：\n%1").arg(failed.join(QLatin1Char('\n')));
+        text += Tr::tr("無法寫入新韌體：\n%1").arg(failed.join(QLatin1Char('\n')));
     }
     return inform(m_updated.isEmpty() ? Outcome::Failed : Outcome::Updated, text);
 }

@@ -31,10 +31,10 @@ constexpr qint64 MaxTextBytes = 1024 * 1024;
 // it ran its course.
 constexpr char EndReason[] = "qupoEndReason";
 
-QString Text(const char *source)
+struct Text
 {
-    return QCoreApplication::translate("HttpClient", source);
-}
+    Q_DECLARE_TR_FUNCTIONS(HttpClient)
+};
 
 // Aborts a running reply and records why, so that it never counts as an answer.
 void EndReply(QNetworkReply *reply, const QString &reason)
@@ -76,7 +76,7 @@ QString FailureText(QNetworkReply *reply, bool userCancelled)
     if (!userCancelled &&
         (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)) {
         // Qt reports the transfer time-out as a cancel; say what really happened.
-        return Text("No data received for %1 seconds").arg(OnlineSettings::StallSeconds());
+        return Text::tr("No data received for %1 seconds").arg(OnlineSettings::StallSeconds());
     }
     return reply->errorString();
 }
@@ -115,10 +115,10 @@ TextAnswer TextResult(QNetworkReply *reply)
 QString RefusalOf(const QString &address)
 {
     if (address.isEmpty())
-        return Text("No update server is set");
+        return Text::tr("No update server is set");
     // Everything the application fetches comes from its update server over TLS.
     if (QUrl(address).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-        return Text("refused: \"%1\" is not an https address").arg(address);
+        return Text::tr("refused: \"%1\" is not an https address").arg(address);
     return {};
 }
 
@@ -200,14 +200,14 @@ bool HttpClient::wait(QNetworkReply *reply)
     // is cut off, never taken for an answer.
     if (reply->isFinished())
         return true;
-    EndReply(reply, Text("Cancelled"));
+    EndReply(reply, Text::tr("Cancelled"));
     return false;
 }
 
 QNetworkReply *HttpClient::startTextFetch(const QString &address)
 {
     QNetworkReply *reply = m_manager->get(makeRequest(QUrl(address)));
-    const QString tooLarge = Text("The answer is larger than %1 bytes").arg(MaxTextBytes);
+    const QString tooLarge = Text::tr("The answer is larger than %1 bytes").arg(MaxTextBytes);
     connect(reply, &QNetworkReply::downloadProgress, reply,
             [reply, tooLarge](qint64 received, qint64 total) {
                 if (received > MaxTextBytes || total > MaxTextBytes)
@@ -216,7 +216,7 @@ QNetworkReply *HttpClient::startTextFetch(const QString &address)
     // The stall timer alone lets a server that sends a byte now and then go on for ever.
     const int seconds = OnlineSettings::FetchSeconds();
     QTimer::singleShot(seconds * 1000, reply, [reply, seconds] {
-        EndReply(reply, Text("No complete answer within %1 seconds").arg(seconds));
+        EndReply(reply, Text::tr("No complete answer within %1 seconds").arg(seconds));
     });
     return reply;
 }
@@ -266,7 +266,7 @@ void HttpClient::cancelAll()
 {
     cancelDownload();
     for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>())
-        EndReply(reply, Text("Cancelled"));
+        EndReply(reply, Text::tr("Cancelled"));
 }
 
 DownloadResult HttpClient::DownloadFile(const QString &address)

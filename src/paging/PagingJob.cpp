@@ -31,10 +31,10 @@ using PagingRules::RunKind;
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("PagingJob", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(PagingJob)
+};
 
 // A prepared label file shorter than this cannot hold the words the pen reads.
 constexpr qint64 MinimumLabelSize = 10;
@@ -163,7 +163,7 @@ PagingJob::Outcome PagingJob::build()
     QString refusal = PagingRules::CheckRows(checks);
     for (qsizetype i = 0; refusal.isEmpty() && i < books.size(); ++i) {
         if (CodeName(books.at(i)).isEmpty())
-            refusal = Tr("「%1」還沒有智慧分頁號碼，請先配對").arg(books.at(i).title);
+            refusal = Tr::tr("「%1」還沒有智慧分頁號碼，請先配對").arg(books.at(i).title);
     }
     if (!refusal.isEmpty()) {
         m_message = refusal;
@@ -173,7 +173,7 @@ PagingJob::Outcome PagingJob::build()
 
     m_state.QupoPath = findPens ? findPens() : QStringList();
     if (m_state.QupoPath.isEmpty()) {
-        m_message = Tr("QUPO未接上！");
+        m_message = Tr::tr("QUPO未接上！");
         m_interaction.ask(Interaction::Information, m_message);
         return Outcome::Stopped;
     }
@@ -234,7 +234,7 @@ PagingJob::Outcome PagingJob::buildFromCds()
         }
         if (!discs.isEmpty()) {
             m_interaction.ask(Interaction::Information,
-                              Tr("請準備第 %1 號光碟！").arg(discs.join(QLatin1Char(','))));
+                              Tr::tr("請準備第 %1 號光碟！").arg(discs.join(QLatin1Char(','))));
         }
     }
 
@@ -248,14 +248,14 @@ PagingJob::Outcome PagingJob::buildFromCds()
         if (!listed) {
             if (discKind() != 1) {
                 m_interaction.hideProgress();
-                if (m_interaction.ask(Interaction::OkCancel, Tr("請放入光碟")) == Answer::Right)
+                if (m_interaction.ask(Interaction::OkCancel, Tr::tr("請放入光碟")) == Answer::Right)
                     return Outcome::Stopped;
                 continue;
             }
             listed = ListCD(m_state, m_folder, nullptr, false, drive());
             if (!listed) {
                 m_interaction.hideProgress();
-                if (m_interaction.ask(Interaction::OkCancel, Tr("光碟片讀取錯誤！")) ==
+                if (m_interaction.ask(Interaction::OkCancel, Tr::tr("光碟片讀取錯誤！")) ==
                     Answer::Right)
                     return Outcome::Stopped;
                 continue;
@@ -266,10 +266,11 @@ PagingJob::Outcome PagingJob::buildFromCds()
             EjectCD(drive());
             const Book &book = books.at(row);
             const QString disc = book.discEntry.trimmed();
-            const QString wanted =
-                disc.isEmpty() ? Tr("「%1」的 CD").arg(book.title) : Tr("第 %1 CD").arg(disc);
-            const QString question = writtenFromDisc ? Tr("請更換%1").arg(wanted)
-                                                     : Tr("使用的 CD 不正確，請更換%1").arg(wanted);
+            const QString wanted = disc.isEmpty() ? Tr::tr("「%1」的 CD").arg(book.title)
+                                                  : Tr::tr("第 %1 CD").arg(disc);
+            const QString question = writtenFromDisc
+                                         ? Tr::tr("請更換%1").arg(wanted)
+                                         : Tr::tr("使用的 CD 不正確，請更換%1").arg(wanted);
             writtenFromDisc = false;
             listed = false;
             if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
@@ -318,7 +319,7 @@ PagingJob::Outcome PagingJob::writeStaged(StagingPipeline &pipeline, int index, 
         return Outcome::Cancelled;
     if (state != StagingPipeline::State::Ready) {
         return fail(
-            Tr("「%1」製作失敗：%2").arg(m_request.books.at(row).title, pipeline.error(index)));
+            Tr::tr("「%1」製作失敗：%2").arg(m_request.books.at(row).title, pipeline.error(index)));
     }
     return writeBook(row, pipeline.stagedMp3(index));
 }
@@ -331,10 +332,10 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
     // Nothing of a book reaches a pen unless both of its files are good, so an
     // old book's label never ends up beside a new book's audio.
     if (QFileInfo(mp3).size() <= 0)
-        return fail(Tr("「%1」的 MP3 檔沒有產生").arg(book.title));
+        return fail(Tr::tr("「%1」的 MP3 檔沒有產生").arg(book.title));
     const QFileInfo labelInfo(label);
     if (!labelInfo.isFile() || labelInfo.size() < MinimumLabelSize)
-        return fail(Tr("「%1」的標記檔不存在或已損壞，請重新配對").arg(book.title));
+        return fail(Tr::tr("「%1」的標記檔不存在或已損壞，請重新配對").arg(book.title));
 
     const QString markMp3 = QStringLiteral("MARK/") + code + QStringLiteral(".mp3");
     const QString markLab = QStringLiteral("MARK/") + code + QStringLiteral(".lab");
@@ -342,7 +343,7 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
     const QString backup = m_state.BackupDir + QLatin1Char('/');
     QString error;
     if (backupOn && !PenFiles::CopyFileWaiting(mp3, backup + markMp3, &error))
-        return fail(Tr("「%1」無法備份：%2").arg(book.title, error));
+        return fail(Tr::tr("「%1」無法備份：%2").arg(book.title, error));
     m_interaction.keepAlive();
 
     if (!PenWriting::WaitForPen(m_state, m_interaction, findPens))
@@ -356,7 +357,7 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
         for (int p = 0; p < m_state.QupoPath.size(); ++p) {
             const QString &pen = m_state.QupoPath.at(p);
             if (!PenWriting::StillAttached(pen, hadMarker.value(p))) {
-                error = Tr("找不到點讀筆 %1").arg(pen);
+                error = Tr::tr("找不到點讀筆 %1").arg(pen);
                 return false;
             }
             if (!PenFiles::CopyFileWaiting(source, pen + relative, &error))
@@ -366,11 +367,11 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
         return true;
     };
     if (!copyToPens(mp3, markMp3))
-        return fail(Tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
+        return fail(Tr::tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
     if (backupOn && !PenFiles::CopyFileWaiting(label, backup + markLab, &error))
-        return fail(Tr("「%1」無法備份：%2").arg(book.title, error));
+        return fail(Tr::tr("「%1」無法備份：%2").arg(book.title, error));
     if (!copyToPens(label, markLab))
-        return fail(Tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
+        return fail(Tr::tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
 
     if (!m_state.BackupDir.isEmpty()) {
         AppendHistoryLog(m_state.BackupDir, HistoryLog::Paging, book.title,
@@ -407,7 +408,7 @@ PagingJob::Outcome PagingJob::encodeAndWrite(bool dataDisc)
             return Outcome::Cancelled;
         if (dataDisc && discKind() != 2) {
             m_interaction.hideProgress();
-            if (m_interaction.ask(Interaction::OkCancel, Tr("請放入光碟")) == Answer::Right)
+            if (m_interaction.ask(Interaction::OkCancel, Tr::tr("請放入光碟")) == Answer::Right)
                 return Outcome::Stopped;
             continue;
         }
@@ -424,7 +425,7 @@ PagingJob::Outcome PagingJob::encodeAndWrite(bool dataDisc)
 PagingJob::Outcome PagingJob::prepareDataDisc()
 {
     if (discKind() != 2) {
-        m_message = Tr("請放入光碟");
+        m_message = Tr::tr("請放入光碟");
         m_interaction.ask(Interaction::Information, m_message);
         return Outcome::Stopped;
     }
@@ -435,7 +436,7 @@ PagingJob::Outcome PagingJob::prepareDataDisc()
                 return QFileInfo(disc + QLatin1Char('/') + part).isFile();
             });
         if (!parts) {
-            m_message = Tr("請放入正確的光碟");
+            m_message = Tr::tr("請放入正確的光碟");
             m_interaction.ask(Interaction::Information, m_message);
             return Outcome::Stopped;
         }
@@ -451,7 +452,7 @@ PagingJob::Outcome PagingJob::preparePickedFiles()
         const Book &book = m_request.books.at(row);
         const QString audio = book.audioFile.trimmed();
         if (audio.isEmpty() || !QFileInfo(audio).isFile() || book.labelFile.trimmed().isEmpty()) {
-            m_message = Tr("請填入所有的 Lab 與 mp3 檔案");
+            m_message = Tr::tr("請填入所有的 Lab 與 mp3 檔案");
             m_interaction.ask(Interaction::Information, m_message);
             return Outcome::Stopped;
         }
@@ -473,7 +474,7 @@ PagingJob::Outcome PagingJob::prepareArchives()
         const QString unpacked = zipRoot + QString::number(row) + QLatin1Char('/');
         QDir().mkpath(unpacked);
         m_interaction.showDialog(Interaction::CancellableDownload,
-                                 Tr("資料下載中...") + address.section(QLatin1Char('/'), -1));
+                                 Tr::tr("資料下載中...") + address.section(QLatin1Char('/'), -1));
         m_interaction.keepAlive();
         const DownloadResult download = http.DownloadFile(address);
         m_interaction.keepAlive();
@@ -484,17 +485,17 @@ PagingJob::Outcome PagingJob::prepareArchives()
         if (download.path.isEmpty()) {
             m_interaction.hideDialog();
             // A download that neither arrived nor failed has nothing to build from.
-            return failInBox(download.error.isEmpty() ? Tr("檔案存取錯誤") : download.error);
+            return failInBox(download.error.isEmpty() ? Tr::tr("檔案存取錯誤") : download.error);
         }
         if (!QFileInfo(download.path).isFile())
-            return failInBox(Tr("檔案存取錯誤"));
+            return failInBox(Tr::tr("檔案存取錯誤"));
 
         const ToolResult listing =
             RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), download.path}, &m_interaction);
         const QList<ArchiveEntry> entries = ArchiveEntries(listing.output);
         for (const ArchiveEntry &entry : entries) {
             if (!IsSafeEntryName(entry.name)) {
-                return failInBox(Tr("壓縮檔內有不安全的檔名，已拒絕解開：%1").arg(entry.name));
+                return failInBox(Tr::tr("壓縮檔內有不安全的檔名，已拒絕解開：%1").arg(entry.name));
             }
         }
         const ToolResult unpack = RunTool(QStringLiteral("unar"),
@@ -506,7 +507,7 @@ PagingJob::Outcome PagingJob::prepareArchives()
         const QStringList first = QDir(unpacked).entryList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
         if (first.isEmpty())
-            return failInBox(Tr("無法解開壓縮檔"));
+            return failInBox(Tr::tr("無法解開壓縮檔"));
         const QString folder = unpacked + first.first();
         QStringList mp3s;
         const QFileInfo folderInfo(folder);
@@ -519,7 +520,7 @@ PagingJob::Outcome PagingJob::prepareArchives()
             }
         }
         if (mp3s.isEmpty())
-            return failInBox(Tr("壓縮檔錯誤"));
+            return failInBox(Tr::tr("壓縮檔錯誤"));
         mp3s.sort();
         m_sources[row] = mp3s;
     }
@@ -547,7 +548,7 @@ PagingJob::Outcome PagingJob::prepareFileLists()
                 return Outcome::Cancelled;
             }
             failed = true;
-            m_message = error.isEmpty() ? Tr("檔案存取錯誤") : error;
+            m_message = error.isEmpty() ? Tr::tr("檔案存取錯誤") : error;
             m_interaction.messageBox(m_message);
             break;
         }
@@ -562,7 +563,7 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
     const QString target = PagingRules::ItemFolder(m_folder.download(), row, item);
     if (local) {
         if (!IsSafeEntryName(name)) {
-            *error = Tr("檔名不安全，已拒絕：%1").arg(name);
+            *error = Tr::tr("檔名不安全，已拒絕：%1").arg(name);
             return false;
         }
         while (!QFileInfo(m_state.SelDirFolder + QLatin1Char('/') + name).isFile()) {
@@ -574,7 +575,7 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
         }
         const QString source = m_state.SelDirFolder + QLatin1Char('/') + name;
         m_interaction.showDialog(Interaction::ProgressMessage,
-                                 Tr("資料讀取中...") + QFileInfo(source).fileName());
+                                 Tr::tr("資料讀取中...") + QFileInfo(source).fileName());
         m_interaction.keepAlive();
         const QString copy = target + name;
         QDir().mkpath(QFileInfo(copy).path());
@@ -587,7 +588,8 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
 
     const Book &book = m_request.books.at(row);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        m_interaction.showDialog(Interaction::CancellableDownload, book.title + Tr(" 擷取中..."));
+        m_interaction.showDialog(Interaction::CancellableDownload,
+                                 book.title + Tr::tr(" 擷取中..."));
         m_interaction.keepAlive();
         if (cancelled())
             return false;

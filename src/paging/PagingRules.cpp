@@ -9,10 +9,10 @@ namespace PagingRules {
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("PagingRules", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(PagingRules)
+};
 
 // A CD holds at most 99 tracks.
 constexpr int MaxTrack = 99;
@@ -166,9 +166,9 @@ QString SourceListText(const QStringList &paths)
 QString StickerKindName(const QString &singleColourField)
 {
     const QString value = singleColourField.trimmed();
-    if (!value.isEmpty() && value != Tr("不需填寫"))
-        return Tr("單色貼紙");
-    return Tr("四色貼紙");
+    if (!value.isEmpty() && value != Tr::tr("不需填寫"))
+        return Tr::tr("單色貼紙");
+    return Tr::tr("四色貼紙");
 }
 
 QString CheckRows(const QList<RowCheck> &rows)
@@ -178,13 +178,14 @@ QString CheckRows(const QList<RowCheck> &rows)
     const bool cdRun = RunKindOf(rows.first().typeField) == RunKind::CdBooks;
     for (const RowCheck &row : rows) {
         if (row.typeField.trimmed().size() > 1)
-            return Tr("「%1」的書籍類型無法辨識：%2").arg(row.title, row.typeField.trimmed());
+            return Tr::tr("「%1」的書籍類型無法辨識：%2").arg(row.title, row.typeField.trimmed());
         if (!cdRun)
             continue;
         if (row.sourceField.trimmed().isEmpty())
-            return Tr("「%1」沒有光碟音軌資料，無法製作").arg(row.title);
+            return Tr::tr("「%1」沒有光碟音軌資料，無法製作").arg(row.title);
         if (ExpandTrackList(row.sourceField, row.trackCount).isEmpty())
-            return Tr("「%1」的光碟音軌資料無法辨識：%2").arg(row.title, row.sourceField.trimmed());
+            return Tr::tr("「%1」的光碟音軌資料無法辨識：%2")
+                .arg(row.title, row.sourceField.trimmed());
     }
     return {};
 }

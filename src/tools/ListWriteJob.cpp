@@ -15,25 +15,25 @@
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("ListWriteJob", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(ListWriteJob)
+};
 
 } // namespace
 
 ListWriteJob::Request ListWriteJob::TotalPlay(const CodeLists::ListFile &list)
 {
     return {{list},
-            Tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？"),
-            Tr("總播放號碼設定中... "),
-            Tr("總播放編輯完成")};
+            Tr::tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？"),
+            Tr::tr("總播放號碼設定中... "),
+            Tr::tr("總播放編輯完成")};
 }
 
 ListWriteJob::Request ListWriteJob::Card(const QList<CodeLists::ListFile> &files)
 {
-    return {files, Tr("點讀筆中有相同的雜誌卡卡號。您要以新的內容覆蓋舊的嗎？"),
-            Tr("雜誌卡號設定中... "), Tr("雜誌卡號編輯完成")};
+    return {files, Tr::tr("點讀筆中有相同的雜誌卡卡號。您要以新的內容覆蓋舊的嗎？"),
+            Tr::tr("雜誌卡號設定中... "), Tr::tr("雜誌卡號編輯完成")};
 }
 
 ListWriteJob::ListWriteJob(AppState &state, Interaction &interaction, const QString &workFolder,
@@ -49,7 +49,7 @@ ListWriteJob::Outcome ListWriteJob::run(const Request &request)
 {
     m_message.clear();
     if (request.files.isEmpty())
-        return fail(Tr("沒有要寫入的檔案"));
+        return fail(Tr::tr("沒有要寫入的檔案"));
     // The pens found now; a later change of the pen list does not move this job.
     const QStringList pens = WaitForPen(m_interaction, findPens);
     if (pens.isEmpty())
@@ -104,7 +104,7 @@ bool ListWriteJob::write(const Request &request, const QStringList &pens, QStrin
     }
     for (const QString &pen : pens) {
         if (!PenStillAttached(pen)) {
-            *error = Tr("無法寫入點讀筆 %1：找不到點讀筆").arg(pen);
+            *error = Tr::tr("無法寫入點讀筆 %1：找不到點讀筆").arg(pen);
             return false;
         }
         for (int i = 0; i < request.files.size(); ++i) {

@@ -8,10 +8,10 @@ namespace NumberFields {
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("NumberFields", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(NumberFields)
+};
 
 // The field's number; 0 when it is not one.
 int NumberOf(const QString &text)
@@ -23,7 +23,7 @@ int NumberOf(const QString &text)
 
 QString RangeText(int low, int high)
 {
-    return Tr("範圍為 %1~%2 號").arg(low).arg(high);
+    return Tr::tr("範圍為 %1~%2 號").arg(low).arg(high);
 }
 
 // The end label's text for a range that passes the upper bound test.
@@ -42,17 +42,17 @@ RangeRule TotalPlayRule(int column)
 {
     const PenNaming::NumberRange range = PenNaming::StickerRange(column);
     return {range.low, range.high, 128, RangeText(range.low, range.high),
-            Tr("起始號到終止號不得超過 128 個")};
+            Tr::tr("起始號到終止號不得超過 128 個")};
 }
 
 RangeRule CardRule()
 {
-    return {1, 20000, 16, RangeText(1, 20000), Tr("起始號到終止號不得超過 16 個")};
+    return {1, 20000, 16, RangeText(1, 20000), Tr::tr("起始號到終止號不得超過 16 個")};
 }
 
 QString EndBelowStartText()
 {
-    return Tr("終止號不得小於起始號");
+    return Tr::tr("終止號不得小於起始號");
 }
 
 StartVerdict ApplyStartRule(const RangeRule &rule, const QString &start, const QString &end,

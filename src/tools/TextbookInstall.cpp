@@ -14,10 +14,10 @@
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("TextbookInstall", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TextbookInstall)
+};
 
 } // namespace
 
@@ -31,7 +31,7 @@ QStringList LoadBookList(HttpClient &http)
 
 QString TextbookInstall::InstalledText()
 {
-    return Tr("已安裝");
+    return Tr::tr("已安裝");
 }
 
 TextbookInstall::TextbookInstall(Interaction &interaction, HttpClient &http, QObject *parent)
@@ -45,7 +45,7 @@ TextbookInstall::Outcome TextbookInstall::run(const QList<Row> &rows)
 {
     m_message.clear();
     if (rows.isEmpty())
-        return finish(Outcome::NothingTicked, Tr("請先勾選要安裝的教材音檔"));
+        return finish(Outcome::NothingTicked, Tr::tr("請先勾選要安裝的教材音檔"));
     QStringList failures;
     for (const Row &row : rows) {
         Outcome stop = Outcome::Completed;
@@ -59,8 +59,8 @@ TextbookInstall::Outcome TextbookInstall::run(const QList<Row> &rows)
     m_interaction.hideDialog();
     if (!failures.isEmpty())
         return finish(Outcome::Incomplete,
-                      Tr("以下教材音檔未安裝：\n%1").arg(failures.join(QLatin1Char('\n'))));
-    return finish(Outcome::Completed, Tr("教材音檔安裝完成"));
+                      Tr::tr("以下教材音檔未安裝：\n%1").arg(failures.join(QLatin1Char('\n'))));
+    return finish(Outcome::Completed, Tr::tr("教材音檔安裝完成"));
 }
 
 bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome *stop)
@@ -68,15 +68,15 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
     const QString title = BookList::Title(row.line);
     const QStringList addresses = BookList::Addresses(row.line);
     if (addresses.isEmpty()) {
-        Q_EMIT rowStatusChanged(row.index, Tr("沒有下載位址"));
-        *failures << Tr("%1：沒有下載位址").arg(title);
+        Q_EMIT rowStatusChanged(row.index, Tr::tr("沒有下載位址"));
+        *failures << Tr::tr("%1：沒有下載位址").arg(title);
         return true;
     }
     QStringList problems;
     for (const QString &address : addresses) {
-        Q_EMIT rowStatusChanged(row.index, Tr("下載中..."));
+        Q_EMIT rowStatusChanged(row.index, Tr::tr("下載中..."));
         m_interaction.showDialog(Interaction::CancellableDownload,
-                                 Tr("教材音檔下載中... ") + title);
+                                 Tr::tr("教材音檔下載中... ") + title);
         m_interaction.keepAlive();
         const DownloadResult download = m_http.DownloadFile(address);
         m_interaction.keepAlive();
@@ -85,16 +85,16 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
             const bool cancelled = download.error == QLatin1String("ABORT");
             WriteDebugLog(QStringLiteral("Textbook download failed: ") + address +
                           QStringLiteral(": ") + download.error);
-            problems << (cancelled ? Tr("已取消下載 %1") : Tr("下載失敗 %1"))
+            problems << (cancelled ? Tr::tr("已取消下載 %1") : Tr::tr("下載失敗 %1"))
                             .arg(name.isEmpty() ? address : name);
             continue;
         }
 
-        const QString installing = Tr("教材音檔安裝中... ") + title;
+        const QString installing = Tr::tr("教材音檔安裝中... ") + title;
         m_interaction.showDialog(Interaction::ProgressMessage, installing);
         const QStringList pens = WaitForPen(m_interaction, findPens);
         if (pens.isEmpty()) {
-            Q_EMIT rowStatusChanged(row.index, Tr("已取消"));
+            Q_EMIT rowStatusChanged(row.index, Tr::tr("已取消"));
             *stop = Outcome::NoPen;
             return false;
         }
@@ -107,12 +107,12 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
             QString error;
             const QString destination = pen + QStringLiteral("BOOK/") + fileName;
             if (!PenStillAttached(pen))
-                error = Tr("無法寫入 %1：找不到點讀筆 %2").arg(destination, pen);
+                error = Tr::tr("無法寫入 %1：找不到點讀筆 %2").arg(destination, pen);
             else if (PenFiles::CopyFileWaiting(download.path, destination, &error))
                 Q_EMIT fileInstalled(destination);
             if (!error.isEmpty()) {
-                Q_EMIT rowStatusChanged(row.index, Tr("複製失敗"));
-                m_message = Tr("「%1」安裝失敗，已停止安裝。\n%2").arg(title, error);
+                Q_EMIT rowStatusChanged(row.index, Tr::tr("複製失敗"));
+                m_message = Tr::tr("「%1」安裝失敗，已停止安裝。\n%2").arg(title, error);
                 *stop = Outcome::CopyFailed;
                 return false;
             }
@@ -120,9 +120,9 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
         }
     }
     Q_EMIT rowStatusChanged(row.index,
-                            problems.isEmpty() ? InstalledText() : problems.join(Tr("、")));
+                            problems.isEmpty() ? InstalledText() : problems.join(Tr::tr("、")));
     for (const QString &problem : std::as_const(problems))
-        *failures << Tr("%1：%2").arg(title, problem);
+        *failures << Tr::tr("%1：%2").arg(title, problem);
     return true;
 }
 

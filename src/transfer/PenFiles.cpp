@@ -21,10 +21,10 @@ namespace PenFiles {
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("PenFiles", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(PenFiles)
+};
 
 QString Reason(int number)
 {
@@ -128,14 +128,14 @@ bool WriteAtomically(const QString &destination, QString *error, int *errorNumbe
     const QFileInfo info(destination);
     const QString folder = info.path();
     if (!QDir().mkpath(folder))
-        return Fail(error, errorNumber, errno, Tr("無法建立資料夾 %1").arg(folder));
+        return Fail(error, errorNumber, errno, Tr::tr("無法建立資料夾 %1").arg(folder));
     RemoveStaleTemporaries(folder, info.fileName());
     QString temporary;
     const int fd = CreateTemporary(folder, info.fileName(), &temporary);
     if (fd < 0) {
         const int number = errno;
         return Fail(error, errorNumber, number,
-                    Tr("無法寫入 %1：%2").arg(destination, Reason(number)));
+                    Tr::tr("無法寫入 %1：%2").arg(destination, Reason(number)));
     }
     QString problem;
     int number = produce(fd, &problem);
@@ -147,7 +147,7 @@ bool WriteAtomically(const QString &destination, QString *error, int *errorNumbe
     if (number != 0 || !problem.isEmpty()) {
         ::unlink(QFile::encodeName(temporary).constData());
         return Fail(error, errorNumber, number,
-                    problem.isEmpty() ? Tr("無法寫入 %1：%2").arg(destination, Reason(number))
+                    problem.isEmpty() ? Tr::tr("無法寫入 %1：%2").arg(destination, Reason(number))
                                       : problem);
     }
     // rename() replaces an existing destination in one step.
@@ -156,7 +156,7 @@ bool WriteAtomically(const QString &destination, QString *error, int *errorNumbe
         const int renameError = errno;
         ::unlink(QFile::encodeName(temporary).constData());
         return Fail(error, errorNumber, renameError,
-                    Tr("無法寫入 %1：%2").arg(destination, Reason(renameError)));
+                    Tr::tr("無法寫入 %1：%2").arg(destination, Reason(renameError)));
     }
     return true;
 }
@@ -183,7 +183,7 @@ bool CopyFile(const QString &source, const QString &destination, QString *error,
                 return errno;
         }
         if (in.error() != QFile::NoError)
-            *problem = Tr("無法讀取 %1：%2").arg(source, in.errorString());
+            *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
         return 0;
     });
 }

@@ -39,11 +39,11 @@ QString KindName(int kind)
 {
     switch (kind) {
     case SingleColour:
-        return QStringLiteral("單色貼紙");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("PenNaming", "單色貼紙"));
     case FourColour:
-        return QStringLiteral("四色貼紙");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("PenNaming", "四色貼紙"));
     case MusicPlayer:
-        return QStringLiteral("隨身聽");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("PenNaming", "隨身聽"));
     default:
         return {};
     }

@@ -14,10 +14,10 @@
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("StagingPipeline", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(StagingPipeline)
+};
 
 // Puts the source into the staging folder under its row's name. An MP3 is
 // copied, because the loudness tool changes its staged file in place; any other
@@ -31,15 +31,15 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
         // A name that is not valid UTF-8 reaches us with replacement characters
         // and so cannot be found again: say so instead of "not found".
         *error = source.contains(QChar::ReplacementCharacter)
-                     ? Tr("無法讀取檔名含有無法辨識字元的音檔：%1").arg(source)
-                     : Tr("找不到音檔：%1").arg(source);
+                     ? Tr::tr("無法讀取檔名含有無法辨識字元的音檔：%1").arg(source)
+                     : Tr::tr("找不到音檔：%1").arg(source);
         return false;
     }
     QFile in;
     if (!OpenRegularFile(in, source, error))
         return false;
     if (in.size() == 0) {
-        *error = Tr("音檔是空的：%1").arg(source);
+        *error = Tr::tr("音檔是空的：%1").arg(source);
         return false;
     }
     QFile::remove(target);
@@ -49,7 +49,7 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
     }
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = Tr("無法寫入 %1：%2").arg(target, out.errorString());
+        *error = Tr::tr("無法寫入 %1：%2").arg(target, out.errorString());
         return false;
     }
     QByteArray buffer;
@@ -57,12 +57,12 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
         if (cancel.load())
             return false;
         if (out.write(buffer) != buffer.size()) {
-            *error = Tr("無法寫入 %1：%2").arg(target, out.errorString());
+            *error = Tr::tr("無法寫入 %1：%2").arg(target, out.errorString());
             return false;
         }
     }
     if (in.error() != QFile::NoError) {
-        *error = Tr("無法讀取音檔：%1（%2）").arg(source, in.errorString());
+        *error = Tr::tr("無法讀取音檔：%1（%2）").arg(source, in.errorString());
         return false;
     }
     return true;
@@ -97,7 +97,7 @@ QString StagingPipeline::describe(const Work &work) const
 {
     if (!work.item.name.isEmpty())
         return work.item.name;
-    return work.item.fromCd ? Tr("光碟音軌 %1").arg(work.item.row + 1) : work.item.file;
+    return work.item.fromCd ? Tr::tr("光碟音軌 %1").arg(work.item.row + 1) : work.item.file;
 }
 
 QString StagingPipeline::baseName(const Work &work) const
@@ -194,7 +194,7 @@ void StagingPipeline::startJoin(int index)
     for (const QString &file : std::as_const(work.item.joinFiles)) {
         const QFileInfo info(file);
         if (!info.isFile() || info.size() == 0)
-            return settle(index, State::Failed, Tr("找不到音檔：%1").arg(file));
+            return settle(index, State::Failed, Tr::tr("找不到音檔：%1").arg(file));
     }
     work.inputs = work.item.joinFiles;
     startEncode(index);
@@ -252,11 +252,11 @@ void StagingPipeline::startEncode(int index)
                    if (!normalExit || exitCode != 0 || QFileInfo(partial).size() == 0) {
                        QFile::remove(partial);
                        return settle(index, State::Failed,
-                                     Tr("無法轉換音檔：%1").arg(describe(work)));
+                                     Tr::tr("無法轉換音檔：%1").arg(describe(work)));
                    }
                    QFile::remove(work.mp3);
                    if (!QFile::rename(partial, work.mp3)) {
-                       return settle(index, State::Failed, Tr("無法寫入 %1").arg(work.mp3));
+                       return settle(index, State::Failed, Tr::tr("無法寫入 %1").arg(work.mp3));
                    }
                    if (work.item.fromCd) {
                        for (const QString &wav : std::as_const(work.inputs))
@@ -276,7 +276,7 @@ void StagingPipeline::startGain(int index)
                        return;
                    if (!normalExit || exitCode != 0) {
                        return settle(index, State::Failed,
-                                     Tr("無法調整音量：%1").arg(describe(m_work.at(index))));
+                                     Tr::tr("無法調整音量：%1").arg(describe(m_work.at(index))));
                    }
                    settle(index, State::Ready);
                });
@@ -300,7 +300,7 @@ void StagingPipeline::runProcess(int index, const QString &program, const QStrin
             settle(index, State::Cancelled);
         else if (!started)
             settle(index, State::Failed,
-                   Tr("找不到工具 %1（%2）").arg(program, process->errorString()));
+                   Tr::tr("找不到工具 %1（%2）").arg(program, process->errorString()));
         else
             done(true, normalExit, exitCode);
         activityEnded();

@@ -41,9 +41,17 @@ QString StickerChoice::LayerString() const
 
 QString StickerChoice::KindLabelText(int kind)
 {
+    // The name in the interface's language; history logs keep the Chinese name.
     if (PenNaming::IsValidKind(kind))
-        return PenNaming::KindName(kind);
+        return QCoreApplication::translate("PenNaming",
+                                           PenNaming::KindName(kind).toUtf8().constData());
     return QCoreApplication::translate("TrackGrid", "選擇貼紙");
+}
+
+QString StickerChoice::layerLabelText() const
+{
+    // Asked again after a language switch, the prompt comes in the new language.
+    return m_layerIndex == 0 && !m_layerLabelText.isEmpty() ? ChooseLayerText() : m_layerLabelText;
 }
 
 bool StickerChoice::stickerMenuAllowed() const

@@ -33,7 +33,7 @@ public:
     static QString KindLabelText(int kind);
     QString stkLabelText() const { return KindLabelText(m_kind); }
     // "選擇分層" after a reset, "" after kind 3, else the layer string.
-    QString layerLabelText() const { return m_layerLabelText; }
+    QString layerLabelText() const;
 
     // The sticker menu opens only for a grid with rows; the layer menu only for
     // kinds 1 and 2.

@@ -25,10 +25,10 @@
 
 namespace {
 
-QString Tr(const char *text)
+struct Tr
 {
-    return QCoreApplication::translate("TransferJob", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TransferJob)
+};
 
 QChar LayerLetter(const TrackRow &row)
 {
@@ -93,14 +93,14 @@ bool TransferJob::copyToPen(const QString &source, const QString &pen, const QSt
     // A pen that is pulled out leaves its mount folder behind, empty: a copy must
     // never land on the computer's own disk.
     if (!PenWriting::StillAttached(pen, m_markedPens.contains(pen))) {
-        *error = Tr("無法寫入 %1：找不到點讀筆 %2").arg(pen + relative, pen);
+        *error = Tr::tr("無法寫入 %1：找不到點讀筆 %2").arg(pen + relative, pen);
         return false;
     }
     int errorNumber = 0;
     if (copyFile(source, pen + relative, error, &errorNumber))
         return true;
     if (errorNumber == ENOSPC)
-        *error = Tr("點讀筆 %1 的空間已滿，無法寫入 %2").arg(pen, relative);
+        *error = Tr::tr("點讀筆 %1 的空間已滿，無法寫入 %2").arg(pen, relative);
     return false;
 }
 
@@ -110,10 +110,10 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     QList<TrackRow> rows = request.rows;
 
     if (kind == 0)
-        return stop(Tr("請先選擇貼紙"), true);
+        return stop(Tr::tr("請先選擇貼紙"), true);
     if ((kind == PenNaming::SingleColour || kind == PenNaming::FourColour) &&
         request.layerString.isEmpty()) {
-        return stop(Tr("請先選擇分層"), true);
+        return stop(Tr::tr("請先選擇分層"), true);
     }
     QString gain;
     if (!AudioTools::ParseGain(request.gainText, &gain))
@@ -144,7 +144,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
         existing = !m_existing.isEmpty();
     }
     if (existing) {
-        const QString question = Tr("點讀筆中有相同編號的檔案。確定要覆蓋？");
+        const QString question = Tr::tr("點讀筆中有相同編號的檔案。確定要覆蓋？");
         if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
             return stop(question, false);
     }
@@ -156,11 +156,11 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     const int memoNumber = memo.toInt(&memoOk);
     if (request.totalPlayRangeLabelVisible ||
         (!memo.isEmpty() && (!memoOk || memoNumber < 1 || memoNumber > 468))) {
-        return stop(Tr("請更正總播放號碼"), true);
+        return stop(Tr::tr("請更正總播放號碼"), true);
     }
     // A list file holds at most 255 codes: refuse before anything is written.
     if (!memo.isEmpty() && checkedRows.size() > PenNaming::MaxListCodes) {
-        return stop(Tr("總播放最多只能有 %1 首，目前勾選了 %2 首。請減少勾選的項目。")
+        return stop(Tr::tr("總播放最多只能有 %1 首，目前勾選了 %2 首。請減少勾選的項目。")
                         .arg(PenNaming::MaxListCodes)
                         .arg(checkedRows.size()),
                     true);
@@ -173,7 +173,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
             if (QFileInfo::exists(pen + listName)) {
                 m_existing << pen + listName;
                 const QString question =
-                    Tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？");
+                    Tr::tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？");
                 if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
                     return stop(question, false);
                 break;
@@ -187,7 +187,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     const int total = int(checkedRows.size());
     for (int i : std::as_const(checkedRows)) {
         if (rows.at(i).number.trimmed().isEmpty())
-            return stop(Tr("勾選項目有未填寫音樂號碼！"), true);
+            return stop(Tr::tr("勾選項目有未填寫音樂號碼！"), true);
     }
     const PenNaming::NumberRange range = PenNaming::StickerRange(kind);
     for (int i : std::as_const(checkedRows)) {
@@ -195,12 +195,12 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
         const int number = StickerNumber(row);
         if (PenNaming::TargetName(kind, LayerLetter(row), number).isEmpty()) {
             return stop(
-                Tr("第 %1 列的音樂號碼或分層無效：%2 %3").arg(i + 1).arg(row.layer, row.number),
+                Tr::tr("第 %1 列的音樂號碼或分層無效：%2 %3").arg(i + 1).arg(row.layer, row.number),
                 true);
         }
         // Counted past the kind's last number, a code belongs to other stickers.
         if (number < range.low || number > range.high) {
-            return stop(Tr("音樂號碼 %1 超出%2的範圍 %3 ~ %4，請更正後再轉換")
+            return stop(Tr::tr("音樂號碼 %1 超出%2的範圍 %3 ~ %4，請更正後再轉換")
                             .arg(number)
                             .arg(PenNaming::KindName(kind))
                             .arg(range.low)
@@ -330,11 +330,11 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
     const QString buildFolder = backupOn ? m_state.BackupDir : m_folder.root();
     const QString builtList = QDir::cleanPath(buildFolder + QLatin1Char('/') + listName);
     if (!waitForPen()) {
-        m_message = Tr("總播放號碼未完成設定！");
+        m_message = Tr::tr("總播放號碼未完成設定！");
         m_interaction.ask(Interaction::Information, m_message);
         return false;
     }
-    m_interaction.showDialog(Interaction::ProgressMessage, Tr("總播放號碼設定中... "));
+    m_interaction.showDialog(Interaction::ProgressMessage, Tr::tr("總播放號碼設定中... "));
     m_interaction.keepAlive();
     const auto closeDialog = qScopeGuard([this] { m_interaction.hideDialog(); });
 

@@ -25,4 +25,10 @@ private:
 
     PictureButton *m_yes;
     PictureButton *m_no;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

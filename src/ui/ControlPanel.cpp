@@ -113,7 +113,6 @@ ControlPanel::ControlPanel(QWidget *parent)
 
     m_home = new BarButton(QStringLiteral("HomeBtn"), QStringLiteral(":/art/icon_home.svg"), this);
     m_home->setGeometry(24, 18, 64, 64);
-    m_home->setToolTip(tr("回首頁"));
     for (auto it = IconArt().cbegin(); it != IconArt().cend(); ++it) {
         auto *icon = new SvgPicture(it.value(), this, it.key());
         icon->setGeometry(112, 22, 56, 56);
@@ -127,7 +126,7 @@ ControlPanel::ControlPanel(QWidget *parent)
     m_menu =
         new BarButton(QStringLiteral("MainMenuBtn"), QStringLiteral(":/art/icon_menu.svg"), this);
     m_menu->setGeometry(936, 18, 64, 64);
-    m_menu->setToolTip(tr("選單"));
+    retranslate();
 
     connect(m_home, &BarButton::clicked, this, &ControlPanel::homeClicked);
     connect(m_menu, &BarButton::entered, this, &ControlPanel::menuHovered);
@@ -148,8 +147,23 @@ void ControlPanel::showPage(int index)
     m_home->setVisible(look.homeHighlight > 0);
     for (SvgPicture *icon : std::as_const(m_icons))
         icon->setVisible(icon->objectName() == look.icon);
-    m_functionLabel->setText(look.title);
-    m_functionLabel->setVisible(!look.title.isEmpty());
+    m_page = index;
+    m_functionLabel->setText(TitleOfPage(index));
+    m_functionLabel->setVisible(look.title != nullptr);
+}
+
+void ControlPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void ControlPanel::retranslate()
+{
+    m_home->setToolTip(tr("回首頁"));
+    m_menu->setToolTip(tr("選單"));
+    m_functionLabel->setText(TitleOfPage(m_page));
 }
 
 QColor ControlPanel::barColour() const

@@ -27,7 +27,13 @@ Q_SIGNALS:
     void menuHovered();
     void homeClicked();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void retranslate();
+
+    int m_page = 0;
     QWidget *m_rectangle1;
     QLabel *m_functionLabel;
     QList<SvgPicture *> m_icons;

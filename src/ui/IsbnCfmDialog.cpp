@@ -1,14 +1,15 @@
 #include "ui/IsbnCfmDialog.h"
 
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/Theme.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 
 IsbnCfmDialog::IsbnCfmDialog(QWidget *blocked, QWidget *parent)
-    : BlockingCard(QStringLiteral("ISBNCfmDlgLayout"), QSize(520, 300), tr("書 名 核 對"), blocked,
-                   parent)
+    : BlockingCard(QStringLiteral("ISBNCfmDlgLayout"), QSize(520, 300), {}, blocked, parent)
 {
     m_nameLabel = Theme::MakeLabel(QStringLiteral("ISBNNameLabel"), {}, this, 20);
     m_nameLabel->setAlignment(Qt::AlignCenter);
@@ -20,11 +21,9 @@ IsbnCfmDialog::IsbnCfmDialog(QWidget *blocked, QWidget *parent)
     m_comboBox->setGeometry(40, 158, 440, 40);
     m_yes = new PictureButton(QStringLiteral("ISBNCfmYesBtn"), PictureButton::TwoPictures,
                               QStringLiteral(":/art/pill_blue.svg"), this);
-    m_yes->setCaption(tr("是"));
     m_yes->setGeometry(110, 226, 140, 48);
     m_no = new PictureButton(QStringLiteral("ISBNCfmNoBtn"), PictureButton::TwoPictures,
                              QStringLiteral(":/art/pill_grey.svg"), this);
-    m_no->setCaption(tr("否"));
     m_no->setGeometry(270, 226, 140, 48);
     connect(m_yes, &PictureButton::clicked, this, [this] {
         const int index = chosen();
@@ -32,6 +31,7 @@ IsbnCfmDialog::IsbnCfmDialog(QWidget *blocked, QWidget *parent)
         Q_EMIT confirmed(index);
     });
     connect(m_no, &PictureButton::clicked, this, &QWidget::hide);
+    retranslate();
 }
 
 void IsbnCfmDialog::open(const QStringList &candidates)
@@ -50,4 +50,18 @@ void IsbnCfmDialog::open(const QStringList &candidates)
 int IsbnCfmDialog::chosen() const
 {
     return m_comboBox->currentIndex();
+}
+
+void IsbnCfmDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    BlockingCard::changeEvent(event);
+}
+
+void IsbnCfmDialog::retranslate()
+{
+    SetChildText(this, QStringLiteral("ISBNCfmDlgLayoutTitleLabel"), tr("書 名 核 對"));
+    m_yes->setCaption(tr("是"));
+    m_no->setCaption(tr("否"));
 }

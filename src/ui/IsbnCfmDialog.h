@@ -25,4 +25,10 @@ private:
     QComboBox *m_comboBox;
     PictureButton *m_yes;
     PictureButton *m_no;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

@@ -28,10 +28,10 @@ TLogForm::TLogForm(QWidget *parent)
     m_searchBtn = new QToolButton(this);
     m_searchBtn->setObjectName(QStringLiteral("SearchBtn"));
     m_searchBtn->setIcon(SvgIcon(QStringLiteral(":/art/icon_search.svg"), 20));
-    m_searchBtn->setToolTip(tr("搜尋"));
     m_searchBtn->setStyleSheet(QStringLiteral(
         "QToolButton { background: #1b8fc9; border-radius: 6px; padding: 4px 10px; }"));
-    m_closeBtn = Theme::MakeTextButton(QStringLiteral("CloseBtn"), tr("離開"), this, true);
+    m_closeBtn = Theme::MakeTextButton(QStringLiteral("CloseBtn"), {}, this, true);
+    retranslate();
 
     m_logGrid = new QTableView(this);
     m_logGrid->setObjectName(QStringLiteral("LogGrid"));
@@ -61,6 +61,20 @@ TLogForm::TLogForm(QWidget *parent)
     connect(m_searchEdit, &QLineEdit::returnPressed, this, &TLogForm::SearchBtnClick);
     connect(m_closeBtn, &QPushButton::clicked, this, &QWidget::close);
     SetMode(1);
+}
+
+void TLogForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TLogForm::retranslate()
+{
+    m_searchBtn->setToolTip(tr("搜尋"));
+    m_closeBtn->setText(tr("離開"));
+    m_model->setMode(m_model->mode()); // the column headers anew
 }
 
 void TLogForm::SetPath(const QString &path)

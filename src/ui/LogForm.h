@@ -24,6 +24,7 @@ public:
     LogTableModel *model() const { return m_model; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,6 +32,7 @@ protected:
 private:
     void SearchBtnClick();
     void LogGridResized();
+    void retranslate();
 
     QString FPath;
     int FMode = 1;

@@ -63,9 +63,9 @@ TMainForm::TMainForm(QWidget *parent)
     m_splashLayout =
         new SvgPicture(QStringLiteral(":/art/splash.svg"), this, QStringLiteral("SplashLayout"));
     m_splashLayout->setGeometry(rect());
-    auto *splashText = Theme::MakeLabel(QStringLiteral("SplashLabel"), tr("點讀筆小幫手"),
-                                        m_splashLayout, 30, Theme::Brand, true);
-    splashText->setGeometry(0, 660, ClientWidth, 60);
+    m_splashLabel =
+        Theme::MakeLabel(QStringLiteral("SplashLabel"), {}, m_splashLayout, 30, Theme::Brand, true);
+    m_splashLabel->setGeometry(0, 660, ClientWidth, 60);
 
     m_dialog = new MessageDialog(m_state, m_mainLayout, this);
     m_progress = new ProgressOverlay(this);

@@ -67,6 +67,7 @@ public:
     void goToPage(int index);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -97,6 +98,8 @@ private:
     void connectNavigation();
     void MainTabControlChange(int index);
     void MainMenu1BtnClick(int tag);
+    // The menu's language entry: Chinese to English and back, kept for the next start.
+    void switchLanguage();
     void Rectangle2MouseEnter();
     void Rectangle7MouseEnter();
     void modeChosen(const QString &button);
@@ -110,6 +113,9 @@ private:
     void openStickerMenu();
     void openLayerMenu();
     void openHistoryLog(int kind);
+    static QString historyLogTitle(int kind);
+    // The texts the window gives its mode pages, selectors and history window.
+    void retranslate();
     void MP3ConvBtnImg2MouseUp(TrackPage *page);
 
     // Work of later features, called where the page steps name it.
@@ -130,6 +136,7 @@ private:
     QStackedWidget *m_mainTabControl = nullptr;
     MainMenuPanel *m_menuPanel = nullptr;
     SvgPicture *m_splashLayout = nullptr;
+    QLabel *m_splashLabel = nullptr;
 
     ModePage *m_homePage = nullptr;
     ModePage *m_sourcePage = nullptr;

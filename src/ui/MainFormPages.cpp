@@ -3,10 +3,13 @@
 
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/QtTranslations.h"
 #include "app/Version.h"
 #include "device/PenDetection.h"
+#include "history/LogTable.h"
 #include "online/LabDatabase.h"
 #include "transfer/CdAudio.h"
+#include "transfer/PenNaming.h"
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
 #include "transfer/TransferJob.h"
@@ -70,17 +73,15 @@ void TMainForm::createPages(const QString &dirIni)
     const QSize large(240, 260);
     m_homePage = new ModePage(
         QStringLiteral("TabItem1"), tr("選取工作模式"),
-        {{QStringLiteral("SmartTransferBtn"), tr("智慧傳輸"), Art("card_transfer"),
-          Art("icon_transfer")},
-         {QStringLiteral("SmartPagingBtn"), tr("智慧分頁"), Art("card_paging"), Art("icon_book")},
-         {QStringLiteral("SmartToolBtn"), tr("小工具"), Art("card_tool"), Art("icon_tool")}},
+        {{QStringLiteral("SmartTransferBtn"), {}, Art("card_transfer"), Art("icon_transfer")},
+         {QStringLiteral("SmartPagingBtn"), {}, Art("card_paging"), Art("icon_book")},
+         {QStringLiteral("SmartToolBtn"), {}, Art("card_tool"), Art("icon_tool")}},
         large, m_mainTabControl);
     m_sourcePage = new ModePage(
         QStringLiteral("TabItem2"), tr("選取轉檔轉入格式"),
-        {{QStringLiteral("CDBtn"), tr("音樂光碟"), Art("card_cd"), Art("icon_cd")},
-         {QStringLiteral("MP3Btn"), tr("數位音檔"), Art("card_mp3"), Art("icon_music")},
-         {QStringLiteral("BackupBtn"), tr("資料備份"), Art("card_backupmain"),
-          Art("icon_backup_main")}},
+        {{QStringLiteral("CDBtn"), {}, Art("card_cd"), Art("icon_cd")},
+         {QStringLiteral("MP3Btn"), {}, Art("card_mp3"), Art("icon_music")},
+         {QStringLiteral("BackupBtn"), {}, Art("card_backupmain"), Art("icon_backup_main")}},
         large, m_mainTabControl);
     m_cdPage = new TrackPage(TrackPage::Cd, m_mainTabControl);
     m_mp3Page = new TrackPage(TrackPage::Files, m_mainTabControl);
@@ -112,11 +113,9 @@ void TMainForm::createPages(const QString &dirIni)
     }
     m_toolsPage = new ModePage(
         QStringLiteral("TabItem11"), {},
-        {{QStringLiteral("PlayEditBtn"), tr("總播放編輯"), Art("card_playedit"),
-          Art("icon_playedit")},
-         {QStringLiteral("CardBtn"), tr("雜誌卡製作"), Art("card_card"), Art("icon_card")},
-         {QStringLiteral("TextbookBtn"), tr("教材音檔下載"), Art("card_textbook"),
-          Art("icon_textbook")}},
+        {{QStringLiteral("PlayEditBtn"), {}, Art("card_playedit"), Art("icon_playedit")},
+         {QStringLiteral("CardBtn"), {}, Art("card_card"), Art("icon_card")},
+         {QStringLiteral("TextbookBtn"), {}, Art("card_textbook"), Art("icon_textbook")}},
         QSize(180, 200), m_mainTabControl);
     const ToolContext tools{&m_state, m_interaction, m_http, &m_jobs, m_work.root(), [this] {
                                 DetectPen(false);
@@ -147,17 +146,38 @@ void TMainForm::createPages(const QString &dirIni)
     m_menuPanel = new MainMenuPanel(m_homePage);
     createSharedSelectors();
     connectNavigation();
+    retranslate();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && m_homePage)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TMainForm::retranslate()
+{
+    m_homePage->setTexts(tr("選取工作模式"), {tr("智慧傳輸"), tr("智慧分頁"), tr("小工具")});
+    m_sourcePage->setTexts(tr("選取轉檔轉入格式"),
+                           {tr("音樂光碟"), tr("數位音檔"), tr("資料備份")});
+    m_backupModePage->setTexts(tr("選取工作模式"), {tr("備　　份"), tr("回　　復")});
+    m_toolsPage->setTexts({}, {tr("總播放編輯"), tr("雜誌卡製作"), tr("教材音檔下載")});
+    m_stkLabel->setText(m_stickerChoice->stkLabelText());
+    m_layerLabel->setText(m_stickerChoice->layerLabelText());
+    m_splashLabel->setText(tr("點讀筆小幫手"));
+    if (m_logForm)
+        m_logForm->setWindowTitle(historyLogTitle(m_logForm->model()->mode()));
 }
 
 void TMainForm::createSharedSelectors()
 {
     m_stkImg = new SvgPicture(Art("selector"), m_cdPage, QStringLiteral("StkImg"));
-    m_stkLabel = Theme::MakeLabel(QStringLiteral("StkLabel"), tr("選擇貼紙"), m_cdPage, 18,
-                                  Theme::Ink, true);
+    m_stkLabel = Theme::MakeLabel(QStringLiteral("StkLabel"), {}, m_cdPage, 18, Theme::Ink, true);
     m_stkMenu = new StkMenuLayout(m_cdPage);
     m_layerImg = new SvgPicture(Art("selector"), m_cdPage, QStringLiteral("LayerImg"));
-    m_layerLabel = Theme::MakeLabel(QStringLiteral("LayerLabel"), tr("選擇分層"), m_cdPage, 18,
-                                    Theme::Ink, true);
+    m_layerLabel =
+        Theme::MakeLabel(QStringLiteral("LayerLabel"), {}, m_cdPage, 18, Theme::Ink, true);
     m_layerMenu = new LayerMenuLayout(m_state, m_cdPage);
     m_stkImg->setGeometry(0, 16, 140, 52);
     m_stkLabel->setGeometry(0, 16, 124, 48);
@@ -372,12 +392,25 @@ void TMainForm::MainMenu1BtnClick(int tag)
     case 3:
         UpdateDB(true);
         break;
+    case 4:
+        switchLanguage();
+        break;
     case 5:
         close();
         break;
-    default: // 4, the language switch, has no action
+    default:
         break;
     }
+}
+
+void TMainForm::switchLanguage()
+{
+    const UiLanguage next = CurrentUiLanguage() == UiLanguage::English
+                                ? UiLanguage::TraditionalChinese
+                                : UiLanguage::English;
+    // Remembered only when the window could switch.
+    if (ApplyUiLanguage(next))
+        SaveUiLanguage(next);
 }
 
 void TMainForm::Rectangle2MouseEnter()
@@ -467,11 +500,15 @@ void TMainForm::openHistoryLog(int kind)
         return;
     m_logForm->SetPath(m_state.BackupDir);
     m_logForm->SetMode(kind);
-    m_logForm->setWindowTitle(kind == 1 ? tr("智慧傳輸 歷史資料查詢")
-                                        : tr("智慧分頁 歷史資料查詢"));
+    m_logForm->setWindowTitle(historyLogTitle(kind));
     m_logForm->move(frameGeometry().center() - m_logForm->rect().center());
     m_logForm->show();
     m_logForm->raise();
+}
+
+QString TMainForm::historyLogTitle(int kind)
+{
+    return kind == 1 ? tr("智慧傳輸 歷史資料查詢") : tr("智慧分頁 歷史資料查詢");
 }
 
 void TMainForm::ListCD()
@@ -505,7 +542,8 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
     request.files = m_state.MP3List;
     request.stickerKind = m_stickerChoice->StickerKind();
     request.layerString = m_stickerChoice->LayerString();
-    request.stickerLabel = m_stkLabel->text();
+    // The history log keeps the Chinese name whatever the window's language.
+    request.stickerLabel = PenNaming::KindName(m_stickerChoice->StickerKind());
     request.gainText = page->gainText();
     request.totalPlayChecked = page->totalPlayChecked();
     request.totalPlayNumber = page->totalPlayText();

@@ -1,7 +1,9 @@
 #include "ui/MainMenuPanel.h"
 
+#include "ui/Retranslate.h"
 #include "ui/Theme.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -11,20 +13,11 @@ MainMenuPanel::MainMenuPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("MainMenuPanel"));
     resize(290, 300); // five entries 52 apart below the header
-    auto *header =
-        Theme::MakeLabel(QStringLiteral("MainMenu1Label"),
-                         tr("關") + QString(5, QChar(0x3000)) + QStringLiteral("  ") + tr("於"),
-                         this, 16, QColor(0x8a, 0x96, 0xa0), true);
+    auto *header = Theme::MakeLabel(QStringLiteral("MainMenu1Label"), {}, this, 16,
+                                    QColor(0x8a, 0x96, 0xa0), true);
     header->setGeometry(0, 4, 290, 36);
-    const QStringList captions{
-        tr("設") + QString(5, QChar(0x3000)) + QStringLiteral("  ") + tr("定"),
-        tr("歷 史 資 料 查 詢"),
-        tr("線 上 更 新 資 料 庫"),
-        tr("中 英 語 系 切 換"),
-        tr("結 \u3000束\u3000程\u3000 式"),
-    };
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *button = new QPushButton(captions.at(i), this);
+    for (int i = 0; i < 5; ++i) {
+        auto *button = new QPushButton(this);
         button->setObjectName(QStringLiteral("MainMenu%1Btn").arg(i + 1));
         button->setProperty("Tag", i + 1);
         button->setFont(Theme::Font(18, true));
@@ -36,7 +29,28 @@ MainMenuPanel::MainMenuPanel(QWidget *parent)
                            "QPushButton:hover { background: #eaf7fd; color: #1b8fc9; }"));
         connect(button, &QPushButton::clicked, this, &MainMenuPanel::MainMenu1BtnClick);
     }
+    retranslate();
     hide();
+}
+
+void MainMenuPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void MainMenuPanel::retranslate()
+{
+    // The short captions hold five ideographic spaces and two plain ones, so that
+    // they are as wide as the rest.
+    SetChildText(this, QStringLiteral("MainMenu1Label"), tr("關　　　　　  於"));
+    const QStringList captions{
+        tr("設　　　　　  定"),  tr("歷 史 資 料 查 詢"), tr("線 上 更 新 資 料 庫"),
+        tr("中 英 語 系 切 換"), tr("結 　束　程　 式"),
+    };
+    for (int i = 0; i < captions.size(); ++i)
+        SetChildText(this, QStringLiteral("MainMenu%1Btn").arg(i + 1), captions.at(i));
 }
 
 void MainMenuPanel::openOn(QWidget *page)

@@ -18,9 +18,11 @@ Q_SIGNALS:
     void entryChosen(int tag);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void MainMenu1BtnClick();
+    void retranslate();
 };

@@ -1,9 +1,11 @@
 #include "ui/MessageDialog.h"
 
 #include "app/AppState.h"
+#include "ui/Retranslate.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -52,7 +54,7 @@ MessageDialog::MessageDialog(AppState &state, QWidget *mainLayout, QWidget *pare
     , m_mainLayout(mainLayout)
 {
     setObjectName(QStringLiteral("DlgLayout"));
-    Theme::MakeDialogCard(this, CardSize, tr("QUPO 小提醒"), QStringLiteral("DlgTitleImg"),
+    Theme::MakeDialogCard(this, CardSize, {}, QStringLiteral("DlgTitleImg"),
                           QStringLiteral("DlgTitleLabel"), false);
 
     m_emptyImg =
@@ -66,8 +68,8 @@ MessageDialog::MessageDialog(AppState &state, QWidget *mainLayout, QWidget *pare
 
     m_normalLabel = Theme::MakeLabel(QStringLiteral("DlgNormalLabel"), {}, this, 20);
     m_redLabel = Theme::MakeLabel(QStringLiteral("DlgRedLabel"), {}, this, 17, Theme::Red);
-    m_mainLabel1 = Theme::MakeLabel(QStringLiteral("DlgMainLabel1"), tr("該書未建立資料庫"), this,
-                                    28, Theme::Ink, true);
+    m_mainLabel1 =
+        Theme::MakeLabel(QStringLiteral("DlgMainLabel1"), {}, this, 28, Theme::Ink, true);
     m_mainLabel2 =
         Theme::MakeLabel(QStringLiteral("DlgMainLabel2"), {}, this, 24, Theme::Brand, true);
     m_progressBar = Theme::MakeProgressBar(QStringLiteral("DlgProgressBar"), this);
@@ -82,6 +84,7 @@ MessageDialog::MessageDialog(AppState &state, QWidget *mainLayout, QWidget *pare
     connect(m_leftBtn, &QPushButton::clicked, this, &MessageDialog::DlgLeftBtnClick);
     connect(m_rightBtn, &QPushButton::clicked, this, &MessageDialog::DlgRightBtnClick);
     connect(m_centerBtn, &QPushButton::clicked, this, &MessageDialog::DlgCenterBtnClick);
+    retranslate();
     hide();
 }
 
@@ -241,4 +244,18 @@ void MessageDialog::DlgCenterBtnClick()
     }
     m_mainLayout->setEnabled(true);
     HideDlg();
+}
+
+void MessageDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void MessageDialog::retranslate()
+{
+    // The texts that depend on the kind are set each time the dialog is shown.
+    SetChildText(this, QStringLiteral("DlgTitleLabel"), tr("QUPO 小提醒"));
+    m_mainLabel1->setText(tr("該書未建立資料庫"));
 }

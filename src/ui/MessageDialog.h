@@ -59,4 +59,10 @@ private:
     QPushButton *m_rightBtn;
     QPushButton *m_centerBtn;
     bool m_disabledMainLayout = false;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

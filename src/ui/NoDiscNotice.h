@@ -13,4 +13,10 @@ public:
 
 Q_SIGNALS:
     void okClicked();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

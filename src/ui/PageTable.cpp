@@ -1,5 +1,7 @@
 #include "ui/PageTable.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
@@ -12,31 +14,31 @@ QColor Argb(QRgb value)
 const std::array<PageLook, PageCount> &Pages()
 {
     static const std::array<PageLook, PageCount> pages{{
-        {QStringLiteral("TabItem1"), {}, Argb(0xFFDCDCDC), 1, 0, {}},
-        {QStringLiteral("TabItem2"), QStringLiteral("智慧傳輸模式"), Argb(0xFF00B0E5), 2, 2,
-         QStringLiteral("IconSmartTransferImg")},
-        {QStringLiteral("TabItem3"), QStringLiteral("CD 轉檔轉入"), Argb(0xFFD97BA5), 3, 3,
-         QStringLiteral("IconCDTransferImg")},
-        {QStringLiteral("TabItem4"), QStringLiteral("MP3 轉檔轉入"), Argb(0xFFF8C058), 4, 4,
-         QStringLiteral("IconMP3TransferImg")},
-        {QStringLiteral("TabItem5"), QStringLiteral("智慧分頁模式"), Argb(0xFF80AE41), 5, 5,
-         QStringLiteral("IconSmartPagingImg")},
-        {QStringLiteral("TabItem6"), {}, QColor(), 0, 2, {}},
-        {QStringLiteral("TabItem7"), {}, QColor(), 0, 2, {}},
-        {QStringLiteral("TabItem8"), QStringLiteral("資料備份"), Argb(0xFFA660A3), 3, 3,
-         QStringLiteral("IconBackupMainImg")},
-        {QStringLiteral("TabItem9"), QStringLiteral("資料備份"), Argb(0xFFBB75AE), 3, 3,
-         QStringLiteral("IconBackupImg")},
-        {QStringLiteral("TabItem10"), QStringLiteral("資料回復"), Argb(0xFFCC98C2), 3, 3,
-         QStringLiteral("IconRestoreImg")},
-        {QStringLiteral("TabItem11"), QStringLiteral("小工具"), Argb(0xFFE85298), 6, 6,
-         QStringLiteral("IconToolImg")},
-        {QStringLiteral("TabItem12"), QStringLiteral("總播放編輯"), Argb(0xFFA4ABD6), 7, 7,
-         QStringLiteral("IconPlayEditImg")},
-        {QStringLiteral("TabItem13"), QStringLiteral("雜誌卡製作"), Argb(0xFFF3ADC7), 8, 8,
-         QStringLiteral("IconCardImg")},
-        {QStringLiteral("TabItem14"), QStringLiteral("教材音檔下載"), Argb(0xFF71C6BF), 9, 9,
-         QStringLiteral("IconTextbookImg")},
+        {QStringLiteral("TabItem1"), nullptr, Argb(0xFFDCDCDC), 1, 0, {}},
+        {QStringLiteral("TabItem2"), QT_TRANSLATE_NOOP("PageTable", "智慧傳輸模式"),
+         Argb(0xFF00B0E5), 2, 2, QStringLiteral("IconSmartTransferImg")},
+        {QStringLiteral("TabItem3"), QT_TRANSLATE_NOOP("PageTable", "CD 轉檔轉入"),
+         Argb(0xFFD97BA5), 3, 3, QStringLiteral("IconCDTransferImg")},
+        {QStringLiteral("TabItem4"), QT_TRANSLATE_NOOP("PageTable", "MP3 轉檔轉入"),
+         Argb(0xFFF8C058), 4, 4, QStringLiteral("IconMP3TransferImg")},
+        {QStringLiteral("TabItem5"), QT_TRANSLATE_NOOP("PageTable", "智慧分頁模式"),
+         Argb(0xFF80AE41), 5, 5, QStringLiteral("IconSmartPagingImg")},
+        {QStringLiteral("TabItem6"), nullptr, QColor(), 0, 2, {}},
+        {QStringLiteral("TabItem7"), nullptr, QColor(), 0, 2, {}},
+        {QStringLiteral("TabItem8"), QT_TRANSLATE_NOOP("PageTable", "資料備份"), Argb(0xFFA660A3),
+         3, 3, QStringLiteral("IconBackupMainImg")},
+        {QStringLiteral("TabItem9"), QT_TRANSLATE_NOOP("PageTable", "資料備份"), Argb(0xFFBB75AE),
+         3, 3, QStringLiteral("IconBackupImg")},
+        {QStringLiteral("TabItem10"), QT_TRANSLATE_NOOP("PageTable", "資料回復"), Argb(0xFFCC98C2),
+         3, 3, QStringLiteral("IconRestoreImg")},
+        {QStringLiteral("TabItem11"), QT_TRANSLATE_NOOP("PageTable", "小工具"), Argb(0xFFE85298), 6,
+         6, QStringLiteral("IconToolImg")},
+        {QStringLiteral("TabItem12"), QT_TRANSLATE_NOOP("PageTable", "總播放編輯"),
+         Argb(0xFFA4ABD6), 7, 7, QStringLiteral("IconPlayEditImg")},
+        {QStringLiteral("TabItem13"), QT_TRANSLATE_NOOP("PageTable", "雜誌卡製作"),
+         Argb(0xFFF3ADC7), 8, 8, QStringLiteral("IconCardImg")},
+        {QStringLiteral("TabItem14"), QT_TRANSLATE_NOOP("PageTable", "教材音檔下載"),
+         Argb(0xFF71C6BF), 9, 9, QStringLiteral("IconTextbookImg")},
     }};
     return pages;
 }
@@ -46,6 +48,12 @@ const std::array<PageLook, PageCount> &Pages()
 const PageLook &LookOfPage(int index)
 {
     return Pages().at(std::size_t(index));
+}
+
+QString TitleOfPage(int index)
+{
+    const char *title = LookOfPage(index).title;
+    return title ? QCoreApplication::translate("PageTable", title) : QString();
 }
 
 QColor SchemeColour(int scheme)

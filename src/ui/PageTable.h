@@ -7,7 +7,7 @@
 struct PageLook
 {
     QString page;      // TabItem1 ... TabItem14
-    QString title;     // FunctionLabel; empty: none shown
+    const char *title; // FunctionLabel's source text; nullptr: none shown
     QColor bar;        // Rectangle1's fill; invalid: unchanged
     int menuLook = 0;  // MainMenuBtnN; 0: no menu button
     int homeHighlight; // HomeBtnMImg; 0: home button hidden
@@ -18,6 +18,8 @@ inline constexpr int PageCount = 14;
 
 // `index` 0 is TabItem1.
 const PageLook &LookOfPage(int index);
+// The title of page `index` in the language of the interface; empty: none.
+QString TitleOfPage(int index);
 
 // The colour of menu look or home highlight N (1 to 9).
 QColor SchemeColour(int scheme);

@@ -21,4 +21,10 @@ Q_SIGNALS:
 
 private:
     QPushButton *m_thisBook;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

@@ -35,4 +35,10 @@ private:
     SvgPicture *m_doneImg;
     QLabel *m_doneLabel;
     QPushButton *m_doneBtn;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

@@ -1,19 +1,19 @@
 #include "ui/SelBookDialog.h"
 
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/Theme.h"
 #include "ui/TrackGridView.h"
 
+#include <QEvent>
 #include <QTableWidget>
 
 SelBookDialog::SelBookDialog(QWidget *blocked, QWidget *parent)
-    : BlockingCard(QStringLiteral("SelBookDlgLayout"), QSize(750, 430), tr("請勾選欲製作之書籍"),
-                   blocked, parent)
+    : BlockingCard(QStringLiteral("SelBookDlgLayout"), QSize(750, 430), {}, blocked, parent)
 {
     m_grid = new QTableWidget(0, 2, this);
     m_grid->setObjectName(QStringLiteral("SelBookGrid"));
     m_grid->setHorizontalHeader(new TrackGridHeader(m_grid));
-    m_grid->setHorizontalHeaderLabels({tr("口"), tr("書名")});
     m_grid->verticalHeader()->hide();
     m_grid->setFont(Theme::Font(14));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -23,11 +23,11 @@ SelBookDialog::SelBookDialog(QWidget *blocked, QWidget *parent)
     m_grid->setGeometry(60, 84, 630, 260);
     auto *confirm = new PictureButton(QStringLiteral("SelBookDlgBtn"), PictureButton::TwoPictures,
                                       QStringLiteral(":/art/pill_blue.svg"), this);
-    confirm->setCaption(tr("確定"));
     confirm->setGeometry(305, 360, 140, 48);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &SelBookDialog::SelBookGridHeaderClick);
     connect(confirm, &PictureButton::clicked, this, &SelBookDialog::confirmClicked);
+    retranslate();
 }
 
 void SelBookDialog::open(const QStringList &titles)
@@ -64,4 +64,18 @@ void SelBookDialog::SelBookGridHeaderClick(int column)
     for (int row = 0; row < m_grid->rowCount(); ++row)
         m_grid->item(row, 0)->setCheckState(state);
     m_grid->viewport()->update();
+}
+
+void SelBookDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    BlockingCard::changeEvent(event);
+}
+
+void SelBookDialog::retranslate()
+{
+    SetChildText(this, QStringLiteral("SelBookDlgLayoutTitleLabel"), tr("請勾選欲製作之書籍"));
+    m_grid->setHorizontalHeaderLabels({tr("口"), tr("書名")});
+    SetChildText(this, QStringLiteral("SelBookDlgBtn"), tr("確定"));
 }

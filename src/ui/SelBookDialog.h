@@ -24,4 +24,10 @@ private:
     void SelBookGridHeaderClick(int column);
 
     QTableWidget *m_grid;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

@@ -2,9 +2,11 @@
 
 #include "ui/FileDialogs.h"
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/Theme.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
@@ -15,11 +17,9 @@ SelDirPanel::SelDirPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("SelDirLayout"));
-    Theme::MakeDialogCard(this, QSize(520, 300), tr("QUPO 小提醒"),
-                          QStringLiteral("SelDirTitleImg"), QStringLiteral("SelDirTitleLabel"),
-                          true);
-    QLabel *text =
-        Theme::MakeLabel(QStringLiteral("SelDirLabel"), tr("請選擇 MP3 檔案所在的目錄"), this, 20);
+    Theme::MakeDialogCard(this, QSize(520, 300), {}, QStringLiteral("SelDirTitleImg"),
+                          QStringLiteral("SelDirTitleLabel"), true);
+    QLabel *text = Theme::MakeLabel(QStringLiteral("SelDirLabel"), {}, this, 20);
     text->setGeometry(30, 84, 460, 40);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("SelDirEdit"));
@@ -28,13 +28,13 @@ SelDirPanel::SelDirPanel(QWidget *parent)
                                      QStringLiteral(":/art/folder.svg"), this);
     browse->setGeometry(440, 136, 48, 48);
     connect(browse, &PictureButton::clicked, this, &SelDirPanel::SelDirBtnImg2MouseUp);
-    QPushButton *ok = Theme::MakeTextButton(QStringLiteral("SelDirOKBtn"), tr("確定"), this);
+    QPushButton *ok = Theme::MakeTextButton(QStringLiteral("SelDirOKBtn"), {}, this);
     ok->setGeometry(110, 220, 140, 46);
-    QPushButton *cancel =
-        Theme::MakeTextButton(QStringLiteral("SelDirCancelBtn"), tr("取  消"), this, true);
+    QPushButton *cancel = Theme::MakeTextButton(QStringLiteral("SelDirCancelBtn"), {}, this, true);
     cancel->setGeometry(270, 220, 140, 46);
     connect(ok, &QPushButton::clicked, this, [this] { close(true); });
     connect(cancel, &QPushButton::clicked, this, [this] { close(false); });
+    retranslate();
     hide();
 }
 
@@ -76,4 +76,19 @@ void SelDirPanel::close(bool ok)
 {
     hide();
     Q_EMIT closed(ok);
+}
+
+void SelDirPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void SelDirPanel::retranslate()
+{
+    SetChildText(this, QStringLiteral("SelDirTitleLabel"), tr("QUPO 小提醒"));
+    SetChildText(this, QStringLiteral("SelDirLabel"), tr("請選擇 MP3 檔案所在的目錄"));
+    SetChildText(this, QStringLiteral("SelDirOKBtn"), tr("確定"));
+    SetChildText(this, QStringLiteral("SelDirCancelBtn"), tr("取  消"));
 }

@@ -26,4 +26,10 @@ private:
     void close(bool ok);
 
     QLineEdit *m_edit;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

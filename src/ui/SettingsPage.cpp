@@ -7,18 +7,20 @@
 #include "app/JobGuard.h"
 #include "ui/FileDialogs.h"
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/Theme.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-QLabel *Caption(const QString &name, const QString &text, QWidget *parent, const QRect &where)
+QLabel *Caption(const QString &name, QWidget *parent, const QRect &where)
 {
-    QLabel *label = Theme::MakeLabel(name, text, parent, 20, Theme::Ink, true);
+    QLabel *label = Theme::MakeLabel(name, {}, parent, 20, Theme::Ink, true);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setGeometry(where);
     return label;
@@ -54,7 +56,7 @@ SettingsPage::SettingsPage(AppState &state, const JobGuard &jobs, Interaction &i
         "QLineEdit[readOnly=\"true\"] { background: #f1f3f5; color: #6b7780; }"
         "QCheckBox::indicator { width: 26px; height: 26px; }"));
 
-    Caption(QStringLiteral("BackupDirLabel"), tr("備　份　位　置"), card, QRect(20, 40, 200, 46));
+    Caption(QStringLiteral("BackupDirLabel"), card, QRect(20, 40, 200, 46));
     m_backupDirEdit = new QLineEdit(card);
     m_backupDirEdit->setObjectName(QStringLiteral("BackupDirEdit"));
     m_backupDirEdit->setFont(Theme::Font(17));
@@ -62,9 +64,8 @@ SettingsPage::SettingsPage(AppState &state, const JobGuard &jobs, Interaction &i
     m_browse = new PictureButton(QStringLiteral("BackupDirBrowse"), PictureButton::TwoPictures,
                                  QStringLiteral(":/art/folder.svg"), card);
     m_browse->setGeometry(714, 40, 56, 46);
-    m_browse->setToolTip(tr("選擇資料夾"));
 
-    Caption(QStringLiteral("AutoBackupLabel"), tr("傳輸時自動備份"), card, QRect(20, 110, 200, 40));
+    Caption(QStringLiteral("AutoBackupLabel"), card, QRect(20, 110, 200, 40));
     m_autoBackup = new QCheckBox(card);
     m_autoBackup->setObjectName(QStringLiteral("AutoBackupCheckBox"));
     m_autoBackup->setChecked(true);
@@ -74,8 +75,7 @@ SettingsPage::SettingsPage(AppState &state, const JobGuard &jobs, Interaction &i
     line->setGeometry(40, 176, 720, 2);
     line->setStyleSheet(QStringLiteral("background: #e3eef4;"));
 
-    Caption(QStringLiteral("FirmwareVerTxtLabel"), tr("點讀筆韌體版本："), card,
-            QRect(20, 200, 200, 40));
+    Caption(QStringLiteral("FirmwareVerTxtLabel"), card, QRect(20, 200, 200, 40));
     m_firmwareLabel = Value(QStringLiteral("FirmwareLabel"), card, QRect(240, 200, 300, 80));
     m_firmwareLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_firmwareLabel->setContentsMargins(0, 8, 0, 0);
@@ -83,21 +83,20 @@ SettingsPage::SettingsPage(AppState &state, const JobGuard &jobs, Interaction &i
         Theme::MakeTextButton(QStringLiteral("UpgradeFirmwareBtn"), tr("下載更新..."), card);
     m_upgradeFirmwareBtn->setGeometry(560, 198, 180, 44);
     m_upgradeFirmwareBtn->hide();
-    m_chargeWarningLabel = Theme::MakeLabel(QStringLiteral("ChargeWarningLabel"),
-                                            tr("(請充滿電再更新)"), card, 16, Theme::Red);
+    m_chargeWarningLabel =
+        Theme::MakeLabel(QStringLiteral("ChargeWarningLabel"), {}, card, 16, Theme::Red);
     m_chargeWarningLabel->setGeometry(540, 246, 220, 30);
     m_chargeWarningLabel->hide();
 
-    Caption(QStringLiteral("Label36"), tr("應用程式版本："), card, QRect(20, 300, 200, 40));
+    Caption(QStringLiteral("Label36"), card, QRect(20, 300, 200, 40));
     m_appVersionLabel = Value(QStringLiteral("AppVersionLabel"), card, QRect(240, 300, 300, 70));
     m_appVersionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_appVersionLabel->setContentsMargins(0, 8, 0, 0);
-    m_upgradeAppBtn =
-        Theme::MakeTextButton(QStringLiteral("UpgradeAppBtn"), tr("下載升級版..."), card);
+    m_upgradeAppBtn = Theme::MakeTextButton(QStringLiteral("UpgradeAppBtn"), {}, card);
     m_upgradeAppBtn->setGeometry(560, 298, 180, 44);
     m_upgradeAppBtn->hide();
 
-    Caption(QStringLiteral("LogPathLabel"), tr("診斷記錄："), card, QRect(20, 400, 200, 40));
+    Caption(QStringLiteral("LogPathLabel"), card, QRect(20, 400, 200, 40));
     m_logPathEdit = new QLineEdit(card);
     m_logPathEdit->setObjectName(QStringLiteral("LogPathEdit"));
     m_logPathEdit->setReadOnly(true);
@@ -110,6 +109,7 @@ SettingsPage::SettingsPage(AppState &state, const JobGuard &jobs, Interaction &i
     connect(m_upgradeFirmwareBtn, &QPushButton::clicked, this,
             &SettingsPage::upgradeFirmwareClicked);
     connect(m_upgradeAppBtn, &QPushButton::clicked, this, &SettingsPage::upgradeAppClicked);
+    retranslate();
 }
 
 void SettingsPage::setBackupDirText(const QString &text)
@@ -178,4 +178,25 @@ void SettingsPage::BackupDirBrowseImg2MouseUp()
         return;
     // Saving the field normalises the choice and creates the folder.
     setBackupDirText(chosen);
+}
+
+void SettingsPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void SettingsPage::retranslate()
+{
+    // The firmware button's caption and the version texts are decided by pen discovery,
+    // which runs again on every entry to the page.
+    SetChildText(this, QStringLiteral("BackupDirLabel"), tr("備　份　位　置"));
+    m_browse->setToolTip(tr("選擇資料夾"));
+    SetChildText(this, QStringLiteral("AutoBackupLabel"), tr("傳輸時自動備份"));
+    SetChildText(this, QStringLiteral("FirmwareVerTxtLabel"), tr("點讀筆韌體版本："));
+    m_chargeWarningLabel->setText(tr("(請充滿電再更新)"));
+    SetChildText(this, QStringLiteral("Label36"), tr("應用程式版本："));
+    m_upgradeAppBtn->setText(tr("下載升級版..."));
+    SetChildText(this, QStringLiteral("LogPathLabel"), tr("診斷記錄："));
 }

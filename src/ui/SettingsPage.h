@@ -57,4 +57,10 @@ private:
     QLabel *m_appVersionLabel;
     QPushButton *m_upgradeAppBtn;
     QLineEdit *m_logPathEdit;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

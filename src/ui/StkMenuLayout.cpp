@@ -1,6 +1,7 @@
 #include "ui/StkMenuLayout.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,11 +17,8 @@ StkMenuLayout::StkMenuLayout(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
-    const QStringList texts{QCoreApplication::translate("TrackGrid", "單色貼紙"),
-                            QCoreApplication::translate("TrackGrid", "四色貼紙"),
-                            QCoreApplication::translate("TrackGrid", "隨 身 聽")};
-    for (int tag = 1; tag <= texts.size(); ++tag) {
-        auto *button = new QPushButton(texts.at(tag - 1), this);
+    for (int tag = 1; tag <= 3; ++tag) {
+        auto *button = new QPushButton(this);
         button->setObjectName(QStringLiteral("StkMenu%1Btn").arg(tag));
         button->setProperty("Tag", tag);
         button->setCursor(Qt::PointingHandCursor);
@@ -31,6 +29,7 @@ StkMenuLayout::StkMenuLayout(QWidget *parent)
         layout->addWidget(button);
         m_buttons.append(button);
     }
+    retranslate();
     hide();
 }
 
@@ -43,4 +42,20 @@ void StkMenuLayout::open()
 QPushButton *StkMenuLayout::button(int tag) const
 {
     return tag >= 1 && tag <= m_buttons.size() ? m_buttons.at(tag - 1) : nullptr;
+}
+
+void StkMenuLayout::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QFrame::changeEvent(event);
+}
+
+void StkMenuLayout::retranslate()
+{
+    const QStringList texts{QCoreApplication::translate("TrackGrid", "單色貼紙"),
+                            QCoreApplication::translate("TrackGrid", "四色貼紙"),
+                            QCoreApplication::translate("TrackGrid", "隨 身 聽")};
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons.at(i)->setText(texts.at(i));
 }

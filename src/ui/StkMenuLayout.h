@@ -23,4 +23,10 @@ Q_SIGNALS:
 
 private:
     QList<QPushButton *> m_buttons;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

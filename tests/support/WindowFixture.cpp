@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "app/QtTranslations.h"
 #include "ui/AutogenPanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
@@ -26,6 +27,20 @@ void WindowFixture::init(const std::function<void(WindowFixture &)> &before)
     setSetting(Setting::CdDrive, path(QStringLiteral("no-drive")));
     if (before)
         before(*this);
+    openWindow();
+}
+
+void WindowFixture::reopen()
+{
+    m_form.reset();
+    // A new program starts in the source language until the saved choice is read.
+    ApplyUiLanguage(UiLanguage::TraditionalChinese);
+    openWindow();
+}
+
+void WindowFixture::openWindow()
+{
+    ApplyUiLanguage(SavedUiLanguage());
     m_form = std::make_unique<TMainForm>();
     m_form->show();
     QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);

@@ -30,6 +30,9 @@ public:
     TMainForm *form() const { return m_form.get(); }
     // Destroys the window now, as the end of the program would.
     void destroyWindow() { m_form.reset(); }
+    // Closes the window and opens a new one on the same folders and settings, as
+    // the next start of the program would.
+    void reopen();
     QString path(const QString &name) const { return m_home->filePath(name); }
     // Writes `value` into this test's qupo.ini.
     void setSetting(const SettingKey &setting, const QString &value);
@@ -46,6 +49,8 @@ public:
     void click(const QString &name) const;
 
 private:
+    // The program's start: the saved language, then the window with its splash gone.
+    void openWindow();
     QWidget *window() const;
     static void clearAnswers();
 

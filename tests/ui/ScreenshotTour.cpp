@@ -1,5 +1,7 @@
 // Writes a PNG of the window in each of its states into the folder given as the
-// first argument. Run by `make screenshots` under Xvfb.
+// first argument; the pages again in English, named "en-...". Run by
+// `make screenshots` under Xvfb.
+#include "app/QtTranslations.h"
 #include "support/CdImage.h"
 #include "support/TestPens.h"
 #include "ui/AutogenPanel.h"
@@ -56,6 +58,7 @@ int main(int argc, char *argv[])
                          {QStringLiteral("Hello Song"), QStringLiteral("Twinkle Twinkle"),
                           QString(), QStringLiteral("Colors and Shapes")});
     qputenv("QUPO_CD_DRIVE", cue.toLocal8Bit());
+    ApplyUiLanguage(UiLanguage::TraditionalChinese);
     Theme::Apply();
 
     TMainForm form;
@@ -68,25 +71,33 @@ int main(int argc, char *argv[])
         return 1;
 
     auto *tabs = form.findChild<QStackedWidget *>(QStringLiteral("MainTabControl"));
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (i == 4)
-            MessageDialog::setNextAnswer(
-                Answer::Centre); // without a server the database update reports an error
-        tabs->setCurrentIndex(i);
-        Save(form, folder, QStringLiteral("page-%1").arg(tabs->currentWidget()->objectName()));
-    }
-    tabs->setCurrentIndex(0);
+    // Every page, a listed CD and chosen files, in the language of the moment.
+    const auto pages = [&](const QString &prefix) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == 4)
+                MessageDialog::setNextAnswer(
+                    Answer::Centre); // without a server the database update reports an error
+            tabs->setCurrentIndex(i);
+            Save(form, folder,
+                 prefix + QStringLiteral("page-%1").arg(tabs->currentWidget()->objectName()));
+        }
+        tabs->setCurrentIndex(1);
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("CDBtn")), Qt::LeftButton);
+        Save(form, folder, prefix + QStringLiteral("work-cd-tracks"));
+        tabs->setCurrentIndex(1);
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MP3Btn")), Qt::LeftButton);
+        FileDialogs::setNextFileNames({QStringLiteral("/music/第一課 Hello.mp3"),
+                                       QStringLiteral("/music/第二課 Colors.m4a"),
+                                       QStringLiteral("/music/第三課 Numbers.wav")});
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MP3SelBtn")), Qt::LeftButton);
+        Save(form, folder, prefix + QStringLiteral("work-mp3-files"));
+    };
+    ApplyUiLanguage(UiLanguage::English);
+    pages(QStringLiteral("en-"));
+    ApplyUiLanguage(UiLanguage::TraditionalChinese);
+    pages({});
 
-    // The pages at work: a listed CD, chosen files, the open menu.
-    tabs->setCurrentIndex(1);
-    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("CDBtn")), Qt::LeftButton);
-    Save(form, folder, QStringLiteral("work-cd-tracks"));
-    tabs->setCurrentIndex(1);
-    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MP3Btn")), Qt::LeftButton);
-    FileDialogs::setNextFileNames({QStringLiteral("/music/第一課 Hello.mp3"),
-                                   QStringLiteral("/music/第二課 Colors.m4a"),
-                                   QStringLiteral("/music/第三課 Numbers.wav")});
-    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MP3SelBtn")), Qt::LeftButton);
+    // The pages at work: the sticker and layer menus, the open menu.
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MP3StkBtn")), Qt::LeftButton);
     Save(form, folder, QStringLiteral("work-mp3-sticker-menu"));
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("StkMenu2Btn")), Qt::LeftButton);

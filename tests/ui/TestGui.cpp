@@ -238,11 +238,15 @@ void TestGui::homeButtonAndMenuEntries()
              QStringLiteral("結 \u3000束\u3000程\u3000 式"));
     QCOMPARE(find<QLabel>(QStringLiteral("MainMenu1Label"))->text(),
              QStringLiteral("關\u3000\u3000\u3000\u3000\u3000  於"));
-    // The language switch closes the menu and does nothing else.
-    click(QStringLiteral("MainMenu4Btn"));
-    QVERIFY(menu->isHidden());
-    QCOMPARE(currentPage(), QStringLiteral("TabItem1"));
-    QVERIFY(m_form->isVisible());
+    // The language switch closes the menu and stays on the page; used twice, the
+    // window speaks Chinese again.
+    for (int i = 0; i < 2; ++i) {
+        click(QStringLiteral("MainMenuBtn"));
+        click(QStringLiteral("MainMenu4Btn"));
+        QVERIFY(menu->isHidden());
+        QCOMPARE(currentPage(), QStringLiteral("TabItem1"));
+        QVERIFY(m_form->isVisible());
+    }
 
     // The answer is in, so a hidden upgrade button means "nothing newer".
     QTRY_COMPARE_WITH_TIMEOUT(m_form->state().LatestAppVer, QStringLiteral(QUPO_VERSION), 10000);

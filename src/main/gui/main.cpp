@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
     const auto app = UiScale::MakeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUPO"));
     QApplication::setApplicationVersion(QStringLiteral(QUPO_VERSION));
-    LoadQtTranslations();
+    // The language chosen last time, before any text of the window is made.
+    ApplyUiLanguage(SavedUiLanguage());
     Theme::Apply();
     // Asked to end, the window closes as if the user had closed it: a running
     // transfer stops cleanly and the working folder is removed on the way out.

@@ -5,8 +5,10 @@
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/Theme.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -23,22 +25,21 @@ CardPage::CardPage(const ToolContext &context, QWidget *parent)
     {
         const char *field;
         const char *label;
-        QString caption;
-        QString error;
+        const char *caption;
         int maxLength;
     } rows[] = {
-        {"CardStartEdit", "CardStartLabel", tr("貼紙起始號"), tr("範圍為 1~20000 號"), 5},
-        {"CardEndEdit", "CardEndLabel", tr("貼紙終止號"), tr("起始號到終止號不得超過 16 個"), 5},
-        {"CardNumEdit", "CardNumLabel", tr("雜誌卡號碼"), tr("範圍為 1~125 號"), 3},
+        {"CardStartEdit", "CardStartLabel", "CardStartCaption", 5},
+        {"CardEndEdit", "CardEndLabel", "CardEndCaption", 5},
+        {"CardNumEdit", "CardNumLabel", "CardNumCaption", 3},
     };
     QList<QLineEdit *> fields;
     QList<QLabel *> labels;
     int y = 50;
     for (const auto &row : rows) {
-        FieldCaption(row.caption, card, QRect(90, y, 420, 32));
+        FieldCaption(QLatin1String(row.caption), card, QRect(90, y, 420, 32));
         fields << DigitsField(QLatin1String(row.field), row.maxLength, card,
                               QRect(90, y + 36, 420, 48));
-        labels << ErrorLabel(QLatin1String(row.label), row.error, card, QRect(90, y + 86, 420, 26));
+        labels << ErrorLabel(QLatin1String(row.label), {}, card, QRect(90, y + 86, 420, 26));
         y += 136;
     }
     m_start = fields.at(0);
@@ -47,21 +48,19 @@ CardPage::CardPage(const ToolContext &context, QWidget *parent)
     m_startLabel = labels.at(0);
     m_endLabel = labels.at(1);
     m_numberLabel = labels.at(2);
-    QLabel *reminder = Theme::MakeLabel(
-        QStringLiteral("CardNoteLabel"),
-        tr("請注意，必須已先製作點讀雜誌才能製作雜誌隨身卡，每張雜誌卡最多攜帶16個音檔"), this, 15,
-        Theme::Ink);
+    QLabel *reminder = Theme::MakeLabel(QStringLiteral("CardNoteLabel"), {}, this, 15, Theme::Ink);
     reminder->setWordWrap(true);
     reminder->setGeometry(212, 512, 600, 40);
-    m_write = addActionButton(QStringLiteral("DoCardBtn"), tr("製作雜誌卡"),
-                              QStringLiteral(":/art/pill_card.svg"),
-                              QStringLiteral(":/art/icon_card.svg"), QRect(820, 552, 180, 52));
+    m_write =
+        addActionButton(QStringLiteral("DoCardBtn"), {}, QStringLiteral(":/art/pill_card.svg"),
+                        QStringLiteral(":/art/icon_card.svg"), QRect(820, 552, 180, 52));
     PictureButton *back = addBackButton(QStringLiteral("ToolBackBtn2"));
     connect(m_start, &QLineEdit::textEdited, this, &CardPage::CardStartEditKeyUp);
     connect(m_end, &QLineEdit::textEdited, this, &CardPage::CardEndEditKeyUp);
     connect(m_number, &QLineEdit::textEdited, this, &CardPage::CardNumEditKeyUp);
     connect(m_write, &PictureButton::clicked, this, &CardPage::DoCardBtnImg2MouseUp);
     connect(back, &PictureButton::clicked, this, &CardPage::backClicked);
+    retranslate();
     reset();
 }
 
@@ -129,4 +128,26 @@ void CardPage::DoCardBtnImg2MouseUp()
     const ListWriteJob::Outcome outcome = job.run(ListWriteJob::Card(files));
     if (outcome == ListWriteJob::Outcome::Completed || outcome == ListWriteJob::Outcome::Declined)
         Q_EMIT showToolsPage();
+}
+
+void CardPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    Page::changeEvent(event);
+}
+
+void CardPage::retranslate()
+{
+    SetChildText(this, QStringLiteral("CardStartCaption"), tr("貼紙起始號"));
+    SetChildText(this, QStringLiteral("CardEndCaption"), tr("貼紙終止號"));
+    SetChildText(this, QStringLiteral("CardNumCaption"), tr("雜誌卡號碼"));
+    // The end field's label also tells other faults; a shown one changes with the next key.
+    m_startLabel->setText(tr("範圍為 1~20000 號"));
+    if (m_endLabel->isHidden())
+        m_endLabel->setText(tr("起始號到終止號不得超過 16 個"));
+    m_numberLabel->setText(tr("範圍為 1~125 號"));
+    SetChildText(this, QStringLiteral("CardNoteLabel"),
+                 tr("請注意，必須已先製作點讀雜誌才能製作雜誌隨身卡，每張雜誌卡最多攜帶16個音檔"));
+    m_write->setCaption(tr("製作雜誌卡"));
 }

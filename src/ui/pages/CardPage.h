@@ -35,4 +35,10 @@ private:
     QLabel *m_endLabel;
     QLabel *m_numberLabel;
     PictureButton *m_write;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

@@ -5,6 +5,7 @@
 #include "backup/BackupJob.h"
 #include "backup/FolderBrowser.h"
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/SvgPicture.h"
 
 #include <QCheckBox>
@@ -107,12 +108,11 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, AppState &state, Interaction &in
                 });
         m_columns << column;
     }
-    m_selectAll = new QCheckBox(tr("全選"), m_folderLayout);
+    m_selectAll = new QCheckBox(m_folderLayout);
     m_selectAll->setObjectName(prefix + QStringLiteral("AllCheckBox1"));
     m_selectAll->setChecked(true);
     m_selectAll->setGeometry(24, 14, 120, 32);
-    m_recordingsOnly =
-        new QCheckBox(mode == Backup ? tr("只備份錄音檔") : tr("只回復錄音檔"), this);
+    m_recordingsOnly = new QCheckBox(this);
     m_recordingsOnly->setObjectName(prefix + QStringLiteral("WavOnlyCheckBox"));
     m_recordingsOnly->setChecked(true);
     m_recordingsOnly->setGeometry(600, 562, 200, 36);
@@ -124,14 +124,14 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, AppState &state, Interaction &in
     const QString pill = mode == Backup ? QStringLiteral(":/art/pill_backup.svg")
                                         : QStringLiteral(":/art/pill_restore.svg");
     PictureButton *start = addActionButton(
-        mode == Backup ? QStringLiteral("DoBackupBtn") : QStringLiteral("DoRestoreBtn"),
-        mode == Backup ? tr("開始備份") : tr("開始回復"), pill,
+        mode == Backup ? QStringLiteral("DoBackupBtn") : QStringLiteral("DoRestoreBtn"), {}, pill,
         mode == Backup ? QStringLiteral(":/art/icon_backup.svg")
                        : QStringLiteral(":/art/icon_restore.svg"),
         QRect(840, 552, 160, 52));
     PictureButton *back = addBackButton(prefix + QStringLiteral("BackBtn"));
     connect(start, &PictureButton::clicked, this, &FolderBrowserPage::copyChecked);
     connect(back, &PictureButton::clicked, this, &FolderBrowserPage::backClicked);
+    retranslate();
 }
 
 void FolderBrowserPage::open()
@@ -175,4 +175,20 @@ bool FolderBrowserPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_layout && event->type() == QEvent::Resize)
         m_folderLayout->setGeometry(36, 24, m_layout->width() - 71, m_layout->height() - 189);
     return Page::eventFilter(watched, event);
+}
+
+void FolderBrowserPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    Page::changeEvent(event);
+}
+
+void FolderBrowserPage::retranslate()
+{
+    const bool backup = m_mode == Backup;
+    m_selectAll->setText(tr("全選"));
+    m_recordingsOnly->setText(backup ? tr("只備份錄音檔") : tr("只回復錄音檔"));
+    SetChildText(this, backup ? QStringLiteral("DoBackupBtn") : QStringLiteral("DoRestoreBtn"),
+                 backup ? tr("開始備份") : tr("開始回復"));
 }

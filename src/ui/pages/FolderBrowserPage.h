@@ -59,4 +59,10 @@ private:
     QCheckBox *m_selectAll;
     QCheckBox *m_recordingsOnly;
     QList<QListView *> m_columns;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

@@ -9,7 +9,7 @@
 GainControls MakeGainControls(const QString &prefix, QWidget *page)
 {
     GainControls gain;
-    gain.checkBox = new QCheckBox(QObject::tr("音量調整："), page);
+    gain.checkBox = new QCheckBox(page);
     gain.checkBox->setObjectName(prefix + QStringLiteral("GainCheckBox"));
     gain.checkBox->setChecked(true);
     gain.checkBox->setGeometry(192, 560, 140, 36);
@@ -42,9 +42,15 @@ GainControls MakeGainControls(const QString &prefix, QWidget *page)
         " { image: url(:/art/spin_down_off.svg); }"
         "QDoubleSpinBox::up-button:disabled, QDoubleSpinBox::down-button:disabled"
         " { background: #f1f3f5; }"));
-    gain.label =
-        Theme::MakeLabel(prefix + QStringLiteral("GainLabel"), QObject::tr("建議範圍:  -20 ~ 20"),
-                         page, 14, QColor(0x6b, 0x77, 0x80));
+    gain.label = Theme::MakeLabel(prefix + QStringLiteral("GainLabel"), {}, page, 14,
+                                  QColor(0x6b, 0x77, 0x80));
     gain.label->setGeometry(220, 600, 260, 26);
+    RetranslateGainControls(gain);
     return gain;
+}
+
+void RetranslateGainControls(const GainControls &gain)
+{
+    gain.checkBox->setText(QObject::tr("音量調整："));
+    gain.label->setText(QObject::tr("建議範圍:  -20 ~ 20"));
 }

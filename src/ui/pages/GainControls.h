@@ -18,3 +18,5 @@ struct GainControls
 
 // `prefix` is "CD", "MP3" or "Paging".
 GainControls MakeGainControls(const QString &prefix, QWidget *page);
+// Their texts in the interface's language.
+void RetranslateGainControls(const GainControls &gain);

@@ -1,21 +1,23 @@
 #include "ui/pages/HistoryPage.h"
 
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/Theme.h"
+
+#include <QEvent>
 
 HistoryPage::HistoryPage(QWidget *parent)
     : Page(QStringLiteral("TabItem7"), parent)
 {
-    addHeading(tr("歷史資料查詢"), 70);
+    addHeading({}, 70);
     const struct
     {
         const char *name;
-        QString caption;
         const char *card;
         const char *icon;
     } logs[] = {
-        {"SmartTransLog", tr("智慧傳輸記錄"), ":/art/card_transfer.svg", ":/art/icon_log.svg"},
-        {"SmartPageLog", tr("智慧分頁記錄"), ":/art/card_paging.svg", ":/art/icon_history.svg"},
+        {"SmartTransLog", ":/art/card_transfer.svg", ":/art/icon_log.svg"},
+        {"SmartPageLog", ":/art/card_paging.svg", ":/art/icon_history.svg"},
     };
     int x = 232;
     for (const auto &log : logs) {
@@ -23,7 +25,6 @@ HistoryPage::HistoryPage(QWidget *parent)
                                          QLatin1String(log.card), this);
         button->setGeometry(x, 170, 240, 260);
         button->setIcon(QLatin1String(log.icon), QRectF(70, 50, 100, 100));
-        button->setCaption(log.caption);
         button->setCaptionArea(QRectF(8, 180, 224, 56));
         button->setCaptionFont(Theme::Font(26, true));
         connect(button, &PictureButton::clicked, this,
@@ -31,10 +32,25 @@ HistoryPage::HistoryPage(QWidget *parent)
                                                             : &HistoryPage::pagingLogClicked);
         x += 320;
     }
+    retranslate();
 }
 
 void HistoryPage::enter()
 {
     for (PictureButton *button : findChildren<PictureButton *>())
         button->resetLook();
+}
+
+void HistoryPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    Page::changeEvent(event);
+}
+
+void HistoryPage::retranslate()
+{
+    SetChildText(this, QStringLiteral("TabItem7Heading"), tr("歷史資料查詢"));
+    SetChildText(this, QStringLiteral("SmartTransLog"), tr("智慧傳輸記錄"));
+    SetChildText(this, QStringLiteral("SmartPageLog"), tr("智慧分頁記錄"));
 }

@@ -14,4 +14,10 @@ public:
 Q_SIGNALS:
     void transferLogClicked();
     void pagingLogClicked();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

@@ -9,12 +9,14 @@
 #include "ui/IsbnCfmDialog.h"
 #include "ui/PagingTypeDialog.h"
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/SelBookDialog.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 #include "ui/pages/Page.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -36,8 +38,7 @@ IsbnPage::IsbnPage(AppState &state, Interaction &interaction, const WorkingFolde
     auto *bookIcon = new SvgPicture(QStringLiteral(":/art/icon_book.svg"), book);
     bookIcon->setGeometry(30, 26, 60, 60);
 
-    QLabel *barcode = Theme::MakeLabel(QStringLiteral("ISBNLabel"), tr("單書或套書條碼"), this, 20,
-                                       Theme::Ink, true);
+    QLabel *barcode = Theme::MakeLabel(QStringLiteral("ISBNLabel"), {}, this, 20, Theme::Ink, true);
     barcode->setGeometry(40, 190, 200, 56);
     m_isbnEdit = new QLineEdit(this);
     m_isbnEdit->setObjectName(QStringLiteral("ISBNEdit"));
@@ -51,15 +52,14 @@ IsbnPage::IsbnPage(AppState &state, Interaction &interaction, const WorkingFolde
                        "12px; background: #f7fbfd; }"
                        "QLineEdit:focus { border-color: #80ae41; }"));
     PictureButton *find = MakeActionButton(
-        this, QStringLiteral("ISBNFindBtn"), tr("查詢"), QStringLiteral(":/art/pill_paging.svg"),
+        this, QStringLiteral("ISBNFindBtn"), {}, QStringLiteral(":/art/pill_paging.svg"),
         QStringLiteral(":/art/icon_search.svg"), QRect(536, 192, 124, 52));
-    QLabel *query = Theme::MakeLabel(QStringLiteral("ISBNBrowseLabel"), tr("資料庫查詢"), this, 20,
-                                     Theme::Ink, true);
+    QLabel *query =
+        Theme::MakeLabel(QStringLiteral("ISBNBrowseLabel"), {}, this, 20, Theme::Ink, true);
     query->setGeometry(40, 290, 200, 56);
-    PictureButton *browse =
-        MakeActionButton(this, QStringLiteral("ISBNBrowseBtn"), tr("線上書單"),
-                         QStringLiteral(":/art/pill_blue.svg"),
-                         QStringLiteral(":/art/icon_globe.svg"), QRect(250, 292, 200, 52));
+    PictureButton *browse = MakeActionButton(
+        this, QStringLiteral("ISBNBrowseBtn"), {}, QStringLiteral(":/art/pill_blue.svg"),
+        QStringLiteral(":/art/icon_globe.svg"), QRect(250, 292, 200, 52));
 
     m_cfmDialog = new IsbnCfmDialog(this, page);
     m_typeDialog = new PagingTypeDialog(this, page);
@@ -74,6 +74,7 @@ IsbnPage::IsbnPage(AppState &state, Interaction &interaction, const WorkingFolde
     connect(m_typeDialog, &PagingTypeDialog::allBooksClicked, this, &IsbnPage::AllBookBtnClick);
     connect(m_selBookDialog, &SelBookDialog::confirmClicked, this,
             &IsbnPage::SelBookDlgBtnImg2MouseUp);
+    retranslate();
 }
 
 IsbnPage::~IsbnPage() = default;
@@ -166,4 +167,19 @@ void IsbnPage::ISBNBrowseBtnImg2MouseUp()
         return;
     }
     QDesktopServices::openUrl(address);
+}
+
+void IsbnPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void IsbnPage::retranslate()
+{
+    SetChildText(this, QStringLiteral("ISBNLabel"), tr("單書或套書條碼"));
+    SetChildText(this, QStringLiteral("ISBNFindBtn"), tr("查詢"));
+    SetChildText(this, QStringLiteral("ISBNBrowseLabel"), tr("資料庫查詢"));
+    SetChildText(this, QStringLiteral("ISBNBrowseBtn"), tr("線上書單"));
 }

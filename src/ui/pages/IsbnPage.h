@@ -50,4 +50,10 @@ private:
     IsbnCfmDialog *m_cfmDialog;
     PagingTypeDialog *m_typeDialog;
     SelBookDialog *m_selBookDialog;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

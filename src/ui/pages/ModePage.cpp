@@ -2,6 +2,8 @@
 
 #include "ui/Theme.h"
 
+#include <QLabel>
+
 ModePage::ModePage(const QString &objectName, const QString &heading, const QList<Mode> &modes,
                    const QSize &buttonSize, QWidget *parent)
     : Page(objectName, parent)
@@ -38,6 +40,14 @@ PictureButton *ModePage::button(const QString &name) const
             return button;
     }
     return nullptr;
+}
+
+void ModePage::setTexts(const QString &heading, const QStringList &captions)
+{
+    if (auto *label = findChild<QLabel *>(objectName() + QStringLiteral("Heading")))
+        label->setText(heading);
+    for (qsizetype i = 0; i < m_buttons.size() && i < captions.size(); ++i)
+        m_buttons.at(i)->setCaption(captions.at(i));
 }
 
 void ModePage::resetButtons()

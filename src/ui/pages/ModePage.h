@@ -21,6 +21,8 @@ public:
              const QSize &buttonSize, QWidget *parent);
 
     PictureButton *button(const QString &name) const;
+    // The heading (when the page has one) and the captions of the buttons, in order.
+    void setTexts(const QString &heading, const QStringList &captions);
     // Every mode button back to its normal look.
     void resetButtons();
 

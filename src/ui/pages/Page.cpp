@@ -24,8 +24,10 @@ void Page::addBackgroundArea(QWidget *area)
 
 PictureButton *Page::addBackButton(const QString &objectName)
 {
-    auto *back = addActionButton(objectName, tr("返回"), QStringLiteral(":/art/pill_grey.svg"),
+    auto *back = addActionButton(objectName, {}, QStringLiteral(":/art/pill_grey.svg"),
                                  QStringLiteral(":/art/icon_back.svg"), QRect(48, 552, 140, 50));
+    m_backButtons << back;
+    captionBackButtons();
     return back;
 }
 
@@ -82,6 +84,19 @@ bool Page::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
+}
+
+void Page::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        captionBackButtons();
+    QWidget::changeEvent(event);
+}
+
+void Page::captionBackButtons()
+{
+    for (PictureButton *back : std::as_const(m_backButtons))
+        back->setCaption(tr("返回"));
 }
 
 void Page::enterEvent(QEnterEvent *)

@@ -35,9 +35,13 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
 
 private:
+    void captionBackButtons();
+
     QList<QWidget *> m_backgroundAreas;
+    QList<PictureButton *> m_backButtons;
     bool m_onBackground = false;
 };

@@ -9,11 +9,13 @@
 #include "paging/PairingJob.h"
 #include "ui/PagingGridView.h"
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/Theme.h"
 #include "ui/pages/IsbnPage.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,13 +48,11 @@ PagingPage::PagingPage(AppState &state, Interaction &interaction, const WorkingF
                                  "QLineEdit { border: 2px solid #d7e3ea; border-radius: 10px; "
                                  "padding: 2px 8px; background: #f7fbfd; }"));
 
-    m_startEdit = addNumberField(QStringLiteral("PagingStart"), tr("智慧分頁起始號"), 20);
-    m_stk1Edit = addNumberField(QStringLiteral("PagingStk1"), tr("單色貼紙起始號"), 350);
-    m_stk4Edit = addNumberField(QStringLiteral("PagingStk4"), tr("四色貼紙起始號"), 680);
+    m_startEdit = addNumberField(QStringLiteral("PagingStart"), 20);
+    m_stk1Edit = addNumberField(QStringLiteral("PagingStk1"), 350);
+    m_stk4Edit = addNumberField(QStringLiteral("PagingStk4"), 680);
 
     m_model = new QStandardItemModel(0, PagingColumn::Count, this);
-    m_model->setHorizontalHeaderLabels({tr("書名"), tr("智慧分頁"), tr("語音貼紙起始和中止"),
-                                        tr("光碟編號"), tr("Lab 檔位置"), tr("MP3 檔位置")});
     m_gridView = new PagingGridView(m_pagingLayout);
     m_gridView->setModel(m_model);
 
@@ -60,16 +60,15 @@ PagingPage::PagingPage(AppState &state, Interaction &interaction, const WorkingF
     const struct
     {
         const char *name;
-        QString caption;
         const char *icon;
         int x;
     } steps[] = {
-        {"PagingFindBtn", tr("讀取"), ":/art/icon_cd.svg", 696},
-        {"PagingPairBtn", tr("配對"), ":/art/icon_select.svg", 808},
-        {"PagingMakeBtn", tr("製作"), ":/art/icon_go.svg", 912},
+        {"PagingFindBtn", ":/art/icon_cd.svg", 696},
+        {"PagingPairBtn", ":/art/icon_select.svg", 808},
+        {"PagingMakeBtn", ":/art/icon_go.svg", 912},
     };
     for (const auto &step : steps) {
-        m_pagingButtons << addActionButton(QLatin1String(step.name), step.caption,
+        m_pagingButtons << addActionButton(QLatin1String(step.name), {},
                                            QStringLiteral(":/art/pill_paging.svg"),
                                            QLatin1String(step.icon), QRect(step.x, 552, 100, 52));
     }
@@ -90,12 +89,13 @@ PagingPage::PagingPage(AppState &state, Interaction &interaction, const WorkingF
                 [this, sticker] { PagingStkEditTyping(sticker); });
     }
     connect(m_gridView, &QAbstractItemView::clicked, this, &PagingPage::PagingGridCellClick);
+    retranslate();
 }
 
-QLineEdit *PagingPage::addNumberField(const QString &name, const QString &label, int x)
+QLineEdit *PagingPage::addNumberField(const QString &name, int x)
 {
-    QLabel *caption = Theme::MakeLabel(name + QStringLiteral("Label"), label, m_pagingLayout, 18,
-                                       Theme::Ink, true);
+    QLabel *caption =
+        Theme::MakeLabel(name + QStringLiteral("Label"), {}, m_pagingLayout, 18, Theme::Ink, true);
     caption->setGeometry(x, 40, 150, 44);
     auto *edit = new QLineEdit(m_pagingLayout);
     edit->setObjectName(name + QStringLiteral("Edit"));
@@ -282,4 +282,24 @@ void PagingPage::PagingMakeBtnImg2MouseUp()
 void PagingPage::setMakeEnabled(bool enabled)
 {
     m_makeBtn->setEnabled(enabled);
+}
+
+void PagingPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    Page::changeEvent(event);
+}
+
+void PagingPage::retranslate()
+{
+    SetChildText(this, QStringLiteral("PagingStartLabel"), tr("智慧分頁起始號"));
+    SetChildText(this, QStringLiteral("PagingStk1Label"), tr("單色貼紙起始號"));
+    SetChildText(this, QStringLiteral("PagingStk4Label"), tr("四色貼紙起始號"));
+    m_model->setHorizontalHeaderLabels({tr("書名"), tr("智慧分頁"), tr("語音貼紙起始和中止"),
+                                        tr("光碟編號"), tr("Lab 檔位置"), tr("MP3 檔位置")});
+    RetranslateGainControls(m_gain);
+    SetChildText(this, QStringLiteral("PagingFindBtn"), tr("讀取"));
+    SetChildText(this, QStringLiteral("PagingPairBtn"), tr("配對"));
+    SetChildText(this, QStringLiteral("PagingMakeBtn"), tr("製作"));
 }

@@ -52,7 +52,7 @@ private:
     void PagingPairBtnImg2MouseUp();
     void PagingMakeBtnImg2MouseUp();
     void setMakeEnabled(bool enabled);
-    QLineEdit *addNumberField(const QString &name, const QString &label, int x);
+    QLineEdit *addNumberField(const QString &name, int x);
 
     AppState &m_state;
     Interaction &m_interaction;
@@ -68,4 +68,10 @@ private:
     GainControls m_gain;
     PictureButton *m_makeBtn;
     QList<QWidget *> m_pagingButtons;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

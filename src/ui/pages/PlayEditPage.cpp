@@ -7,6 +7,7 @@
 #include "tools/NumberFields.h"
 #include "transfer/PenNaming.h"
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/Theme.h"
 
 #include <QCheckBox>
@@ -17,6 +18,11 @@
 
 using namespace ToolFields;
 
+namespace {
+// The start, end and total-play number rows of each column.
+const QStringList RowRoles{QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Num")};
+} // namespace
+
 PlayEditPage::PlayEditPage(const ToolContext &context, QWidget *parent)
     : Page(QStringLiteral("TabItem12"), parent)
     , m_context(context)
@@ -25,40 +31,29 @@ PlayEditPage::PlayEditPage(const ToolContext &context, QWidget *parent)
     main->setObjectName(QStringLiteral("PlayEditMainLayout"));
     main->setGeometry(0, 0, 1024, 540);
     main->setStyleSheet(Style);
-    const QStringList kinds{tr("單色貼紙"), tr("四色貼紙"), tr("隨身聽")};
     for (int column = 1; column <= 3; ++column) {
         auto *card = new QWidget(main);
         card->setAttribute(Qt::WA_StyledBackground);
         card->setStyleSheet(QStringLiteral(".QWidget { background: white; border-radius: 22px; }"));
         card->setGeometry(40 + (column - 1) * 322, 36, 300, 470);
-        QLabel *kind =
-            Theme::MakeLabel({}, kinds.at(column - 1), card, 24, QColor(0x7a, 0x82, 0xb8), true);
-        kind->setGeometry(0, 18, 300, 44);
         const QString n = QString::number(column);
-        const NumberFields::RangeRule rule = NumberFields::TotalPlayRule(column);
-        const struct
-        {
-            QString role;
-            QString caption;
-            int maxLength;
-            QString error;
-        } rows[] = {
-            {QStringLiteral("Start"), tr("起始號"), 5, rule.rangeText},
-            {QStringLiteral("End"), tr("終止號"), 5, rule.countText},
-            {QStringLiteral("Num"), tr("總播放號碼"), 3, tr("範圍為 1~468 號")},
-        };
+        QLabel *kind = Theme::MakeLabel(QStringLiteral("PlayEdit%1KindLabel").arg(n), {}, card, 24,
+                                        QColor(0x7a, 0x82, 0xb8), true);
+        kind->setGeometry(0, 18, 300, 44);
         QList<QLineEdit *> fields;
         QList<QLabel *> labels;
         int y = 84;
-        for (const auto &row : rows) {
-            FieldCaption(row.caption, card, QRect(30, y, 240, 30));
-            QLineEdit *field = DigitsField(QStringLiteral("PlayEdit%1%2Edit").arg(n, row.role),
-                                           row.maxLength, card, QRect(30, y + 32, 240, 44));
+        for (int row = 0; row < 3; ++row) {
+            const QString &role = RowRoles.at(row);
+            FieldCaption(QStringLiteral("PlayEdit%1%2Caption").arg(n, role), card,
+                         QRect(30, y, 240, 30));
+            QLineEdit *field = DigitsField(QStringLiteral("PlayEdit%1%2Edit").arg(n, role),
+                                           row == 2 ? 3 : 5, card, QRect(30, y + 32, 240, 44));
             field->setProperty("Tag", column);
             fields << field;
-            labels << ErrorLabel(QStringLiteral("PlayEdit%1%2Label").arg(n, row.role), row.error,
-                                 card, QRect(30, y + 78, 240, 24));
-            y += (column == 2 && row.role == QLatin1String("End")) ? 160 : 112;
+            labels << ErrorLabel(QStringLiteral("PlayEdit%1%2Label").arg(n, role), {}, card,
+                                 QRect(30, y + 78, 240, 24));
+            y += (column == 2 && row == 1) ? 160 : 112;
         }
         m_columns[column] = {fields.at(0), fields.at(1), fields.at(2),
                              labels.at(0), labels.at(1), labels.at(2)};
@@ -85,12 +80,13 @@ PlayEditPage::PlayEditPage(const ToolContext &context, QWidget *parent)
             }
         }
     }
-    m_write = addActionButton(QStringLiteral("DoPlayEditBtn"), tr("寫入點讀筆"),
+    m_write = addActionButton(QStringLiteral("DoPlayEditBtn"), {},
                               QStringLiteral(":/art/pill_playedit.svg"),
                               QStringLiteral(":/art/icon_playedit.svg"), QRect(820, 552, 180, 52));
     PictureButton *back = addBackButton(QStringLiteral("ToolBackBtn1"));
     connect(m_write, &PictureButton::clicked, this, &PlayEditPage::DoPlayEditBtnImg2MouseUp);
     connect(back, &PictureButton::clicked, this, &PlayEditPage::backClicked);
+    retranslate();
     reset();
 }
 
@@ -218,4 +214,33 @@ void PlayEditPage::DoPlayEditBtnImg2MouseUp()
     const ListWriteJob::Outcome outcome = job.run(ListWriteJob::TotalPlay(list));
     if (outcome == ListWriteJob::Outcome::Completed || outcome == ListWriteJob::Outcome::Declined)
         Q_EMIT showToolsPage();
+}
+
+void PlayEditPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    Page::changeEvent(event);
+}
+
+void PlayEditPage::retranslate()
+{
+    const QStringList kinds{tr("單色貼紙"), tr("四色貼紙"), tr("隨身聽")};
+    const QStringList captions{tr("起始號"), tr("終止號"), tr("總播放號碼")};
+    for (int column = 1; column <= 3; ++column) {
+        const QString n = QString::number(column);
+        SetChildText(this, QStringLiteral("PlayEdit%1KindLabel").arg(n), kinds.at(column - 1));
+        for (int row = 0; row < 3; ++row) {
+            SetChildText(this, QStringLiteral("PlayEdit%1%2Caption").arg(n, RowRoles.at(row)),
+                         captions.at(row));
+        }
+        // The end field's label also tells other faults; a shown one changes with the next key.
+        const NumberFields::RangeRule rule = NumberFields::TotalPlayRule(column);
+        Column &c = m_columns[column];
+        c.startLabel->setText(rule.rangeText);
+        if (c.endLabel->isHidden())
+            c.endLabel->setText(rule.countText);
+        c.numberLabel->setText(tr("範圍為 1~468 號"));
+    }
+    m_write->setCaption(tr("寫入點讀筆"));
 }

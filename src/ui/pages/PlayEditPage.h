@@ -51,4 +51,10 @@ private:
     std::array<Column, 4> m_columns; // 1 to 3
     QList<QCheckBox *> m_layerBoxes; // A to D
     PictureButton *m_write = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

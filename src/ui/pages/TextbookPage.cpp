@@ -44,7 +44,6 @@ TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
     m_layout->installEventFilter(this);
     m_grid = new QTableWidget(0, 4, m_layout);
     m_grid->setObjectName(QStringLiteral("TextbookGrid"));
-    m_grid->setHorizontalHeaderLabels({tr("口"), tr("#"), tr("標題"), tr("狀態")});
     m_grid->verticalHeader()->hide();
     m_grid->setColumnWidth(CheckColumn, 41);
     m_grid->setColumnWidth(NumColumn, 55);
@@ -59,7 +58,7 @@ TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
         "QHeaderView::section { background: #e6f5f4; color: #3c8f88; border: none; padding: 8px;"
         " font-weight: bold; font-size: 16px; }"));
     m_install = addActionButton(
-        QStringLiteral("DoTextbookBtn"), tr("下載安裝"), QStringLiteral(":/art/pill_textbook.svg"),
+        QStringLiteral("DoTextbookBtn"), {}, QStringLiteral(":/art/pill_textbook.svg"),
         QStringLiteral(":/art/icon_download.svg"), QRect(840, 552, 160, 52));
     PictureButton *back = addBackButton(QStringLiteral("ToolBackBtn3"));
     connect(m_install, &PictureButton::clicked, this, &TextbookPage::DoTextbookBtnImg2MouseUp);
@@ -70,6 +69,7 @@ TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
         if (item->column() == CheckColumn)
             markRow(item->row());
     });
+    retranslate();
 }
 
 bool TextbookPage::eventFilter(QObject *watched, QEvent *event)
@@ -151,4 +151,17 @@ void TextbookPage::DoTextbookBtnImg2MouseUp()
     });
     if (job.run(rows) == TextbookInstall::Outcome::Completed)
         Q_EMIT showToolsPage();
+}
+
+void TextbookPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    Page::changeEvent(event);
+}
+
+void TextbookPage::retranslate()
+{
+    m_grid->setHorizontalHeaderLabels({tr("口"), tr("#"), tr("標題"), tr("狀態")});
+    m_install->setCaption(tr("下載安裝"));
 }

@@ -38,4 +38,10 @@ private:
     QWidget *m_layout;
     QTableWidget *m_grid;
     PictureButton *m_install;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };

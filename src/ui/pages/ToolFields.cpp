@@ -35,9 +35,9 @@ QLabel *ErrorLabel(const QString &name, const QString &text, QWidget *parent, co
     return label;
 }
 
-QLabel *FieldCaption(const QString &text, QWidget *parent, const QRect &where)
+QLabel *FieldCaption(const QString &name, QWidget *parent, const QRect &where)
 {
-    QLabel *label = Theme::MakeLabel({}, text, parent, 17, Theme::Ink, true);
+    QLabel *label = Theme::MakeLabel(name, {}, parent, 17, Theme::Ink, true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(where);
     return label;

@@ -34,7 +34,7 @@ extern const QString Style;
 QLineEdit *DigitsField(const QString &name, int maxLength, QWidget *parent, const QRect &where);
 // A red label under a field, hidden until the field is wrong.
 QLabel *ErrorLabel(const QString &name, const QString &text, QWidget *parent, const QRect &where);
-QLabel *FieldCaption(const QString &text, QWidget *parent, const QRect &where);
+QLabel *FieldCaption(const QString &name, QWidget *parent, const QRect &where);
 // Shows `label` with `text`, or hides it when `text` is empty.
 void ShowError(QLabel *label, const QString &text);
 

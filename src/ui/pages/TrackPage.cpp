@@ -2,6 +2,7 @@
 
 #include "tools/NumberFields.h"
 #include "ui/PictureButton.h"
+#include "ui/Retranslate.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 #include "ui/pages/GainControls.h"
@@ -29,7 +30,7 @@ TrackPage::TrackPage(Source source, QWidget *parent)
     addBackgroundArea(m_gridArea);
 
     if (source == Files) {
-        m_buttons << addActionButton(QStringLiteral("MP3SelBtn"), tr("選擇音檔"), pill,
+        m_buttons << addActionButton(QStringLiteral("MP3SelBtn"), {}, pill,
                                      QStringLiteral(":/art/icon_add.svg"), QRect(24, 16, 170, 52));
         connect(m_buttons.last(), &PictureButton::clicked, this, &TrackPage::chooseFilesClicked);
     }
@@ -37,13 +38,11 @@ TrackPage::TrackPage(Source source, QWidget *parent)
                                   pill, this);
     stk->setIcon(QStringLiteral(":/art/icon_sticker.svg"), QRectF(8, 10, 28, 28));
     stk->setGeometry(stickerX() + 146, 16, 44, 52);
-    stk->setToolTip(tr("選擇貼紙"));
     auto *layer = new PictureButton(prefix + QStringLiteral("LayerBtn"), PictureButton::TwoPictures,
                                     pill, this);
     layer->setIcon(QStringLiteral(":/art/icon_layers.svg"), QRectF(8, 10, 28, 28));
     layer->setGeometry(layerX() + 146, 16, 44, 52);
-    layer->setToolTip(tr("選擇分層"));
-    auto *convert = addActionButton(prefix + QStringLiteral("ConvBtn"), tr("開始轉檔"),
+    auto *convert = addActionButton(prefix + QStringLiteral("ConvBtn"), {},
                                     QStringLiteral(":/art/pill_green.svg"),
                                     QStringLiteral(":/art/icon_go.svg"), QRect(884, 16, 124, 52));
     m_buttons << stk << layer << convert;
@@ -59,7 +58,7 @@ TrackPage::TrackPage(Source source, QWidget *parent)
     auto *total = new SvgPicture(QStringLiteral(":/art/total_play.svg"), this,
                                  prefix + QStringLiteral("TotalImg"));
     total->setGeometry(612, 554, 48, 48);
-    m_memoCheck = new QCheckBox(tr("建立總播放  號碼："), this);
+    m_memoCheck = new QCheckBox(this);
     m_memoCheck->setObjectName(QStringLiteral("CreateMemo%1CheckBox").arg(memo));
     m_memoCheck->setGeometry(680, 560, 184, 36);
     m_memoEdit = new QLineEdit(this);
@@ -69,12 +68,13 @@ TrackPage::TrackPage(Source source, QWidget *parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_memoEdit));
     m_memoEdit->setGeometry(864, 558, 90, 40);
     m_memoEdit->setEnabled(false);
-    m_memoLabel = Theme::MakeLabel(QStringLiteral("CreateMemo%1Label").arg(memo),
-                                   tr("範圍為 1~468 號"), this, 14, Theme::Red);
+    m_memoLabel =
+        Theme::MakeLabel(QStringLiteral("CreateMemo%1Label").arg(memo), {}, this, 14, Theme::Red);
     m_memoLabel->setGeometry(800, 600, 200, 26);
     m_memoLabel->hide();
     connect(m_memoCheck, &QCheckBox::toggled, this, &TrackPage::CreateMemoCheckBoxChange);
     connect(m_memoEdit, &QLineEdit::textChanged, this, &TrackPage::CreateMemoEditChanged);
+    retranslate();
 
     setStyleSheet(QStringLiteral(
         "QCheckBox { color: #333d47; font-weight: bold; }"
@@ -149,4 +149,24 @@ void TrackPage::CreateMemoEditChanged()
     if (verdict.clear)
         m_memoEdit->clear();
     m_memoLabel->setVisible(verdict.error);
+}
+
+void TrackPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    Page::changeEvent(event);
+}
+
+void TrackPage::retranslate()
+{
+    if (m_source == Files)
+        SetChildText(this, QStringLiteral("MP3SelBtn"), tr("選擇音檔"));
+    const QString prefix = m_source == Cd ? QStringLiteral("CD") : QStringLiteral("MP3");
+    SetChildText(this, prefix + QStringLiteral("ConvBtn"), tr("開始轉檔"));
+    findChild<QWidget *>(prefix + QStringLiteral("StkBtn"))->setToolTip(tr("選擇貼紙"));
+    findChild<QWidget *>(prefix + QStringLiteral("LayerBtn"))->setToolTip(tr("選擇分層"));
+    RetranslateGainControls(m_gain);
+    m_memoCheck->setText(tr("建立總播放  號碼："));
+    m_memoLabel->setText(tr("範圍為 1~468 號"));
 }

@@ -63,4 +63,10 @@ private:
     QCheckBox *m_memoCheck;
     QLineEdit *m_memoEdit;
     QLabel *m_memoLabel;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
 };
