@@ -37,10 +37,6 @@ struct AppState
     QStringList TimeList;
     std::array<TLabelRec, LabelRecCapacity> LabelRec{};
     qint32 LabelRecCount = 0;
-    QString HttpStatus;
-    bool HttpAbort = false;
-    qint32 HttpTotalSize = 0;
-    qint32 HttpProgress = 0;
     std::optional<DlgKind> OpenDlgMode;
     Answer OpenDlgResult = Answer::Centre;
     QString ISBN_No;
@@ -51,7 +47,6 @@ struct AppState
     QStringList ISBN_List_CD;
     QStringList ISBN_List_Str;
     QStringList PagesDB;
-    bool HttpDone = false;
     bool UpperwardLock = false;
     bool LowerwardLock = false;
     QStringList BookList;

@@ -8,12 +8,21 @@
 
 #include <functional>
 
-struct AppState;
 class Interaction;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 class QUrl;
+
+// The running or last download, as the spec's download fields name it.
+struct DownloadState
+{
+    QString HttpStatus;
+    bool HttpAbort = false;
+    qint32 HttpTotalSize = 0;
+    qint32 HttpProgress = 0;
+    bool HttpDone = false;
+};
 
 struct DownloadResult
 {
@@ -40,8 +49,7 @@ class HttpClient : public QObject
 public:
     // `downloadFolder` ends in "/". `interaction` shows the dialog's progress bar
     // and delivers cancel presses; it may be null.
-    HttpClient(AppState &state, const QString &downloadFolder, Interaction *interaction,
-               QObject *parent = nullptr);
+    HttpClient(const QString &downloadFolder, Interaction *interaction, QObject *parent = nullptr);
     ~HttpClient() override;
 
     // Fetches a small text. Returns the body whatever the status; the empty text
@@ -52,10 +60,10 @@ public:
     void HttpGetAsync(const QString &address, QObject *context,
                       std::function<void(const QString &body)> done);
 
-    // Fetches a file into the download folder, reporting through the download
-    // fields of the state (HttpStatus, HttpAbort, HttpProgress, HttpDone,
-    // HttpTotalSize). Only one download runs at a time.
+    // Fetches a file into the download folder, keeping download() up to date.
+    // Only one download runs at a time.
     DownloadResult DownloadFile(const QString &address);
+    const DownloadState &download() const { return m_download; }
 
     bool isDownloading() const { return m_downloading; }
 
@@ -68,7 +76,7 @@ private:
     // Waits on a local event loop until `reply` has finished.
     void wait(QNetworkReply *reply);
 
-    AppState &m_state;
+    DownloadState m_download;
     QString m_downloadFolder;
     QPointer<Interaction> m_interaction;
     QNetworkAccessManager *m_manager;

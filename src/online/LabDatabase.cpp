@@ -161,7 +161,7 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
         const DownloadResult download =
             m_http.DownloadFile(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/lab.bin")));
         // Only a complete download replaces the kept archive.
-        if (m_state.HttpDone && m_state.HttpProgress == 100 && installDownload(download.path))
+        if (!download.path.isEmpty() && installDownload(download.path))
             result.downloaded = true;
         else
             WriteDebugLog(QStringLiteral("UpdateDB lab.bin download failed."));

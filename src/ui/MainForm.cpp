@@ -124,7 +124,7 @@ void TMainForm::FormCreate()
             logPath->setText(path);
     });
 
-    m_http = new HttpClient(m_state, m_work.download(), m_interaction, this);
+    m_http = new HttpClient(m_work.download(), m_interaction, this);
 
     m_menuPanel->hide();
     m_dialog->hide();
@@ -229,7 +229,7 @@ void TMainForm::DetectDeviceTimerTimer()
             m_settingsPage->UpgradeFirmwareBtn()->property("Tag").toInt() > 0)
             m_upgradeTimer->start();
         m_mainLayout->show();
-        goToPage(0);
+        goToPage(PageIndex::Home);
         m_splashLayout->hide();
         m_dialog->HideDlg();
         return;
@@ -237,7 +237,7 @@ void TMainForm::DetectDeviceTimerTimer()
     if (m_mainTabControl->currentIndex() == 1 && !m_noDiscNotice->isHidden()) {
         if (DetectCD(m_state) > 0) {
             m_noDiscNotice->hide();
-            goToPage(2);
+            goToPage(PageIndex::CdTracks);
             ListCD();
             return;
         }

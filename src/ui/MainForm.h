@@ -3,6 +3,8 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
 
+#include "ui/PageTable.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -55,7 +57,7 @@ public:
     // Pen discovery with or without the settings-page update; returns the pens found.
     int DetectPen(bool updateDisplay);
     // Shows a page and runs its entry step (also when it is already showing).
-    void goToPage(int index);
+    void goToPage(PageIndex page);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -35,24 +35,6 @@
 
 namespace {
 
-enum PageIndex
-{
-    Home = 0,
-    Source = 1,
-    CdTracks = 2,
-    AudioFiles = 3,
-    Paging = 4,
-    Settings = 5,
-    History = 6,
-    BackupMode = 7,
-    BackupFolders = 8,
-    RestoreFolders = 9,
-    Tools = 10,
-    PlayEdit = 11,
-    Card = 12,
-    Textbook = 13,
-};
-
 QString Art(const char *name)
 {
     return QStringLiteral(":/art/") + QLatin1String(name) + QStringLiteral(".svg");
@@ -134,7 +116,7 @@ void TMainForm::createSharedSelectors()
     m_layerImg = new SvgPicture(Art("selector"), m_cdPage, QStringLiteral("LayerImg"));
     m_layerLabel = Theme::MakeLabel(QStringLiteral("LayerLabel"), tr("選擇分層"), m_cdPage, 18,
                                     Theme::Ink, true);
-    m_layerMenu = new LayerMenuLayout(m_state, m_cdPage);
+    m_layerMenu = new LayerMenuLayout(m_cdPage);
     m_stkImg->setGeometry(0, 16, 140, 52);
     m_stkLabel->setGeometry(0, 16, 124, 48);
     m_stkMenu->move(0, 72);
@@ -188,7 +170,8 @@ void TMainForm::connectNavigation()
 {
     connect(m_mainTabControl, &QStackedWidget::currentChanged, this,
             &TMainForm::MainTabControlChange);
-    connect(m_controlPanel, &ControlPanel::homeClicked, this, [this] { goToPage(Home); });
+    connect(m_controlPanel, &ControlPanel::homeClicked, this,
+            [this] { goToPage(PageIndex::Home); });
     connect(m_controlPanel, &ControlPanel::menuHovered, this,
             [this] { m_menuPanel->openOn(m_mainTabControl->currentWidget()); });
     connect(m_menuPanel, &MainMenuPanel::entryChosen, this, &TMainForm::MainMenu1BtnClick);
@@ -196,16 +179,20 @@ void TMainForm::connectNavigation()
         connect(page, &ModePage::modeChosen, this, &TMainForm::modeChosen);
     connect(m_noDiscNotice, &NoDiscNotice::okClicked, m_detectDeviceTimer, &QTimer::stop);
 
-    connect(m_cdPage, &TrackPage::backClicked, this, [this] { goToPage(Source); });
-    connect(m_mp3Page, &TrackPage::backClicked, this, [this] { goToPage(Source); });
-    connect(m_pagingPage, &PagingPage::backClicked, this, [this] { goToPage(Home); });
+    connect(m_cdPage, &TrackPage::backClicked, this, [this] { goToPage(PageIndex::Source); });
+    connect(m_mp3Page, &TrackPage::backClicked, this, [this] { goToPage(PageIndex::Source); });
+    connect(m_pagingPage, &PagingPage::backClicked, this, [this] { goToPage(PageIndex::Home); });
     connect(m_backupModePage->findChild<PictureButton *>(QStringLiteral("BackResBackBtn")),
-            &PictureButton::clicked, this, [this] { goToPage(Source); });
-    connect(m_backupPage, &FolderBrowserPage::backClicked, this, [this] { goToPage(BackupMode); });
-    connect(m_restorePage, &FolderBrowserPage::backClicked, this, [this] { goToPage(BackupMode); });
-    connect(m_playEditPage, &PlayEditPage::backClicked, this, [this] { goToPage(Tools); });
-    connect(m_cardPage, &CardPage::backClicked, this, [this] { goToPage(Tools); });
-    connect(m_textbookPage, &TextbookPage::backClicked, this, [this] { goToPage(Tools); });
+            &PictureButton::clicked, this, [this] { goToPage(PageIndex::Source); });
+    connect(m_backupPage, &FolderBrowserPage::backClicked, this,
+            [this] { goToPage(PageIndex::BackupMode); });
+    connect(m_restorePage, &FolderBrowserPage::backClicked, this,
+            [this] { goToPage(PageIndex::BackupMode); });
+    connect(m_playEditPage, &PlayEditPage::backClicked, this,
+            [this] { goToPage(PageIndex::Tools); });
+    connect(m_cardPage, &CardPage::backClicked, this, [this] { goToPage(PageIndex::Tools); });
+    connect(m_textbookPage, &TextbookPage::backClicked, this,
+            [this] { goToPage(PageIndex::Tools); });
     connect(m_historyPage, &HistoryPage::transferLogClicked, this, [this] { openHistoryLog(1); });
     connect(m_historyPage, &HistoryPage::pagingLogClicked, this, [this] { openHistoryLog(2); });
 
@@ -224,8 +211,9 @@ void TMainForm::connectNavigation()
     }
 }
 
-void TMainForm::goToPage(int index)
+void TMainForm::goToPage(PageIndex page)
 {
+    const int index = int(page);
     if (m_mainTabControl->currentIndex() == index)
         MainTabControlChange(index);
     else
@@ -236,18 +224,19 @@ void TMainForm::MainTabControlChange(int index)
 {
     m_menuPanel->hide();
     m_controlPanel->showPage(index);
-    switch (index) {
-    case Home:
+    const PageIndex shown = PageIndex(index);
+    switch (shown) {
+    case PageIndex::Home:
         m_homePage->resetButtons();
         break;
-    case Source:
+    case PageIndex::Source:
         m_sourcePage->resetButtons();
         m_noDiscNotice->hide();
         break;
-    case CdTracks:
-    case AudioFiles: {
-        TrackPage *page = index == CdTracks ? m_cdPage : m_mp3Page;
-        TrackGridModel *grid = index == CdTracks ? m_cdGrid : m_mp3Grid;
+    case PageIndex::CdTracks:
+    case PageIndex::AudioFiles: {
+        TrackPage *page = shown == PageIndex::CdTracks ? m_cdPage : m_mp3Page;
+        TrackGridModel *grid = shown == PageIndex::CdTracks ? m_cdGrid : m_mp3Grid;
         grid->enterPage();
         m_stickerChoice->setActiveGrid(grid);
         page->enter();
@@ -256,43 +245,43 @@ void TMainForm::MainTabControlChange(int index)
         moveSelectorsInto(page);
         break;
     }
-    case Paging:
+    case PageIndex::Paging:
         m_pagingPage->enter();
         UpdateDB(false);
         break;
-    case Settings:
+    case PageIndex::Settings:
         m_settingsPage->enter();
         DetectPen(true);
         if (!m_state.LatestAppVer.isEmpty())
             decideAppUpgrade(false);
         break;
-    case History:
+    case PageIndex::History:
         m_historyPage->enter();
         break;
-    case BackupMode:
+    case PageIndex::BackupMode:
         m_backupModePage->resetButtons();
         break;
-    case BackupFolders:
-    case RestoreFolders:
+    case PageIndex::BackupFolders:
+    case PageIndex::RestoreFolders:
         m_state.UpperwardLock = false;
         m_state.LowerwardLock = false;
         break;
-    case Tools:
+    case PageIndex::Tools:
         m_toolsPage->resetButtons();
         break;
-    case PlayEdit:
+    case PageIndex::PlayEdit:
         m_playEditPage->reset();
         break;
-    case Card:
+    case PageIndex::Card:
         m_cardPage->reset();
         break;
-    case Textbook:
+    case PageIndex::Textbook:
         loadTextbookList();
         break;
     default:
         break;
     }
-    if (index != CdTracks && index != AudioFiles)
+    if (shown != PageIndex::CdTracks && shown != PageIndex::AudioFiles)
         m_stickerChoice->setActiveGrid(nullptr);
     m_menuPanel->setParent(m_mainTabControl->widget(index));
 }
@@ -324,10 +313,10 @@ void TMainForm::MainMenu1BtnClick(int tag)
 {
     switch (tag) {
     case 1:
-        goToPage(Settings);
+        goToPage(PageIndex::Settings);
         break;
     case 2:
-        goToPage(History);
+        goToPage(PageIndex::History);
         break;
     case 3:
         UpdateDB(true);
@@ -358,11 +347,14 @@ void TMainForm::Rectangle7MouseEnter()
 
 void TMainForm::modeChosen(const QString &button)
 {
-    static const QHash<QString, int> targets{
-        {QStringLiteral("SmartTransferBtn"), Source}, {QStringLiteral("SmartPagingBtn"), Paging},
-        {QStringLiteral("SmartToolBtn"), Tools},      {QStringLiteral("BackupBtn"), BackupMode},
-        {QStringLiteral("PlayEditBtn"), PlayEdit},    {QStringLiteral("CardBtn"), Card},
-        {QStringLiteral("TextbookBtn"), Textbook},
+    static const QHash<QString, PageIndex> targets{
+        {QStringLiteral("SmartTransferBtn"), PageIndex::Source},
+        {QStringLiteral("SmartPagingBtn"), PageIndex::Paging},
+        {QStringLiteral("SmartToolBtn"), PageIndex::Tools},
+        {QStringLiteral("BackupBtn"), PageIndex::BackupMode},
+        {QStringLiteral("PlayEditBtn"), PageIndex::PlayEdit},
+        {QStringLiteral("CardBtn"), PageIndex::Card},
+        {QStringLiteral("TextbookBtn"), PageIndex::Textbook},
     };
     if (button == QLatin1String("CDBtn"))
         CDBtnImg3MouseUp();
@@ -378,7 +370,7 @@ void TMainForm::CDBtnImg3MouseUp()
 {
     m_state.LabelRecCount = 0;
     if (DetectCD(m_state) == 1) {
-        goToPage(CdTracks);
+        goToPage(PageIndex::CdTracks);
         ListCD();
         return;
     }
@@ -390,7 +382,7 @@ void TMainForm::MP3BtnImg3MouseUp()
 {
     m_state.MP3List.clear();
     m_state.LabelRecCount = 0;
-    goToPage(AudioFiles);
+    goToPage(PageIndex::AudioFiles);
 }
 
 void TMainForm::backupModeChosen(bool restore)
@@ -401,7 +393,7 @@ void TMainForm::backupModeChosen(bool restore)
                                                          : tr("未偵測到多功能點讀筆無法進行備份"));
         return;
     }
-    goToPage(restore ? RestoreFolders : BackupFolders);
+    goToPage(restore ? PageIndex::RestoreFolders : PageIndex::BackupFolders);
 }
 
 void TMainForm::MP3GainCheckBoxChange(QCheckBox *changed)
@@ -446,7 +438,7 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
     };
     job.existingFiles = [grid] { return grid->RenumberGrid(true); };
     connect(&job, &TransferJob::pageAreaEnabledChanged, m_mainTabControl, &QWidget::setEnabled);
-    connect(&job, &TransferJob::showSubFunctionPage, this, [this] { goToPage(Source); });
+    connect(&job, &TransferJob::showSubFunctionPage, this, [this] { goToPage(PageIndex::Source); });
 
     TransferJob::Request request;
     request.rows = grid->rows();

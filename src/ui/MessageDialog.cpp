@@ -222,7 +222,6 @@ void MessageDialog::DlgCenterBtnClick()
         m_state.OpenDlgResult = Answer::Right;
         m_centerBtn->setText(tr("取消中..."));
         m_centerBtn->setEnabled(false);
-        m_state.HttpAbort = true;
         Q_EMIT downloadCancelRequested();
         return;
     }

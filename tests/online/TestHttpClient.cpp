@@ -1,5 +1,4 @@
 #include "app/AppFolders.h"
-#include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "online/HttpClient.h"
@@ -118,9 +117,8 @@ void TestHttpClient::downloadPercent()
 
 void TestHttpClient::downloadLandsUnderLastSegmentWithFreshId()
 {
-    AppState state;
     ScriptedInteraction ui;
-    HttpClient http(state, m_working.download(), &ui);
+    HttpClient http(m_working.download(), &ui);
     const QString address = m_server.url() + QStringLiteral("/QUPO/lab.bin");
     const QRegularExpression getLine(QStringLiteral("^GET /QUPO/lab\\.bin\\?id=(1\\d{7})$"));
 
@@ -130,10 +128,10 @@ void TestHttpClient::downloadLandsUnderLastSegmentWithFreshId()
         const DownloadResult result = http.DownloadFile(address);
         QCOMPARE(result.path, m_working.download() + QStringLiteral("lab.bin"));
         QVERIFY(result.error.isEmpty());
-        QVERIFY(state.HttpDone);
-        QCOMPARE(state.HttpProgress, 100);
-        QCOMPARE(state.HttpStatus, QStringLiteral("OK"));
-        QCOMPARE(state.HttpTotalSize, m_payload.size());
+        QVERIFY(http.download().HttpDone);
+        QCOMPARE(http.download().HttpProgress, 100);
+        QCOMPARE(http.download().HttpStatus, QStringLiteral("OK"));
+        QCOMPARE(http.download().HttpTotalSize, m_payload.size());
         QFile file(result.path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), m_payload);
@@ -161,10 +159,12 @@ void TestHttpClient::probeFailureSendsNoGet_data()
 void TestHttpClient::probeFailureSendsNoGet()
 {
     QFETCH(bool, serverHangsUp);
-    AppState state;
-    state.HttpProgress = 55;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     QString base = m_server.url();
+    // A finished download first, so that the failing one must reset its progress.
+    QVERIFY(!http.DownloadFile(base + QStringLiteral("/QUPO/lab.bin")).path.isEmpty());
+    QCOMPARE(http.download().HttpProgress, 100);
+    m_server.clearRequests();
     if (serverHangsUp)
         m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "headdrop"}});
     else
@@ -174,7 +174,7 @@ void TestHttpClient::probeFailureSendsNoGet()
     QVERIFY(result.path.isEmpty());
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(result.error, result.error.toLower());
-    QCOMPARE(state.HttpProgress, 0);
+    QCOMPARE(http.download().HttpProgress, 0);
     // Qt may repeat a HEAD the server hung up on; a GET never follows.
     const QStringList requests = m_server.requests();
     QCOMPARE(requests.isEmpty(), !serverHangsUp);
@@ -204,17 +204,16 @@ void TestHttpClient::failedTransfers()
 {
     QFETCH(QJsonObject, mode);
     QFETCH(QString, error);
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     m_server.setMode(QStringLiteral("/QUPO/lab.bin"), mode);
 
     const DownloadResult result =
         http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
     QVERIFY(result.path.isEmpty());
-    QVERIFY(state.HttpDone);
-    QCOMPARE(state.HttpProgress, 0);
-    QVERIFY(!state.HttpAbort);
-    QCOMPARE(result.error, state.HttpStatus);
+    QVERIFY(http.download().HttpDone);
+    QCOMPARE(http.download().HttpProgress, 0);
+    QVERIFY(!http.download().HttpAbort);
+    QCOMPARE(result.error, http.download().HttpStatus);
     if (!error.isEmpty())
         QCOMPARE(result.error, error);
     else
@@ -224,13 +223,12 @@ void TestHttpClient::failedTransfers()
 
 void TestHttpClient::bodyWithoutLengthArrives()
 {
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "nolength"}});
     const DownloadResult result =
         http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
     QVERIFY2(!result.path.isEmpty(), qPrintable(result.error));
-    QCOMPARE(state.HttpProgress, 100);
+    QCOMPARE(http.download().HttpProgress, 100);
     QFile file(result.path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), m_payload);
@@ -238,9 +236,8 @@ void TestHttpClient::bodyWithoutLengthArrives()
 
 void TestHttpClient::cancelGivesAbortAfterStatus200()
 {
-    AppState state;
     ScriptedInteraction ui;
-    HttpClient http(state, m_working.download(), &ui);
+    HttpClient http(m_working.download(), &ui);
     m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "slow"}, {"delay", 0.05}});
     // Cancel as soon as the first block of the 200 answer has arrived.
     QTimer poll;
@@ -257,10 +254,10 @@ void TestHttpClient::cancelGivesAbortAfterStatus200()
         http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
     QCOMPARE(result.error, QStringLiteral("ABORT"));
     QVERIFY(result.path.isEmpty());
-    QVERIFY(state.HttpAbort);
-    QVERIFY(state.HttpDone);
-    QCOMPARE(state.HttpProgress, 0);
-    QCOMPARE(state.HttpTotalSize, m_payload.size());
+    QVERIFY(http.download().HttpAbort);
+    QVERIFY(http.download().HttpDone);
+    QCOMPARE(http.download().HttpProgress, 0);
+    QCOMPARE(http.download().HttpTotalSize, m_payload.size());
     QVERIFY(ui.dialogProgress.constLast() < 100);
 }
 
@@ -278,12 +275,11 @@ void TestHttpClient::unusableLocalNameIsRefused_data()
 void TestHttpClient::unusableLocalNameIsRefused()
 {
     QFETCH(QString, path);
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     const DownloadResult result = http.DownloadFile(m_server.url() + path);
     QVERIFY(result.path.isEmpty());
     QVERIFY(result.error.contains(QStringLiteral("refused")));
-    QCOMPARE(state.HttpProgress, 0);
+    QCOMPARE(http.download().HttpProgress, 0);
     QVERIFY(m_server.requests().isEmpty());
     QCOMPARE(QDir(m_working.download()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{});
@@ -292,8 +288,7 @@ void TestHttpClient::unusableLocalNameIsRefused()
 
 void TestHttpClient::plainHttpIsRefused()
 {
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     const QString address =
         QString(m_server.url()).replace(QLatin1String("https:"), QLatin1String("http:")) +
         QStringLiteral("/QUPO/lab.bin");
@@ -308,8 +303,7 @@ void TestHttpClient::plainHttpIsRefused()
 
 void TestHttpClient::httpGetReturnsBodyOfAnyAnswer()
 {
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"),
                      {{"mode", "status"}, {"status", 500}, {"body", "db=7\n版本"}});
     QCOMPARE(http.HttpGet(m_server.url() + QStringLiteral("/QUPO/vers.txt")),
@@ -321,8 +315,7 @@ void TestHttpClient::httpGetReturnsBodyOfAnyAnswer()
 
 void TestHttpClient::httpGetUnreachableLogsOneLine()
 {
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     QCOMPARE(http.HttpGet(ClosedPortUrl() + QStringLiteral("/QUPO/vers.txt")), QString());
     const QStringList lines = logLines();
     QCOMPARE(lines.size(), 1);
@@ -335,8 +328,7 @@ void TestHttpClient::silentServerIsGivenUp()
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
     const QString base = QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort());
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     QCOMPARE(http.HttpGet(base + QStringLiteral("/QUPO/vers.txt")), QString());
     QCOMPARE(logLines().size(), 1);
     const DownloadResult result = http.DownloadFile(base + QStringLiteral("/QUPO/lab.bin"));
@@ -355,8 +347,7 @@ void TestHttpClient::untrustedCertificateIsRefused()
     QFETCH(bool, otherAuthority);
     qputenv("QUPO_CA_FILE", otherAuthority ? m_server.otherCaFile().toUtf8() : QByteArray());
     const auto restore = qScopeGuard([this] { m_server.configureClient(); });
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
 
     QCOMPARE(http.HttpGet(m_server.url() + QStringLiteral("/QUPO/lab.bin")), QString());
     QCOMPARE(logLines().size(), 1);
@@ -366,7 +357,7 @@ void TestHttpClient::untrustedCertificateIsRefused()
     QVERIFY2(result.error.contains(QStringLiteral("ssl")) ||
                  result.error.contains(QStringLiteral("certificate")),
              qPrintable(result.error));
-    QCOMPARE(state.HttpProgress, 0);
+    QCOMPARE(http.download().HttpProgress, 0);
     // Nothing got past the handshake.
     QVERIFY(m_server.requests().isEmpty());
 }

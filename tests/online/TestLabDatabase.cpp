@@ -143,7 +143,7 @@ void TestLabDatabase::init()
     SetDebugLogPath(m_working.debugLog());
     m_state = AppState{};
     m_ui = std::make_unique<ScriptedInteraction>();
-    m_http = std::make_unique<HttpClient>(m_state, m_working.download(), m_ui.get());
+    m_http = std::make_unique<HttpClient>(m_working.download(), m_ui.get());
     m_db = std::make_unique<LabDatabase>(m_state, *m_http, *m_ui, m_working, m_settings);
 }
 

@@ -141,7 +141,7 @@ void TestVersionManifest::checkFromServer()
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"), mode);
     AppState state;
     SetLatestVersions(state, Before);
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     QCOMPARE(CheckLatestVersions(state, http), read);
     QCOMPARE(state.LatestDBVer, dbVer);
     if (mode.isEmpty()) {
@@ -161,7 +161,7 @@ void TestVersionManifest::checkUnreachableChangesNothing()
     qputenv("QUPO_SERVER", QStringLiteral("https://127.0.0.1:%1").arg(port).toUtf8());
     const auto restore = qScopeGuard([this] { m_server.configureClient(); });
     AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     QVERIFY(!CheckLatestVersions(state, http));
     QCOMPARE(LatestVersionsOf(state), LatestVersions{});
 }
@@ -171,7 +171,7 @@ void TestVersionManifest::startupCheckDoesNotWait()
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=130\napp=9.9:https://h/n.pkg\n"));
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"), {{"mode", "late"}, {"delay", 1}});
     AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     VersionCheck check(state, http);
     QSignalSpy checked(&check, &VersionCheck::checked);
     check.start();

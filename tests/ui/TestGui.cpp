@@ -111,10 +111,10 @@ void TestGui::topBarFollowsEveryPage()
     QFETCH(int, menu);
     QFETCH(int, home);
     QFETCH(QString, icon);
-    m_form->goToPage(1); // a coloured page first, so "unchanged" is visible
+    m_form->goToPage(PageIndex::Source); // a coloured page first, so "unchanged" is visible
     if (index == 4)
         MessageDialog::setNextAnswer(Answer::Centre); // the label database cannot be fetched here
-    m_form->goToPage(index);
+    m_form->goToPage(PageIndex(index));
     QCOMPARE(currentPage(), page);
     QCOMPARE(m_bar->title(), title);
     QCOMPARE(m_bar->barColour().rgba(), colour ? colour : 0xFF00B0E5u);
@@ -129,12 +129,12 @@ void TestGui::topBarFollowsEveryPage()
 
 void TestGui::unchangedColourKeepsPreviousPage()
 {
-    m_form->goToPage(2);
-    m_form->goToPage(5);
+    m_form->goToPage(PageIndex::CdTracks);
+    m_form->goToPage(PageIndex::Settings);
     QCOMPARE(m_bar->barColour().rgba(), 0xFFD97BA5u);
     QCOMPARE(m_bar->menuLook(), 0);
     QVERIFY(m_bar->title().isEmpty());
-    m_form->goToPage(6);
+    m_form->goToPage(PageIndex::History);
     QCOMPARE(m_bar->barColour().rgba(), 0xFFD97BA5u);
 }
 
@@ -186,7 +186,7 @@ void TestGui::navigationButtons()
     QFETCH(QString, to);
     if (from == 4 || to == QLatin1String("TabItem5"))
         MessageDialog::setNextAnswer(Answer::Centre); // the label database cannot be fetched here
-    m_form->goToPage(from);
+    m_form->goToPage(PageIndex(from));
     // A three-picture button acts on release over its pressed look.
     click(button);
     QCOMPARE(currentPage(), to);
@@ -194,7 +194,7 @@ void TestGui::navigationButtons()
 
 void TestGui::homeButtonAndMenuEntries()
 {
-    m_form->goToPage(3);
+    m_form->goToPage(PageIndex::AudioFiles);
     auto *home = find(QStringLiteral("HomeBtn"));
     QVERIFY(!home->isHidden());
     click(QStringLiteral("HomeBtn"));
@@ -222,7 +222,7 @@ void TestGui::homeButtonAndMenuEntries()
     QCOMPARE(find<QLabel>(QStringLiteral("FirmwareLabel"))->text(),
              QStringLiteral("QUPO未接上。請接上後重新檢查"));
     QVERIFY(find(QStringLiteral("UpgradeAppBtn"))->isHidden());
-    m_form->goToPage(0);
+    m_form->goToPage(PageIndex::Home);
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu2Btn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem7"));
@@ -230,7 +230,7 @@ void TestGui::homeButtonAndMenuEntries()
 
 void TestGui::trackPagesResetOnEntry()
 {
-    m_form->goToPage(2);
+    m_form->goToPage(PageIndex::CdTracks);
     auto *memoCheck = find<QCheckBox>(QStringLiteral("CreateMemo1CheckBox"));
     auto *memoEdit = find<QLineEdit>(QStringLiteral("CreateMemo1Edit"));
     memoCheck->setChecked(true);
@@ -246,7 +246,7 @@ void TestGui::trackPagesResetOnEntry()
     }
 
     click(QStringLiteral("CDBackBtn"));
-    m_form->goToPage(2);
+    m_form->goToPage(PageIndex::CdTracks);
     QVERIFY(!memoCheck->isChecked());
     QVERIFY(memoEdit->text().isEmpty());
     QVERIFY(!memoEdit->isEnabled());
@@ -269,7 +269,7 @@ void TestGui::sharedSelectorsMoveIntoTrackPages()
         int layer;
     } cases[] = {{2, 190, 566}, {3, 440, 690}};
     for (const auto &c : cases) {
-        m_form->goToPage(c.page);
+        m_form->goToPage(PageIndex(c.page));
         for (const char *name :
              {"StkImg", "StkLabel", "LayerImg", "LayerLabel", "StkMenuLayout", "LayerMenuLayout"})
             QCOMPARE(find(QLatin1String(name))->parentWidget(), m_tabs->currentWidget());
@@ -290,7 +290,7 @@ void TestGui::sharedSelectorsMoveIntoTrackPages()
 
 void TestGui::backupModeNeedsAPen()
 {
-    m_form->goToPage(7);
+    m_form->goToPage(PageIndex::BackupMode);
     MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("BackupModeBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
@@ -306,7 +306,7 @@ void TestGui::cdButtonWaitsForADisc()
 {
     auto *timer = m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"));
     auto *notice = find(QStringLiteral("NoCDDlgLayout"));
-    m_form->goToPage(1);
+    m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("CDBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem2"));
     QVERIFY(!notice->isHidden());
@@ -331,7 +331,7 @@ void TestGui::cdButtonWaitsForADisc()
     QCOMPARE(tracks->index(1, 4).data().toString(), QStringLiteral("00:03"));
 
     // With the disc in, the CD button goes straight to the CD page.
-    m_form->goToPage(1);
+    m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("CDBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem3"));
     QCOMPARE(tracks->rowCount(), 2);
@@ -339,7 +339,7 @@ void TestGui::cdButtonWaitsForADisc()
 
 void TestGui::menuExitClosesWindow()
 {
-    m_form->goToPage(0);
+    m_form->goToPage(PageIndex::Home);
     click(QStringLiteral("MainMenuBtn"));
     QVERIFY(!find(QStringLiteral("MainMenuPanel"))->isHidden());
     click(QStringLiteral("MainMenu5Btn"));

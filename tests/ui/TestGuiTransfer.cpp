@@ -74,7 +74,7 @@ void TestGuiTransfer::audioFilesReachThePen()
     const QStringList files{makeWav(QStringLiteral("第一首.wav")),
                             makeWav(QStringLiteral("second.wav"))};
     auto *tabs = find<QStackedWidget>(QStringLiteral("MainTabControl"));
-    m_form->goToPage(1);
+    m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("MP3Btn"));
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabItem4"));
 

@@ -245,7 +245,6 @@ void TestMessagePanels::downloadCancelKeepsDialogOpen()
     QCOMPARE(m_state.OpenDlgResult, Answer::Right);
     QCOMPARE(centre->text(), QStringLiteral("取消中..."));
     QVERIFY(!centre->isEnabled());
-    QVERIFY(m_state.HttpAbort);
     QCOMPARE(cancels, 1);
     QVERIFY(!m_dialog->isHidden());
     m_interaction->hideDialog();

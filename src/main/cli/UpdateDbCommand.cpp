@@ -22,7 +22,7 @@ int RunUpdateDb(const QStringList &args, QTextStream &out, QTextStream &err)
     QDir().mkpath(settings);
     AppState state;
     ConsoleInteraction console(out, err);
-    HttpClient http(state, workspace.folder().download(), &console);
+    HttpClient http(workspace.folder().download(), &console);
     LabDatabase database(state, http, console, workspace.folder(), settings);
     const LabDatabase::UpdateResult result = database.UpdateDB(force);
     out << state.PagesDB.size() << '\n';

@@ -14,7 +14,7 @@ int RunVersions(const QStringList &args, QTextStream &out, QTextStream &err)
     {
         CliWorkspace workspace(err);
         AppState state;
-        HttpClient http(state, workspace.folder().download(), nullptr);
+        HttpClient http(workspace.folder().download(), nullptr);
         if (!CheckLatestVersions(state, http)) {
             err << "qupo-cli: no version manifest from " << OnlineSettings::ServerBase() << '\n';
             status = 1;
