@@ -28,9 +28,14 @@ QString ExecutableFolder();
 class WorkingFolder
 {
 public:
-    // Creates the folder and its sub-folders "tracks", "download" and "db".
-    // Returns false with a message when something could not be created.
+    // Creates the folder and its sub-folders "tracks", "download" and "db", and
+    // records the owner's process id in it. Folders of earlier runs in `parent`
+    // whose owner is gone (a process killed outright) are removed first.
+    // Returns false with a message naming the folder when something could not be
+    // created; the folder is then not valid and no path of it may be used.
     bool create(const QString &parent, QString *error);
+    // The file inside a working folder that names its owner process.
+    static QString OwnerFileName() { return QStringLiteral("owner.pid"); }
     // Deletes the folder with everything in it.
     void remove();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CatalogueSelection.h"
 #include "app/DialogKind.h"
 
 #include <QString>
@@ -31,6 +32,9 @@ struct AppState
     QString BackupDir;
     // Mirrors AutoBackupCheckBox so that jobs without the window can read it.
     bool AutoBackup = true;
+    // Mirrors SelDirEdit, the source folder of file-list books, kept for the whole run
+    // of the application.
+    QString SelDirFolder;
     QString CDDir;
     QStringList TrackList;
     QStringList MP3List;
@@ -39,13 +43,7 @@ struct AppState
     qint32 LabelRecCount = 0;
     std::optional<DlgKind> OpenDlgMode;
     Answer OpenDlgResult = Answer::Centre;
-    QString ISBN_No;
-    QString ISBN_Type;
-    bool ISBN_Y = false;
-    QStringList ISBN_List_No;
-    QStringList ISBN_List_Title;
-    QStringList ISBN_List_CD;
-    QStringList ISBN_List_Str;
+    CatalogueSelection Catalogue;
     QStringList PagesDB;
     bool UpperwardLock = false;
     bool LowerwardLock = false;

@@ -17,6 +17,17 @@ QString Normalise(const QString &path)
     return dir;
 }
 
+std::optional<QString> AbsoluteFolder(const QString &path, const QString &home)
+{
+    if (path == QLatin1String("~"))
+        return home;
+    if (path.startsWith(QLatin1String("~/")))
+        return home + path.mid(1);
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    return std::nullopt;
+}
+
 QString NormaliseAndCreate(const QString &path)
 {
     const QString dir = Normalise(path);
@@ -55,13 +66,25 @@ QString ReadDirIniLine(const QString &path, bool *exists)
     return QString::fromUtf8(line);
 }
 
+Choice ReadSaved(const QString &dirIniPath, const QString &defaultDir)
+{
+    bool exists = false;
+    const QString line = ReadDirIniLine(dirIniPath, &exists);
+    Choice choice;
+    if (exists)
+        choice = ParseDirIniLine(line);
+    if (choice.dir.isEmpty())
+        choice.dir = defaultDir;
+    return choice;
+}
+
 Choice LoadAtStart(const QString &dirIniPath, const QString &defaultDir)
 {
     bool exists = false;
     const QString line = ReadDirIniLine(dirIniPath, &exists);
     if (exists) {
         Choice choice = ParseDirIniLine(line);
-        if (choice.dir.isEmpty())
+        if (!choice.dir.startsWith(QLatin1Char('/')))
             choice.dir = defaultDir;
         QDir().mkpath(choice.dir);
         return choice;

@@ -2,12 +2,19 @@
 
 #include <QString>
 
+#include <optional>
+
 // The backup folder and its saved form, the one line of dir.ini.
 namespace BackupFolder {
 
 // Removes one trailing "/" and appends "/QUPOBackup" when the last component,
 // lower-cased, lacks "qupobackup". Pure: creates nothing.
 QString Normalise(const QString &path);
+
+// The folder a typed path names: itself when absolute, "~" or a leading "~/"
+// expanded to `home`; nothing for any other path, which would depend on the
+// folder the program was started in.
+std::optional<QString> AbsoluteFolder(const QString &path, const QString &home);
 
 // Normalise, then create the folder with its missing parents.
 QString NormaliseAndCreate(const QString &path);
@@ -29,8 +36,12 @@ QString DirIniLine(const QString &dir, bool autoBackup);
 // Reading errors are ignored: whatever was read is returned.
 QString ReadDirIniLine(const QString &path, bool *exists);
 
-// Start-up: reads dir.ini when it exists (an empty folder there falls back to
-// the default) and creates the folder; otherwise takes the default folder with
+// The saved choice without touching anything: what dir.ini says, with
+// `defaultDir` when the file is missing or names no folder.
+Choice ReadSaved(const QString &dirIniPath, const QString &defaultDir);
+
+// Start-up: reads dir.ini when it exists (an empty or relative folder there
+// falls back to the default) and creates the folder; otherwise takes the default folder with
 // auto backup on, writes dir.ini from it and creates the folder.
 Choice LoadAtStart(const QString &dirIniPath, const QString &defaultDir);
 

@@ -24,7 +24,8 @@ public:
     // hideDialog).
     virtual void showDialog(DlgKind kind, const QString &message) = 0;
     // Shows a dialog kind and waits, without freezing the window, until a button
-    // closes it; Centre also when the application quits meanwhile.
+    // closes it; Right (no answer, least of all a yes) when the application quits
+    // meanwhile.
     virtual Answer ask(DlgKind kind, const QString &message) = 0;
     virtual void hideDialog() = 0;
     // The download bar of ProgressMessage and CancellableDownload.
@@ -44,6 +45,12 @@ public:
     // File and folder choosers; empty when the user cancels.
     virtual QStringList chooseFiles(const QString &caption, const QString &filter) = 0;
     virtual QString chooseFolder(const QString &caption, const QString &start) = 0;
+
+    // The platform's plain message box; waits until it is closed.
+    virtual void messageBox(const QString &message) = 0;
+    // The source-folder dialog (SelDirLayout) with `folder` in its folder field;
+    // waits until it is closed. True for OK, with the field's text in `folder`.
+    virtual bool askSourceFolder(QString *folder) = 0;
 
     // Lets pending window events run between the steps of a job.
     virtual void keepAlive() = 0;

@@ -13,17 +13,21 @@ struct SettingKey
 
 // Every setting the application reads. README.md lists the same table.
 namespace Setting {
-inline constexpr SettingKey ServerUrl{"server/url", "QUPO_SERVER", "https://update.qupo.com.tw"};
-inline constexpr SettingKey DownloadPage{"server/downloadPage", "QUPO_DOWNLOAD_PAGE",
-                                         "https://www.qupo.com.tw/download/linux"};
+// No built-in update server or download page: without them the application stays offline.
+inline constexpr SettingKey ServerUrl{"server/url", "QUPO_SERVER", ""};
+inline constexpr SettingKey DownloadPage{"server/downloadPage", "QUPO_DOWNLOAD_PAGE", ""};
 // Empty: the server's /QUPO/gmp.list.
 inline constexpr SettingKey BookList{"server/bookList", "QUPO_BOOK_LIST", ""};
+// The online book list that the ISBN page's browse button opens; none is built in.
+inline constexpr SettingKey BookCatalogue{"server/bookCatalogue", "QUPO_BOOK_CATALOGUE", ""};
 // The real value is supplied with the build's qupo.ini; the placeholder only keeps
 // the shape (32 letters and digits). Never log or show it.
 inline constexpr SettingKey LabPassword{"server/labPassword", "QUPO_LAB_PASSWORD",
                                         "QupoLabArchivePlaceholder0000000"};
 inline constexpr SettingKey CaFile{"server/caFile", "QUPO_CA_FILE", ""};
 inline constexpr SettingKey StallSeconds{"network/stallSeconds", "QUPO_STALL_SECONDS", "60"};
+// A small text fetch (manifest, lists) is given up after this, however it trickles in.
+inline constexpr SettingKey FetchSeconds{"network/fetchSeconds", "QUPO_FETCH_SECONDS", "60"};
 inline constexpr SettingKey CdDrive{"cd/drive", "QUPO_CD_DRIVE", "/dev/sr0"};
 // Empty off Linux: the `mount` listing.
 inline constexpr SettingKey MountTable{"device/mounttable", "QUPO_MOUNT_TABLE",

@@ -69,7 +69,37 @@ QByteArray WavHeader(quint32 dataBytes)
     return header;
 }
 
+// The last sector of audio track `track` as the drive reports it, without the
+// gap before a following data track of an enhanced CD.
+lsn_t LastAudioSector(CdIo_t *cdio, track_t track)
+{
+    const lsn_t start = cdio_get_track_lsn(cdio, track);
+    const lsn_t tableLast = cdio_get_track_last_lsn(cdio, track);
+    if (start == CDIO_INVALID_LSN || tableLast == CDIO_INVALID_LSN)
+        return CDIO_INVALID_LSN;
+    const track_t next = track_t(track + 1);
+    const track_t last = cdio_get_last_track_num(cdio);
+    if (last == CDIO_INVALID_TRACK || next > last)
+        return tableLast;
+    lsn_t lastSession = CDIO_INVALID_LSN;
+    const bool nextOpensSession = cdio_get_track_format(cdio, next) != TRACK_FORMAT_AUDIO &&
+                                  cdio_get_last_session(cdio, &lastSession) == DRIVER_OP_SUCCESS &&
+                                  lastSession > 0 && lastSession == cdio_get_track_lsn(cdio, next);
+    const lsn_t pregap = cdio_get_track_pregap_lsn(cdio, next);
+    return AudioTrackLastSector(start, tableLast, pregap == CDIO_INVALID_LSN ? -1 : pregap,
+                                nextOpensSession);
+}
+
 } // namespace
+
+int AudioTrackLastSector(int start, int tableLast, int nextPregap, bool nextOpensSession)
+{
+    if (nextPregap > start && nextPregap <= tableLast + 1)
+        return nextPregap - 1;
+    if (nextOpensSession && tableLast - SessionGapSectors >= start)
+        return tableLast - SessionGapSectors;
+    return tableLast;
+}
 
 QString CdDrivePath()
 {
@@ -138,10 +168,10 @@ bool ReadCdToc(const QString &drive, QList<CdTrack> *tracks)
         CdTrack track;
         track.number = t;
         const lsn_t start = cdio_get_track_lsn(cdio.get(), t);
-        const lsn_t end = cdio_get_track_lsn(cdio.get(), track_t(t + 1));
-        if (start != CDIO_INVALID_LSN && end != CDIO_INVALID_LSN && end > start)
+        const lsn_t last = LastAudioSector(cdio.get(), t);
+        if (start != CDIO_INVALID_LSN && last != CDIO_INVALID_LSN && last >= start)
             track.seconds =
-                int((end - start + CDIO_CD_FRAMES_PER_SEC / 2) / CDIO_CD_FRAMES_PER_SEC);
+                int((last + 1 - start + CDIO_CD_FRAMES_PER_SEC / 2) / CDIO_CD_FRAMES_PER_SEC);
         if (text) {
             if (const char *title = cdtext_get_const(text, CDTEXT_FIELD_TITLE, t))
                 track.title = QString::fromUtf8(title).trimmed();
@@ -171,7 +201,10 @@ bool RipTrackToWav(const QString &drive, int track, const QString &wavPath,
     if (cdio_cddap_open(cd) != 0)
         return fail(unreadable);
     const lsn_t firstSector = cdio_cddap_track_firstsector(cd, track_t(track));
-    const lsn_t lastSector = cdio_cddap_track_lastsector(cd, track_t(track));
+    lsn_t lastSector = cdio_cddap_track_lastsector(cd, track_t(track));
+    if (const lsn_t audioLast = LastAudioSector(cdio.get(), track_t(track));
+        audioLast != CDIO_INVALID_LSN)
+        lastSector = qMin(lastSector, audioLast);
     if (firstSector < 0 || lastSector < firstSector)
         return fail(unreadable);
 

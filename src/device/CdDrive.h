@@ -37,6 +37,17 @@ struct CdTrack
     int seconds = 0;
 };
 
+// Sectors between the audio session and the data session of an enhanced CD
+// (lead-out 6750, lead-in 4500, pregap 150).
+inline constexpr int SessionGapSectors = 11400;
+
+// The last sector of an audio track. `tableLast` is the table of contents' answer
+// (the sector before the next track); `nextPregap` is where the next track's
+// pregap (index 0) begins, or a negative number when unknown; a next track that
+// opens a later session (`nextOpensSession`) lies a session gap further on.
+// Neither gap belongs to the track's audio.
+int AudioTrackLastSector(int start, int tableLast, int nextPregap, bool nextOpensSession);
+
 // The audio tracks of the disc in `drive`; false when no audio disc can be read.
 bool ReadCdToc(const QString &drive, QList<CdTrack> *tracks);
 

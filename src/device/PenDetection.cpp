@@ -1,6 +1,7 @@
 #include "device/PenDetection.h"
 
 #include "app/AppState.h"
+#include "app/BoundedRead.h"
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "device/CdDrive.h"
@@ -80,18 +81,12 @@ std::optional<QStringList> ReadMountTable(const DeviceSources &sources)
             return std::nullopt;
         return SplitLines(QString::fromUtf8(mount.readAllStandardOutput()));
     }
-    // /proc files report a size of 0, so read until the end rather than by size.
-    QFile file(sources.mountTable);
-    if (!file.open(QIODevice::ReadOnly))
+    // Thousands of mounts fit easily; a device or a FIFO named here is refused.
+    constexpr qint64 MaxMountTableBytes = 8 * 1024 * 1024;
+    const std::optional<QByteArray> data = ReadRegularFile(sources.mountTable, MaxMountTableBytes);
+    if (!data)
         return std::nullopt;
-    QByteArray data;
-    for (;;) {
-        const QByteArray chunk = file.read(64 * 1024);
-        if (chunk.isEmpty())
-            break;
-        data += chunk;
-    }
-    return SplitLines(QString::fromUtf8(data));
+    return SplitLines(QString::fromUtf8(*data));
 }
 
 PenDisplay DecidePenDisplay(bool UpdateDisplay, const QStringList &versions,

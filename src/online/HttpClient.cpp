@@ -23,11 +23,40 @@
 
 namespace {
 
+// A manifest or a list is a few kilobytes; anything near this is not one.
+constexpr qint64 MaxTextBytes = 1024 * 1024;
+
+// Why the client itself ended a reply (cancel, size or time bound); empty when
+// it ran its course.
+constexpr char EndReason[] = "qupoEndReason";
+
+QString Text(const char *source)
+{
+    return QCoreApplication::translate("HttpClient", source);
+}
+
+// Aborts a running reply and records why, so that it never counts as an answer.
+void EndReply(QNetworkReply *reply, const QString &reason)
+{
+    if (reply->isFinished())
+        return;
+    reply->setProperty(EndReason, reason);
+    reply->abort();
+}
+
+QString EndReasonOf(QNetworkReply *reply)
+{
+    return reply->property(EndReason).toString();
+}
+
 // True when the server answered with a status, even an error status: then the
 // body is the answer. False for failures below HTTP (connection, TLS, time-out,
-// a connection dropped before the body was complete).
+// a connection dropped before the body was complete) and for replies the client
+// ended itself.
 bool IsAnswer(QNetworkReply *reply)
 {
+    if (!reply->isFinished() || !EndReasonOf(reply).isEmpty())
+        return false;
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::NoError)
         return true;
@@ -39,12 +68,14 @@ bool IsAnswer(QNetworkReply *reply)
 
 QString FailureText(QNetworkReply *reply, bool userCancelled)
 {
+    const QString reason = EndReasonOf(reply);
+    if (!reason.isEmpty())
+        return reason;
     const QNetworkReply::NetworkError error = reply->error();
     if (!userCancelled &&
         (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)) {
         // Qt reports the transfer time-out as a cancel; say what really happened.
-        return QCoreApplication::translate("HttpClient", "No data received for %1 seconds")
-            .arg(OnlineSettings::StallSeconds());
+        return Text("No data received for %1 seconds").arg(OnlineSettings::StallSeconds());
     }
     return reply->errorString();
 }
@@ -67,26 +98,27 @@ QString DecodeBody(QNetworkReply *reply, const QByteArray &body)
 }
 
 // The result of a text fetch: the body of any answer, else a logged error.
-QString TextResult(QNetworkReply *reply)
+TextAnswer TextResult(QNetworkReply *reply)
 {
-    const QByteArray body = reply->readAll();
     if (!IsAnswer(reply)) {
         WriteDebugLog(QStringLiteral("HttpGet Error: ") + FailureText(reply, false));
         return {};
     }
-    return DecodeBody(reply, body);
+    const QByteArray body = reply->readAll();
+    return {DecodeBody(reply, body),
+            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()};
 }
 
-// Everything the application fetches comes from its update server over TLS.
-bool IsSecure(const QUrl &url)
+// Why an address is not fetched at all: no server is set, or it is not HTTPS.
+// Empty when it may be fetched.
+QString RefusalOf(const QString &address)
 {
-    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-}
-
-QString InsecureText(const QString &address)
-{
-    return QCoreApplication::translate("HttpClient", "refused: \"%1\" is not an https address")
-        .arg(address);
+    if (address.isEmpty())
+        return Text("No update server is set");
+    // Everything the application fetches comes from its update server over TLS.
+    if (QUrl(address).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return Text("refused: \"%1\" is not an https address").arg(address);
+    return {};
 }
 
 } // namespace
@@ -158,35 +190,63 @@ QNetworkRequest HttpClient::makeRequest(const QUrl &url)
     return request;
 }
 
-void HttpClient::wait(QNetworkReply *reply)
+bool HttpClient::wait(QNetworkReply *reply)
 {
     WaitForSignal(reply, &QNetworkReply::finished, [reply] { return reply->isFinished(); });
+    // The wait also ends when the application quits: a reply still running then
+    // is cut off, never taken for an answer.
+    if (reply->isFinished())
+        return true;
+    EndReply(reply, Text("Cancelled"));
+    return false;
+}
+
+QNetworkReply *HttpClient::startTextFetch(const QString &address)
+{
+    QNetworkReply *reply = m_manager->get(makeRequest(QUrl(address)));
+    const QString tooLarge = Text("The answer is larger than %1 bytes").arg(MaxTextBytes);
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [reply, tooLarge](qint64 received, qint64 total) {
+                if (received > MaxTextBytes || total > MaxTextBytes)
+                    EndReply(reply, tooLarge);
+            });
+    // The stall timer alone lets a server that sends a byte now and then go on for ever.
+    const int seconds = OnlineSettings::FetchSeconds();
+    QTimer::singleShot(seconds * 1000, reply, [reply, seconds] {
+        EndReply(reply, Text("No complete answer within %1 seconds").arg(seconds));
+    });
+    return reply;
+}
+
+TextAnswer HttpClient::fetchText(const QString &address)
+{
+    if (const QString refusal = RefusalOf(address); !refusal.isEmpty()) {
+        WriteDebugLog(QStringLiteral("HttpGet Error: ") + refusal);
+        return {};
+    }
+    QNetworkReply *reply = startTextFetch(address);
+    wait(reply);
+    const TextAnswer answer = TextResult(reply);
+    reply->deleteLater();
+    return answer;
 }
 
 QString HttpClient::HttpGet(const QString &address)
 {
-    if (!IsSecure(QUrl(address))) {
-        WriteDebugLog(QStringLiteral("HttpGet Error: ") + InsecureText(address));
-        return {};
-    }
-    QNetworkReply *reply = m_manager->get(makeRequest(QUrl(address)));
-    wait(reply);
-    const QString text = TextResult(reply);
-    reply->deleteLater();
-    return text;
+    return fetchText(address).body;
 }
 
 void HttpClient::HttpGetAsync(const QString &address, QObject *context,
                               std::function<void(const QString &)> done)
 {
-    if (!IsSecure(QUrl(address))) {
-        WriteDebugLog(QStringLiteral("HttpGet Error: ") + InsecureText(address));
+    if (const QString refusal = RefusalOf(address); !refusal.isEmpty()) {
+        WriteDebugLog(QStringLiteral("HttpGet Error: ") + refusal);
         QTimer::singleShot(0, context, [done = std::move(done)] { done({}); });
         return;
     }
-    QNetworkReply *reply = m_manager->get(makeRequest(QUrl(address)));
+    QNetworkReply *reply = startTextFetch(address);
     connect(reply, &QNetworkReply::finished, context,
-            [reply, done = std::move(done)] { done(TextResult(reply)); });
+            [reply, done = std::move(done)] { done(TextResult(reply).body); });
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
@@ -197,6 +257,13 @@ void HttpClient::cancelDownload()
     m_download.HttpAbort = true;
     if (m_running)
         m_running->abort();
+}
+
+void HttpClient::cancelAll()
+{
+    cancelDownload();
+    for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>())
+        EndReply(reply, Text("Cancelled"));
 }
 
 DownloadResult HttpClient::DownloadFile(const QString &address)
@@ -211,12 +278,11 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
 
     m_download = {};
 
-    const QUrl url(address);
-    if (!IsSecure(url)) {
-        const QString error = InsecureText(address);
-        WriteDebugLog(error);
-        return {{}, error};
+    if (const QString refusal = RefusalOf(address); !refusal.isEmpty()) {
+        WriteDebugLog(refusal);
+        return {{}, refusal};
     }
+    const QUrl url(address);
     const QString name = DownloadFileName(url);
     if (name.isEmpty()) {
         const QString error =
@@ -229,7 +295,8 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
     // Probe first: an unreachable server fails here without a GET.
     QNetworkReply *probe = m_manager->head(makeRequest(url));
     m_running = probe;
-    wait(probe);
+    if (!wait(probe))
+        m_download.HttpAbort = true;
     const bool probeFailed = !IsAnswer(probe);
     const QString probeError = FailureText(probe, m_download.HttpAbort).toLower();
     probe->deleteLater();
@@ -271,7 +338,8 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
         if (m_interaction)
             m_interaction->setDialogProgress(m_download.HttpProgress);
     });
-    wait(reply);
+    if (!wait(reply))
+        m_download.HttpAbort = true;
     store();
     disconnect(reply, nullptr, this, nullptr);
 
@@ -297,6 +365,6 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
     if (m_download.HttpAbort)
         return {{}, QStringLiteral("ABORT")};
     if (m_download.HttpProgress == 100)
-        return {localPath, {}};
+        return {localPath, {}, m_download.HttpTotalSize};
     return {{}, m_download.HttpStatus};
 }

@@ -24,10 +24,19 @@ struct DownloadState
     bool HttpDone = false;
 };
 
+// A text fetch: the body of the server's answer and its status; an empty body
+// and status 0 when no answer came.
+struct TextAnswer
+{
+    QString body;
+    int status = 0;
+};
+
 struct DownloadResult
 {
-    QString path;  // the local file; empty unless the whole file arrived with status 200
-    QString error; // "ABORT", the response's status text, or the failure's message
+    QString path;         // the local file; empty unless the whole file arrived with status 200
+    QString error;        // "ABORT", the response's status text, or the failure's message
+    qint32 totalSize = 0; // the size the server announced; 0 when unknown
 };
 
 // Percent of a body received, rounded to the nearest whole number with ties to
@@ -41,8 +50,9 @@ QString DownloadFileName(const QUrl &url);
 
 // The one HTTP client of the application, on Qt Network. Certificates are
 // always verified (TLS 1.2 or newer, plus the CA file setting); a transfer that
-// stalls longer than the stall setting fails. Waiting runs a local event loop,
-// so the window stays live.
+// stalls longer than the stall setting fails, and a text fetch is also bounded
+// in size and overall time. Waiting runs a local event loop, so the window stays
+// live; a wait that ends before its reply (the application quits) cancels it.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -55,6 +65,8 @@ public:
     // Fetches a small text. Returns the body whatever the status; the empty text
     // after a request error, which is written to the diagnostic log.
     QString HttpGet(const QString &address);
+    // The same with the answer's status, for callers that must tell an error page.
+    TextAnswer fetchText(const QString &address);
     // The same without waiting: `done` runs with the body once it is in, unless
     // `context` is gone by then.
     void HttpGetAsync(const QString &address, QObject *context,
@@ -70,11 +82,15 @@ public:
 public Q_SLOTS:
     // Stops the running download; it ends with "ABORT".
     void cancelDownload();
+    // Stops the download and every fetch still running (the window closes).
+    void cancelAll();
 
 private:
     QNetworkRequest makeRequest(const QUrl &url);
-    // Waits on a local event loop until `reply` has finished.
-    void wait(QNetworkReply *reply);
+    // Waits on a local event loop until `reply` has finished. False when the
+    // wait ended first and the reply was cut off.
+    bool wait(QNetworkReply *reply);
+    QNetworkReply *startTextFetch(const QString &address);
 
     DownloadState m_download;
     QString m_downloadFolder;

@@ -48,27 +48,6 @@ void RemoveLinksOnTheWay(const QString &folder, const QString &relative)
     }
 }
 
-struct ListedEntry
-{
-    QString name;
-    qint64 index = -1;
-};
-
-QList<ListedEntry> ParseListing(const QByteArray &json)
-{
-    QList<ListedEntry> entries;
-    const QJsonArray contents =
-        QJsonDocument::fromJson(json).object().value(QStringLiteral("lsarContents")).toArray();
-    for (const QJsonValue &value : contents) {
-        const QJsonObject entry = value.toObject();
-        if (entry.value(QStringLiteral("XADIsDirectory")).toInt() != 0)
-            continue;
-        entries.append({entry.value(QStringLiteral("XADFileName")).toString(),
-                        entry.value(QStringLiteral("XADIndex")).toInteger(-1)});
-    }
-    return entries;
-}
-
 } // namespace
 
 bool IsNewerDatabase(const QString &latest, const QString &kept)
@@ -89,6 +68,20 @@ QStringList MatchingLabEntries(const QStringList &entries, const QString &key)
             matches.append(entry);
     }
     return matches;
+}
+
+QList<ArchiveEntry> ArchiveEntries(const QByteArray &lsarJson)
+{
+    QList<ArchiveEntry> entries;
+    const QJsonArray contents =
+        QJsonDocument::fromJson(lsarJson).object().value(QStringLiteral("lsarContents")).toArray();
+    for (const QJsonValue &value : contents) {
+        const QJsonObject entry = value.toObject();
+        entries.append({entry.value(QStringLiteral("XADFileName")).toString(),
+                        entry.value(QStringLiteral("XADIndex")).toInteger(-1),
+                        entry.value(QStringLiteral("XADIsDirectory")).toInt() != 0});
+    }
+    return entries;
 }
 
 bool IsSafeEntryName(const QString &name)
@@ -154,16 +147,25 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
     }
 
     UpdateResult result;
+    bool notWritable = false;
     if (force || needed) {
         result.downloadTried = true;
         m_interaction.showDialog(Interaction::ProgressMessage, tr("資料下載中..."));
         m_interaction.keepAlive();
         const DownloadResult download =
             m_http.DownloadFile(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/lab.bin")));
-        // Only a complete download replaces the kept archive.
-        if (!download.path.isEmpty() && installDownload(download.path))
-            result.downloaded = true;
-        else
+        bool complete = !download.path.isEmpty();
+        // A 200 may still carry a cut-short or damaged archive: only one that
+        // lists and gives its catalogue replaces the kept copy.
+        if (complete && !proveArchive(download.path)) {
+            WriteDebugLog(QStringLiteral("UpdateDB downloaded lab.bin does not extract"));
+            complete = false;
+        }
+        if (complete) {
+            result.downloaded = installDownload(download.path);
+            notWritable = !result.downloaded;
+        }
+        if (!result.downloaded)
             WriteDebugLog(QStringLiteral("UpdateDB lab.bin download failed."));
         m_interaction.hideDialog();
         WriteDebugLog(QStringLiteral("UpdateDB download done"));
@@ -174,10 +176,24 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
     if (force || needed) {
         if (result.downloaded)
             WriteWhole(versionPath(), m_state.LatestDBVer.toUtf8() + '\n');
+        else if (notWritable)
+            m_interaction.ask(Interaction::Information,
+                              tr("無法寫入資料夾：%1").arg(m_settingsFolder));
         else
             m_interaction.ask(Interaction::Information, tr("網路連線錯誤"));
     }
     return result;
+}
+
+bool LabDatabase::proveArchive(const QString &archive)
+{
+    const ToolResult listing =
+        RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archive}, &m_interaction);
+    if (!listing.started || listing.cancelled || listing.exitCode != 0 ||
+        ArchiveEntries(listing.output).isEmpty()) {
+        return false;
+    }
+    return readCatalogue(archive).has_value();
 }
 
 bool LabDatabase::installDownload(const QString &downloaded)
@@ -188,8 +204,11 @@ bool LabDatabase::installDownload(const QString &downloaded)
     QDir().mkpath(m_settingsFolder);
     // Written under a temporary name and renamed, so a failed copy keeps the old archive.
     QSaveFile target(archivePath());
-    if (!target.open(QIODevice::WriteOnly))
+    if (!target.open(QIODevice::WriteOnly)) {
+        WriteDebugLog(QStringLiteral("UpdateDB cannot write ") + archivePath() +
+                      QStringLiteral(": ") + target.errorString());
         return false;
+    }
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
         if (block.isEmpty() || target.write(block) != block.size()) {
@@ -197,20 +216,24 @@ bool LabDatabase::installDownload(const QString &downloaded)
             break;
         }
     }
-    if (!target.commit())
+    if (!target.commit()) {
+        WriteDebugLog(QStringLiteral("UpdateDB cannot write ") + archivePath() +
+                      QStringLiteral(": ") + target.errorString());
         return false;
+    }
     WriteDebugLog(QStringLiteral("UpdateDB Copy ") + downloaded + QStringLiteral(" to ") +
                   archivePath());
     return true;
 }
 
-bool LabDatabase::runUnar(const QStringList &options, const QStringList &selection)
+bool LabDatabase::runUnar(const QString &archive, const QStringList &options,
+                          const QStringList &selection)
 {
     QDir().mkpath(labFolder());
     // -D: no extra containing folder, so entry E lands at lab folder + E.
     QStringList arguments{QStringLiteral("-f"),          QStringLiteral("-D"), QStringLiteral("-p"),
                           OnlineSettings::LabPassword(), QStringLiteral("-o"), labFolder()};
-    arguments << options << archivePath() << selection;
+    arguments << options << archive << selection;
     const ToolResult run = RunTool(QStringLiteral("unar"), arguments, &m_interaction);
     if (!run.started)
         WriteDebugLog(QStringLiteral("unar not started: ") + run.errorText);
@@ -218,27 +241,35 @@ bool LabDatabase::runUnar(const QStringList &options, const QStringList &selecti
     return run.started && !run.cancelled && run.exitCode == 0;
 }
 
-bool LabDatabase::extractCatalogue()
+std::optional<QStringList> LabDatabase::readCatalogue(const QString &archive)
 {
     const QString catalogue = labFolder() + QStringLiteral("pages.db");
     QFile::remove(catalogue);
-    if (!QFile::exists(archivePath()))
-        return false;
-    const bool extracted = runUnar({}, {QStringLiteral("pages.db")});
+    if (!QFile::exists(archive))
+        return std::nullopt;
+    const bool extracted = runUnar(archive, {}, {QStringLiteral("pages.db")});
     const QFileInfo info(catalogue);
     // unar leaves an empty or partial file behind when the password is wrong or
     // the archive is damaged; that is no catalogue.
     if (!extracted || info.isSymLink() || !info.isFile()) {
         QFile::remove(catalogue);
-        return false;
+        return std::nullopt;
     }
     QFile file(catalogue);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    m_state.PagesDB = CatalogueLines(file.readAll());
+        return std::nullopt;
+    const QStringList lines = CatalogueLines(file.readAll());
     file.close();
     QFile::remove(catalogue);
-    return true;
+    return lines;
+}
+
+bool LabDatabase::extractCatalogue()
+{
+    const std::optional<QStringList> lines = readCatalogue(archivePath());
+    if (lines)
+        m_state.PagesDB = *lines;
+    return lines.has_value();
 }
 
 QString LabDatabase::ExtractBookLab(const QString &key)
@@ -251,9 +282,10 @@ QString LabDatabase::ExtractBookLab(const QString &key)
         RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archivePath()}, &m_interaction);
     if (!listing.started)
         WriteDebugLog(QStringLiteral("lsar not started: ") + listing.errorText);
-    const QList<ListedEntry> entries = ParseListing(listing.output);
+    QList<ArchiveEntry> entries = ArchiveEntries(listing.output);
+    entries.removeIf([](const ArchiveEntry &entry) { return entry.directory; });
     QStringList names;
-    for (const ListedEntry &entry : entries)
+    for (const ArchiveEntry &entry : std::as_const(entries))
         names.append(entry.name);
     const QStringList matches = MatchingLabEntries(names, key);
     if (!matches.isEmpty())
@@ -274,7 +306,7 @@ QString LabDatabase::ExtractBookLab(const QString &key)
     RemoveLinksOnTheWay(labFolder(), entryName);
     QFile::remove(target);
     // By index, so that unar does not read the name as a wildcard pattern.
-    const bool extracted = runUnar({QStringLiteral("-i")}, {QString::number(index)});
+    const bool extracted = runUnar(archivePath(), {QStringLiteral("-i")}, {QString::number(index)});
     const QFileInfo info(target);
     if (!extracted || info.isSymLink() || !info.isFile()) {
         QFile::remove(target);

@@ -3,8 +3,11 @@
 #include "app/AppFolders.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct AppState;
 class HttpClient;
@@ -22,6 +25,15 @@ QStringList MatchingLabEntries(const QStringList &entries, const QString &key);
 // A relative path that stays inside the folder it is extracted to: not empty,
 // not absolute, no "." or ".." component, no backslash.
 bool IsSafeEntryName(const QString &name);
+
+// The entries of an archive as `lsar -j` lists them, folders included.
+struct ArchiveEntry
+{
+    QString name;
+    qint64 index = -1;
+    bool directory = false;
+};
+QList<ArchiveEntry> ArchiveEntries(const QByteArray &lsarJson);
 
 // The lines of a catalogue file: UTF-8, an optional byte-order mark, lines ended
 // by line feed or carriage return plus line feed.
@@ -47,7 +59,8 @@ public:
                 const WorkingFolder &working, const QString &settingsFolder);
 
     // Brings lab.bin up to date when the server announces a newer one, when none
-    // is kept, or always when `force` is set; then reloads PagesDB from it.
+    // is kept, or always when `force` is set; then reloads PagesDB from it. A
+    // download replaces the kept archive only once it is proved to extract.
     UpdateResult UpdateDB(bool force);
 
     // Extracts the first label file of book `key` (book number without leading
@@ -59,9 +72,14 @@ public:
     QString labFolder() const { return m_working.lab(); }
 
 private:
+    // Extracts pages.db from `archive` and returns its lines; nothing when the
+    // archive does not give it (missing, damaged, wrong password).
+    std::optional<QStringList> readCatalogue(const QString &archive);
     bool extractCatalogue();
+    // A downloaded archive that lists and gives its catalogue.
+    bool proveArchive(const QString &archive);
     bool installDownload(const QString &downloaded);
-    bool runUnar(const QStringList &options, const QStringList &selection);
+    bool runUnar(const QString &archive, const QStringList &options, const QStringList &selection);
 
     AppState &m_state;
     HttpClient &m_http;

@@ -6,6 +6,7 @@ namespace OnlineSettings {
 
 QString ServerBase()
 {
+    // No built-in host: without a setting the application stays offline.
     QString base = ReadSetting(Setting::ServerUrl).trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
@@ -14,7 +15,8 @@ QString ServerBase()
 
 QString ServerUrl(const QString &path)
 {
-    return ServerBase() + path;
+    const QString base = ServerBase();
+    return base.isEmpty() ? QString() : base + path;
 }
 
 QString DownloadPage()
@@ -28,6 +30,11 @@ QString BookListUrl()
     return address.isEmpty() ? ServerUrl(QStringLiteral("/QUPO/gmp.list")) : address;
 }
 
+QString BookCatalogueUrl()
+{
+    return ReadSetting(Setting::BookCatalogue).trimmed();
+}
+
 QString LabPassword()
 {
     return ReadSetting(Setting::LabPassword);
@@ -38,11 +45,25 @@ QString CaFile()
     return ReadSetting(Setting::CaFile).trimmed();
 }
 
-int StallSeconds()
+namespace {
+
+int PositiveSetting(const SettingKey &setting, int fallback)
 {
     bool ok = false;
-    const int seconds = ReadSetting(Setting::StallSeconds).trimmed().toInt(&ok);
-    return ok && seconds > 0 ? seconds : 60;
+    const int value = ReadSetting(setting).trimmed().toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+} // namespace
+
+int StallSeconds()
+{
+    return PositiveSetting(Setting::StallSeconds, 60);
+}
+
+int FetchSeconds()
+{
+    return PositiveSetting(Setting::FetchSeconds, 60);
 }
 
 } // namespace OnlineSettings

@@ -78,9 +78,12 @@ QString ManifestUrl()
 
 } // namespace
 
-bool CheckLatestVersions(AppState &state, HttpClient &http)
+bool CheckLatestVersions(AppState &state, HttpClient &http, int *status)
 {
-    return ApplyManifest(state, http.HttpGet(ManifestUrl()));
+    const TextAnswer answer = http.fetchText(ManifestUrl());
+    if (status)
+        *status = answer.status;
+    return ApplyManifest(state, answer.body);
 }
 
 VersionCheck::VersionCheck(AppState &state, HttpClient &http, QObject *parent)

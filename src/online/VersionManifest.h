@@ -28,7 +28,8 @@ void SetLatestVersions(AppState &state, const LatestVersions &versions);
 
 // Fetches "/QUPO/vers.txt" from the update server and reads it into the state.
 // An unreachable server or an empty answer changes nothing and returns false.
-bool CheckLatestVersions(AppState &state, HttpClient &http);
+// `status` receives the HTTP status of the answer, 0 when none came.
+bool CheckLatestVersions(AppState &state, HttpClient &http, int *status = nullptr);
 
 // The manifest read for start-up: `start` returns at once, so the window shows
 // while the server is slow or away; `checked` follows when the answer is in and

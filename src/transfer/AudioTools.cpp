@@ -1,10 +1,14 @@
 #include "transfer/AudioTools.h"
 
 #include "app/AppFolders.h"
+#include "app/Interaction.h"
 #include "app/Settings.h"
 #include "app/ToolRunner.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+
+#include <cmath>
 
 namespace AudioTools {
 
@@ -23,18 +27,12 @@ QString Ffplay()
     return ReadSetting(Setting::Ffplay);
 }
 
-QStringList EncodeArguments(const QString &input, const QString &output)
+namespace {
+
+// LAME at 192 kbit/s CBR into a bare MP3 stream: no tags, no cover, no chapters.
+QStringList Mp3Output(const QString &output)
 {
-    return {QStringLiteral("-nostdin"),
-            QStringLiteral("-hide_banner"),
-            QStringLiteral("-loglevel"),
-            QStringLiteral("error"),
-            QStringLiteral("-y"),
-            QStringLiteral("-i"),
-            input,
-            QStringLiteral("-map"),
-            QStringLiteral("0:a:0"),
-            QStringLiteral("-map_metadata"),
+    return {QStringLiteral("-map_metadata"),
             QStringLiteral("-1"),
             QStringLiteral("-map_chapters"),
             QStringLiteral("-1"),
@@ -52,6 +50,59 @@ QStringList EncodeArguments(const QString &input, const QString &output)
             QStringLiteral("-f"),
             QStringLiteral("mp3"),
             output};
+}
+
+QStringList QuietOverwrite()
+{
+    return {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"), QStringLiteral("-y")};
+}
+
+} // namespace
+
+bool ParseGain(const QString &input, QString *text)
+{
+    bool ok = false;
+    const double gain = input.trimmed().toDouble(&ok);
+    // "nan" parses, and fails every comparison: test finiteness first.
+    if (!ok || !std::isfinite(gain) || gain < -30 || gain > 30)
+        return false;
+    if (text)
+        *text = QString::number(gain, 'f', 1);
+    return true;
+}
+
+QString GainRangeMessage()
+{
+    return QCoreApplication::translate("AudioTools", "音量調整請輸入 -30 ~ 30 的數字");
+}
+
+QStringList EncodeArguments(const QString &input, const QString &output)
+{
+    return QuietOverwrite() +
+           QStringList{QStringLiteral("-i"), input, QStringLiteral("-map"),
+                       QStringLiteral("0:a:0")} +
+           Mp3Output(output);
+}
+
+QStringList JoinArguments(const QStringList &inputs, const QString &output)
+{
+    if (inputs.size() == 1)
+        return EncodeArguments(inputs.first(), output);
+    QStringList arguments = QuietOverwrite();
+    QString graph;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        arguments << QStringLiteral("-i") << inputs.at(i);
+        // Inputs of different rates or channel counts are brought to one format first.
+        graph +=
+            QStringLiteral("[%1:a:0]aresample=44100,aformat=channel_layouts=stereo[a%1];").arg(i);
+    }
+    for (qsizetype i = 0; i < inputs.size(); ++i)
+        graph += QStringLiteral("[a%1]").arg(i);
+    graph += QStringLiteral("concat=n=%1:v=0:a=1[out]").arg(inputs.size());
+    arguments << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
+              << QStringLiteral("[out]");
+    return arguments + Mp3Output(output);
 }
 
 QStringList GainArguments(const QString &gain, const QString &mp3)
@@ -79,4 +130,15 @@ void PlayFinishAudio(Interaction *interaction)
             {QStringLiteral("-nodisp"), QStringLiteral("-autoexit"), QStringLiteral("-loglevel"),
              QStringLiteral("quiet"), sound},
             interaction);
+}
+
+void ShowFinished(Interaction &interaction, int total, const std::function<void()> &sound)
+{
+    interaction.showProgress(total, total, 100);
+    interaction.keepAlive();
+    if (sound)
+        sound();
+    else
+        PlayFinishAudio(&interaction);
+    interaction.waitForProgressDone();
 }

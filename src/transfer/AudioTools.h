@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Interaction;
 
 // The outside audio tools and their argument lists. Tools are found on PATH
@@ -18,6 +20,14 @@ QString Ffplay();
 // audio stream only, no cover picture, no tags, no chapters.
 QStringList EncodeArguments(const QString &input, const QString &output);
 
+// A gain the loudness tool may get: a finite number from -30 to 30. On success
+// `text` receives it with one digit after the point ("10.0").
+bool ParseGain(const QString &input, QString *text);
+QString GainRangeMessage(); // "音量調整請輸入 -30 ~ 30 的數字"
+
+// Several audio inputs, in order, joined into one MP3 with the same settings.
+QStringList JoinArguments(const QStringList &inputs, const QString &output);
+
 // In-place loudness adjustment: -r -c -d GAIN FILE.
 QStringList GainArguments(const QString &gain, const QString &mp3);
 
@@ -29,3 +39,7 @@ QString FinishSoundPath();
 // Plays the finish sound and returns when it has played. A missing player or
 // sound file is silent.
 void PlayFinishAudio(Interaction *interaction = nullptr);
+
+// The end of a completed job: the finished overlay for `total` items, the finish
+// sound (`sound` when set), and the wait until the user closes the overlay.
+void ShowFinished(Interaction &interaction, int total, const std::function<void()> &sound);

@@ -1,13 +1,20 @@
 #include "transfer/PenFiles.h"
 
+#include "app/BoundedRead.h"
+#include "app/OffThread.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PenFiles {
@@ -19,75 +26,181 @@ QString Tr(const char *text)
     return QCoreApplication::translate("PenFiles", text);
 }
 
-bool Fail(QString *error, const QString &message)
+QString Reason(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+bool Fail(QString *error, int *errorNumber, int number, const QString &message)
 {
     if (error)
         *error = message;
+    if (errorNumber)
+        *errorNumber = number;
     return false;
 }
 
-// Writes what `produce` delivers into the temporary file, then renames it into place.
-template <typename Producer>
-bool WriteAtomically(const QString &destination, QString *error, Producer produce)
+QString TemporaryPrefix(const QString &target)
 {
+    return QLatin1Char('~') + target + QLatin1Char('.');
+}
+
+const QLatin1String TemporarySuffix(".part");
+
+// The process id inside one of our temporary names, 0 when it is not one.
+qint64 WriterOf(const QString &name, const QString &target)
+{
+    const QString prefix = TemporaryPrefix(target);
+    if (!name.startsWith(prefix) || !name.endsWith(TemporarySuffix))
+        return 0;
+    const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - 5);
+    const qsizetype dash = middle.indexOf(QLatin1Char('-'));
+    if (dash <= 0 || dash == middle.size() - 1)
+        return 0;
+    bool ok = false;
+    const qint64 pid = middle.left(dash).toLongLong(&ok);
+    return ok && pid > 0 ? pid : 0;
+}
+
+// A copy that was killed leaves its temporary file behind; only regular files of
+// our naming whose writer is gone are removed.
+void RemoveStaleTemporaries(const QString &folder, const QString &target)
+{
+    const QStringList names = QDir(folder).entryList({TemporaryPrefix(target) + QLatin1Char('*')},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const qint64 pid = WriterOf(name, target);
+        if (pid == 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        struct stat info;
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(path.constData());
+    }
+}
+
+// Creates a fresh temporary file beside the destination; never opens an
+// existing name and never follows a link.
+int CreateTemporary(const QString &folder, const QString &target, QString *path)
+{
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString tail;
+        for (int i = 0; i < 8; ++i)
+            tail += QLatin1Char(Letters[QRandomGenerator::global()->bounded(36)]);
+        *path = folder + QLatin1Char('/') + TemporaryPrefix(target) + QString::number(::getpid()) +
+                QLatin1Char('-') + tail + TemporarySuffix;
+        const int fd = ::open(QFile::encodeName(*path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes all of `data`; false with errno set when the device refuses.
+bool WriteAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Writes what `produce` delivers into a temporary file, then renames it into
+// place. `produce` gets the descriptor and returns 0 or the error number of a
+// failed write; a problem of its own goes into `problem`.
+template <typename Producer>
+bool WriteAtomically(const QString &destination, QString *error, int *errorNumber, Producer produce)
+{
+    if (errorNumber)
+        *errorNumber = 0;
     const QFileInfo info(destination);
-    if (!QDir().mkpath(info.path()))
-        return Fail(error, Tr("無法建立資料夾 %1").arg(info.path()));
-    const QString temporary = TemporaryName(destination);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail(error, Tr("無法寫入 %1：%2").arg(destination, out.errorString()));
+    const QString folder = info.path();
+    if (!QDir().mkpath(folder))
+        return Fail(error, errorNumber, errno, Tr("無法建立資料夾 %1").arg(folder));
+    RemoveStaleTemporaries(folder, info.fileName());
+    QString temporary;
+    const int fd = CreateTemporary(folder, info.fileName(), &temporary);
+    if (fd < 0) {
+        const int number = errno;
+        return Fail(error, errorNumber, number,
+                    Tr("無法寫入 %1：%2").arg(destination, Reason(number)));
+    }
     QString problem;
-    const bool produced = produce(out, &problem);
-    const bool flushed = produced && out.flush() && ::fsync(out.handle()) == 0;
-    out.close();
-    if (!flushed) {
-        QFile::remove(temporary);
-        return Fail(error, problem.isEmpty()
-                               ? Tr("無法寫入 %1：%2").arg(destination, out.errorString())
-                               : problem);
+    int number = produce(fd, &problem);
+    if (number == 0 && problem.isEmpty() && ::fsync(fd) != 0)
+        number = errno;
+    // The error is taken before anything else can change errno.
+    if (::close(fd) != 0 && number == 0 && problem.isEmpty())
+        number = errno;
+    if (number != 0 || !problem.isEmpty()) {
+        ::unlink(QFile::encodeName(temporary).constData());
+        return Fail(error, errorNumber, number,
+                    problem.isEmpty() ? Tr("無法寫入 %1：%2").arg(destination, Reason(number))
+                                      : problem);
     }
     // rename() replaces an existing destination in one step.
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(destination).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temporary);
-        return Fail(error, Tr("無法寫入 %1：%2").arg(destination, reason));
+        const int renameError = errno;
+        ::unlink(QFile::encodeName(temporary).constData());
+        return Fail(error, errorNumber, renameError,
+                    Tr("無法寫入 %1：%2").arg(destination, Reason(renameError)));
     }
     return true;
 }
 
 } // namespace
 
-QString TemporaryName(const QString &destination)
+bool IsTemporaryName(const QString &name, const QString &target)
 {
-    const QFileInfo info(destination);
-    return info.path() + QStringLiteral("/~") + info.fileName() + QStringLiteral(".part");
+    return WriterOf(name, target) != 0;
 }
 
-bool CopyFile(const QString &source, const QString &destination, QString *error)
+bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return Fail(error, Tr("無法讀取 %1：%2").arg(source, in.errorString()));
-    return WriteAtomically(destination, error, [&](QFile &out, QString *problem) {
+    QFile in;
+    if (!OpenRegularFile(in, source, error)) {
+        if (errorNumber)
+            *errorNumber = 0;
+        return false;
+    }
+    return WriteAtomically(destination, error, errorNumber, [&](int fd, QString *problem) {
         QByteArray buffer;
         while (!(buffer = in.read(1 << 20)).isEmpty()) {
-            if (out.write(buffer) != buffer.size())
-                return false;
+            if (!WriteAll(fd, buffer.constData(), buffer.size()))
+                return errno;
         }
-        if (in.error() != QFile::NoError) {
+        if (in.error() != QFile::NoError)
             *problem = Tr("無法讀取 %1：%2").arg(source, in.errorString());
-            return false;
-        }
-        return true;
+        return 0;
     });
 }
 
-bool WriteFile(const QString &destination, const QByteArray &data, QString *error)
+bool WriteFile(const QString &destination, const QByteArray &data, QString *error, int *errorNumber)
 {
-    return WriteAtomically(destination, error,
-                           [&](QFile &out, QString *) { return out.write(data) == data.size(); });
+    return WriteAtomically(destination, error, errorNumber, [&](int fd, QString *) {
+        return WriteAll(fd, data.constData(), data.size()) ? 0 : errno;
+    });
+}
+
+bool CopyFileWaiting(const QString &source, const QString &destination, QString *error,
+                     int *errorNumber)
+{
+    bool ok = false;
+    RunOffThread([&] { ok = CopyFile(source, destination, error, errorNumber); });
+    return ok;
 }
 
 } // namespace PenFiles

@@ -4,16 +4,29 @@
 #include <QString>
 
 // Writing onto a pen or into the backup folder: the destination's folders are
-// created first, the data goes to a temporary name beside the destination, is
+// created first, the data goes to a temporary file beside the destination, is
 // flushed to the device and then renamed over the destination. A pen pulled out
 // mid-copy never leaves a truncated file under the final name.
+//
+// The temporary file is "~" + the destination's name + "." + the writer's process
+// id + "-" + a random tail + ".part", created exclusively and never through a
+// link. It starts with "~" so that it never matches a target's "name.*" pattern.
+// One left behind by a writer that is gone is removed by the next write.
 namespace PenFiles {
 
-bool CopyFile(const QString &source, const QString &destination, QString *error);
-bool WriteFile(const QString &destination, const QByteArray &data, QString *error);
+// `errorNumber`, when given, receives the system's error number of a failure
+// (ENOSPC for a full volume), 0 when there is none.
+bool CopyFile(const QString &source, const QString &destination, QString *error,
+              int *errorNumber = nullptr);
+bool WriteFile(const QString &destination, const QByteArray &data, QString *error,
+               int *errorNumber = nullptr);
 
-// The temporary name used while `destination` is being written. It starts with
-// "~" so that it never matches a target's "name.*" pattern.
-QString TemporaryName(const QString &destination);
+// Whether `name` (a bare file name) is one of our temporary names for `target`.
+bool IsTemporaryName(const QString &name, const QString &target);
+
+// CopyFile on a worker thread, waiting on a local event loop: a slow pen does not
+// freeze the window meanwhile.
+bool CopyFileWaiting(const QString &source, const QString &destination, QString *error,
+                     int *errorNumber = nullptr);
 
 } // namespace PenFiles

@@ -1,5 +1,6 @@
 #include "transfer/PenNaming.h"
 
+#include "app/BoundedRead.h"
 #include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
@@ -163,29 +164,35 @@ bool WriteCodeList(const QString &path, const QList<int> &codes, QString *error)
 QString ReadFirmwareVersion(const QString &root)
 {
     static const QString unknown = QStringLiteral("000000000");
-    QFile file(root + MemoName(0));
-    if (!file.open(QIODevice::ReadOnly))
+    // A list file is 512 bytes; a FIFO or a device in its place is not read.
+    const std::optional<QByteArray> data = ReadRegularFile(root + MemoName(0), 64 * 1024);
+    if (!data || data->size() < 18)
         return unknown;
-    const QByteArray head = file.read(18);
-    if (head.size() < 18)
-        return unknown;
+    const QByteArray head = data->left(18);
     QString version;
     for (int i = 0; i < 9; ++i)
         version += QString::number(uchar(head.at(2 * i)));
     return version;
 }
 
-bool TargetExists(const QStringList &roots, const QString &relativeName)
+QStringList ExistingTargets(const QStringList &roots, const QString &relativeName)
 {
     const QFileInfo target(relativeName);
     const QString folder = target.path();
     const QStringList pattern{target.fileName() + QStringLiteral(".*")};
+    QStringList found;
     for (const QString &root : roots) {
         const QDir dir(root + folder);
-        if (!dir.entryList(pattern, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
-            return true;
+        for (const QString &name :
+             dir.entryList(pattern, QDir::Files | QDir::Hidden | QDir::System))
+            found << dir.filePath(name);
     }
-    return false;
+    return found;
+}
+
+bool TargetExists(const QStringList &roots, const QString &relativeName)
+{
+    return !ExistingTargets(roots, relativeName).isEmpty();
 }
 
 } // namespace PenNaming

@@ -72,6 +72,9 @@ bool WriteCodeList(const QString &path, const QList<int> &codes, QString *error)
 // "000000000" when missing, short or unreadable. `root` ends in "/".
 QString ReadFirmwareVersion(const QString &root);
 
+// The files below the roots that match relativeName + ".*", as full paths.
+QStringList ExistingTargets(const QStringList &roots, const QString &relativeName);
+
 // Whether relativeName + ".*" matches a file below any root.
 bool TargetExists(const QStringList &roots, const QString &relativeName);
 

@@ -1,8 +1,10 @@
 #include "transfer/StagingPipeline.h"
 
+#include "app/BoundedRead.h"
 #include "app/LocalWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
+#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,14 +28,16 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
 {
     const QFileInfo info(source);
     if (!info.exists()) {
-        *error = Tr("找不到音檔：%1").arg(source);
+        // A name that is not valid UTF-8 reaches us with replacement characters
+        // and so cannot be found again: say so instead of "not found".
+        *error = source.contains(QChar::ReplacementCharacter)
+                     ? Tr("無法讀取檔名含有無法辨識字元的音檔：%1").arg(source)
+                     : Tr("找不到音檔：%1").arg(source);
         return false;
     }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = Tr("無法讀取音檔：%1（%2）").arg(source, in.errorString());
+    QFile in;
+    if (!OpenRegularFile(in, source, error))
         return false;
-    }
     if (in.size() == 0) {
         *error = Tr("音檔是空的：%1").arg(source);
         return false;
@@ -91,7 +95,15 @@ void StagingPipeline::start()
 
 QString StagingPipeline::describe(const Work &work) const
 {
+    if (!work.item.name.isEmpty())
+        return work.item.name;
     return work.item.fromCd ? Tr("光碟音軌 %1").arg(work.item.row + 1) : work.item.file;
+}
+
+QString StagingPipeline::baseName(const Work &work) const
+{
+    return m_settings.staging +
+           (work.item.name.isEmpty() ? QString::number(work.item.row + 1) : work.item.name);
 }
 
 int StagingPipeline::busyCpu() const
@@ -138,10 +150,14 @@ void StagingPipeline::pump()
     }
     for (int i = 0; i < m_work.size() && busyCpu() < m_settings.parallel; ++i) {
         const Work &work = m_work.at(i);
-        if (work.step == Step::Ripped)
+        if (work.step == Step::Ripped) {
             startEncode(i);
-        else if (!work.item.fromCd && work.step == Step::NotStarted)
-            startStaging(i);
+        } else if (!work.item.fromCd && work.step == Step::NotStarted) {
+            if (work.item.joinFiles.isEmpty())
+                startStaging(i);
+            else
+                startJoin(i);
+        }
     }
 }
 
@@ -151,12 +167,12 @@ void StagingPipeline::startStaging(int index)
     work.step = Step::Staging;
     const QString suffix = QFileInfo(work.item.file).suffix().toLower();
     const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-    const QString base = m_settings.staging + QString::number(work.item.row + 1);
-    work.input = base + ext;
+    const QString base = baseName(work);
+    work.inputs = {base + ext};
     const bool isMp3 = ext == QLatin1String(".mp3");
     work.mp3 = base + QStringLiteral(".mp3");
     const QString source = work.item.file;
-    const QString target = work.input;
+    const QString target = work.inputs.first();
     runThread([this, source, target,
                isMp3](QString *error) { return Stage(source, target, isMp3, m_cancelFlag, error); },
               [this, index, isMp3](bool ok, const QString &error) {
@@ -171,21 +187,47 @@ void StagingPipeline::startStaging(int index)
               });
 }
 
+void StagingPipeline::startJoin(int index)
+{
+    Work &work = m_work[index];
+    work.mp3 = baseName(work) + QStringLiteral(".mp3");
+    for (const QString &file : std::as_const(work.item.joinFiles)) {
+        const QFileInfo info(file);
+        if (!info.isFile() || info.size() == 0)
+            return settle(index, State::Failed, Tr("找不到音檔：%1").arg(file));
+    }
+    work.inputs = work.item.joinFiles;
+    startEncode(index);
+}
+
 void StagingPipeline::startRip(int index)
 {
     Work &work = m_work[index];
     work.step = Step::Ripping;
-    const int track = work.item.row + 1;
-    const QString base = m_settings.staging + QString::number(track);
-    work.input = base + QStringLiteral(".wav");
+    const QList<int> tracks =
+        work.item.tracks.isEmpty() ? QList<int>{work.item.row + 1} : work.item.tracks;
+    const QString base = baseName(work);
+    work.inputs.clear();
+    for (int track : tracks) {
+        work.inputs << (tracks.size() == 1 ? base + QStringLiteral(".wav")
+                                           : base + QStringLiteral("-%1.wav").arg(track));
+    }
     work.mp3 = base + QStringLiteral(".mp3");
     const QString drive = m_settings.drive;
-    const QString wav = work.input;
+    const QStringList wavs = work.inputs;
     runThread(
-        [this, drive, track, wav](QString *error) {
-            return RipTrackToWav(drive, track, wav, &m_cancelFlag, error);
+        [this, drive, tracks, wavs](QString *error) {
+            for (qsizetype i = 0; i < tracks.size(); ++i) {
+                if (!RipTrackToWav(drive, tracks.at(i), wavs.at(i), &m_cancelFlag, error))
+                    return false;
+            }
+            return true;
         },
         [this, index](bool ok, const QString &error) {
+            if (m_cancelFlag.load() || !ok) {
+                for (const QString &wav : std::as_const(m_work.at(index).inputs))
+                    QFile::remove(wav);
+            }
             if (m_cancelFlag.load())
                 return settle(index, State::Cancelled);
             if (!ok)
@@ -200,8 +242,8 @@ void StagingPipeline::startEncode(int index)
     Work &work = m_work[index];
     work.step = Step::Encoding;
     const QString partial = m_settings.staging + QStringLiteral("~") +
-                            QString::number(work.item.row + 1) + QStringLiteral(".mp3.part");
-    runProcess(index, AudioTools::Ffmpeg(), AudioTools::EncodeArguments(work.input, partial),
+                            QFileInfo(work.mp3).fileName() + QStringLiteral(".part");
+    runProcess(index, AudioTools::Ffmpeg(), AudioTools::JoinArguments(work.inputs, partial),
                [this, index, partial](bool started, bool normalExit, int exitCode) {
                    Work &work = m_work[index];
                    if (!started)
@@ -216,8 +258,10 @@ void StagingPipeline::startEncode(int index)
                    if (!QFile::rename(partial, work.mp3)) {
                        return settle(index, State::Failed, Tr("無法寫入 %1").arg(work.mp3));
                    }
-                   if (work.item.fromCd)
-                       QFile::remove(work.input); // a CD's PCM is large; the MP3 is what stays
+                   if (work.item.fromCd) {
+                       for (const QString &wav : std::as_const(work.inputs))
+                           QFile::remove(wav); // a CD's PCM is large; the MP3 is what stays
+                   }
                    startGain(index);
                });
 }

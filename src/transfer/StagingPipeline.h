@@ -23,9 +23,14 @@ class StagingPipeline : public QObject
 public:
     struct Item
     {
-        int row = 0; // grid row; the staged name is row + 1
+        int row = 0; // grid row; the staged name is row + 1 unless `name` is set
         bool fromCd = false;
-        QString file; // file rows: the source file
+        QString file; // file rows: the source file, taken as it is when it is an MP3
+        // CD rows: the tracks ripped and joined in this order; empty means track row + 1.
+        QList<int> tracks;
+        // Files joined in this order and always encoded (instead of `file`).
+        QStringList joinFiles;
+        QString name; // the staged MP3's base name
     };
     struct Settings
     {
@@ -76,13 +81,14 @@ private:
         Item item;
         Step step = Step::NotStarted;
         State state = State::Waiting;
-        QString input; // what the encoder reads
-        QString mp3;   // the staged MP3
+        QStringList inputs; // what the encoder reads, in order
+        QString mp3;        // the staged MP3
         QString error;
     };
 
     void pump();
     void startStaging(int index);
+    void startJoin(int index);
     void startRip(int index);
     void startEncode(int index);
     void startGain(int index);
@@ -93,6 +99,7 @@ private:
                    std::function<void(bool ok, const QString &error)> done);
     void activityEnded();
     QString describe(const Work &work) const;
+    QString baseName(const Work &work) const;
     int busyCpu() const;
     bool busyCd() const;
     int rippedWaiting() const;

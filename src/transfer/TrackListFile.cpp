@@ -50,8 +50,13 @@ bool ParseLine(const QString &line, Entry *entry)
 
 QString TimeText(const QString &time)
 {
-    if (time.contains(QLatin1Char(':')))
+    if (time.contains(QLatin1Char(':'))) {
+        // "0:04:05" is what the listing writes after a title ending in ":" and
+        // digits; it shows as "04:05" like any other length under an hour.
+        if (time.startsWith(QLatin1String("0:")) && time.count(QLatin1Char(':')) == 2)
+            return time.mid(2);
         return time;
+    }
     const qint64 seconds = qMax<qint64>(0, time.toLongLong());
     const qint64 hours = seconds / 3600;
     QString text;
@@ -88,6 +93,18 @@ QString FormatLine(int track, const QString &title, int seconds)
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (clean.trimmed().isEmpty())
         clean = QStringLiteral("_");
+    // A reader takes up to two whole numbers before the time's last ":" as hours
+    // and minutes. After a title that ends in ":" and digits ("Mix:12") the time
+    // is written whole, hours, minutes and seconds, so nothing of the title is taken.
+    const qsizetype colon = clean.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0 && IsDecimal(QStringView(clean).mid(colon + 1))) {
+        return QStringLiteral("%1=%2:%3:%4:%5")
+            .arg(track)
+            .arg(clean)
+            .arg(seconds / 3600)
+            .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
     return QStringLiteral("%1=%2:%3").arg(track).arg(clean).arg(seconds);
 }
 

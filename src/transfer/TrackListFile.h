@@ -17,7 +17,8 @@ struct Entry
 // Splits one line; false when it has no "=" or begins with one.
 bool ParseLine(const QString &line, Entry *entry);
 
-// "245" gives "04:05", "3725" gives "1:02:05"; a time holding ":" is kept.
+// "245" gives "04:05", "3725" gives "1:02:05"; a time holding ":" is kept,
+// except that "0:04:05" gives "04:05".
 QString TimeText(const QString &time);
 
 struct Tracks
@@ -29,7 +30,8 @@ struct Tracks
 // The whole file: "_" titles become "CD音軌 n", key "0" lines are skipped.
 Tracks Parse(const QString &text);
 
-// One line as the listing writes it: "_" for a missing title, whole seconds.
+// One line as the listing writes it: "_" for a missing title, whole seconds, or
+// "h:mm:ss" after a title that ends in ":" and digits; Parse gives both back exactly.
 QString FormatLine(int track, const QString &title, int seconds);
 
 } // namespace TrackListFile

@@ -5,11 +5,13 @@
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "app/LocalWait.h"
+#include "app/PenWait.h"
 #include "history/HistoryLog.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
 #include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"
+#include "transfer/PenWriting.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
+
+#include <cerrno>
 
 namespace {
 
@@ -40,19 +44,6 @@ int StickerNumber(const TrackRow &row)
     return ok ? number : -1;
 }
 
-// Runs `work` on a worker thread and waits on a local event loop, so a slow pen
-// does not freeze the window and the staging of later rows goes on meanwhile.
-template <typename Work> void RunOffThread(Work work)
-{
-    QThread *thread = QThread::create(work);
-    LocalWait wait;
-    wait.finishOn(thread, &QThread::finished);
-    thread->start();
-    wait.exec();
-    thread->wait();
-    delete thread;
-}
-
 } // namespace
 
 TransferJob::TransferJob(AppState &state, Interaction &interaction, const WorkingFolder &folder,
@@ -71,6 +62,7 @@ TransferJob::Outcome TransferJob::run(const Request &request)
     m_state.MP3ConvBtnImg2MouseUpEntry = true;
     m_message.clear();
     m_transferred.clear();
+    m_existing.clear();
     m_cancelRequested = false;
     const Outcome outcome = transfer(request);
     m_state.MP3ConvBtnImg2MouseUpEntry = false;
@@ -87,33 +79,38 @@ TransferJob::Outcome TransferJob::stop(const QString &message, bool inform)
 
 bool TransferJob::waitForPen()
 {
-    m_state.OpenDlgResult = Answer::Centre;
-    for (;;) {
-        m_state.QupoPath = findPens ? findPens() : QStringList();
-        for (QString &pen : m_state.QupoPath) {
-            if (!pen.endsWith(QLatin1Char('/')))
-                pen += QLatin1Char('/');
-        }
-        if (!m_state.QupoPath.isEmpty())
-            return true;
-        m_state.OpenDlgResult =
-            m_interaction.ask(Interaction::OkCancel, Tr("QUPO未接上！請接上QUPO後繼續"));
-        if (m_state.OpenDlgResult == Answer::Right)
-            return false;
-    }
+    m_state.QupoPath = WaitForPen(m_interaction, findPens);
+    return !m_state.QupoPath.isEmpty();
 }
 
-bool TransferJob::copyFile(const QString &source, const QString &destination, QString *error)
+bool TransferJob::copyFile(const QString &source, const QString &destination, QString *error,
+                           int *errorNumber)
 {
-    bool ok = false;
-    RunOffThread([&] { ok = PenFiles::CopyFile(source, destination, error); });
-    return ok;
+    return PenFiles::CopyFileWaiting(source, destination, error, errorNumber);
+}
+
+bool TransferJob::copyToPen(const QString &source, const QString &pen, const QString &relative,
+                            QString *error)
+{
+    // A pen that is pulled out leaves its mount folder behind, empty: a copy must
+    // never land on the computer's own disk.
+    if (!QFileInfo(pen).isDir() ||
+        (m_markedPens.contains(pen) && !QFileInfo::exists(pen + QLatin1String(PenMarker)))) {
+        *error = Tr("無法寫入 %1：找不到點讀筆 %2").arg(pen + relative, pen);
+        return false;
+    }
+    int errorNumber = 0;
+    if (copyFile(source, pen + relative, error, &errorNumber))
+        return true;
+    if (errorNumber == ENOSPC)
+        *error = Tr("點讀筆 %1 的空間已滿，無法寫入 %2").arg(pen, relative);
+    return false;
 }
 
 TransferJob::Outcome TransferJob::transfer(const Request &request)
 {
     const int kind = request.stickerKind;
-    const QList<TrackRow> &rows = request.rows;
+    QList<TrackRow> rows = request.rows;
 
     if (kind == 0)
         return stop(Tr("請先選擇貼紙"), true);
@@ -121,9 +118,17 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
         request.layerString.isEmpty()) {
         return stop(Tr("請先選擇分層"), true);
     }
+    QString gain;
+    if (!AudioTools::ParseGain(request.gainText, &gain))
+        return stop(AudioTools::GainRangeMessage(), true);
 
     if (!waitForPen())
-        return stop(Tr("QUPO未接上！請接上QUPO後繼續"), false);
+        return stop(PenMissingText(), false);
+
+    // The window renumbers its grid here: the rest works on the rows as renumbered.
+    bool existing = false;
+    if (existingFiles)
+        existing = existingFiles(&rows);
 
     QList<int> checkedRows;
     for (int i = 0; i < rows.size(); ++i) {
@@ -131,18 +136,15 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
             checkedRows << i;
     }
 
-    bool existing = false;
-    if (existingFiles) {
-        existing = existingFiles();
-    } else {
+    if (!existingFiles) {
         for (int i : std::as_const(checkedRows)) {
             const QString target =
                 PenNaming::TargetName(kind, LayerLetter(rows.at(i)), StickerNumber(rows.at(i)));
-            if (!target.isEmpty() && PenNaming::TargetExists(m_state.QupoPath, target)) {
-                existing = true;
-                break;
-            }
+            if (!target.isEmpty())
+                m_existing += PenNaming::ExistingTargets(m_state.QupoPath, target);
         }
+        m_existing.removeDuplicates();
+        existing = !m_existing.isEmpty();
     }
     if (existing) {
         const QString question = Tr("點讀筆中有相同編號的檔案。確定要覆蓋？");
@@ -172,6 +174,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
         for (const QString &pen : std::as_const(m_state.QupoPath)) {
             QDir().mkpath(pen + QStringLiteral("MEMO"));
             if (QFileInfo::exists(pen + listName)) {
+                m_existing << pen + listName;
                 const QString question =
                     Tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？");
                 if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
@@ -189,12 +192,23 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
         if (rows.at(i).number.trimmed().isEmpty())
             return stop(Tr("勾選項目有未填寫音樂號碼！"), true);
     }
+    const PenNaming::NumberRange range = PenNaming::StickerRange(kind);
     for (int i : std::as_const(checkedRows)) {
         const TrackRow &row = rows.at(i);
-        if (PenNaming::TargetName(kind, LayerLetter(row), StickerNumber(row)).isEmpty()) {
+        const int number = StickerNumber(row);
+        if (PenNaming::TargetName(kind, LayerLetter(row), number).isEmpty()) {
             return stop(
                 Tr("第 %1 列的音樂號碼或分層無效：%2 %3").arg(i + 1).arg(row.layer, row.number),
                 true);
+        }
+        // Counted past the kind's last number, a code belongs to other stickers.
+        if (number < range.low || number > range.high) {
+            return stop(Tr("音樂號碼 %1 超出%2的範圍 %3 ~ %4，請更正後再轉換")
+                            .arg(number)
+                            .arg(PenNaming::KindName(kind))
+                            .arg(range.low)
+                            .arg(range.high),
+                        true);
         }
     }
 
@@ -207,20 +221,26 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     WriteDebugLog(
         QStringLiteral("Transfer: %1 rows to %2 pens").arg(total).arg(m_state.QupoPath.size()));
 
-    // A pen that is pulled out leaves its mount folder behind, empty: remember which
-    // roots carried the marker so a copy never lands on the computer's own disk.
-    QList<bool> hadMarker;
-    for (const QString &pen : std::as_const(m_state.QupoPath))
-        hadMarker << QFileInfo::exists(pen + QLatin1String(PenMarker));
+    m_markedPens.clear();
+    for (const QString &pen : std::as_const(m_state.QupoPath)) {
+        if (QFileInfo::exists(pen + QLatin1String(PenMarker)))
+            m_markedPens << pen;
+    }
 
     // Without a backup folder nothing may be written relative to "/".
     const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
 
     QList<StagingPipeline::Item> items;
-    for (int i : std::as_const(checkedRows))
-        items.append({i, request.fromCd, request.fromCd ? QString() : request.files.value(i)});
+    for (int i : std::as_const(checkedRows)) {
+        StagingPipeline::Item item;
+        item.row = i;
+        item.fromCd = request.fromCd;
+        if (!request.fromCd)
+            item.file = request.files.value(i);
+        items.append(item);
+    }
     StagingPipeline pipeline({staging, request.drive.isEmpty() ? CdDrivePath() : request.drive,
-                              request.gainText, QThread::idealThreadCount()},
+                              gain, QThread::idealThreadCount()},
                              items);
     const QMetaObject::Connection cancelConnection =
         connect(&m_interaction, &Interaction::cancelPressed, &pipeline, [this, &pipeline] {
@@ -269,13 +289,8 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
             !copyFile(staged, m_state.BackupDir + QLatin1Char('/') + relative, &error)) {
             return failRows(error);
         }
-        for (int p = 0; p < m_state.QupoPath.size(); ++p) {
-            const QString &pen = m_state.QupoPath.at(p);
-            if (!QFileInfo(pen).isDir() ||
-                (hadMarker.value(p) && !QFileInfo::exists(pen + QLatin1String(PenMarker)))) {
-                return failRows(Tr("無法寫入 %1：找不到點讀筆 %2").arg(pen + relative, pen));
-            }
-            if (!copyFile(staged, pen + relative, &error))
+        for (const QString &pen : std::as_const(m_state.QupoPath)) {
+            if (!copyToPen(staged, pen, relative, &error))
                 return failRows(error);
             m_interaction.keepAlive();
         }
@@ -293,7 +308,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     Outcome outcome = complete ? Outcome::Completed : Outcome::Cancelled;
     if (complete && !memo.isEmpty()) {
         QString error;
-        if (!writeTotalPlayList(request, checkedRows, listName, &error) && !error.isEmpty()) {
+        if (!writeTotalPlayList(rows, kind, checkedRows, listName, &error) && !error.isEmpty()) {
             m_message = error;
             outcome = Outcome::Failed;
             m_interaction.ask(Interaction::Information, error);
@@ -308,12 +323,15 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     return outcome;
 }
 
-bool TransferJob::writeTotalPlayList(const Request &request, const QList<int> &checkedRows,
-                                     const QString &listName, QString *error)
+bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
+                                     const QList<int> &checkedRows, const QString &listName,
+                                     QString *error)
 {
+    // Without automatic backup the list is built in the working folder: the backup
+    // folder may hold the user's own copy under the same name.
     const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
-    const QString buildFolder = m_state.BackupDir.isEmpty() ? m_folder.root() : m_state.BackupDir;
-    const QString backupList = buildFolder + QLatin1Char('/') + listName;
+    const QString buildFolder = backupOn ? m_state.BackupDir : m_folder.root();
+    const QString builtList = QDir::cleanPath(buildFolder + QLatin1Char('/') + listName);
     if (!waitForPen()) {
         m_message = Tr("總播放號碼未完成設定！");
         m_interaction.ask(Interaction::Information, m_message);
@@ -325,16 +343,16 @@ bool TransferJob::writeTotalPlayList(const Request &request, const QList<int> &c
 
     QList<int> codes;
     for (int i : checkedRows) {
-        const TrackRow &row = request.rows.at(i);
-        codes << PenNaming::PlayCode(request.stickerKind, LayerLetter(row), StickerNumber(row));
+        const TrackRow &row = rows.at(i);
+        codes << PenNaming::PlayCode(kind, LayerLetter(row), StickerNumber(row));
     }
-    bool ok = PenNaming::WriteCodeList(backupList, codes, error);
+    bool ok = PenNaming::WriteCodeList(builtList, codes, error);
     for (int p = 0; ok && p < m_state.QupoPath.size(); ++p) {
-        ok = copyFile(backupList, m_state.QupoPath.at(p) + listName, error);
+        ok = copyToPen(builtList, m_state.QupoPath.at(p), listName, error);
         m_interaction.keepAlive();
     }
     if (!backupOn)
-        QFile::remove(backupList);
+        QFile::remove(builtList);
     if (!ok)
         WriteDebugLog(QStringLiteral("Total-play list failed: ") + *error);
     return ok;
@@ -342,12 +360,6 @@ bool TransferJob::writeTotalPlayList(const Request &request, const QList<int> &c
 
 void TransferJob::finish(int total)
 {
-    m_interaction.showProgress(total, total, 100);
-    m_interaction.keepAlive();
-    if (playFinishSound)
-        playFinishSound();
-    else
-        PlayFinishAudio(&m_interaction);
-    m_interaction.waitForProgressDone();
+    ShowFinished(m_interaction, total, playFinishSound);
     Q_EMIT showSubFunctionPage();
 }

@@ -54,9 +54,10 @@ public:
     // Pen discovery (DetectPen): the roots of the attached pens, each ending in
     // "/", in mount order; empty when none. Required.
     std::function<QStringList()> findPens;
-    // RenumberGrid(true): whether a checked row's target already exists on a pen.
-    // When unset the rows' targets are looked up on the pens directly.
-    std::function<bool()> existingFiles;
+    // RenumberGrid(true): renumbers the grid, puts its rows as renumbered into
+    // `rows` and answers whether a checked row's target already exists on a pen.
+    // When unset the request's rows are used and looked up on the pens directly.
+    std::function<bool(QList<TrackRow> *rows)> existingFiles;
     // The finish sound; defaults to PlayFinishAudio.
     std::function<void()> playFinishSound;
 
@@ -68,6 +69,9 @@ public:
     QString message() const { return m_message; }
     // Rows that reached every pen, in order (grid row indexes).
     QList<int> transferredRows() const { return m_transferred; }
+    // The files on the pens that an overwrite question was about (full paths;
+    // empty when the window's own lookup answered it).
+    QStringList existingTargets() const { return m_existing; }
 
 Q_SIGNALS:
     // Disable MainTabControl while rows are processed; enable it again at the end.
@@ -81,8 +85,11 @@ private:
     Outcome transfer(const Request &request);
     bool waitForPen();
     Outcome stop(const QString &message, bool inform);
-    bool copyFile(const QString &source, const QString &destination, QString *error);
-    bool writeTotalPlayList(const Request &request, const QList<int> &checkedRows,
+    bool copyFile(const QString &source, const QString &destination, QString *error,
+                  int *errorNumber = nullptr);
+    bool copyToPen(const QString &source, const QString &pen, const QString &relative,
+                   QString *error);
+    bool writeTotalPlayList(const QList<TrackRow> &rows, int kind, const QList<int> &checkedRows,
                             const QString &memoNumber, QString *error);
     void finish(int total);
 
@@ -91,5 +98,7 @@ private:
     const WorkingFolder &m_folder;
     QString m_message;
     QList<int> m_transferred;
+    QStringList m_existing;
+    QStringList m_markedPens; // roots that carried the pen marker when the copies began
     bool m_cancelRequested = false;
 };

@@ -7,6 +7,7 @@ class QWidget;
 // The system's file and folder choosers, with a seam so tests answer them.
 namespace FileDialogs {
 
+// Opens in the folder the user last picked from (see app/LastFolder.h).
 QStringList OpenFiles(QWidget *parent, const QString &caption, const QString &filter);
 QString ChooseFolder(QWidget *parent, const QString &caption, const QString &start);
 

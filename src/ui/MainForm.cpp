@@ -17,13 +17,13 @@
 #include "ui/SettingsPage.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
+#include "ui/UpdateOffers.h"
 #include "ui/WindowInteraction.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QSysInfo>
@@ -92,6 +92,9 @@ TMainForm::~TMainForm()
 
 void TMainForm::UpdateDB(bool force)
 {
+    const JobGuard::Token job = m_jobs.tryStart();
+    if (!job)
+        return;
     if (!m_labDatabase) {
         m_labDatabase = std::make_unique<LabDatabase>(m_state, *m_http, *m_interaction, m_work,
                                                       AppFolders::SettingsFolder());
@@ -106,6 +109,10 @@ void TMainForm::FormCreate()
     const QString settingsFolder = AppFolders::SettingsFolder();
     QDir().mkpath(settingsFolder);
     const QString dirIni = settingsFolder + QStringLiteral("dir.ini");
+    const bool workReady = m_work.create(AppFolders::SystemTempFolder(), &m_startupError);
+    if (workReady)
+        SetDebugLogPath(m_work.debugLog());
+    m_http = new HttpClient(m_work.download(), m_interaction, this);
     createPages(dirIni);
 
     const BackupFolder::Choice choice = BackupFolder::LoadAtStart(dirIni, m_state.DefaultBackupDir);
@@ -113,18 +120,16 @@ void TMainForm::FormCreate()
     m_state.BackupDir = choice.dir;
     m_settingsPage->setBackupDirText(m_state.BackupDir);
 
-    QString error;
-    if (m_work.create(AppFolders::SystemTempFolder(), &error))
-        SetDebugLogPath(m_work.debugLog());
-    else
-        QMessageBox::warning(this, QStringLiteral("QUPO"), error);
+    // Without its private folder nothing can run: every scratch path would be relative.
+    if (!workReady) {
+        m_state.FormCreating = false;
+        return;
+    }
     QLineEdit *logPath = m_settingsPage->LogPathEdit();
     SetDebugLogListener([logPath](const QString &path) {
         if (logPath->text().isEmpty())
             logPath->setText(path);
     });
-
-    m_http = new HttpClient(m_work.download(), m_interaction, this);
 
     m_menuPanel->hide();
     m_dialog->hide();
@@ -159,6 +164,19 @@ void TMainForm::requestLatestVersions()
 void TMainForm::latestVersionsArrived()
 {
     decideAppUpgrade(true);
+    // The first device tick may have decided the firmware before the answer came.
+    if (m_splashLayout->isHidden())
+        decideFirmwareUpgrade();
+}
+
+void TMainForm::decideFirmwareUpgrade()
+{
+    AppState probe;
+    probe.LatestFwVer = m_state.LatestFwVer;
+    const PenDetection found = ::DetectPen(probe, true);
+    showPenDisplay(found.Display);
+    if (found.Count > 0 && m_settingsPage->UpgradeFirmwareBtn()->property("Tag").toInt() > 0)
+        m_upgradeTimer->start();
 }
 
 void TMainForm::decideAppUpgrade(bool armReminder)
@@ -189,7 +207,18 @@ void TMainForm::FormShow()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // Waiting jobs end their waits; the history window goes with the main window.
+    // A running transfer is stopped first: its tools are killed and waited for and
+    // nothing partial reaches a pen. The window closes once it has ended.
+    if (m_state.MP3ConvBtnImg2MouseUpEntry) {
+        m_closeAfterJob = true;
+        m_interaction->stopJob();
+        event->ignore();
+        return;
+    }
+    // A download or fetch still running ends as cancelled, never as a result;
+    // waiting jobs end their waits; the history window goes with the main window.
+    if (m_http)
+        m_http->cancelAll();
     m_dialog->HideDlg();
     m_progress->HideProgress();
     if (m_logForm)
@@ -207,7 +236,12 @@ void TMainForm::FormDestroy()
 int TMainForm::DetectPen(bool updateDisplay)
 {
     const PenDetection found = ::DetectPen(m_state, updateDisplay);
-    const PenDisplay &display = found.Display;
+    showPenDisplay(found.Display);
+    return found.Count;
+}
+
+void TMainForm::showPenDisplay(const PenDisplay &display)
+{
     QPushButton *firmwareBtn = m_settingsPage->UpgradeFirmwareBtn();
     if (display.FirmwareLabel)
         m_settingsPage->FirmwareLabel()->setText(*display.FirmwareLabel);
@@ -218,7 +252,14 @@ int TMainForm::DetectPen(bool updateDisplay)
     Apply(firmwareBtn, display.UpgradeFirmwareBtn);
     Apply(m_settingsPage->ChargeWarningLabel(), display.ChargeWarningLabel);
     Apply(m_settingsPage->UpgradeAppBtn(), display.UpgradeAppBtn);
-    return found.Count;
+}
+
+void TMainForm::hideIdleDialog()
+{
+    // The device timer never answers a question: a dialog closed with result 0
+    // would count as the centre button, and an overwrite question as yes.
+    if (!m_dialog->awaitsAnswer() && !m_jobs.isBusy())
+        m_dialog->HideDlg();
 }
 
 void TMainForm::DetectDeviceTimerTimer()
@@ -231,7 +272,7 @@ void TMainForm::DetectDeviceTimerTimer()
         m_mainLayout->show();
         goToPage(PageIndex::Home);
         m_splashLayout->hide();
-        m_dialog->HideDlg();
+        hideIdleDialog();
         return;
     }
     if (m_mainTabControl->currentIndex() == 1 && !m_noDiscNotice->isHidden()) {
@@ -246,7 +287,7 @@ void TMainForm::DetectDeviceTimerTimer()
     }
     if (DetectPen(false) > 0) {
         m_mainLayout->show();
-        m_dialog->HideDlg();
+        hideIdleDialog();
         return;
     }
     m_detectDeviceTimer->start();
@@ -255,4 +296,5 @@ void TMainForm::DetectDeviceTimerTimer()
 void TMainForm::UpgradeTimerTimer()
 {
     m_upgradeTimer->stop();
+    m_updates->UpgradeTimerTimer();
 }

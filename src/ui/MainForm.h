@@ -2,6 +2,8 @@
 
 #include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/JobGuard.h"
+#include "ui/WindowInteraction.h"
 
 #include "ui/PageTable.h"
 
@@ -24,6 +26,7 @@ class MessageDialog;
 class ModePage;
 class NoDiscNotice;
 class PagingPage;
+struct PenDisplay;
 class PlayEditPage;
 class ProgressOverlay;
 class QCheckBox;
@@ -38,6 +41,7 @@ class TLogForm;
 class TextbookPage;
 class TrackGridModel;
 class TrackPage;
+class UpdateOffers;
 
 // The main window: the application state, the top bar, the fourteen pages, the
 // overlay panels and the two timers. It opens on a splash screen; the first
@@ -51,6 +55,11 @@ public:
 
     AppState &state() { return m_state; }
     const WorkingFolder &workingFolder() const { return m_work; }
+    // Why start-up could not go on (the working folder could not be created);
+    // empty when the window is ready. The window must not be shown otherwise.
+    QString startupError() const { return m_startupError; }
+    // One job at a time: every start button and update entry takes a token here.
+    JobGuard &jobs() { return m_jobs; }
     Interaction &interaction() const { return *m_interaction; }
     void setLogForm(TLogForm *logForm) { m_logForm = logForm; }
 
@@ -77,6 +86,12 @@ private:
     // Shows UpgradeAppBtn when the announced application is newer; at start-up
     // also arms the update reminder.
     void decideAppUpgrade(bool armReminder);
+    // The firmware button and reminder once the manifest is in, without touching
+    // QupoPath, which a running job may be using.
+    void decideFirmwareUpgrade();
+    void showPenDisplay(const PenDisplay &display);
+    // Hides the message dialog unless a caller waits for its answer or a job shows it.
+    void hideIdleDialog();
 
     // Pages and navigation (MainFormPages.cpp).
     void createPages(const QString &dirIni);
@@ -102,11 +117,13 @@ private:
     // Work of later features, called where the page steps name it.
     void UpdateDB(bool force);
     void ListCD();
-    void loadTextbookList();
 
     AppState m_state;
     WorkingFolder m_work;
+    JobGuard m_jobs;
+    QString m_startupError;
     bool m_shown = false;
+    bool m_closeAfterJob = false; // closing was asked while a transfer ran
     HttpClient *m_http = nullptr;
     std::unique_ptr<LabDatabase> m_labDatabase;
 
@@ -145,8 +162,9 @@ private:
     ProgressOverlay *m_progress = nullptr;
     AutogenPanel *m_autogen = nullptr;
     NoDiscNotice *m_noDiscNotice = nullptr;
-    Interaction *m_interaction = nullptr;
+    WindowInteraction *m_interaction = nullptr;
     QTimer *m_detectDeviceTimer = nullptr;
     QTimer *m_upgradeTimer = nullptr;
     TLogForm *m_logForm = nullptr;
+    UpdateOffers *m_updates = nullptr;
 };

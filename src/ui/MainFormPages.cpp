@@ -5,10 +5,12 @@
 #include "app/Interaction.h"
 #include "app/Version.h"
 #include "device/PenDetection.h"
+#include "online/LabDatabase.h"
 #include "transfer/CdAudio.h"
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
 #include "transfer/TransferJob.h"
+#include "ui/ClickRelay.h"
 #include "ui/ControlPanel.h"
 #include "ui/LayerMenuLayout.h"
 #include "ui/LogForm.h"
@@ -19,11 +21,14 @@
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 #include "ui/TrackGridView.h"
+#include "ui/UpdateOffers.h"
+#include "ui/pages/CardPage.h"
 #include "ui/pages/FolderBrowserPage.h"
 #include "ui/pages/HistoryPage.h"
 #include "ui/pages/ModePage.h"
 #include "ui/pages/PagingPage.h"
-#include "ui/pages/ToolPages.h"
+#include "ui/pages/PlayEditPage.h"
+#include "ui/pages/TextbookPage.h"
 #include "ui/pages/TrackPage.h"
 
 #include <QCheckBox>
@@ -61,8 +66,14 @@ void TMainForm::createPages(const QString &dirIni)
         large, m_mainTabControl);
     m_cdPage = new TrackPage(TrackPage::Cd, m_mainTabControl);
     m_mp3Page = new TrackPage(TrackPage::Files, m_mainTabControl);
-    m_pagingPage = new PagingPage(m_mainTabControl);
-    m_settingsPage = new SettingsPage(m_state, dirIni, m_mainTabControl);
+    m_pagingPage = new PagingPage(m_state, *m_interaction, m_work, m_mainTabControl);
+    m_pagingPage->extractBookLab = [this](const QString &key) {
+        return m_labDatabase ? m_labDatabase->ExtractBookLab(key) : QString();
+    };
+    m_pagingPage->findPens = [this] {
+        return DetectPen(false) > 0 ? m_state.QupoPath : QStringList();
+    };
+    m_settingsPage = new SettingsPage(m_state, m_jobs, *m_interaction, dirIni, m_mainTabControl);
     m_historyPage = new HistoryPage(m_mainTabControl);
     m_backupModePage = new ModePage(
         QStringLiteral("TabItem8"), tr("選取工作模式"),
@@ -71,8 +82,16 @@ void TMainForm::createPages(const QString &dirIni)
           Art("icon_restore")}},
         large, m_mainTabControl);
     m_backupModePage->addBackButton(QStringLiteral("BackResBackBtn"));
-    m_backupPage = new FolderBrowserPage(FolderBrowserPage::Backup, m_mainTabControl);
-    m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_mainTabControl);
+    m_backupPage =
+        new FolderBrowserPage(FolderBrowserPage::Backup, m_state, *m_interaction, m_mainTabControl);
+    m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_state, *m_interaction,
+                                          m_mainTabControl);
+    for (FolderBrowserPage *page : {m_backupPage, m_restorePage}) {
+        page->findPens = [this] {
+            DetectPen(false);
+            return m_state.QupoPath;
+        };
+    }
     m_toolsPage = new ModePage(
         QStringLiteral("TabItem11"), {},
         {{QStringLiteral("PlayEditBtn"), tr("總播放編輯"), Art("card_playedit"),
@@ -81,9 +100,14 @@ void TMainForm::createPages(const QString &dirIni)
          {QStringLiteral("TextbookBtn"), tr("教材音檔下載"), Art("card_textbook"),
           Art("icon_textbook")}},
         QSize(180, 200), m_mainTabControl);
-    m_playEditPage = new PlayEditPage(m_mainTabControl);
-    m_cardPage = new CardPage(m_mainTabControl);
-    m_textbookPage = new TextbookPage(m_mainTabControl);
+    const ToolContext tools{&m_state, m_interaction, m_http, m_work.root(), [this] {
+                                DetectPen(false);
+                                return m_state.QupoPath;
+                            }};
+    m_playEditPage = new PlayEditPage(tools, m_mainTabControl);
+    m_cardPage = new CardPage(tools, m_mainTabControl);
+    m_textbookPage = new TextbookPage(tools, m_mainTabControl);
+    m_updates = new UpdateOffers(m_state, *m_interaction, *m_http, m_settingsPage, this);
     for (QWidget *page : std::initializer_list<QWidget *>{
              m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_settingsPage,
              m_historyPage, m_backupModePage, m_backupPage, m_restorePage, m_toolsPage,
@@ -140,6 +164,11 @@ void TMainForm::createSharedSelectors()
                 m_layerLabel->setText(text);
                 m_layerLabel->setProperty("Tag", tag);
             });
+    // The white selector fields open their menus like the picture buttons beside them.
+    for (QWidget *field : std::initializer_list<QWidget *>{m_stkImg, m_stkLabel})
+        connect(ClickRelay::watch(field), &ClickRelay::clicked, this, &TMainForm::openStickerMenu);
+    for (QWidget *field : std::initializer_list<QWidget *>{m_layerImg, m_layerLabel})
+        connect(ClickRelay::watch(field), &ClickRelay::clicked, this, &TMainForm::openLayerMenu);
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
         connect(page, &TrackPage::convertClicked, this,
                 [this, page] { MP3ConvBtnImg2MouseUp(page); });
@@ -182,6 +211,9 @@ void TMainForm::connectNavigation()
     connect(m_cdPage, &TrackPage::backClicked, this, [this] { goToPage(PageIndex::Source); });
     connect(m_mp3Page, &TrackPage::backClicked, this, [this] { goToPage(PageIndex::Source); });
     connect(m_pagingPage, &PagingPage::backClicked, this, [this] { goToPage(PageIndex::Home); });
+    connect(m_pagingPage, &PagingPage::pageAreaEnabledChanged, m_mainTabControl,
+            &QWidget::setEnabled);
+    connect(m_pagingPage, &PagingPage::showHomePage, this, [this] { goToPage(PageIndex::Home); });
     connect(m_backupModePage->findChild<PictureButton *>(QStringLiteral("BackResBackBtn")),
             &PictureButton::clicked, this, [this] { goToPage(PageIndex::Source); });
     connect(m_backupPage, &FolderBrowserPage::backClicked, this,
@@ -193,11 +225,21 @@ void TMainForm::connectNavigation()
     connect(m_cardPage, &CardPage::backClicked, this, [this] { goToPage(PageIndex::Tools); });
     connect(m_textbookPage, &TextbookPage::backClicked, this,
             [this] { goToPage(PageIndex::Tools); });
+    connect(m_playEditPage, &PlayEditPage::showToolsPage, this,
+            [this] { goToPage(PageIndex::Tools); });
+    connect(m_cardPage, &CardPage::showToolsPage, this, [this] { goToPage(PageIndex::Tools); });
+    connect(m_textbookPage, &TextbookPage::showToolsPage, this,
+            [this] { goToPage(PageIndex::Tools); });
+    m_updates->detectPen = [this](bool updateDisplay) { return DetectPen(updateDisplay); };
+    m_updates->showHomePage = [this] { goToPage(PageIndex::Home); };
+    m_updates->showSettingsPage = [this] { goToPage(PageIndex::Settings); };
+    m_updates->closeWindow = [this] { close(); };
     connect(m_historyPage, &HistoryPage::transferLogClicked, this, [this] { openHistoryLog(1); });
     connect(m_historyPage, &HistoryPage::pagingLogClicked, this, [this] { openHistoryLog(2); });
 
-    for (Page *page : std::initializer_list<Page *>{m_homePage, m_sourcePage, m_cdPage, m_mp3Page,
-                                                    m_pagingPage, m_toolsPage})
+    for (Page *page : std::initializer_list<Page *>{
+             m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_toolsPage,
+             m_playEditPage, m_cardPage, m_textbookPage, m_backupPage, m_restorePage})
         connect(page, &Page::backgroundEntered, this, &TMainForm::Rectangle2MouseEnter);
     connect(m_backupModePage, &Page::backgroundEntered, this, &TMainForm::Rectangle7MouseEnter);
     connect(m_historyPage, &Page::backgroundEntered, this, [this] {
@@ -276,7 +318,7 @@ void TMainForm::MainTabControlChange(int index)
         m_cardPage->reset();
         break;
     case PageIndex::Textbook:
-        loadTextbookList();
+        m_textbookPage->enter();
         break;
     default:
         break;
@@ -394,6 +436,7 @@ void TMainForm::backupModeChosen(bool restore)
         return;
     }
     goToPage(restore ? PageIndex::RestoreFolders : PageIndex::BackupFolders);
+    (restore ? m_restorePage : m_backupPage)->open();
 }
 
 void TMainForm::MP3GainCheckBoxChange(QCheckBox *changed)
@@ -416,8 +459,11 @@ void TMainForm::openHistoryLog(int kind)
 {
     if (!m_logForm)
         return;
+    m_logForm->SetPath(m_state.BackupDir);
+    m_logForm->SetMode(kind);
     m_logForm->setWindowTitle(kind == 1 ? tr("智慧傳輸 歷史資料查詢")
                                         : tr("智慧分頁 歷史資料查詢"));
+    m_logForm->move(frameGeometry().center() - m_logForm->rect().center());
     m_logForm->show();
     m_logForm->raise();
 }
@@ -430,13 +476,20 @@ void TMainForm::ListCD()
 
 void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
 {
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
+        return;
     TrackGridModel *grid = page == m_cdPage ? m_cdGrid : m_mp3Grid;
     TransferJob job(m_state, *m_interaction, m_work);
     job.findPens = [this] {
         DetectPen(false);
         return m_state.QupoPath;
     };
-    job.existingFiles = [grid] { return grid->RenumberGrid(true); };
+    job.existingFiles = [grid](QList<TrackRow> *rows) {
+        const bool existing = grid->RenumberGrid(true);
+        *rows = grid->rows();
+        return existing;
+    };
     connect(&job, &TransferJob::pageAreaEnabledChanged, m_mainTabControl, &QWidget::setEnabled);
     connect(&job, &TransferJob::showSubFunctionPage, this, [this] { goToPage(PageIndex::Source); });
 
@@ -452,9 +505,6 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
     request.totalPlayNumber = page->totalPlayText();
     request.totalPlayRangeLabelVisible = page->totalPlayRangeShown();
     job.run(request);
-}
-
-void TMainForm::loadTextbookList()
-{
-    // The textbook list arrives with the textbook tool.
+    if (m_closeAfterJob)
+        close();
 }

@@ -160,8 +160,10 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
         m_leftBtn->setText(leftCaption);
     if (!rightCaption.isEmpty())
         m_rightBtn->setText(rightCaption);
-    if (kind == DlgKind::Information || pair)
+    if (kind == DlgKind::Information || pair) {
         m_mainLayout->setEnabled(false);
+        m_disabledMainLayout = true;
+    }
 
     show();
     raise();
@@ -172,8 +174,19 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
 
 void MessageDialog::HideDlg()
 {
+    // Whatever path hides the dialog gives back what showing it took away.
+    if (m_disabledMainLayout) {
+        m_mainLayout->setEnabled(true);
+        m_disabledMainLayout = false;
+    }
     hide();
     Q_EMIT closed();
+}
+
+bool MessageDialog::awaitsAnswer() const
+{
+    const std::optional<DlgKind> kind = m_state.OpenDlgMode;
+    return isVisible() && kind != DlgKind::ProgressMessage && kind != DlgKind::CancellableDownload;
 }
 
 void MessageDialog::setProgress(int percent)

@@ -22,8 +22,12 @@ public:
 
     void ShowDlg(DlgKind kind, const QString &message, const QString &leftCaption = {},
                  const QString &rightCaption = {});
+    // Hides the dialog and enables the main layout again if showing it disabled it.
     void HideDlg();
     void setProgress(int percent);
+    // Shown with a kind whose caller waits for a button (all but ProgressMessage and
+    // CancellableDownload).
+    bool awaitsAnswer() const;
 
     // Test seam: the next dialogs that show buttons are answered at once with these
     // answers, oldest first.
@@ -54,4 +58,5 @@ private:
     QPushButton *m_leftBtn;
     QPushButton *m_rightBtn;
     QPushButton *m_centerBtn;
+    bool m_disabledMainLayout = false;
 };

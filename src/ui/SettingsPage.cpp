@@ -1,7 +1,10 @@
 #include "ui/SettingsPage.h"
 
+#include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/BackupFolder.h"
+#include "app/Interaction.h"
+#include "app/JobGuard.h"
 #include "ui/FileDialogs.h"
 #include "ui/PictureButton.h"
 #include "ui/Theme.h"
@@ -31,9 +34,12 @@ QLabel *Value(const QString &name, QWidget *parent, const QRect &where)
 
 } // namespace
 
-SettingsPage::SettingsPage(AppState &state, const QString &dirIniPath, QWidget *parent)
+SettingsPage::SettingsPage(AppState &state, const JobGuard &jobs, Interaction &interaction,
+                           const QString &dirIniPath, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_jobs(jobs)
+    , m_interaction(interaction)
     , m_dirIniPath(dirIniPath)
 {
     setObjectName(QStringLiteral("TabItem6"));
@@ -136,7 +142,20 @@ void SettingsPage::BackupDirEditChange()
         m_backupDirEdit->setText(m_state.BackupDir);
         return;
     }
-    const QString folder = BackupFolder::NormaliseAndCreate(text);
+    const std::optional<QString> absolute =
+        BackupFolder::AbsoluteFolder(text, AppFolders::HomeFolder());
+    if (!absolute) {
+        m_backupDirEdit->setText(m_state.BackupDir);
+        m_interaction.ask(Interaction::Information,
+                          tr("備份位置必須是完整路徑（以 / 開頭）：%1").arg(text));
+        return;
+    }
+    // A running job writes into the current folder; it changes only between jobs.
+    if (m_jobs.isBusy() && BackupFolder::Normalise(*absolute) != m_state.BackupDir) {
+        m_backupDirEdit->setText(m_state.BackupDir);
+        return;
+    }
+    const QString folder = BackupFolder::NormaliseAndCreate(*absolute);
     m_backupDirEdit->setText(folder);
     m_backupDirEdit->setCursorPosition(0);
     m_state.BackupDir = folder;
@@ -151,6 +170,8 @@ void SettingsPage::AutoBackupCheckBoxChange()
 
 void SettingsPage::BackupDirBrowseImg2MouseUp()
 {
+    if (m_jobs.isBusy())
+        return;
     const QString chosen =
         FileDialogs::ChooseFolder(this, tr("請選擇要用來備份的目錄"), m_backupDirEdit->text());
     if (chosen.isEmpty())

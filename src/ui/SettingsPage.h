@@ -3,6 +3,8 @@
 #include <QWidget>
 
 struct AppState;
+class Interaction;
+class JobGuard;
 class PictureButton;
 class QCheckBox;
 class QLabel;
@@ -16,7 +18,9 @@ class SettingsPage : public QWidget
 {
     Q_OBJECT
 public:
-    SettingsPage(AppState &state, const QString &dirIniPath, QWidget *parent);
+    // While `jobs` is busy the backup folder stays as it is: a running job writes there.
+    SettingsPage(AppState &state, const JobGuard &jobs, Interaction &interaction,
+                 const QString &dirIniPath, QWidget *parent);
 
     // Sets the field as the program does; saved unless the window is being built.
     void setBackupDirText(const QString &text);
@@ -41,6 +45,8 @@ private:
     void BackupDirBrowseImg2MouseUp();
 
     AppState &m_state;
+    const JobGuard &m_jobs;
+    Interaction &m_interaction;
     QString m_dirIniPath;
     QLineEdit *m_backupDirEdit;
     PictureButton *m_browse;

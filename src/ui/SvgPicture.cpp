@@ -40,3 +40,16 @@ void SvgPicture::paintEvent(QPaintEvent *)
                         size.height());
     m_renderer.render(&painter, target);
 }
+
+QIcon SvgIcon(const QString &resource, int side)
+{
+    Theme::LoadArt();
+    QSvgRenderer renderer(resource);
+    QPixmap pixmap(side * 2, side * 2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(2);
+    return QIcon(pixmap);
+}

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QIcon>
 #include <QSvgRenderer>
 #include <QWidget>
+
+// An SVG resource as an icon `side` pixels square, drawn for high-density screens too.
+QIcon SvgIcon(const QString &resource, int side);
 
 // A picture of the window drawn from an SVG resource, crisp at any size.
 class SvgPicture : public QWidget

@@ -98,7 +98,8 @@ void PlaceCentred(QWidget *card, const QSize &size)
     const QWidget *parent = card->parentWidget();
     card->setGeometry((parent->width() - size.width()) / 2, (parent->height() - size.height()) / 2,
                       size.width(), size.height());
-    if (!card->graphicsEffect()) {
+    // No shadow in a window drawn through a scaled view (see ScaledWindow).
+    if (!card->graphicsEffect() && !card->window()->graphicsProxyWidget()) {
         auto *shadow = new QGraphicsDropShadowEffect(card);
         shadow->setBlurRadius(36);
         shadow->setOffset(0, 8);

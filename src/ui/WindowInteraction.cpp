@@ -6,8 +6,10 @@
 #include "ui/FileDialogs.h"
 #include "ui/MessageDialog.h"
 #include "ui/ProgressOverlay.h"
+#include "ui/SelDirPanel.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 
 WindowInteraction::WindowInteraction(AppState &state, MessageDialog *dialog,
                                      ProgressOverlay *progress, AutogenPanel *autogen,
@@ -19,6 +21,7 @@ WindowInteraction::WindowInteraction(AppState &state, MessageDialog *dialog,
     , m_autogen(autogen)
     , m_mainTabControl(mainTabControl)
     , m_window(window)
+    , m_selDir(new SelDirPanel(window))
 {
     connect(m_progress, &ProgressOverlay::cancelPressed, this, &Interaction::cancelPressed);
     connect(m_dialog, &MessageDialog::downloadCancelRequested, this, &Interaction::cancelPressed);
@@ -31,9 +34,17 @@ void WindowInteraction::showDialog(DlgKind kind, const QString &message)
 
 Interaction::Answer WindowInteraction::ask(DlgKind kind, const QString &message)
 {
+    if (m_stopping)
+        return Answer::Right;
     m_dialog->ShowDlg(kind, message);
     WaitForSignal(m_dialog, &MessageDialog::closed, [this] { return m_dialog->isHidden(); });
-    return m_state.OpenDlgResult;
+    if (!m_dialog->isHidden()) {
+        // The wait ended without a button (the application quits): no answer is
+        // given for the user, least of all a yes.
+        m_dialog->HideDlg();
+        m_state.OpenDlgResult = Answer::Right;
+    }
+    return m_stopping ? Answer::Right : m_state.OpenDlgResult;
 }
 
 void WindowInteraction::hideDialog()
@@ -58,11 +69,15 @@ void WindowInteraction::hideProgress()
 
 bool WindowInteraction::cancelRequested() const
 {
+    if (m_stopping)
+        return true;
     return m_progress->cancelRequested();
 }
 
 void WindowInteraction::waitForProgressDone()
 {
+    if (m_stopping)
+        return;
     WaitForSignal(m_progress, &ProgressOverlay::closed, [this] { return m_progress->isHidden(); });
 }
 
@@ -88,6 +103,27 @@ QStringList WindowInteraction::chooseFiles(const QString &caption, const QString
 QString WindowInteraction::chooseFolder(const QString &caption, const QString &start)
 {
     return FileDialogs::ChooseFolder(m_window, caption, start);
+}
+
+void WindowInteraction::stopJob()
+{
+    m_stopping = true;
+    Q_EMIT cancelPressed();
+    m_dialog->HideDlg();
+    m_progress->HideProgress();
+}
+
+void WindowInteraction::messageBox(const QString &message)
+{
+    QMessageBox::information(m_window, QCoreApplication::applicationName(), message);
+}
+
+bool WindowInteraction::askSourceFolder(QString *folder)
+{
+    m_selDir->setFolder(*folder);
+    const bool ok = m_selDir->ask();
+    *folder = m_selDir->folder();
+    return ok;
 }
 
 void WindowInteraction::keepAlive()

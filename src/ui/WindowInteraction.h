@@ -6,6 +6,7 @@ struct AppState;
 class AutogenPanel;
 class MessageDialog;
 class ProgressOverlay;
+class SelDirPanel;
 class QWidget;
 
 // A job's questions and progress shown on the window's own panels. Every wait
@@ -28,7 +29,13 @@ public:
     bool askSequentialNumbering() override;
     QStringList chooseFiles(const QString &caption, const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &start) override;
+    void messageBox(const QString &message) override;
+    bool askSourceFolder(QString *folder) override;
     void keepAlive() override;
+
+    // The window is closing: the running job is cancelled (its tools are stopped)
+    // and every later wait of it ends at once, questions as cancel.
+    void stopJob();
 
 private:
     AppState &m_state;
@@ -37,4 +44,6 @@ private:
     AutogenPanel *m_autogen;
     QWidget *m_mainTabControl;
     QWidget *m_window;
+    bool m_stopping = false;
+    SelDirPanel *m_selDir;
 };

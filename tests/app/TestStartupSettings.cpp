@@ -2,10 +2,14 @@
 #include "app/BackupFolder.h"
 #include "support/TestPens.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 class TestStartupSettings : public QObject
 {
@@ -20,6 +24,7 @@ private Q_SLOTS:
     void emptyFolderFallsBackToDefault();
     void writeRoundTrip();
     void workingFolderIsPrivateAndRemoved();
+    void folderOfAKilledRunIsRemovedAtStart();
     void tempFolderFollowsEnvironmentOrder();
 };
 
@@ -151,6 +156,39 @@ void TestStartupSettings::workingFolderIsPrivateAndRemoved()
     WorkingFolder broken;
     QVERIFY(!broken.create(tmp.filePath(QStringLiteral("no/such/parent")), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestStartupSettings::folderOfAKilledRunIsRemovedAtStart()
+{
+    QTemporaryDir tmp;
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    QVERIFY(ended.waitForFinished());
+    const qint64 gonePid = ended.readAllStandardOutput().trimmed().toLongLong();
+    QVERIFY(gonePid > 0);
+    const auto makeFolder = [&](const QString &name, const QByteArray &owner) {
+        const QString folder = tmp.filePath(name);
+        QVERIFY(TestPens::WriteFile(folder + QStringLiteral("/freac-tmp/1.mp3"), "staged audio"));
+        if (!owner.isNull())
+            QVERIFY(TestPens::WriteFile(folder + QLatin1Char('/') + WorkingFolder::OwnerFileName(),
+                                        owner));
+    };
+    makeFolder(QStringLiteral("qupo-gone01"), QByteArray::number(gonePid) + '\n');
+    makeFolder(QStringLiteral("qupo-alive1"), QByteArray::number(::getppid()) + '\n');
+    makeFolder(QStringLiteral("qupo-nopid1"), QByteArray());
+    makeFolder(QStringLiteral("other-gone1"), QByteArray::number(gonePid) + '\n');
+
+    WorkingFolder folder;
+    QString error;
+    QVERIFY2(folder.create(tmp.path(), &error), qPrintable(error));
+    QCOMPARE(TestPens::ReadFile(folder.root() + WorkingFolder::OwnerFileName()).trimmed(),
+             QByteArray::number(QCoreApplication::applicationPid()));
+    QStringList left = QDir(tmp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    left.removeOne(QFileInfo(folder.root().chopped(1)).fileName());
+    // Only the folder whose owner is gone goes; a living owner's, one without an
+    // owner file and a folder not of our naming stay.
+    QCOMPARE(left, (QStringList{"other-gone1", "qupo-alive1", "qupo-nopid1"}));
+    folder.remove();
 }
 
 void TestStartupSettings::tempFolderFollowsEnvironmentOrder()

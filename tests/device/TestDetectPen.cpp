@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // Pen discovery against folders made here, a mount-table file and a replaced USB probe.
 class TestDetectPen : public QObject
 {
@@ -23,6 +25,9 @@ private Q_SLOTS:
     void folderWithSpace();
     void vanishedFolder();
     void unreadableMountTable();
+    void hostileMountTable_data();
+    void hostileMountTable();
+    void firmwareFileThatIsNoFile();
     void macListing();
     void quietCheckHidesButtons();
     void display_data();
@@ -247,6 +252,44 @@ void TestDetectPen::unreadableMountTable()
     const PenDetection found = DetectPen(state, true, missing);
     QCOMPARE(found.Count, 0);
     QCOMPARE(logMessages(), QStringList{"No QupoPath found"});
+}
+
+void TestDetectPen::hostileMountTable_data()
+{
+    QTest::addColumn<QString>("table"); // "fifo" is made here
+    QTest::newRow("fifo that nobody writes") << QStringLiteral("fifo");
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+    QTest::newRow("folder") << QStringLiteral("/");
+}
+
+void TestDetectPen::hostileMountTable()
+{
+    // Neither waits for a writer that never comes nor reads without end.
+    QFETCH(QString, table);
+    if (table == QLatin1String("fifo")) {
+        table = m_tmp->filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(table).constData(), 0600), 0);
+    }
+    pen(QStringLiteral("QUPO"));
+    DeviceSources hostile = sources(true);
+    hostile.mountTable = table;
+    QVERIFY(!ReadMountTable(hostile));
+    AppState state;
+    QCOMPARE(DetectPen(state, true, hostile).Count, 0);
+    QVERIFY(state.QupoPath.isEmpty());
+}
+
+void TestDetectPen::firmwareFileThatIsNoFile()
+{
+    const QString root = pen(QStringLiteral("QUPO"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/MEMO")));
+    const QString memo = root + QStringLiteral("/MEMO/00000.memo");
+    QCOMPARE(::mkfifo(QFile::encodeName(memo).constData(), 0600), 0);
+    writeTable({MountInfoLine(98, root, QStringLiteral("/dev/sdb1"))});
+    AppState state;
+    const PenDetection found = DetectPen(state, true, sources(true));
+    QCOMPARE(found.Count, 1);
+    QCOMPARE(found.FirmwareVersions, QStringList{QStringLiteral("000000000")});
 }
 
 void TestDetectPen::macListing()

@@ -2,11 +2,15 @@
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "online/HttpClient.h"
+#include "online/OnlineSettings.h"
 #include "online/UpdateServer.h"
 #include "support/ScriptedInteraction.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,8 +40,13 @@ private Q_SLOTS:
     void httpGetReturnsBodyOfAnyAnswer();
     void httpGetUnreachableLogsOneLine();
     void silentServerIsGivenUp();
+    void textFetchIsBounded_data();
+    void textFetchIsBounded();
+    void noServerSetMakesNoConnection();
     void untrustedCertificateIsRefused_data();
     void untrustedCertificateIsRefused();
+    // Last: once the application has quit, every later wait ends at once.
+    void waitEndedByQuitIsACancel();
 
 private:
     QStringList logLines() const;
@@ -333,6 +342,78 @@ void TestHttpClient::silentServerIsGivenUp()
     QCOMPARE(logLines().size(), 1);
     const DownloadResult result = http.DownloadFile(base + QStringLiteral("/QUPO/lab.bin"));
     QCOMPARE(result.error, QStringLiteral("no data received for 2 seconds"));
+}
+
+void TestHttpClient::textFetchIsBounded_data()
+{
+    QTest::addColumn<QJsonObject>("mode");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("body without end")
+        << QJsonObject{{"mode", "endless"}} << QStringLiteral("larger than 1048576 bytes");
+    // Each byte comes well within the stall time, so only the overall limit ends it.
+    QTest::newRow("a byte now and then")
+        << QJsonObject{{"mode", "drip"}, {"delay", 0.5}} << QStringLiteral("within 3 seconds");
+}
+
+void TestHttpClient::textFetchIsBounded()
+{
+    QFETCH(QJsonObject, mode);
+    QFETCH(QString, logged);
+    qputenv("QUPO_FETCH_SECONDS", "3");
+    const auto restore = qScopeGuard([] { qunsetenv("QUPO_FETCH_SECONDS"); });
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=1\n"));
+    m_server.setMode(QStringLiteral("/QUPO/vers.txt"), mode);
+    HttpClient http(m_working.download(), nullptr);
+    QCOMPARE(http.HttpGet(m_server.url() + QStringLiteral("/QUPO/vers.txt")), QString());
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.at(0).contains(QStringLiteral("HttpGet Error: ")) &&
+                 lines.at(0).contains(logged),
+             qPrintable(lines.at(0)));
+}
+
+void TestHttpClient::waitEndedByQuitIsACancel()
+{
+    // The application quits while a download runs: its wait ends early, and a
+    // reply still running (status 200 from the headers) must not count as done.
+    m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "slow"}, {"delay", 0.2}});
+    HttpClient http(m_working.download(), nullptr);
+    const QString local = m_working.download() + QStringLiteral("lab.bin");
+    DownloadResult result{QStringLiteral("not run"), {}};
+    QTimer::singleShot(0, &http, [&] {
+        result = http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
+    });
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &http, [&] {
+        if (QFileInfo(local).size() > 0)
+            QCoreApplication::quit();
+    });
+    poll.start(20);
+    QCoreApplication::exec();
+    QVERIFY(QFileInfo(local).size() < m_payload.size());
+    QCOMPARE(result.path, QString());
+    QCOMPARE(result.error, QStringLiteral("ABORT"));
+    QCOMPARE(http.download().HttpProgress, 0);
+    QVERIFY(http.download().HttpAbort);
+}
+
+void TestHttpClient::noServerSetMakesNoConnection()
+{
+    qunsetenv("QUPO_SERVER");
+    const auto restore = qScopeGuard([this] { m_server.configureClient(); });
+    HttpClient http(m_working.download(), nullptr);
+    QCOMPARE(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/vers.txt")), QString());
+    QCOMPARE(http.HttpGet(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/vers.txt"))), QString());
+    const DownloadResult result =
+        http.DownloadFile(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/lab.bin")));
+    QVERIFY(result.path.isEmpty());
+    QCOMPARE(http.download().HttpProgress, 0);
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).endsWith(QStringLiteral(" HttpGet Error: No update server is set")),
+             qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).endsWith(QStringLiteral(" No update server is set")),
+             qPrintable(lines.at(1)));
 }
 
 void TestHttpClient::untrustedCertificateIsRefused_data()

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void noNetworkAndNoArchive();
     void failedDownloadKeepsTheOldArchive_data();
     void failedDownloadKeepsTheOldArchive();
+    void unwritableSettingsFolderIsNamed();
     void unreadableArchiveKeepsTheCatalogue_data();
     void unreadableArchiveKeepsTheCatalogue();
     void extractsOnlyTheFirstMatchingLabel();
@@ -277,19 +278,33 @@ void TestLabDatabase::failedDownloadKeepsTheOldArchive_data()
 {
     QTest::addColumn<QJsonObject>("mode");
     QTest::addColumn<bool>("cancel");
-    QTest::newRow("dropped mid-download") << QJsonObject{{"mode", "drop"}} << false;
+    QTest::addColumn<QString>("served"); // "padded", "plain" or "damaged"
+    QTest::newRow("dropped mid-download") << QJsonObject{{"mode", "drop"}} << false << "padded";
     QTest::newRow("404") << QJsonObject{{"mode", "status"}, {"status", 404}, {"body", "gone"}}
-                         << false;
-    QTest::newRow("cancelled") << QJsonObject{{"mode", "slow"}, {"delay", 0.2}} << true;
+                         << false << "padded";
+    QTest::newRow("cancelled") << QJsonObject{{"mode", "slow"}, {"delay", 0.2}} << true << "padded";
+    // Status 200 both times: only the archive itself shows that it is no good.
+    QTest::newRow("200 cut short without length")
+        << QJsonObject{{"mode", "nolengthcut"}} << false << "plain";
+    QTest::newRow("200 with a damaged archive") << QJsonObject{} << false << "damaged";
 }
 
 void TestLabDatabase::failedDownloadKeepsTheOldArchive()
 {
     QFETCH(QJsonObject, mode);
     QFETCH(bool, cancel);
+    QFETCH(QString, served);
     keep(m_v120, "120\n");
-    // A big archive, so that the slow answer is still running when cancel comes.
-    QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), m_v121 + QByteArray(64 * 1024, 'z')));
+    QByteArray body = m_v121;
+    if (served == QLatin1String("padded")) {
+        // A big archive, so that the slow answer is still running when cancel comes.
+        body += QByteArray(64 * 1024, 'z');
+    } else if (served == QLatin1String("damaged")) {
+        // The catalogue's data starts right after the first local header.
+        for (int i = 60; i < 90; ++i)
+            body[i] = char(body[i] ^ 0x5A);
+    }
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), body));
     m_server.setMode(QStringLiteral("/QUPO/lab.bin"), mode);
     QTimer poll;
     if (cancel) {
@@ -309,6 +324,18 @@ void TestLabDatabase::failedDownloadKeepsTheOldArchive()
     QCOMPARE(m_state.PagesDB, m_lines120);
     QCOMPARE(m_ui->dialogs.constLast().message, QStringLiteral("網路連線錯誤"));
     QVERIFY(logHas(QStringLiteral("UpdateDB lab.bin download failed.")));
+}
+
+void TestLabDatabase::unwritableSettingsFolderIsNamed()
+{
+    // A folder below a plain file can be neither created nor written, even by root.
+    QVERIFY(WriteAll(m_tmp->filePath(QStringLiteral("plain")), "x"));
+    const QString settings = m_tmp->filePath(QStringLiteral("plain/QUPO/"));
+    LabDatabase database(m_state, *m_http, *m_ui, m_working, settings);
+    const LabDatabase::UpdateResult result = database.UpdateDB(false);
+    QVERIFY(result.downloadTried && !result.downloaded);
+    QCOMPARE(m_ui->dialogs.constLast().kind, DlgKind::Information);
+    QCOMPARE(m_ui->dialogs.constLast().message, QStringLiteral("無法寫入資料夾：") + settings);
 }
 
 void TestLabDatabase::unreadableArchiveKeepsTheCatalogue_data()

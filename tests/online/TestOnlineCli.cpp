@@ -1,8 +1,10 @@
 #include "online/UpdateServer.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void versions_data();
     void versions();
     void updateDb();
+    void versionsFailures_data();
+    void versionsFailures();
 
 private:
     struct Run
@@ -24,7 +28,9 @@ private:
         QString out;
         QString err;
     };
-    Run cli(const QStringList &args, const QString &server = {}) const;
+    // `env` overrides the test environment; an empty value removes the variable.
+    Run cli(const QStringList &args, const QString &server = {},
+            const QHash<QString, QString> &env = {}) const;
 
     UpdateServer m_server;
     QTemporaryDir m_home;
@@ -37,7 +43,8 @@ void TestOnlineCli::initTestCase()
     QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("tmp"))));
 }
 
-TestOnlineCli::Run TestOnlineCli::cli(const QStringList &args, const QString &server) const
+TestOnlineCli::Run TestOnlineCli::cli(const QStringList &args, const QString &server,
+                                      const QHash<QString, QString> &overrides) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_home.path());
@@ -49,6 +56,12 @@ TestOnlineCli::Run TestOnlineCli::cli(const QStringList &args, const QString &se
     env.insert(QStringLiteral("QUPO_CA_FILE"), m_server.caFile());
     env.insert(QStringLiteral("QUPO_STALL_SECONDS"), QStringLiteral("2"));
     env.insert(QStringLiteral("QUPO_LAB_PASSWORD"), QString::fromLatin1(TestLabPassword));
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        if (it.value().isEmpty())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
@@ -133,6 +146,41 @@ void TestOnlineCli::updateDb()
     QCOMPARE(QDir(m_home.filePath(QStringLiteral("tmp")))
                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{});
+}
+
+void TestOnlineCli::versionsFailures_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // empty: the manifest is served
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("404 with a body")
+        << QByteArray("404") << QString() << QString() << QStringLiteral("answered 404");
+    QTest::newRow("no server set") << QByteArray() << QStringLiteral("QUPO_SERVER") << QString()
+                                   << QStringLiteral("no update server is set");
+    const QString missing = m_home.filePath(QStringLiteral("no-such-tmp"));
+    QTest::newRow("no working folder")
+        << QByteArray() << QStringLiteral("TMPDIR") << missing << missing;
+}
+
+void TestOnlineCli::versionsFailures()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=121\n"));
+    if (!answer.isEmpty()) {
+        m_server.setMode(QStringLiteral("/QUPO/vers.txt"),
+                         {{"mode", "status"}, {"status", answer.toInt()}, {"body", "db=9\n"}});
+    }
+    const auto restore = qScopeGuard([this] { m_server.clearModes(); });
+    QHash<QString, QString> env;
+    if (!variable.isEmpty())
+        env.insert(variable, value);
+    const Run run = cli({QStringLiteral("versions")}, {}, env);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestOnlineCli)

@@ -9,6 +9,10 @@ request, maps a path (without query) to a behaviour:
   {"mode": "stall", "delay": 60}     headers and half the body, then silence
   {"mode": "drop"}                   headers and half the body, then hang up
   {"mode": "nolength"}               the body without a Content-Length
+  {"mode": "nolengthcut"}            half the body without a Content-Length, then
+                                     hang up (looks complete to the client)
+  {"mode": "endless"}                a body without end and without a length
+  {"mode": "drip", "delay": 1}       one byte, then another after each delay, for ever
   {"mode": "slow", "delay": 0.05}    the body in small blocks, delay between
   {"mode": "headdrop"}               hang up on HEAD without an answer
   {"mode": "late", "delay": 1}       wait, then answer normally
@@ -92,11 +96,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
-        if kind != "nolength":
+        if kind not in ("nolength", "nolengthcut", "endless", "drip"):
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         if head_only:
             return
+        if kind == "nolengthcut":
+            self.wfile.write(body[: len(body) // 2])
+            self._hang_up()
+            return
+        if kind in ("endless", "drip"):
+            block = b"x" * (64 * 1024 if kind == "endless" else 1)
+            delay = float(mode.get("delay", 1)) if kind == "drip" else 0
+            while True:
+                self.wfile.write(block)
+                self.wfile.flush()
+                if delay:
+                    time.sleep(delay)
         if kind in ("stall", "drop"):
             self.wfile.write(body[: len(body) // 2])
             self.wfile.flush()

@@ -20,7 +20,7 @@ QString Msf(qint64 sector)
 } // namespace
 
 QString MakeAudioCdImage(const QString &folder, const QList<int> &seconds,
-                         const QStringList &titles, const QString &album)
+                         const QStringList &titles, const QString &album, bool dataSession)
 {
     QDir().mkpath(folder);
     QFile bin(folder + QStringLiteral("/disc.bin"));
@@ -50,6 +50,17 @@ QString MakeAudioCdImage(const QString &folder, const QList<int> &seconds,
             bin.write(block);
         }
         sector += sectors;
+    }
+    if (dataSession) {
+        constexpr int GapSectors = 11400;
+        constexpr int DataSectors = 300;
+        cue += QStringLiteral("  TRACK %1 MODE1/2352\n")
+                   .arg(seconds.size() + 1, 2, 10, QLatin1Char('0'));
+        cue += QStringLiteral("    INDEX 00 %1\n").arg(Msf(sector));
+        cue += QStringLiteral("    INDEX 01 %1\n").arg(Msf(sector + GapSectors));
+        const QByteArray zeros(2352, '\0');
+        for (int s = 0; s < GapSectors + DataSectors; ++s)
+            bin.write(zeros);
     }
     QFile cueFile(folder + QStringLiteral("/disc.cue"));
     if (!cueFile.open(QIODevice::WriteOnly))

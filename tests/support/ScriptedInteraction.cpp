@@ -38,6 +38,10 @@ void ScriptedInteraction::hideDialog()
 void ScriptedInteraction::setDialogProgress(int percent)
 {
     dialogProgress.append(percent);
+    if (cancelOnDownload && percent > 0) {
+        cancelOnDownload = false;
+        pressCancel();
+    }
 }
 
 void ScriptedInteraction::showProgress(int current, int total, int percent)
@@ -76,6 +80,22 @@ QStringList ScriptedInteraction::chooseFiles(const QString &, const QString &)
 QString ScriptedInteraction::chooseFolder(const QString &, const QString &)
 {
     return std::exchange(nextFolder, {});
+}
+
+void ScriptedInteraction::messageBox(const QString &message)
+{
+    messageBoxes.append(message);
+}
+
+bool ScriptedInteraction::askSourceFolder(QString *folder)
+{
+    ++sourceFolderDialogs;
+    const QString answer =
+        sourceFolderAnswers.isEmpty() ? QString() : sourceFolderAnswers.takeFirst();
+    if (answer.isEmpty())
+        return false;
+    *folder = answer;
+    return true;
 }
 
 void ScriptedInteraction::keepAlive()

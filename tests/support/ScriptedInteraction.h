@@ -30,13 +30,20 @@ public:
     bool defaultSequential = true;
     QStringList nextFiles;
     QString nextFolder;
+    // Folders the source-folder dialog is closed with, oldest first; an empty entry
+    // (or none left) is cancel.
+    QStringList sourceFolderAnswers;
     // Presses cancel during the n-th running-state progress call (1-based), 0 never.
     int cancelOnProgress = 0;
+    // Presses the download dialog's cancel once the first bytes have arrived.
+    bool cancelOnDownload = false;
 
     // What the job did, in order.
     QList<Dialog> dialogs;
     QList<Progress> progress;
     QList<int> dialogProgress;
+    QStringList messageBoxes;
+    int sourceFolderDialogs = 0;
     int hideDialogCalls = 0;
     int hideProgressCalls = 0;
     int doneWaits = 0;
@@ -59,6 +66,8 @@ public:
     bool askSequentialNumbering() override;
     QStringList chooseFiles(const QString &caption, const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &start) override;
+    void messageBox(const QString &message) override;
+    bool askSourceFolder(QString *folder) override;
     void keepAlive() override;
 
 private:

@@ -28,6 +28,8 @@ public:
     void cleanup();
 
     TMainForm *form() const { return m_form.get(); }
+    // Destroys the window now, as the end of the program would.
+    void destroyWindow() { m_form.reset(); }
     QString path(const QString &name) const { return m_home->filePath(name); }
     // Writes `value` into this test's qupo.ini.
     void setSetting(const SettingKey &setting, const QString &value);

@@ -6,6 +6,7 @@
 #include "transfer/TrackListFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,11 @@ private Q_SLOTS:
     void parseLine_data();
     void parseLine();
     void parseFile();
+    void writtenLineReadsBackExactly_data();
+    void writtenLineReadsBackExactly();
+    void audioTrackLastSector_data();
+    void audioTrackLastSector();
+    void enhancedCdKeepsTheLastAudioTrackLength();
     void shellEscape_data();
     void shellEscape();
     void listImageWithCdText();
@@ -70,6 +76,79 @@ void TestCdListing::parseFile()
     const TrackListFile::Tracks back = TrackListFile::Parse(written);
     QCOMPARE(back.titles, (QStringList{"Intro: Part 1", "CD音軌 4"}));
     QCOMPARE(back.times, (QStringList{"04:05", "00:09"}));
+}
+
+void TestCdListing::writtenLineReadsBackExactly_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("colon and digits") << "Mix:12" << 245 << "04:05";
+    QTest::newRow("two numbers") << "A:1:2" << 61 << "01:01";
+    QTest::newRow("over an hour") << "Live:2" << 3725 << "1:02:05";
+    QTest::newRow("colon and words") << "Intro: Part 1" << 245 << "04:05";
+    QTest::newRow("ends in colon") << "Mix:" << 9 << "00:09";
+    QTest::newRow("plain") << "Song 7" << 0 << "00:00";
+}
+
+// The listing writes a line and reads it back: every title and length stays.
+void TestCdListing::writtenLineReadsBackExactly()
+{
+    QFETCH(QString, title);
+    QFETCH(int, seconds);
+    QFETCH(QString, time);
+    const TrackListFile::Tracks back =
+        TrackListFile::Parse(TrackListFile::FormatLine(3, title, seconds));
+    QCOMPARE(back.titles, QStringList{title});
+    QCOMPARE(back.times, QStringList{time});
+}
+
+void TestCdListing::audioTrackLastSector_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("tableLast");
+    QTest::addColumn<int>("nextPregap");
+    QTest::addColumn<bool>("nextOpensSession");
+    QTest::addColumn<int>("last");
+    QTest::newRow("next track follows") << 0 << 74 << -1 << false << 74;
+    QTest::newRow("pregap of the next track") << 75 << 11624 << 225 << false << 224;
+    QTest::newRow("data session, gap not in the table") << 75 << 11624 << -1 << true << 224;
+    QTest::newRow("pregap wins over the session rule") << 75 << 11624 << 11475 << true << 11474;
+    QTest::newRow("pregap before the track is ignored") << 75 << 224 << 10 << false << 224;
+    QTest::newRow("too short for a session gap") << 75 << 300 << -1 << true << 300;
+}
+
+void TestCdListing::audioTrackLastSector()
+{
+    QFETCH(int, start);
+    QFETCH(int, tableLast);
+    QFETCH(int, nextPregap);
+    QFETCH(bool, nextOpensSession);
+    QFETCH(int, last);
+    QCOMPARE(AudioTrackLastSector(start, tableLast, nextPregap, nextOpensSession), last);
+}
+
+void TestCdListing::enhancedCdKeepsTheLastAudioTrackLength()
+{
+    // Audio tracks of 1 and 2 seconds, then the second session's gap and a data track.
+    QTemporaryDir tmp;
+    const QString cue =
+        MakeAudioCdImage(tmp.filePath(QStringLiteral("disc")), {1, 2},
+                         {QStringLiteral("One"), QStringLiteral("Mix:12")}, {}, true);
+    QVERIFY(!cue.isEmpty());
+    WorkingFolder folder;
+    QVERIFY(folder.create(tmp.path(), nullptr));
+    AppState state;
+    ScriptedInteraction interaction;
+    QVERIFY(ListCD(state, folder, &interaction, true, cue));
+    QCOMPARE(state.TrackList, (QStringList{"One", "Mix:12"}));
+    QCOMPARE(state.TimeList, (QStringList{"00:01", "00:02"}));
+
+    // The rip ends with the track too: no gap or data sectors as noise.
+    const QString wav = tmp.filePath(QStringLiteral("2.wav"));
+    QString error;
+    QVERIFY2(RipTrackToWav(cue, 2, wav, nullptr, &error), qPrintable(error));
+    QCOMPARE(QFileInfo(wav).size(), 44 + 150 * 2352);
 }
 
 void TestCdListing::shellEscape_data()

@@ -1,17 +1,53 @@
+#include "app/BoundedRead.h"
 #include "support/TestPens.h"
 #include "transfer/PenFiles.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// The pid of a process that has ended (and been reaped).
+qint64 GonePid()
+{
+    QProcess process;
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    process.waitForFinished();
+    return process.readAllStandardOutput().trimmed().toLongLong();
+}
+
+} // namespace
 
 class TestPenFiles : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void copyCreatesFoldersAndReplaces();
+    void failedCopyKeepsOldFileAndLeavesNoTemporary_data();
     void failedCopyKeepsOldFileAndLeavesNoTemporary();
+    void readOnlyFolderKeepsOldFile();
     void unwritableDestinationReportsError();
+    void plantedLinkIsNotFollowed();
+    void concurrentCopiesToOneTargetAllSucceed();
+    void staleTemporaryOfAGoneWriterIsRemoved();
+    void onlyRegularFilesAreRead();
 };
 
 void TestPenFiles::copyCreatesFoldersAndReplaces()
@@ -27,21 +63,84 @@ void TestPenFiles::copyCreatesFoldersAndReplaces()
     QVERIFY(TestPens::WriteFile(source, "short"));
     QVERIFY(PenFiles::CopyFile(source, target, &error));
     QCOMPARE(TestPens::ReadFile(target), QByteArray("short"));
-    QCOMPARE(
-        QDir(tmp.filePath(QStringLiteral("pen/REC/A/A001"))).entryList(QDir::Files | QDir::Hidden),
-        QStringList{QStringLiteral("00005.mp3")});
+    QCOMPARE(Entries(tmp.filePath(QStringLiteral("pen/REC/A/A001"))),
+             QStringList{QStringLiteral("00005.mp3")});
+}
+
+void TestPenFiles::failedCopyKeepsOldFileAndLeavesNoTemporary_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason"); // part of the message
+    QTest::newRow("source missing") << "missing"
+                                    << "missing.mp3";
+    QTest::newRow("write fails midway")
+        << "file size limit" << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("rename fails") << "target is a folder"
+                                  << QString::fromLocal8Bit(std::strerror(EISDIR));
 }
 
 void TestPenFiles::failedCopyKeepsOldFileAndLeavesNoTemporary()
 {
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
     QTemporaryDir tmp;
-    const QString target = tmp.filePath(QStringLiteral("REC/A/A001/00005.mp3"));
+    const QString folder = tmp.filePath(QStringLiteral("REC/A/A001"));
+    QString target = folder + QStringLiteral("/00005.mp3");
+    QString source = tmp.filePath(QStringLiteral("5.mp3"));
+    QVERIFY(TestPens::WriteFile(source, QByteArray(1 << 20, 'n')));
+    if (how == QLatin1String("missing"))
+        source = tmp.filePath(QStringLiteral("missing.mp3"));
     QVERIFY(TestPens::WriteFile(target, "old"));
+    if (how == QLatin1String("target is a folder")) {
+        target = folder + QStringLiteral("/00006.mp3");
+        QVERIFY(TestPens::WriteFile(target + QStringLiteral("/inside"), "kept"));
+    }
+
     QString error;
-    QVERIFY(!PenFiles::CopyFile(tmp.filePath(QStringLiteral("missing.mp3")), target, &error));
-    QVERIFY(error.contains(QStringLiteral("missing.mp3")));
+    bool copied = true;
+    if (how == QLatin1String("file size limit")) {
+        // The device refuses the write after 64 KiB, as a full pen does.
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before;
+        limited.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        copied = PenFiles::CopyFile(source, target, &error);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+    } else {
+        copied = PenFiles::CopyFile(source, target, &error);
+    }
+    QVERIFY(!copied);
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("Unknown error")), qPrintable(error));
+    QCOMPARE(TestPens::ReadFile(folder + QStringLiteral("/00005.mp3")), QByteArray("old"));
+    if (how == QLatin1String("target is a folder")) {
+        QCOMPARE(TestPens::ReadFile(target + QStringLiteral("/inside")), QByteArray("kept"));
+        QCOMPARE(Entries(folder), (QStringList{"00005.mp3", "00006.mp3"}));
+    } else {
+        QCOMPARE(Entries(folder), QStringList{QStringLiteral("00005.mp3")});
+    }
+}
+
+void TestPenFiles::readOnlyFolderKeepsOldFile()
+{
+    if (::geteuid() == 0)
+        QSKIP("folder permissions do not bind the superuser");
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath(QStringLiteral("REC/A/A001"));
+    const QString target = folder + QStringLiteral("/00005.mp3");
+    QVERIFY(TestPens::WriteFile(target, "old"));
+    QVERIFY(TestPens::WriteFile(tmp.filePath(QStringLiteral("5.mp3")), "new"));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    QString error;
+    const bool copied = PenFiles::CopyFile(tmp.filePath(QStringLiteral("5.mp3")), target, &error);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!copied);
+    QVERIFY2(error.contains(target), qPrintable(error));
     QCOMPARE(TestPens::ReadFile(target), QByteArray("old"));
-    QVERIFY(!QFile::exists(PenFiles::TemporaryName(target)));
+    QCOMPARE(Entries(folder), QStringList{QStringLiteral("00005.mp3")});
 }
 
 void TestPenFiles::unwritableDestinationReportsError()
@@ -52,6 +151,91 @@ void TestPenFiles::unwritableDestinationReportsError()
     QString error;
     QVERIFY(!PenFiles::WriteFile(tmp.filePath(QStringLiteral("REC/A/x.mp3")), "data", &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestPenFiles::plantedLinkIsNotFollowed()
+{
+    // A link planted where a fixed temporary name would be must not redirect the write.
+    QTemporaryDir tmp;
+    const QString victim = tmp.filePath(QStringLiteral("victim"));
+    QVERIFY(TestPens::WriteFile(victim, "precious"));
+    const QString folder = tmp.filePath(QStringLiteral("MEMO"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::link(victim, folder + QStringLiteral("/~00012.memo.part")));
+    QString error;
+    QVERIFY2(PenFiles::WriteFile(folder + QStringLiteral("/00012.memo"), "list", &error),
+             qPrintable(error));
+    QCOMPARE(TestPens::ReadFile(victim), QByteArray("precious"));
+    QCOMPARE(TestPens::ReadFile(folder + QStringLiteral("/00012.memo")), QByteArray("list"));
+    QVERIFY(QFileInfo(folder + QStringLiteral("/~00012.memo.part")).isSymLink());
+}
+
+void TestPenFiles::concurrentCopiesToOneTargetAllSucceed()
+{
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath(QStringLiteral("pen/REC/A/A001/00001.mp3"));
+    const QByteArray first(256 * 1024, '1');
+    const QByteArray second(300 * 1024, '2');
+    QVERIFY(TestPens::WriteFile(tmp.filePath(QStringLiteral("1.mp3")), first));
+    QVERIFY(TestPens::WriteFile(tmp.filePath(QStringLiteral("2.mp3")), second));
+    std::atomic_int failures{0};
+    QString lastError;
+    const auto copy = [&](const QString &source) {
+        for (int round = 0; round < 20; ++round) {
+            QString error;
+            if (!PenFiles::CopyFile(source, target, &error)) {
+                ++failures;
+                lastError = error;
+            }
+        }
+    };
+    std::thread a(copy, tmp.filePath(QStringLiteral("1.mp3")));
+    std::thread b(copy, tmp.filePath(QStringLiteral("2.mp3")));
+    a.join();
+    b.join();
+    QVERIFY2(failures == 0, qPrintable(lastError));
+    const QByteArray result = TestPens::ReadFile(target);
+    QVERIFY(result == first || result == second);
+    QCOMPARE(Entries(QFileInfo(target).path()), QStringList{QStringLiteral("00001.mp3")});
+}
+
+void TestPenFiles::staleTemporaryOfAGoneWriterIsRemoved()
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath(QStringLiteral("REC/A/A001"));
+    const qint64 gonePid = GonePid();
+    QVERIFY(gonePid > 0);
+    const QString gone = QStringLiteral("~00005.mp3.%1-abcdefgh.part").arg(gonePid);
+    const QString living = QStringLiteral("~00005.mp3.%1-abcdefgh.part").arg(::getppid());
+    const QString otherTarget = QStringLiteral("~00006.mp3.%1-abcdefgh.part").arg(gonePid);
+    for (const QString &name : {gone, living, otherTarget})
+        QVERIFY(TestPens::WriteFile(folder + QLatin1Char('/') + name, "partial"));
+    QVERIFY(PenFiles::IsTemporaryName(gone, QStringLiteral("00005.mp3")));
+    QVERIFY(!PenFiles::IsTemporaryName(QStringLiteral("00005.mp3"), QStringLiteral("00005.mp3")));
+
+    QString error;
+    QVERIFY2(PenFiles::WriteFile(folder + QStringLiteral("/00005.mp3"), "audio", &error),
+             qPrintable(error));
+    // Only our own leftover of a writer that is gone, for this target, goes.
+    QCOMPARE(Entries(folder), (QStringList{"00005.mp3", living, otherTarget}));
+}
+
+void TestPenFiles::onlyRegularFilesAreRead()
+{
+    QTemporaryDir tmp;
+    const QString fifo = tmp.filePath(QStringLiteral("5.mp3"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A FIFO with no writer would block an ordinary open for ever.
+    QString error;
+    QVERIFY(!PenFiles::CopyFile(fifo, tmp.filePath(QStringLiteral("pen/00005.mp3")), &error));
+    QVERIFY2(error.contains(fifo), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("pen/00005.mp3"))));
+    QFile folder;
+    QVERIFY(!OpenRegularFile(folder, tmp.path(), &error));
+    QVERIFY(TestPens::WriteFile(tmp.filePath(QStringLiteral("x")), "x"));
+    QFile regular;
+    QVERIFY(OpenRegularFile(regular, tmp.filePath(QStringLiteral("x")), &error));
+    QCOMPARE(regular.readAll(), QByteArray("x"));
 }
 
 QTEST_GUILESS_MAIN(TestPenFiles)

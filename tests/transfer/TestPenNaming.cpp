@@ -1,9 +1,12 @@
 #include "support/TestPens.h"
 #include "transfer/PenNaming.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 using namespace PenNaming;
 
@@ -24,6 +27,7 @@ private Q_SLOTS:
     void writeCodeListReplacesWhole();
     void firmwareVersion_data();
     void firmwareVersion();
+    void firmwareVersionFromAFifoIsUnknown();
     void targetExists();
 };
 
@@ -225,6 +229,16 @@ void TestPenNaming::firmwareVersion()
     QCOMPARE(ReadFirmwareVersion(root), version);
 }
 
+void TestPenNaming::firmwareVersionFromAFifoIsUnknown()
+{
+    // Opening a FIFO without a writer would wait for ever.
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(root + QStringLiteral("MEMO")));
+    QCOMPARE(::mkfifo(QFile::encodeName(root + MemoName(0)).constData(), 0600), 0);
+    QCOMPARE(ReadFirmwareVersion(root), QStringLiteral("000000000"));
+}
+
 void TestPenNaming::targetExists()
 {
     QTemporaryDir a;
@@ -238,6 +252,8 @@ void TestPenNaming::targetExists()
     QVERIFY(!TargetExists(roots, QStringLiteral("REC/A/A001/0000")));
     QVERIFY(TestPens::WriteFile(a.path() + QStringLiteral("/REC/A/A001/~00006.mp3.part"), "half"));
     QVERIFY(!TargetExists(roots, QStringLiteral("REC/A/A001/00006")));
+    QCOMPARE(ExistingTargets(roots, QStringLiteral("REC/A/A001/00005")),
+             QStringList{b.path() + QStringLiteral("/REC/A/A001/00005.wav")});
 }
 
 QTEST_GUILESS_MAIN(TestPenNaming)

@@ -43,7 +43,10 @@ void TestStagingPipeline::encodesWithinTheBoundInParallel()
     for (int row = 0; row < 6; ++row) {
         const QString source = tmp.filePath(QStringLiteral("s%1.wav").arg(row));
         QVERIFY(TestPens::WriteFile(source, QByteArray("pcm ") + QByteArray::number(row)));
-        items.append({row * 2, false, source});
+        StagingPipeline::Item item;
+        item.row = row * 2;
+        item.file = source;
+        items.append(item);
     }
     const QString staging = tmp.filePath("stage/");
     QVERIFY(QDir().mkpath(staging));

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+
 // qupo-cli transfer as a script runs it, with a private home and settings folder.
 class TestTransferCli : public QObject
 {
@@ -19,6 +22,11 @@ private Q_SLOTS:
     void penFileNames();
     void errors_data();
     void errors();
+    void existingFilesNeedOverwrite_data();
+    void existingFilesNeedOverwrite();
+    void signalStopsCleanly_data();
+    void signalStopsCleanly();
+    void fullPenIsNamed();
 
 private:
     struct Run
@@ -28,6 +36,7 @@ private:
         QString err;
     };
     Run Cli(const QStringList &args);
+    QProcessEnvironment Environment() const;
 
     QTemporaryDir m_tmp;
     QString m_wav;
@@ -42,14 +51,19 @@ void TestTransferCli::initTestCase()
              0);
 }
 
-TestTransferCli::Run TestTransferCli::Cli(const QStringList &args)
+QProcessEnvironment TestTransferCli::Environment() const
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", m_tmp.filePath("home"));
     env.insert("XDG_DATA_HOME", m_tmp.filePath("home/.local/share"));
     env.insert("TMPDIR", m_tmp.path());
-    process.setProcessEnvironment(env);
+    return env;
+}
+
+TestTransferCli::Run TestTransferCli::Cli(const QStringList &args)
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
     process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
                   QStringList{"transfer"} + args);
     if (!process.waitForFinished(120000))
@@ -150,8 +164,9 @@ void TestTransferCli::errors_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    const QString pen = m_tmp.filePath("c/pen");
-    QDir().mkpath(pen + "/BOOK");
+    const QString pen = TestPens::MakePen(m_tmp.filePath("c/pen"));
+    const QString notAPen = m_tmp.filePath("c/folder");
+    QDir().mkpath(notAPen + "/BOOK");
     QTest::newRow("missing file") << QStringList{"--kind",
                                                  "1",
                                                  "--layers",
@@ -179,6 +194,24 @@ void TestTransferCli::errors_data()
                        "--start", "5", "--pen",    m_tmp.filePath("nopen"),
                        "x.wav"}
         << 1 << m_tmp.filePath("nopen");
+    QTest::newRow("folder without BOOK/OPEN.GMP")
+        << QStringList{"--kind", "1", "--layers", "A", "--start", "5", "--pen", notAPen, m_wav} << 1
+        << notAPen + " 不是點讀筆：找不到 BOOK/OPEN.GMP";
+    // Counted up from a number in range, the last files fall past the kind's end.
+    QTest::newRow("four colour counted past 10000")
+        << QStringList{"--kind",      "2",     "--layers", "AB",  "--start", "10000",
+                       "--no-backup", "--pen", pen,        m_wav, m_wav,     m_wav}
+        << 1 << "音樂號碼 10001 超出四色貼紙的範圍 1 ~ 10000";
+    QTest::newRow("single colour counted past 20000")
+        << QStringList{"--kind",      "1",     "--layers", "A",   "--start", "19999",
+                       "--no-backup", "--pen", pen,        m_wav, m_wav,     m_wav}
+        << 1 << "音樂號碼 20001 超出單色貼紙的範圍 1 ~ 20000";
+    for (const char *gain : {"nan", "inf", "-inf", "31"}) {
+        QTest::addRow("gain %s", gain)
+            << QStringList{"--kind", "1",  "--layers",    "A",     "--start", "5",
+                           "--gain", gain, "--no-backup", "--pen", pen,       m_wav}
+            << 1 << "音量調整請輸入 -30 ~ 30 的數字";
+    }
     QTest::newRow("unknown layer string")
         << QStringList{"--kind", "1", "--layers", "BA", "--start", "5", "--pen", pen, "x.wav"} << 2
         << "usage";
@@ -194,6 +227,127 @@ void TestTransferCli::errors()
     const Run run = Cli(args);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // Refused before anything was written.
+    const QString pen = m_tmp.filePath("c/pen");
+    QVERIFY(!QFileInfo::exists(pen + "/REC"));
+    QVERIFY(!QFileInfo::exists(pen + "/MUSIC"));
+}
+
+void TestTransferCli::existingFilesNeedOverwrite_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::newRow("a file on the pen") << "REC/A/A001/00006.mp3";
+    QTest::newRow("a recording with the same number") << "REC/A/A001/00006.wav";
+    QTest::newRow("the total-play list") << "MEMO/00003.memo";
+}
+
+void TestTransferCli::existingFilesNeedOverwrite()
+{
+    QFETCH(QString, existing);
+    const QString pen =
+        TestPens::MakePen(m_tmp.filePath(QStringLiteral("e/%1/pen").arg(QTest::currentDataTag())));
+    QVERIFY(TestPens::WriteFile(pen + existing, "old"));
+    const QStringList args{"--kind", "1",           "--layers", "A", "--start", "5",  "--memo",
+                           "3",      "--no-backup", "--pen",    pen, m_wav,     m_wav};
+    const Run refused = Cli(args);
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(pen + existing), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains("--overwrite"), qPrintable(refused.err));
+    QCOMPARE(TestPens::ReadFile(pen + existing), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(pen + "REC/A/A001/00005.mp3"));
+
+    const Run replaced = Cli(QStringList{"--overwrite"} + args);
+    QVERIFY2(replaced.status == 0, qPrintable(replaced.err));
+    QVERIFY(QFileInfo::exists(pen + "REC/A/A001/00005.mp3"));
+    QCOMPARE(TestPens::ReadFile(pen + "MEMO/00003.memo").size(), 512);
+    if (existing.endsWith(".mp3"))
+        QVERIFY(TestPens::ReadFile(pen + existing) != "old");
+}
+
+void TestTransferCli::signalStopsCleanly_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestTransferCli::signalStopsCleanly()
+{
+    QFETCH(int, signalNumber);
+    const QString dir = m_tmp.filePath(QStringLiteral("s/%1").arg(QTest::currentDataTag()));
+    const QString pen = TestPens::MakePen(dir + "/pen");
+    const QString work = dir + "/tmp";
+    QVERIFY(QDir().mkpath(work));
+    // A loudness tool that tells its process id and then takes its time.
+    const QString slow = dir + "/slowgain";
+    const QString pidFile = dir + "/gain.pid";
+    QVERIFY(TestPens::WriteFile(slow, "#!/bin/sh\necho $$ > \"" + pidFile.toUtf8() +
+                                          "\"\nexec sleep 60\n"));
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess cli;
+    QProcessEnvironment env = Environment();
+    env.insert("TMPDIR", work);
+    env.insert("QUPO_MP3GAIN", slow);
+    cli.setProcessEnvironment(env);
+    cli.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
+              {"transfer", "--kind", "1", "--layers", "A", "--start", "5", "--memo", "7",
+               "--no-backup", "--pen", pen, m_wav, m_wav});
+    QVERIFY(cli.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(TestPens::ReadFile(pidFile).endsWith('\n'), 60000);
+    const pid_t gain = pid_t(TestPens::ReadFile(pidFile).trimmed().toLongLong());
+    QVERIFY(gain > 0);
+    QCOMPARE(QDir(work).entryList({"qupo-*"}, QDir::Dirs).size(), 1);
+
+    QCOMPARE(::kill(pid_t(cli.processId()), signalNumber), 0);
+    QVERIFY(cli.waitForFinished(60000));
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY2(err.contains("已中斷"), qPrintable(err));
+    // The tool was killed and waited for, the working folder with its staged
+    // audio is gone, and nothing reached the pen.
+    QVERIFY(::kill(gain, 0) != 0 && errno == ESRCH);
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(pen + "REC"));
+    QVERIFY(!QFileInfo::exists(pen + "MEMO/00007.memo"));
+}
+
+void TestTransferCli::fullPenIsNamed()
+{
+    // A small volume of its own in a private mount namespace plays the full pen.
+    if (QProcess::execute("unshare", {"-rm", "true"}) != 0)
+        QSKIP("no private mount namespace here (unshare -rm)");
+    const QString dir = m_tmp.filePath("f");
+    const QString pen = dir + "/pen";
+    QVERIFY(QDir().mkpath(pen));
+    const QString longWav = dir + "/long.wav";
+    QCOMPARE(QProcess::execute(QStringLiteral("ffmpeg"),
+                               {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                "sine=frequency=330:duration=20", longWav}),
+             0);
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=128k qupotest \"$1\" || exit 99\n"
+        "mkdir -p \"$1/BOOK\" && : > \"$1/BOOK/OPEN.GMP\"\n"
+        "\"$2\" transfer --kind 1 --layers A --start 5 --no-backup --pen \"$1\" \"$3\"\n"
+        "status=$?\n"
+        "echo \"LEFT:$(ls -A \"$1/REC/A/A001\" | tr '\\n' ' '):LEFT\" >&2\n"
+        "exit $status\n");
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start("unshare",
+                  {"-rm", "sh", "-c", script, "sh", pen,
+                   qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), longWav});
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitCode() != 99, qPrintable(err));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains(
+                 QStringLiteral("點讀筆 %1/ 的空間已滿，無法寫入 REC/A/A001/00005.mp3").arg(pen)),
+             qPrintable(err));
+    // Neither a partial file nor a temporary one is left on the pen.
+    QVERIFY2(err.contains("LEFT::LEFT"), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestTransferCli)

@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -158,6 +160,10 @@ private Q_SLOTS:
     void vanishedPenStops();
     void missingToolStops();
     void listErrorStillFinishes();
+    void backupOffKeepsTheUsersBackupList();
+    void worksOnTheRowsAsRenumbered();
+    void pulledPenGetsNoList();
+    void unreadableFileNameIsSaidSo();
 
 private:
     TransferJob::Request FileRequest(int kind, const QString &layers, const QStringList &specs);
@@ -324,33 +330,60 @@ void TestTransferJob::stopsBeforeTouchingFiles_data()
     QTest::addColumn<bool>("pensFound");
     QTest::addColumn<QString>("existing"); // a file already on pen 2
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("gain");
 
     const QStringList two{"A7", "A8"};
     QTest::newRow("no sticker") << 0 << "A" << two << "" << false << true << ""
-                                << "請先選擇貼紙";
+                                << "請先選擇貼紙"
+                                << "10.0";
     QTest::newRow("no layer") << 1 << "" << two << "" << false << true << ""
-                              << "請先選擇分層";
+                              << "請先選擇分層"
+                              << "10.0";
     QTest::newRow("no pen, cancelled") << 1 << "A" << two << "" << false << false << ""
-                                       << "QUPO未接上！請接上QUPO後繼續";
+                                       << "QUPO未接上！請接上QUPO後繼續"
+                                       << "10.0";
     QTest::newRow("overwrite cancelled")
         << 1 << "A" << two << "" << false << true << "REC/A/A001/00008.wav"
-        << "點讀筆中有相同編號的檔案。確定要覆蓋？";
+        << "點讀筆中有相同編號的檔案。確定要覆蓋？"
+        << "10.0";
     QTest::newRow("range label showing") << 1 << "A" << two << "" << true << true << ""
-                                         << "請更正總播放號碼";
+                                         << "請更正總播放號碼"
+                                         << "10.0";
     QTest::newRow("total-play number not a number") << 1 << "A" << two << "x" << false << true << ""
-                                                    << "請更正總播放號碼";
+                                                    << "請更正總播放號碼"
+                                                    << "10.0";
     QTest::newRow("list exists, cancelled")
         << 1 << "A" << two << "12" << false << true << "MEMO/00012.memo"
-        << "點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？";
+        << "點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？"
+        << "10.0";
     QTest::newRow("missing number")
         << 1 << "A" << QStringList{"A7", "A "} << "" << false << true << ""
-        << "勾選項目有未填寫音樂號碼！";
+        << "勾選項目有未填寫音樂號碼！"
+        << "10.0";
     QStringList many;
     for (int i = 0; i < 256; ++i)
         many << QStringLiteral("A%1").arg(i + 1);
-    QTest::newRow("list of 256")
-        << 1 << "A" << many << "3" << false << true << ""
-        << "總播放最多只能有 255 首，目前勾選了 256 首。請減少勾選的項目。";
+    QTest::newRow("list of 256") << 1 << "A" << many << "3" << false << true << ""
+                                 << "總播放最多只能有 255 首，目前勾選了 256 首。請減少勾選的項目。"
+                                 << "10.0";
+    // Numbers counted past the end of the kind's range belong to other stickers.
+    QTest::newRow("four colour past 10000")
+        << 2 << "AB" << QStringList{"A10000", "B10000", "A10001"} << "" << false << true << ""
+        << "音樂號碼 10001 超出四色貼紙的範圍 1 ~ 10000，請更正後再轉換"
+        << "10.0";
+    QTest::newRow("single colour past 20000")
+        << 1 << "A" << QStringList{"A19999", "A20000", "A20001"} << "" << false << true << ""
+        << "音樂號碼 20001 超出單色貼紙的範圍 1 ~ 20000，請更正後再轉換"
+        << "10.0";
+    QTest::newRow("music player past 59900")
+        << 3 << "" << QStringList{"59900", "59901"} << "" << false << true << ""
+        << "音樂號碼 59901 超出隨身聽的範圍 59501 ~ 59900，請更正後再轉換"
+        << "10.0";
+    // A gain that is not a finite number in range would put silent audio on the pen.
+    for (const char *gain : {"nan", "-nan", "inf", "30.5", "x"}) {
+        QTest::addRow("gain %s", gain) << 1 << "A" << two << "" << false << true << ""
+                                       << "音量調整請輸入 -30 ~ 30 的數字" << gain;
+    }
 }
 
 void TestTransferJob::stopsBeforeTouchingFiles()
@@ -363,6 +396,7 @@ void TestTransferJob::stopsBeforeTouchingFiles()
     QFETCH(bool, pensFound);
     QFETCH(QString, existing);
     QFETCH(QString, message);
+    QFETCH(QString, gain);
 
     World w;
     if (!pensFound)
@@ -374,6 +408,7 @@ void TestTransferJob::stopsBeforeTouchingFiles()
     request.totalPlayChecked = !memo.isEmpty();
     request.totalPlayNumber = memo;
     request.totalPlayRangeLabelVisible = rangeLabel;
+    request.gainText = gain;
     const QStringList before = w.penFiles(1);
 
     QCOMPARE(w.job.run(request), TransferJob::Outcome::Stopped);
@@ -492,6 +527,8 @@ void TestTransferJob::sourceErrorsStop_data()
     QTest::newRow("empty MP3") << QByteArray("") << "empty.mp3";
     QTest::newRow("not audio") << QByteArray("just some text, not a sound\n") << "text.wav";
     QTest::newRow("not an MP3") << QByteArray(4000, 'x') << "noise.mp3";
+    // A FIFO where a file is expected would block the open for ever.
+    QTest::newRow("FIFO") << QByteArray("fifo") << "pipe.wav";
 }
 
 void TestTransferJob::sourceErrorsStop()
@@ -500,7 +537,9 @@ void TestTransferJob::sourceErrorsStop()
     QFETCH(QString, name);
     World w;
     const QString bad = w.tmp.filePath(name);
-    if (!content.isNull())
+    if (name == QLatin1String("pipe.wav"))
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    else if (!content.isNull())
         QVERIFY(TestPens::WriteFile(bad, content));
     TransferJob::Request request = FileRequest(1, "A", {"A1", "A2", "A3"});
     request.files[1] = bad;
@@ -552,15 +591,15 @@ void TestTransferJob::missingToolStops()
 void TestTransferJob::listErrorStillFinishes()
 {
     World w;
-    // A backup "folder" that is a file: the rows go to the pens, the list cannot be built.
-    w.state.BackupDir = w.tmp.filePath("backup-file");
-    QVERIFY(TestPens::WriteFile(w.state.BackupDir, "x"));
+    // Without automatic backup the list is built in the working folder; a file
+    // where its MEMO folder must be: the rows go to the pens, the list cannot be built.
+    QVERIFY(TestPens::WriteFile(w.folder.file("MEMO"), "x"));
     w.state.AutoBackup = false;
     TransferJob::Request request = FileRequest(1, "A", {"A1", "A2"});
     request.totalPlayChecked = true;
     request.totalPlayNumber = "4";
     QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
-    QVERIFY2(w.job.message().contains("backup-file/MEMO"), qPrintable(w.job.message()));
+    QVERIFY2(w.job.message().contains(w.folder.file("MEMO")), qPrintable(w.job.message()));
     QCOMPARE(w.penFiles(0), (QStringList{"REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"}));
     QCOMPARE(w.ui.messages(), (QStringList{"總播放號碼設定中... ", w.job.message()}));
     QVERIFY(w.ui.hideDialogCalls >= 1);
@@ -568,6 +607,88 @@ void TestTransferJob::listErrorStillFinishes()
     QCOMPARE(w.sounds, 1);
     QCOMPARE(w.ui.doneWaits, 1);
     QCOMPARE(w.subPage.size(), 1);
+}
+
+void TestTransferJob::backupOffKeepsTheUsersBackupList()
+{
+    World w;
+    w.state.AutoBackup = false;
+    const QString usersCopy = w.state.BackupDir + "/MEMO/00012.memo";
+    QVERIFY(TestPens::WriteFile(usersCopy, "the user's own backup of list 12"));
+    TransferJob::Request request = FileRequest(1, "A", {"A1", "A2"});
+    request.totalPlayChecked = true;
+    request.totalPlayNumber = "12";
+    QVERIFY2(w.job.run(request) == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
+    QCOMPARE(ListCodes(TestPens::ReadFile(w.pens.at(0) + "MEMO/00012.memo")), ExpectedList({1, 2}));
+    QCOMPARE(TestPens::ReadFile(usersCopy), QByteArray("the user's own backup of list 12"));
+    QVERIFY(!QFileInfo::exists(w.folder.file("MEMO/00012.memo")));
+}
+
+void TestTransferJob::worksOnTheRowsAsRenumbered()
+{
+    // The window's grid renumbers when the job asks for the existing files: rows
+    // added or re-checked since the last numbering get their numbers only then.
+    World w;
+    TransferJob::Request request = FileRequest(3, "", {"59501", "", ""});
+    QList<TrackRow> renumbered = request.rows;
+    renumbered[1].number = "59502";
+    renumbered[2].number = "59503";
+    int asked = 0;
+    w.job.existingFiles = [&](QList<TrackRow> *rows) {
+        ++asked;
+        *rows = renumbered;
+        return false;
+    };
+    QVERIFY2(w.job.run(request) == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
+    QCOMPARE(asked, 1);
+    const QStringList expected{"MUSIC/001/59501.mp3", "MUSIC/001/59502.mp3", "MUSIC/001/59503.mp3"};
+    QCOMPARE(w.penFiles(0), expected);
+    QCOMPARE(w.logLines().size(), 3);
+}
+
+void TestTransferJob::pulledPenGetsNoList()
+{
+    // The second pen is pulled out after the last row: its mount folder stays, empty.
+    World w;
+    connect(&w.job, &TransferJob::rowTransferred, &w.job, [&](int row) {
+        if (row == 1) {
+            QDir(w.pens.at(1)).removeRecursively();
+            QDir().mkpath(w.pens.at(1));
+        }
+    });
+    TransferJob::Request request = FileRequest(1, "A", {"A1", "A2"});
+    request.totalPlayChecked = true;
+    request.totalPlayNumber = "4";
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().contains(w.pens.at(1)), qPrintable(w.job.message()));
+    QCOMPARE(FilesBelow(w.pens.at(1)), QStringList());
+    QVERIFY(QDir(w.pens.at(1)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QCOMPARE(w.penFiles(0),
+             (QStringList{"MEMO/00004.memo", "REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"}));
+}
+
+void TestTransferJob::unreadableFileNameIsSaidSo()
+{
+    // A file name that is not valid UTF-8 reaches the job with replacement characters.
+    World w;
+    const QByteArray raw = QFile::encodeName(w.tmp.path()) + "/caf\xe9.wav";
+    {
+        QFile source(m_sources.at(0));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        FILE *out = std::fopen(raw.constData(), "wb");
+        QVERIFY(out);
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+        std::fclose(out);
+    }
+    TransferJob::Request request = FileRequest(1, "A", {"A1"});
+    request.files[0] = QFile::decodeName(raw);
+    QVERIFY(request.files[0].contains(QChar::ReplacementCharacter));
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().contains("無法讀取檔名"), qPrintable(w.job.message()));
+    QVERIFY2(w.job.message().contains(QStringLiteral("caf")), qPrintable(w.job.message()));
+    QVERIFY(!w.job.message().contains("找不到"));
+    QCOMPARE(w.penFiles(0), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestTransferJob)

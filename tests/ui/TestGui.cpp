@@ -1,7 +1,10 @@
+#include "online/UpdateServer.h"
 #include "support/CdImage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/ControlPanel.h"
+#include "ui/FileDialogs.h"
+#include "ui/LayerMenuLayout.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 #include "ui/PageTable.h"
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +26,8 @@ class TestGui : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void topBarFollowsEveryPage_data();
@@ -32,8 +38,12 @@ private Q_SLOTS:
     void homeButtonAndMenuEntries();
     void trackPagesResetOnEntry();
     void sharedSelectorsMoveIntoTrackPages();
+    void selectorFieldsOpenTheirMenus();
+    void loudnessStepArrowsAreDrawn();
     void backupModeNeedsAPen();
     void cdButtonWaitsForADisc();
+    void layerMenuClosesOnPageBackground();
+    void deviceTimerLeavesQuestionsOpen();
     void menuExitClosesWindow();
 
 private:
@@ -44,11 +54,27 @@ private:
     QString currentPage() const { return m_tabs->currentWidget()->objectName(); }
     void click(const QString &name) { m_window.click(name); }
 
+    UpdateServer m_server;
     WindowFixture m_window;
     TMainForm *m_form = nullptr;
     QStackedWidget *m_tabs = nullptr;
     ControlPanel *m_bar = nullptr;
 };
+
+void TestGui::initTestCase()
+{
+    // The update server announces this very version: nothing newer.
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_server.configureClient();
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"),
+                           "app=" QUPO_VERSION ":https://127.0.0.1/qupo.pkg\n"));
+}
+
+void TestGui::cleanupTestCase()
+{
+    m_server.stop();
+}
 
 void TestGui::init()
 {
@@ -216,6 +242,8 @@ void TestGui::homeButtonAndMenuEntries()
     QCOMPARE(currentPage(), QStringLiteral("TabItem1"));
     QVERIFY(m_form->isVisible());
 
+    // The answer is in, so a hidden upgrade button means "nothing newer".
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->state().LatestAppVer, QStringLiteral(QUPO_VERSION), 10000);
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu1Btn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem6"));
@@ -288,6 +316,85 @@ void TestGui::sharedSelectorsMoveIntoTrackPages()
     }
 }
 
+void TestGui::selectorFieldsOpenTheirMenus()
+{
+    m_form->goToPage(PageIndex::AudioFiles);
+    auto *stkMenu = find(QStringLiteral("StkMenuLayout"));
+    auto *layerMenu = find(QStringLiteral("LayerMenuLayout"));
+    // Like the picture button beside it, the sticker field waits for files.
+    click(QStringLiteral("StkLabel"));
+    QVERIFY(stkMenu->isHidden());
+
+    FileDialogs::setNextFileNames({QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b.mp3")});
+    click(QStringLiteral("MP3SelBtn"));
+    for (const char *field : {"StkLabel", "StkImg"}) {
+        stkMenu->hide();
+        // The image's edge that the label does not cover.
+        QWidget *target = find(QLatin1String(field));
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 4, 20));
+        QVERIFY2(stkMenu->isVisible(), field);
+    }
+    click(QStringLiteral("StkMenu2Btn"));
+    QVERIFY(stkMenu->isHidden());
+    QCOMPARE(find<QLabel>(QStringLiteral("StkLabel"))->text(), QStringLiteral("四色貼紙"));
+    for (const char *field : {"LayerLabel", "LayerImg"}) {
+        layerMenu->hide();
+        QWidget *target = find(QLatin1String(field));
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 4, 20));
+        QVERIFY2(layerMenu->isVisible(), field);
+    }
+    // A press that slides off the field before release is no click.
+    layerMenu->hide();
+    QWidget *label = find(QStringLiteral("LayerLabel"));
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(-30, 10));
+    QVERIFY(layerMenu->isHidden());
+    m_form->goToPage(PageIndex::AudioFiles);
+}
+
+void TestGui::loudnessStepArrowsAreDrawn()
+{
+    m_form->goToPage(PageIndex::AudioFiles);
+    auto *gain = find<QCheckBox>(QStringLiteral("MP3GainCheckBox"));
+    auto *box = find<QDoubleSpinBox>(QStringLiteral("MP3GainNumberBox"));
+    const struct
+    {
+        bool enabled;
+        QColor arrow;
+    } looks[] = {{true, QColor(0x1b, 0x8f, 0xc9)}, {false, QColor(0xb9, 0xc3, 0xcc)}};
+    for (const auto &look : looks) {
+        gain->setChecked(look.enabled);
+        box->setValue(0);
+        QCOMPARE(box->isEnabled(), look.enabled);
+        const QImage image = box->grab().toImage();
+        QStyleOptionSpinBox option;
+        option.initFrom(box);
+        option.subControls = QStyle::SC_All;
+        option.frame = true;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const double ratio = image.devicePixelRatio();
+        for (const QStyle::SubControl part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+            const QRect button =
+                box->style()->subControlRect(QStyle::CC_SpinBox, &option, part, box);
+            QVERIFY(!button.isEmpty());
+            QVERIFY(box->rect().contains(button));
+            // The arrow: a solid stroke of its colour in the button's middle.
+            int strokePixels = 0;
+            for (int y = button.top(); y <= button.bottom(); ++y) {
+                for (int x = button.left(); x <= button.right(); ++x) {
+                    const QColor pixel = image.pixelColor(QPoint(x, y) * ratio);
+                    if (qAbs(pixel.red() - look.arrow.red()) < 24 &&
+                        qAbs(pixel.green() - look.arrow.green()) < 24 &&
+                        qAbs(pixel.blue() - look.arrow.blue()) < 24)
+                        ++strokePixels;
+                }
+            }
+            QVERIFY2(strokePixels >= 12, qPrintable(QString::number(strokePixels)));
+        }
+    }
+    gain->setChecked(false);
+}
+
 void TestGui::backupModeNeedsAPen()
 {
     m_form->goToPage(PageIndex::BackupMode);
@@ -335,6 +442,52 @@ void TestGui::cdButtonWaitsForADisc()
     click(QStringLiteral("CDBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem3"));
     QCOMPARE(tracks->rowCount(), 2);
+}
+
+void TestGui::layerMenuClosesOnPageBackground()
+{
+    m_form->goToPage(PageIndex::CdTracks);
+    auto *menu = find<LayerMenuLayout>(QStringLiteral("LayerMenuLayout"));
+    menu->open();
+    QTest::mouseMove(find(QStringLiteral("LayerMenuImg01")));
+    QVERIFY(menu->layerSelecting());
+    QVERIFY(!menu->isHidden());
+    // From the item straight onto the bare page below the grid.
+    QTest::mouseMove(m_tabs->currentWidget(), QPoint(600, 500));
+    QVERIFY(menu->isHidden());
+}
+
+void TestGui::deviceTimerLeavesQuestionsOpen()
+{
+    // The no-disc notice left open keeps the device timer polling for a pen.
+    m_form->goToPage(PageIndex::Source);
+    click(QStringLiteral("CDBtn"));
+    QVERIFY(m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"))->isActive());
+    m_form->goToPage(PageIndex::BackupMode);
+
+    // The pen arrives while the "no pen" notice waits for its OK.
+    const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("late-pen")));
+    QTimer arrive;
+    arrive.setSingleShot(true);
+    connect(&arrive, &QTimer::timeout, this,
+            [&] { qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit()); });
+    arrive.start(100);
+    bool stillAsking = false;
+    QTimer answer;
+    answer.setSingleShot(true);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        stillAsking = !find(QStringLiteral("DlgLayout"))->isHidden() &&
+                      !find(QStringLiteral("MainLayout"))->isEnabled();
+        find<QPushButton>(QStringLiteral("DlgCenterBtn"))->click();
+    });
+    answer.start(2600); // more than two timer ticks after the pen came
+    click(QStringLiteral("BackupModeBtn"));
+    qunsetenv("QUPO_SIMULATED_PEN");
+    QVERIFY(stillAsking);
+    QCOMPARE(m_form->state().OpenDlgResult, Answer::Centre);
+    QVERIFY(find(QStringLiteral("MainLayout"))->isEnabled());
+    QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+    QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
 }
 
 void TestGui::menuExitClosesWindow()

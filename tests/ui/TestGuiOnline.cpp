@@ -2,9 +2,14 @@
 #include "support/TestPens.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
+#include "ui/pages/TrackPage.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,8 +25,21 @@ private Q_SLOTS:
     void cleanup();
     void startupDecidesUpgradeWhenAnswerArrives();
     void menuUpdatesLabelDatabase();
+    void lateManifestStillOffersFirmware();
+    void secondJobWhileUpdatingIsIgnored();
+    // Last: once the application has quit, every later wait ends at once.
+    void quitWhileDownloadingKeepsTheDatabase();
 
 private:
+    QString settings() const { return m_home->filePath(QStringLiteral(".qttest/share/QUPO/")); }
+    // A label archive whose catalogue is `lines`, padded with data that does not
+    // compress, so that a slow server takes a few seconds to send it.
+    QByteArray archive(const QStringList &lines) const;
+    void startUpdateFromMenu(TMainForm &form);
+    // Shows the window and waits for the first device tick to end the splash.
+    static bool showHome(TMainForm &form);
+    void serveSlowly(const QString &path, const QByteArray &data);
+
     std::unique_ptr<QTemporaryDir> m_home;
     UpdateServer m_server;
 };
@@ -37,10 +55,13 @@ void TestGuiOnline::init()
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
     m_server.configureClient();
+    m_server.clearModes();
 }
 
 void TestGuiOnline::cleanup()
 {
+    // Scripted answers a faulty window left unused must not reach the next test.
+    MessageDialog::clearNextAnswers();
     m_server.stop();
 }
 
@@ -84,6 +105,140 @@ void TestGuiOnline::menuUpdatesLabelDatabase()
     QCOMPARE(TestPens::ReadFile(settings + QStringLiteral("ver.txt")).trimmed(), QByteArray("5"));
     QCOMPARE(TestPens::ReadFile(settings + QStringLiteral("lab.bin")), TestPens::ReadFile(archive));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("DlgLayout"))->isHidden());
+}
+
+QByteArray TestGuiOnline::archive(const QStringList &lines) const
+{
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(lines.size());
+    for (char &byte : noise)
+        byte = char(generator.bounded(256));
+    const QString path = m_home->filePath(QStringLiteral("fixture.bin"));
+    if (!MakeLabArchive(path, QString::fromLatin1(TestLabPassword),
+                        {{QStringLiteral("pages.db"), lines.join(u'\n').toUtf8() + '\n'},
+                         {QStringLiteral("books/noise_1.lab"), noise}}))
+        return {};
+    return TestPens::ReadFile(path);
+}
+
+void TestGuiOnline::startUpdateFromMenu(TMainForm &form)
+{
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MainMenuBtn")), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MainMenu3Btn")), Qt::LeftButton);
+}
+
+bool TestGuiOnline::showHome(TMainForm &form)
+{
+    form.show();
+    return QTest::qWaitFor(
+        [&] { return form.findChild<QWidget *>(QStringLiteral("SplashLayout"))->isHidden(); },
+        5000);
+}
+
+void TestGuiOnline::serveSlowly(const QString &path, const QByteArray &data)
+{
+    m_server.serve(path, data);
+    m_server.setMode(
+        path, {{QStringLiteral("mode"), QStringLiteral("slow")}, {QStringLiteral("delay"), 0.2}});
+}
+
+void TestGuiOnline::lateManifestStillOffersFirmware()
+{
+    const QString pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
+    // Firmware 100000001: nine little-endian words, one digit each.
+    QVERIFY(TestPens::WriteFile(pen + QStringLiteral("MEMO/00000.memo"),
+                                QByteArray::fromHex("010000000000000000000000000000000100")));
+    qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
+    const auto noPen = qScopeGuard([] { qunsetenv("QUPO_SIMULATED_PEN"); });
+    m_server.serve(QStringLiteral("/QUPO/vers.txt"), "fw=100000007:https://127.0.0.1/fw.bin\n");
+    // Slow, yet not stalled: the answer comes after the first device tick.
+    qputenv("QUPO_STALL_SECONDS", "10");
+    m_server.setMode(
+        QStringLiteral("/QUPO/vers.txt"),
+        {{QStringLiteral("mode"), QStringLiteral("late")}, {QStringLiteral("delay"), 3}});
+    TMainForm form;
+    QVERIFY(showHome(form));
+    // The first tick found the pen before the server answered.
+    QVERIFY(form.state().LatestFwVer.isEmpty());
+    QCOMPARE(form.state().QupoPath, QStringList{pen});
+    auto *firmware = form.findChild<QPushButton *>(QStringLiteral("UpgradeFirmwareBtn"));
+    QVERIFY(firmware->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!firmware->isHidden(), 10000);
+    QCOMPARE(firmware->text(), QStringLiteral("下載更新..."));
+    QCOMPARE(firmware->property("Tag").toInt(), 1);
+    QVERIFY(form.findChild<QTimer *>(QStringLiteral("UpgradeTimer"))->isActive());
+}
+
+void TestGuiOnline::quitWhileDownloadingKeepsTheDatabase()
+{
+    const QStringList kept{QStringLiteral("kept line")};
+    const QByteArray keptArchive = archive(kept);
+    QVERIFY(TestPens::WriteFile(settings() + QStringLiteral("lab.bin"), keptArchive));
+    QVERIFY(TestPens::WriteFile(settings() + QStringLiteral("ver.txt"), "1\n"));
+    m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=2\n");
+    serveSlowly(QStringLiteral("/QUPO/lab.bin"), archive({QStringLiteral("new line")}));
+    TMainForm form;
+    QVERIFY(showHome(form));
+    const QString partial = form.workingFolder().download() + QStringLiteral("lab.bin");
+    QTimer::singleShot(0, &form, [&] { startUpdateFromMenu(form); });
+    // The user closes the window and the application quits mid-download.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &form, [&] {
+        if (QFileInfo(partial).size() > 0) {
+            poll.stop();
+            form.close();
+            QCoreApplication::quit();
+        }
+    });
+    poll.start(20);
+    QCoreApplication::exec();
+    QCOMPARE(TestPens::ReadFile(settings() + QStringLiteral("lab.bin")), keptArchive);
+    QCOMPARE(TestPens::ReadFile(settings() + QStringLiteral("ver.txt")), QByteArray("1\n"));
+    QCOMPARE(form.state().PagesDB, kept);
+}
+
+void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
+{
+    m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=4\n");
+    const QStringList lines{QStringLiteral("fresh line")};
+    const QByteArray fresh = archive(lines);
+    serveSlowly(QStringLiteral("/QUPO/lab.bin"), fresh);
+    TMainForm form;
+    QVERIFY(showHome(form));
+    const QString backup = form.state().BackupDir;
+    const QString partial = form.workingFolder().download() + QStringLiteral("lab.bin");
+    auto *dialog = form.findChild<QWidget *>(QStringLiteral("DlgLayout"));
+    // A window that let the second job run would ask here; answer so it cannot hang.
+    MessageDialog::setNextAnswer(Answer::Centre);
+    MessageDialog::setNextAnswer(Answer::Centre);
+
+    bool tried = false;
+    bool undisturbed = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &form, [&] {
+        if (QFileInfo(partial).size() == 0)
+            return;
+        poll.stop();
+        tried = true;
+        startUpdateFromMenu(form);
+        Q_EMIT form.findChild<TrackPage *>(QStringLiteral("TabItem4"))->convertClicked();
+        auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
+        edit->setText(m_home->filePath(QStringLiteral("Other")));
+        Q_EMIT edit->editingFinished();
+        undisturbed = !dialog->isHidden() && form.state().OpenDlgMode == DlgKind::ProgressMessage &&
+                      form.state().BackupDir == backup && edit->text() == backup;
+    });
+    poll.start(20);
+    startUpdateFromMenu(form); // returns when the first update has ended
+    QVERIFY(tried);
+    QVERIFY(undisturbed);
+    QCOMPARE(form.state().OpenDlgMode,
+             std::optional(DlgKind::ProgressMessage)); // no "網路連線錯誤" after the download
+    QVERIFY(dialog->isHidden());
+    QCOMPARE(TestPens::ReadFile(settings() + QStringLiteral("lab.bin")), fresh);
+    QCOMPARE(TestPens::ReadFile(settings() + QStringLiteral("ver.txt")), QByteArray("4\n"));
+    QCOMPARE(form.state().PagesDB, lines);
+    QCOMPARE(form.state().BackupDir, backup);
 }
 
 QTEST_MAIN(TestGuiOnline)

@@ -8,16 +8,23 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
 
 // The audio-file page driven through a whole transfer, as a user would, with
 // the dialogs answered by the test.
@@ -28,6 +35,12 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void audioFilesReachThePen();
+    void addedRowsAreNumberedForTheTransfer();
+    void gainBoxRefusesWhatIsNotANumber_data();
+    void gainBoxRefusesWhatIsNotANumber();
+    void windowProcessEndsCleanlyOnSignal_data();
+    void windowProcessEndsCleanlyOnSignal();
+    void closingStopsTheTransferCleanly(); // closes the window: last
 
 private:
     template <typename T = QWidget> T *find(const QString &name) const
@@ -36,6 +49,8 @@ private:
     }
     void click(const QString &name) { m_window.click(name); }
     QString makeWav(const QString &name);
+    QAbstractItemModel *enterAudioFiles(const QStringList &files);
+    QStringList convertAndCloseTheOverlay();
 
     WindowFixture m_window;
     QString m_pen;
@@ -137,6 +152,175 @@ void TestGuiTransfer::audioFilesReachThePen()
     QCOMPARE(log.size(), 2);
     QVERIFY(log.at(0).endsWith(QStringLiteral(",第一首.wav,單色貼紙,A,7,")));
     QVERIFY(log.at(1).endsWith(QStringLiteral(",second.wav,單色貼紙,A,8,")));
+}
+
+QAbstractItemModel *TestGuiTransfer::enterAudioFiles(const QStringList &files)
+{
+    m_form->goToPage(PageIndex::Source);
+    click(QStringLiteral("MP3Btn"));
+    FileDialogs::setNextFileNames(files);
+    click(QStringLiteral("MP3SelBtn"));
+    return find<QTableView>(QStringLiteral("MP3Grid"))->model();
+}
+
+// Converts; closes the finished overlay, and any message (returning its texts).
+QStringList TestGuiTransfer::convertAndCloseTheOverlay()
+{
+    auto *done = find<QPushButton>(QStringLiteral("ProgressDoneBtn"));
+    auto *dialog = find<MessageDialog>(QStringLiteral("DlgLayout"));
+    QStringList shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (done->isVisible())
+            done->click();
+        if (dialog->isVisible()) {
+            for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (label->isVisible() && !label->text().isEmpty())
+                    shown << label->text();
+            }
+            dialog->HideDlg();
+        }
+    });
+    closer.start(50);
+    click(QStringLiteral("MP3ConvBtn"));
+    return shown;
+}
+
+void TestGuiTransfer::addedRowsAreNumberedForTheTransfer()
+{
+    QAbstractItemModel *model =
+        enterAudioFiles({makeWav(QStringLiteral("m1.wav")), makeWav(QStringLiteral("m2.wav"))});
+    click(QStringLiteral("MP3StkBtn"));
+    click(QStringLiteral("StkMenu3Btn"));
+    QCOMPARE(find<QLabel>(QStringLiteral("StkLabel"))->text(), QStringLiteral("隨身聽"));
+    AutogenPanel::setNextAnswer(true);
+    model->setData(model->index(0, 6), QStringLiteral("59501"));
+    QTRY_COMPARE(model->index(1, 6).data().toString(), QStringLiteral("59502"));
+    // A third file added with the music-player kind: the grid is rebuilt and its
+    // numbers come with the renumbering the convert button runs.
+    FileDialogs::setNextFileNames({makeWav(QStringLiteral("m3.wav"))});
+    click(QStringLiteral("MP3SelBtn"));
+    QCOMPARE(model->rowCount(), 3);
+
+    QCOMPARE(convertAndCloseTheOverlay(), QStringList());
+    for (const char *name : {"MUSIC/001/59501.mp3", "MUSIC/001/59502.mp3", "MUSIC/001/59503.mp3"})
+        QVERIFY2(QFileInfo::exists(m_pen + QLatin1String(name)), name);
+    QCOMPARE(model->index(2, 6).data().toString(), QStringLiteral("59503"));
+}
+
+void TestGuiTransfer::gainBoxRefusesWhatIsNotANumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("nan") << "nan" << false;
+    QTest::newRow("NaN") << "NaN" << false;
+    QTest::newRow("inf") << "inf" << false;
+    QTest::newRow("-inf") << "-inf" << false;
+    QTest::newRow("in range") << "12.5" << true;
+}
+
+void TestGuiTransfer::gainBoxRefusesWhatIsNotANumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    for (const char *name : {"CDGainNumberBox", "MP3GainNumberBox", "PagingGainNumberBox"}) {
+        auto *box = find<QDoubleSpinBox>(QLatin1String(name));
+        QVERIFY2(box, name);
+        QString text = typed;
+        int position = int(text.size());
+        QCOMPARE(box->validate(text, position) == QValidator::Acceptable, accepted);
+        // Typed as a user would: the box keeps a finite value in range (the job
+        // refuses any other gain text as well).
+        box->setEnabled(true);
+        box->setValue(10);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        box->interpretText();
+        QVERIFY2(std::isfinite(box->value()), name);
+        QVERIFY(box->value() >= -30 && box->value() <= 30);
+        QCOMPARE(box->value(), accepted ? typed.toDouble() : 10.0);
+    }
+}
+
+void TestGuiTransfer::windowProcessEndsCleanlyOnSignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// Asked to end, the program closes its window and removes its working folder.
+void TestGuiTransfer::windowProcessEndsCleanlyOnSignal()
+{
+    QFETCH(int, signalNumber);
+    const QString work = m_window.path(QStringLiteral("sig/%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(work));
+    QProcess window;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), work);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    window.setProcessEnvironment(env);
+    window.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo"), {});
+    QVERIFY(window.waitForStarted());
+    const auto owned = [&] {
+        const QStringList folders = QDir(work).entryList({QStringLiteral("qupo-*")}, QDir::Dirs);
+        return folders.size() == 1 &&
+               QFileInfo::exists(work + QLatin1Char('/') + folders.first() + QLatin1Char('/') +
+                                 WorkingFolder::OwnerFileName());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(owned(), 60000);
+    QCOMPARE(::kill(pid_t(window.processId()), signalNumber), 0);
+    QVERIFY(window.waitForFinished(60000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 0);
+    QCOMPARE(QDir(work).entryList({QStringLiteral("qupo-*")}, QDir::AllEntries), QStringList());
+}
+
+void TestGuiTransfer::closingStopsTheTransferCleanly()
+{
+    // A loudness tool that tells its process id and then takes its time.
+    const QString slow = m_window.path(QStringLiteral("slowgain"));
+    const QString pidFile = m_window.path(QStringLiteral("gain.pid"));
+    QVERIFY(TestPens::WriteFile(slow, "#!/bin/sh\necho $$ > \"" + pidFile.toUtf8() +
+                                          "\"\nexec sleep 60\n"));
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QUPO_MP3GAIN", slow.toLocal8Bit());
+
+    QAbstractItemModel *model =
+        enterAudioFiles({makeWav(QStringLiteral("c1.wav")), makeWav(QStringLiteral("c2.wav"))});
+    click(QStringLiteral("MP3StkBtn"));
+    click(QStringLiteral("StkMenu3Btn"));
+    AutogenPanel::setNextAnswer(true);
+    model->setData(model->index(0, 6), QStringLiteral("59801"));
+    QTRY_COMPARE(model->index(1, 6).data().toString(), QStringLiteral("59802"));
+
+    // The window is closed while the tool runs.
+    pid_t gain = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        const QByteArray pid = TestPens::ReadFile(pidFile);
+        if (!pid.endsWith('\n'))
+            return;
+        closer.stop();
+        gain = pid_t(pid.trimmed().toLongLong());
+        m_form->close();
+    });
+    closer.start(50);
+    const QString work = m_form->workingFolder().root();
+    QVERIFY(QFileInfo::exists(work));
+    click(QStringLiteral("MP3ConvBtn"));
+    qunsetenv("QUPO_MP3GAIN");
+
+    QVERIFY(gain > 0);
+    QVERIFY(m_form->isHidden());
+    QVERIFY(!m_form->state().MP3ConvBtnImg2MouseUpEntry);
+    // The tool was killed and waited for; nothing reached the pen.
+    QVERIFY(::kill(gain, 0) != 0 && errno == ESRCH);
+    QVERIFY(!QFileInfo::exists(m_pen + QStringLiteral("MUSIC/080")));
+    m_window.destroyWindow();
+    m_form = nullptr;
+    QVERIFY(!QFileInfo::exists(work));
 }
 
 QTEST_MAIN(TestGuiTransfer)

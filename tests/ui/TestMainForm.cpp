@@ -1,6 +1,7 @@
 #include "support/TestPens.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
+#include "ui/MessageDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,10 +19,13 @@ class TestMainForm : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void cleanup();
     void startsOnSplashThenHome();
     void existingDirIniIsShownNotRewritten();
     void settingsPageSavesBackupChoice();
     void shutdownRemovesWorkingFolderOnly();
+    void startupStopsWithoutWorkingFolder();
+    void backupFolderMustBeAbsolute();
 
 private:
     QString dirIni() const
@@ -29,7 +33,11 @@ private:
         return m_home->filePath(QStringLiteral(".qttest/share/QUPO/dir.ini"));
     }
 
+    // Makes an empty folder the current one, so that a relative path would show there.
+    QString enterStartFolder();
+
     std::unique_ptr<QTemporaryDir> m_home;
+    QString m_previousFolder;
 };
 
 void TestMainForm::init()
@@ -41,6 +49,23 @@ void TestMainForm::init()
     qunsetenv("TMP");
     qunsetenv("TEMP");
     QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestMainForm::cleanup()
+{
+    qputenv("TMPDIR", m_home->path().toLocal8Bit());
+    if (!m_previousFolder.isEmpty())
+        QDir::setCurrent(m_previousFolder);
+    m_previousFolder.clear();
+}
+
+QString TestMainForm::enterStartFolder()
+{
+    const QString start = m_home->filePath(QStringLiteral("start"));
+    QDir().mkpath(start);
+    m_previousFolder = QDir::currentPath();
+    QDir::setCurrent(start);
+    return start;
 }
 
 void TestMainForm::startsOnSplashThenHome()
@@ -154,6 +179,52 @@ void TestMainForm::shutdownRemovesWorkingFolderOnly()
     QVERIFY(!QFileInfo::exists(root));
     QVERIFY(QFileInfo::exists(dirIni()));
     QVERIFY(QFileInfo(backup).isDir());
+}
+
+void TestMainForm::startupStopsWithoutWorkingFolder()
+{
+    const QString missing = m_home->filePath(QStringLiteral("no-such-tmp"));
+    qputenv("TMPDIR", missing.toLocal8Bit());
+    const QString start = enterStartFolder();
+    QCOMPARE(QDir::currentPath(), start);
+    {
+        TMainForm form;
+        QVERIFY2(form.startupError().contains(missing), qPrintable(form.startupError()));
+        QVERIFY(!form.workingFolder().isValid());
+    }
+    // Nothing fell back to a path relative to the start folder.
+    QCOMPARE(QDir(start).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestMainForm::backupFolderMustBeAbsolute()
+{
+    const QString start = enterStartFolder();
+    QCOMPARE(QDir::currentPath(), start);
+    TMainForm form;
+    form.show();
+    auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
+    const QString kept = form.state().BackupDir;
+    const QByteArray saved = TestPens::ReadFile(dirIni());
+
+    for (const QString &typed : {QStringLiteral("foo"), QStringLiteral("~other/x")}) {
+        MessageDialog::setNextAnswer(Answer::Centre);
+        edit->setText(typed);
+        Q_EMIT edit->editingFinished();
+        QCOMPARE(form.state().OpenDlgMode, std::optional(DlgKind::Information));
+        QVERIFY(form.findChild<QLabel *>(QStringLiteral("DlgNormalLabel"))->text().contains(typed));
+        QCOMPARE(form.state().BackupDir, kept);
+        QCOMPARE(edit->text(), kept);
+        QCOMPARE(TestPens::ReadFile(dirIni()), saved);
+    }
+    QCOMPARE(QDir(start).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    // A leading "~/" is the home folder.
+    edit->setText(QStringLiteral("~/Elsewhere"));
+    Q_EMIT edit->editingFinished();
+    const QString expected = m_home->filePath(QStringLiteral("Elsewhere/QUPOBackup"));
+    QCOMPARE(form.state().BackupDir, expected);
+    QVERIFY(QFileInfo(expected).isDir());
+    QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + '\n');
 }
 
 QTEST_MAIN(TestMainForm)

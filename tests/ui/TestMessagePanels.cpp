@@ -24,12 +24,16 @@ private Q_SLOTS:
     void kindEightSplitsAtFirstCarriageReturn();
     void buttonsSetResultAndEnableMainLayout_data();
     void buttonsSetResultAndEnableMainLayout();
+    void hidingByAnyPathRestoresMainLayout_data();
+    void hidingByAnyPathRestoresMainLayout();
     void downloadCancelKeepsDialogOpen();
     void captionsFromCaller();
     void askWaitsForTheAnswer();
     void progressStates();
     void progressCancelIsTheDisabledButton();
     void sequentialQuestion();
+    // Last: once the application has quit, every later wait ends at once.
+    void askEndedByQuitIsNoAnswer();
 
 private:
     template <typename T> T *child(const char *name) const
@@ -228,6 +232,50 @@ void TestMessagePanels::buttonsSetResultAndEnableMainLayout()
     m_dialog->ShowDlg(kind, QStringLiteral("?"));
     QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(m_state.OpenDlgResult, result);
+    QVERIFY(m_dialog->isHidden());
+    QVERIFY(m_mainLayout->isEnabled());
+}
+
+void TestMessagePanels::hidingByAnyPathRestoresMainLayout_data()
+{
+    QTest::addColumn<DlgKind>("kind");
+    QTest::newRow("information") << DlgKind::Information;
+    QTest::newRow("ok/cancel") << DlgKind::OkCancel;
+    QTest::newRow("yes/no") << DlgKind::YesNoWithNote;
+    QTest::newRow("go now/ask later") << DlgKind::GoNowAskLater;
+}
+
+void TestMessagePanels::hidingByAnyPathRestoresMainLayout()
+{
+    // Hidden by the program (a timer, the window closing) rather than a button.
+    QFETCH(DlgKind, kind);
+    m_dialog->ShowDlg(kind, QStringLiteral("?"));
+    QVERIFY(!m_mainLayout->isEnabled());
+    QVERIFY(m_dialog->awaitsAnswer());
+    m_interaction->hideDialog();
+    QVERIFY(m_dialog->isHidden());
+    QVERIFY(m_mainLayout->isEnabled());
+
+    // A dialog that never disabled it leaves a disabling of someone else alone.
+    m_dialog->ShowDlg(DlgKind::ProgressMessage, QStringLiteral("..."));
+    QVERIFY(!m_dialog->awaitsAnswer());
+    m_mainLayout->setEnabled(false);
+    m_dialog->HideDlg();
+    QVERIFY(!m_mainLayout->isEnabled());
+    m_mainLayout->setEnabled(true);
+}
+
+void TestMessagePanels::askEndedByQuitIsNoAnswer()
+{
+    // The application quits while an overwrite question waits: that is no yes.
+    Answer result = Answer::Left;
+    QTimer::singleShot(0, m_window, [&] {
+        result = m_interaction->ask(DlgKind::YesNoWithNote, QStringLiteral("覆蓋？"));
+    });
+    QTimer::singleShot(50, m_window, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    QCOMPARE(result, Answer::Right);
+    QCOMPARE(m_state.OpenDlgResult, Answer::Right);
     QVERIFY(m_dialog->isHidden());
     QVERIFY(m_mainLayout->isEnabled());
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 ConsoleInteraction::ConsoleInteraction(QTextStream &out, QTextStream &err, QObject *parent)
     : Interaction(parent)
@@ -23,9 +24,16 @@ Interaction::Answer ConsoleInteraction::ask(DlgKind kind, const QString &message
     showDialog(kind, message);
     if (kind == Information)
         return Answer::Centre;
+    if (m_cancelled)
+        return Answer::Right;
     const bool repeated = message == m_lastQuestion;
     m_lastQuestion = message;
     return repeated ? Answer::Right : Answer::Left;
+}
+
+void ConsoleInteraction::messageBox(const QString &message)
+{
+    showDialog(Information, message);
 }
 
 void ConsoleInteraction::hideDialog()
@@ -51,6 +59,12 @@ void ConsoleInteraction::showProgress(int current, int total, int percent)
         m_out << "done " << total << '/' << total << Qt::endl;
     else
         m_out << "file " << current << '/' << total << ' ' << percent << '%' << Qt::endl;
+}
+
+void ConsoleInteraction::cancel()
+{
+    m_cancelled = true;
+    Q_EMIT cancelPressed();
 }
 
 void ConsoleInteraction::keepAlive()
@@ -79,4 +93,10 @@ CliWorkspace::~CliWorkspace()
     m_err.flush();
     SetDebugLogPath({});
     m_folder.remove();
+}
+
+BackupFolder::Choice SavedBackupChoice()
+{
+    return BackupFolder::ReadSaved(AppFolders::SettingsFolder() + QStringLiteral("dir.ini"),
+                                   AppFolders::DefaultBackupDir(AppFolders::HomeFolder()));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/AppFolders.h"
+#include "app/BackupFolder.h"
 #include "app/Interaction.h"
 
 #include <QTextStream>
+
+#include <functional>
 
 // The user of a command-line job. Messages and download progress go to the
 // error stream; the progress overlay goes to the output stream as lines that
@@ -11,7 +14,7 @@
 // notices (kind 5) with 0. The same question twice in a row with no progress in
 // between is answered with cancel (-1): a wait for something only a person can
 // do, such as plugging in a pen, would otherwise ask forever. Nothing is chosen
-// and nothing cancels by itself.
+// and nothing cancels by itself; cancel() stops a job from outside.
 class ConsoleInteraction : public Interaction
 {
     Q_OBJECT
@@ -24,18 +27,26 @@ public:
     void setDialogProgress(int percent) override;
     void showProgress(int current, int total, int percent) override;
     void hideProgress() override {}
-    bool cancelRequested() const override { return false; }
+    bool cancelRequested() const override { return m_cancelled; }
     void waitForProgressDone() override {}
     bool askSequentialNumbering() override { return true; }
     QStringList chooseFiles(const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    void messageBox(const QString &message) override;
+    // No one can choose a folder here: the command names it with an option.
+    bool askSourceFolder(QString *) override { return false; }
     void keepAlive() override;
+
+    // Stops the running job as the overlay's cancel button would (the process
+    // was asked to end); later questions are answered with cancel.
+    void cancel();
 
 private:
     QTextStream &m_out;
     QTextStream &m_err;
     int m_lastTenth = -1;
     QString m_lastQuestion; // cleared by any progress
+    bool m_cancelled = false;
 };
 
 // The working folder of one command run, with its diagnostic log; the log is
@@ -55,3 +66,7 @@ private:
     QTextStream &m_err;
     WorkingFolder m_folder;
 };
+
+// The backup folder and auto-backup switch the window would use: dir.ini in the
+// settings folder, else the default folder. Creates nothing.
+BackupFolder::Choice SavedBackupChoice();

@@ -1,17 +1,18 @@
 // qupo-cli transfer: the convert button's job without the window.
 #include "main/cli/CliCommand.h"
+#include "main/cli/CliPens.h"
 #include "main/cli/ConsoleInteraction.h"
 
-#include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/BackupFolder.h"
+#include "app/TerminationSignals.h"
+#include "transfer/AudioTools.h"
 #include "transfer/PenNaming.h"
 #include "transfer/RenumberGrid.h"
 #include "transfer/TrackRow.h"
 #include "transfer/TransferJob.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -35,6 +36,7 @@ struct Options
     QString memo;
     QString backup;
     bool noBackup = false;
+    bool overwrite = false;
     QStringList pens;
     QStringList files;
 };
@@ -72,14 +74,10 @@ QString Parse(const QStringList &args, Options *options)
                 return QStringLiteral("usage");
             haveStart = true;
         } else if (arg == QLatin1String("--gain")) {
-            bool ok = false;
             if (!value(&text))
                 return QStringLiteral("usage");
-            const double gain = text.toDouble(&ok);
-            if (!ok || gain < -30 || gain > 30)
-                return QCoreApplication::translate("TransferCommand",
-                                                   "音量調整請輸入 -30 ~ 30 的數字");
-            options->gain = QString::number(gain, 'f', 1);
+            if (!AudioTools::ParseGain(text, &options->gain))
+                return AudioTools::GainRangeMessage();
         } else if (arg == QLatin1String("--memo")) {
             if (!value(&options->memo))
                 return QStringLiteral("usage");
@@ -88,6 +86,8 @@ QString Parse(const QStringList &args, Options *options)
                 return QStringLiteral("usage");
         } else if (arg == QLatin1String("--no-backup")) {
             options->noBackup = true;
+        } else if (arg == QLatin1String("--overwrite")) {
+            options->overwrite = true;
         } else if (arg == QLatin1String("--pen")) {
             if (!value(&text))
                 return QStringLiteral("usage");
@@ -112,6 +112,44 @@ QString Parse(const QStringList &args, Options *options)
     return {};
 }
 
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("TransferCommand", text);
+}
+
+// Files already on a pen, or an existing total-play list, are replaced only with
+// --overwrite; otherwise the job's overwrite question is answered no, naming them.
+class TransferConsole : public ConsoleInteraction
+{
+public:
+    TransferConsole(QTextStream &out, QTextStream &err, bool overwrite)
+        : ConsoleInteraction(out, err)
+        , m_err(err)
+        , m_overwrite(overwrite)
+    {
+    }
+
+    std::function<QStringList()> existingTargets;
+    bool refusedOverwrite() const { return m_refused; }
+
+    Answer ask(DlgKind kind, const QString &message) override
+    {
+        const QStringList existing = existingTargets ? existingTargets() : QStringList();
+        if (kind != OkCancel || m_overwrite || existing.isEmpty())
+            return ConsoleInteraction::ask(kind, message);
+        showDialog(kind, message);
+        for (const QString &path : existing)
+            m_err << Tr("已存在：") << path << Qt::endl;
+        m_refused = true;
+        return Answer::Right;
+    }
+
+private:
+    QTextStream &m_err;
+    bool m_overwrite;
+    bool m_refused = false;
+};
+
 } // namespace
 
 int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -126,33 +164,9 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     AppState state;
-    for (QString pen : std::as_const(options.pens)) {
-        if (!QFileInfo(pen).isDir()) {
-            err << QCoreApplication::translate("TransferCommand", "找不到點讀筆資料夾 %1").arg(pen)
-                << Qt::endl;
-            return 1;
-        }
-        pen = QFileInfo(pen).absoluteFilePath();
-        if (!pen.endsWith(QLatin1Char('/')))
-            pen += QLatin1Char('/');
-        state.QupoPath << pen;
-    }
-    if (!options.backup.isEmpty()) {
-        state.BackupDir = QFileInfo(options.backup).absoluteFilePath();
-        state.AutoBackup = true;
-    } else {
-        bool exists = false;
-        const QString line = BackupFolder::ReadDirIniLine(
-            AppFolders::SettingsFolder() + QStringLiteral("dir.ini"), &exists);
-        BackupFolder::Choice choice;
-        if (exists)
-            choice = BackupFolder::ParseDirIniLine(line);
-        if (choice.dir.isEmpty())
-            choice = {AppFolders::DefaultBackupDir(AppFolders::HomeFolder()), choice.autoBackup};
-        state.BackupDir = choice.dir;
-        state.AutoBackup = choice.autoBackup && !options.noBackup;
-    }
-    QDir().mkpath(state.BackupDir);
+    if (!PenRootsOf(options.pens, &state.QupoPath, err))
+        return 1;
+    ApplyBackupChoice(state, options.backup, options.noBackup);
 
     // The job's diagnostic log, where a failure says why, ends on the error stream.
     CliWorkspace workspace(err);
@@ -183,19 +197,27 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
         RenumberGrid(request.rows, std::span(&start, 1), options.kind, options.layers, {}, false)
             .rows;
 
-    ConsoleInteraction interaction(out, err);
+    TransferConsole interaction(out, err, options.overwrite);
     TransferJob job(state, interaction, workspace.folder());
+    interaction.existingTargets = [&job] { return job.existingTargets(); };
+    // Asked to end (SIGTERM, SIGINT, SIGHUP): the job stops as on cancel, its
+    // tools are killed and waited for, and the working folder is removed.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &interaction,
+                     &TransferConsole::cancel);
     const QStringList pens = state.QupoPath;
     job.playFinishSound = [] {}; // scripts and benchmarks run quietly
-    job.findPens = [pens] {
-        QStringList present;
-        for (const QString &pen : pens) {
-            if (QFileInfo(pen).isDir())
-                present << pen;
-        }
-        return present;
-    };
+    job.findPens = [pens] { return PresentPens(pens); };
     const TransferJob::Outcome outcome = job.run(request);
+    if (termination.lastSignal() != 0) {
+        err << "qupo-cli: " << Tr("已中斷（信號 %1），傳輸未完成").arg(termination.lastSignal())
+            << Qt::endl;
+        return 1;
+    }
+    if (interaction.refusedOverwrite()) {
+        err << "qupo-cli: " << Tr("沒有寫入任何檔案；要覆蓋請加上 --overwrite") << Qt::endl;
+        return 1;
+    }
     if (outcome == TransferJob::Outcome::Completed && job.message().isEmpty())
         return 0;
     if (outcome == TransferJob::Outcome::Completed || outcome == TransferJob::Outcome::Failed ||

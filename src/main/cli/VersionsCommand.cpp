@@ -13,9 +13,21 @@ int RunVersions(const QStringList &args, QTextStream &out, QTextStream &err)
     int status = 0;
     {
         CliWorkspace workspace(err);
+        if (!workspace.isValid())
+            return 1;
         AppState state;
         HttpClient http(workspace.folder().download(), nullptr);
-        if (!CheckLatestVersions(state, http)) {
+        int answer = 0;
+        const bool read = CheckLatestVersions(state, http, &answer);
+        if (OnlineSettings::ServerBase().isEmpty()) {
+            err << "qupo-cli: no update server is set\n";
+            status = 1;
+        } else if (answer != 200 && answer != 0) {
+            // An error page is no manifest, whatever text it carries.
+            err << "qupo-cli: the update server answered " << answer << " for "
+                << OnlineSettings::ServerUrl(QStringLiteral("/QUPO/vers.txt")) << '\n';
+            status = 1;
+        } else if (!read) {
             err << "qupo-cli: no version manifest from " << OnlineSettings::ServerBase() << '\n';
             status = 1;
         }

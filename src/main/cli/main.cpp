@@ -18,9 +18,42 @@ constexpr CliCommand Commands[] = {
      "bring the label database up to date; prints the number of catalogue lines", RunUpdateDb},
     {"transfer",
      "--kind K [--layers LAYERS] --start N [--gain G] [--memo M] [--backup DIR | --no-backup] "
-     "--pen DIR [--pen DIR ...] FILE...",
-     "encode, adjust and copy audio files onto pen folders under sticker numbers from N",
+     "[--overwrite] --pen DIR [--pen DIR ...] FILE...",
+     "encode, adjust and copy audio files onto pens (folders holding BOOK/OPEN.GMP) under "
+     "sticker numbers from N; existing files are replaced only with --overwrite",
      RunTransfer},
+    {"textbooks", "[--install N[,N...] --pen DIR [--pen DIR ...]]",
+     "the textbook list (number, a tab, title), or install those rows onto pen folders",
+     RunTextbooks},
+    {"memo",
+     "--kind K [--layers LAYERS] START END NUMBER [--overwrite] [--backup DIR | --no-backup] "
+     "--pen DIR [--pen DIR ...]",
+     "write total-play list NUMBER for sticker numbers START to END onto pen folders", RunMemo},
+    {"card", "CARD START END [--overwrite] [--backup DIR | --no-backup] --pen DIR [--pen DIR ...]",
+     "write magazine card CARD for single-colour numbers START to END onto pen folders", RunCard},
+    {"inspect", "[--json] PENROOT", "what a pen folder holds and which codes play it", RunInspect},
+    {"find-isbn", "ISBN",
+     "bring the label database up to date and print the books and sets found for a barcode; "
+     "several CD books are told apart by the disc in the drive",
+     RunFindIsbn},
+    {"paging",
+     "--isbn ISBN [--pick N] [--books this|all|K,K,...] --start P [--single N | --four N] "
+     "[--pair-only] --pen DIR [--pen DIR ...] [--lab K=PATH] [--file K=PATH] [--folder DIR] "
+     "[--next-drive IMAGE ...] [--gain G] [--backup DIR]",
+     "choose the books of a barcode and pair them: prints paging number, code name and sticker "
+     "range per book and puts the label files into each pen's MARK folder; without --pair-only "
+     "then builds every book (CDs from the drive setting, --next-drive at each disc change) and "
+     "prints P and the code name per book written",
+     RunPaging},
+    {"backup", "PENROOT [--all] [--backup DIR]",
+     "copy the pen's recordings (--all: every file) into the backup folder", RunBackup},
+    {"restore", "PENROOT [--all] [--backup DIR]",
+     "copy the backed-up recordings (--all: also .mp3 and .lab files) back onto the pen",
+     RunRestore},
+    {"log", "trans|page [--find TEXT] [--backup DIR]",
+     "transfer or paging history, newest first, fields separated by tabs; --find: the newest "
+     "entry holding TEXT",
+     RunLog},
 };
 
 void PrintUsage(QTextStream &err)

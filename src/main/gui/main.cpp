@@ -1,21 +1,35 @@
+#include "app/QtTranslations.h"
+#include "app/TerminationSignals.h"
 #include "device/PenOnUsb.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
 #include "ui/Theme.h"
+#include "ui/UiScale.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
     // Loaded before the window exists and released after it has closed.
     const UsbLibraryScope usb;
-    QApplication app(argc, argv);
+    const auto app = UiScale::MakeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUPO"));
     QApplication::setApplicationVersion(QStringLiteral(QUPO_VERSION));
+    LoadQtTranslations();
     Theme::Apply();
+    // Asked to end, the window closes as if the user had closed it: a running
+    // transfer stops cleanly and the working folder is removed on the way out.
+    // Caught from before the working folder exists; acted on in the event loop.
+    TerminationSignals termination;
     TMainForm form;
+    if (!form.startupError().isEmpty()) {
+        QMessageBox::critical(nullptr, QStringLiteral("QUPO"), form.startupError());
+        return 1;
+    }
+    QObject::connect(&termination, &TerminationSignals::received, &form, &QWidget::close);
     TLogForm logForm;
     form.setLogForm(&logForm);
-    form.show();
-    return app.exec();
+    const auto host = UiScale::ShowFitted(&form);
+    return app->exec();
 }

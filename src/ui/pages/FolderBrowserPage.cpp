@@ -1,15 +1,69 @@
 #include "ui/pages/FolderBrowserPage.h"
 
+#include "app/AppState.h"
+#include "backup/BackupJob.h"
+#include "backup/FolderBrowser.h"
 #include "ui/PictureButton.h"
-#include "ui/Theme.h"
+#include "ui/SvgPicture.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
-FolderBrowserPage::FolderBrowserPage(Mode mode, QWidget *parent)
+namespace {
+
+// Pictures by item kind and the "more" marker of folders.
+class FolderItemDelegate : public QStyledItemDelegate
+{
+public:
+    explicit FolderItemDelegate(QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_pictures{SvgIcon(QStringLiteral(":/art/item_folder.svg"), 24),
+                     SvgIcon(QStringLiteral(":/art/item_file.svg"), 24),
+                     SvgIcon(QStringLiteral(":/art/item_audio.svg"), 24)}
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.data(BrowserColumn::KindRole).toInt() != Backup::FolderItem)
+            return;
+        painter->save();
+        painter->setPen(QColor(0x9a, 0xa8, 0xb4));
+        painter->drawText(option.rect.adjusted(0, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          QStringLiteral("›"));
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = m_pictures.value(index.data(BrowserColumn::KindRole).toInt());
+        option->decorationSize = QSize(24, 24);
+    }
+
+private:
+    QList<QIcon> m_pictures;
+};
+
+} // namespace
+
+FolderBrowserPage::FolderBrowserPage(Mode mode, AppState &state, Interaction &interaction,
+                                     QWidget *parent)
     : Page(mode == Backup ? QStringLiteral("TabItem9") : QStringLiteral("TabItem10"), parent)
+    , m_mode(mode)
+    , m_state(state)
+    , m_interaction(interaction)
+    , m_browser(
+          new FolderBrowser(mode == Backup ? Backup::Direction::Backup : Backup::Direction::Restore,
+                            state.UpperwardLock, state.LowerwardLock, this))
 {
     const QString prefix = mode == Backup ? QStringLiteral("Backup") : QStringLiteral("Restore");
     m_layout = new QWidget(this);
@@ -22,31 +76,48 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, QWidget *parent)
     m_folderLayout->setStyleSheet(
         QStringLiteral(
             "#%1FolderLayout { background: white; border-radius: 22px; }"
-            "QListWidget { border: none; border-right: 1px solid #e3eef4; background: transparent;"
+            "QListView { border: none; border-right: 1px solid #e3eef4; background: transparent;"
             " color: #333d47; font-size: 16px; }"
-            "QListWidget::item { padding: 6px; }"
-            "QListWidget::item:selected { background: #f3e6f1; color: #333d47; border-radius: 8px; "
+            "QListView::item { padding: 6px; }"
+            "QListView::item:selected { background: #f3e6f1; color: #333d47; border-radius: 8px; "
             "}")
             .arg(prefix));
+    // Equal stretch: each column takes a quarter of the browser as the window changes.
     auto *row = new QHBoxLayout(m_folderLayout);
     row->setContentsMargins(12, 56, 12, 12);
     row->setSpacing(0);
-    for (int i = 1; i <= 4; ++i) {
-        auto *column = new QListWidget(m_folderLayout);
-        column->setObjectName(prefix + QStringLiteral("ListBox%1").arg(i));
-        row->addWidget(column);
+    auto *delegate = new FolderItemDelegate(this);
+    for (int number = 1; number <= Backup::ColumnCount; ++number) {
+        auto *column = new QListView(m_folderLayout);
+        column->setObjectName(prefix + QStringLiteral("ListBox%1").arg(number));
+        column->setModel(m_browser->column(number));
+        column->setItemDelegate(delegate);
+        column->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        column->setSelectionMode(QAbstractItemView::SingleSelection);
+        column->setProperty("Tag", number);
+        row->addWidget(column, 1);
+        connect(column, &QListView::clicked, this, [this, number](const QModelIndex &index) {
+            m_browser->itemClick(number, index.row());
+        });
+        connect(column->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, number](const QModelIndex &current) {
+                    m_browser->setCurrent(number, current.row());
+                });
         m_columns << column;
     }
-    auto *all = new QCheckBox(tr("全選"), m_folderLayout);
-    all->setObjectName(prefix + QStringLiteral("AllCheckBox1"));
-    all->setChecked(true);
-    all->setGeometry(24, 14, 120, 32);
-    auto *wavOnly = new QCheckBox(mode == Backup ? tr("只備份錄音檔") : tr("只回復錄音檔"), this);
-    wavOnly->setObjectName(prefix + QStringLiteral("WavOnlyCheckBox"));
-    wavOnly->setChecked(true);
-    wavOnly->setGeometry(600, 562, 200, 36);
+    m_selectAll = new QCheckBox(tr("全選"), m_folderLayout);
+    m_selectAll->setObjectName(prefix + QStringLiteral("AllCheckBox1"));
+    m_selectAll->setChecked(true);
+    m_selectAll->setGeometry(24, 14, 120, 32);
+    m_recordingsOnly =
+        new QCheckBox(mode == Backup ? tr("只備份錄音檔") : tr("只回復錄音檔"), this);
+    m_recordingsOnly->setObjectName(prefix + QStringLiteral("WavOnlyCheckBox"));
+    m_recordingsOnly->setChecked(true);
+    m_recordingsOnly->setGeometry(600, 562, 200, 36);
     setStyleSheet(QStringLiteral("QCheckBox { color: #333d47; font-weight: bold; font-size: 17px; }"
                                  "QCheckBox::indicator { width: 22px; height: 22px; }"));
+    connect(m_selectAll, &QCheckBox::toggled, m_browser, &FolderBrowser::setSelectAll);
+    connect(m_recordingsOnly, &QCheckBox::toggled, m_browser, &FolderBrowser::setRecordingsOnly);
 
     const QString pill = mode == Backup ? QStringLiteral(":/art/pill_backup.svg")
                                         : QStringLiteral(":/art/pill_restore.svg");
@@ -57,8 +128,44 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, QWidget *parent)
                        : QStringLiteral(":/art/icon_restore.svg"),
         QRect(840, 552, 160, 52));
     PictureButton *back = addBackButton(prefix + QStringLiteral("BackBtn"));
-    connect(start, &PictureButton::clicked, this, &FolderBrowserPage::startClicked);
+    connect(start, &PictureButton::clicked, this, &FolderBrowserPage::copyChecked);
     connect(back, &PictureButton::clicked, this, &FolderBrowserPage::backClicked);
+}
+
+void FolderBrowserPage::open()
+{
+    m_penRoot = m_state.QupoPath.value(0);
+    m_browser->setRoot(m_mode == Backup ? m_penRoot : m_state.BackupDir);
+    {
+        const QSignalBlocker quiet(m_selectAll);
+        m_selectAll->setChecked(true);
+    }
+    m_browser->open();
+}
+
+void FolderBrowserPage::copyChecked()
+{
+    // The window stays live during the copy: a second press waits its turn.
+    if (m_copying)
+        return;
+    m_copying = true;
+    BackupJob job(m_interaction);
+    job.findPens = findPens;
+    job.stopRequested = [this] { return !window()->isVisible(); };
+    BackupJob::Request request;
+    request.direction = m_browser->direction();
+    request.penRoot = m_penRoot;
+    request.backupDir = m_state.BackupDir;
+    request.selection = m_browser->selection();
+    request.recordingsOnly = m_browser->recordingsOnly();
+    job.run(request);
+    m_copying = false;
+}
+
+void FolderBrowserPage::resizeEvent(QResizeEvent *event)
+{
+    Page::resizeEvent(event);
+    m_layout->resize(size());
 }
 
 bool FolderBrowserPage::eventFilter(QObject *watched, QEvent *event)

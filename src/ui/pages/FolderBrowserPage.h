@@ -2,11 +2,17 @@
 
 #include "ui/pages/Page.h"
 
-class QCheckBox;
-class QListWidget;
+#include <functional>
 
-// The backup page (TabItem9) and the restore page (TabItem10): four columns of a
-// folder browser with check boxes, select-all and recordings-only switches.
+struct AppState;
+class FolderBrowser;
+class Interaction;
+class QCheckBox;
+class QListView;
+
+// The backup page (TabItem9) and the restore page (TabItem10): a four-column
+// folder browser with check boxes, the select-all and recordings-only switches,
+// and the do button that copies what is checked.
 class FolderBrowserPage : public Page
 {
     Q_OBJECT
@@ -17,19 +23,38 @@ public:
         Restore
     };
 
-    FolderBrowserPage(Mode mode, QWidget *parent);
+    FolderBrowserPage(Mode mode, AppState &state, Interaction &interaction, QWidget *parent);
 
-    QList<QListWidget *> columns() const { return m_columns; }
+    // Pen discovery for the do button: the roots of the attached pens.
+    std::function<QStringList()> findPens;
+
+    // A visit through the mode button: the first pen's (or the backup folder's)
+    // column 1, all checked; the other columns empty.
+    void open();
+
+    QList<QListView *> columns() const { return m_columns; }
+    FolderBrowser *browser() const { return m_browser; }
 
 Q_SIGNALS:
     void backClicked();
-    void startClicked();
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // DoBackupBtnImg2MouseUp / DoRestoreBtnImg2MouseUp.
+    void copyChecked();
+
+    Mode m_mode;
+    AppState &m_state;
+    Interaction &m_interaction;
+    FolderBrowser *m_browser;
+    QString m_penRoot; // the pen the page was opened on
+    bool m_copying = false;
     QWidget *m_layout;
     QWidget *m_folderLayout;
-    QList<QListWidget *> m_columns;
+    QCheckBox *m_selectAll;
+    QCheckBox *m_recordingsOnly;
+    QList<QListView *> m_columns;
 };

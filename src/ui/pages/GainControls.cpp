@@ -19,7 +19,29 @@ GainControls MakeGainControls(const QString &prefix, QWidget *page)
     gain.numberBox->setRange(-30, 30);
     gain.numberBox->setSingleStep(0.5);
     gain.numberBox->setValue(10);
-    gain.numberBox->setGeometry(336, 558, 100, 40);
+    gain.numberBox->setGeometry(336, 558, 120, 40);
+    // The step arrows in the window's look; the page's frame of the box stays.
+    gain.numberBox->setStyleSheet(QStringLiteral(
+        "QDoubleSpinBox { padding-right: 26px; }"
+        "QDoubleSpinBox::up-button, QDoubleSpinBox::down-button {"
+        " subcontrol-origin: border; width: 24px; border: none;"
+        " border-left: 2px solid #d7e3ea; background: #eef5f9; }"
+        "QDoubleSpinBox::up-button { subcontrol-position: top right;"
+        " border-top-right-radius: 10px; border-bottom: 1px solid #d7e3ea; }"
+        "QDoubleSpinBox::down-button { subcontrol-position: bottom right;"
+        " border-bottom-right-radius: 10px; border-top: 1px solid #d7e3ea; }"
+        "QDoubleSpinBox::up-button:hover, QDoubleSpinBox::down-button:hover"
+        " { background: #dcedf6; }"
+        "QDoubleSpinBox::up-button:pressed, QDoubleSpinBox::down-button:pressed"
+        " { background: #c6e2f1; }"
+        "QDoubleSpinBox::up-arrow { image: url(:/art/spin_up.svg); width: 14px; height: 14px; }"
+        "QDoubleSpinBox::down-arrow { image: url(:/art/spin_down.svg); width: 14px; height: 14px; }"
+        "QDoubleSpinBox::up-arrow:disabled, QDoubleSpinBox::up-arrow:off"
+        " { image: url(:/art/spin_up_off.svg); }"
+        "QDoubleSpinBox::down-arrow:disabled, QDoubleSpinBox::down-arrow:off"
+        " { image: url(:/art/spin_down_off.svg); }"
+        "QDoubleSpinBox::up-button:disabled, QDoubleSpinBox::down-button:disabled"
+        " { background: #f1f3f5; }"));
     gain.label =
         Theme::MakeLabel(prefix + QStringLiteral("GainLabel"), QObject::tr("建議範圍:  -20 ~ 20"),
                          page, 14, QColor(0x6b, 0x77, 0x80));

@@ -3,6 +3,7 @@
 #include "ui/PictureButton.h"
 #include "ui/Theme.h"
 
+#include <QHoverEvent>
 #include <QLabel>
 
 Page::Page(const QString &objectName, QWidget *parent)
@@ -10,6 +11,15 @@ Page::Page(const QString &objectName, QWidget *parent)
 {
     setObjectName(objectName);
     resize(1024, 670);
+    // Hover moves reach the page wherever the pointer is on it, also over its
+    // controls; a plain enter event does not come when the pointer only moves
+    // from a control back onto the page.
+    setAttribute(Qt::WA_Hover);
+}
+
+void Page::addBackgroundArea(QWidget *area)
+{
+    m_backgroundAreas.append(area);
 }
 
 PictureButton *Page::addBackButton(const QString &objectName)
@@ -51,6 +61,27 @@ QWidget *Page::addCard(const QRect &where)
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral(".QWidget { background: white; border-radius: 22px; }"));
     return card;
+}
+
+bool Page::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove: {
+        QWidget *under = childAt(static_cast<QHoverEvent *>(event)->position().toPoint());
+        const bool onBackground = !under || m_backgroundAreas.contains(under);
+        if (onBackground && !m_onBackground && event->type() == QEvent::HoverMove)
+            Q_EMIT backgroundEntered();
+        m_onBackground = onBackground;
+        break;
+    }
+    case QEvent::HoverLeave:
+        m_onBackground = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void Page::enterEvent(QEnterEvent *)

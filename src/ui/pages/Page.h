@@ -9,7 +9,9 @@ PictureButton *MakeActionButton(QWidget *parent, const QString &objectName, cons
                                 const QString &pill, const QString &icon, const QRect &where);
 
 // One page of the main tab control. Entering its background (not a control on
-// it) is reported, so the window can close menus and reset button looks.
+// it) is reported, so the window can close menus and reset button looks: from
+// outside the page, and from a control or menu on it onto the bare page or an
+// area marked as background.
 class Page : public QWidget
 {
     Q_OBJECT
@@ -25,10 +27,17 @@ public:
     void addHeading(const QString &text, int y = 48);
     // A white rounded card that groups the page's controls.
     QWidget *addCard(const QRect &where);
+    // A container laid over the page whose bare parts count as page background.
+    void addBackgroundArea(QWidget *area);
 
 Q_SIGNALS:
     void backgroundEntered();
 
 protected:
+    bool event(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
+
+private:
+    QList<QWidget *> m_backgroundAreas;
+    bool m_onBackground = false;
 };

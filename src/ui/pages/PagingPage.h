@@ -3,30 +3,67 @@
 #include "ui/pages/GainControls.h"
 #include "ui/pages/Page.h"
 
-class QLineEdit;
+#include <functional>
 
-// The smart-paging page (TabItem5): the barcode entry of a book and, once a book
-// is chosen, the paging area.
+struct AppState;
+class Interaction;
+class IsbnPage;
+class PagingGridView;
+class PictureButton;
+class QLabel;
+class QLineEdit;
+class QStandardItemModel;
+class WorkingFolder;
+
+// The smart-paging page (TabItem5): the barcode area with the choice of books
+// (IsbnPage) and, once books are chosen, the paging area (PagingLayout) with the
+// grid, the number fields, pairing and the make button.
 class PagingPage : public Page
 {
     Q_OBJECT
 public:
-    explicit PagingPage(QWidget *parent);
+    PagingPage(AppState &state, Interaction &interaction, const WorkingFolder &folder,
+               QWidget *parent);
+
+    // The database's label file of a book number (a temporary file), or empty.
+    std::function<QString(const QString &key)> extractBookLab;
+    // Pen discovery without dialogs: the roots of the attached pens.
+    std::function<QStringList()> findPens;
 
     // Entry reset: the barcode area shown and empty, the paging area hidden.
     void enter();
-    QLineEdit *isbnEdit() const { return m_isbnEdit; }
     const GainControls &gain() const { return m_gain; }
+    // Column 1 and 2 of each row as pairing left them (the paging run reads them).
+    QStandardItemModel *grid() const { return m_model; }
 
 Q_SIGNALS:
     void backClicked();
-    void findClicked(const QString &isbn);
-    void browseClicked();
+    // The paging run disables MainTabControl while it writes, and enables it again.
+    void pageAreaEnabledChanged(bool enabled);
+    // The run completed and its finished overlay was closed.
+    void showHomePage();
 
 private:
-    QWidget *m_isbnLayout;
+    void ShowPagingPage(bool discCells);
+    void PagingStartEditChange();
+    void PagingStkEditTyping(QLineEdit *typed);
+    void PagingGridCellClick(const QModelIndex &index);
+    void PagingPairBtnImg2MouseUp();
+    void PagingMakeBtnImg2MouseUp();
+    void setMakeEnabled(bool enabled);
+    QLineEdit *addNumberField(const QString &name, const QString &label, int x);
+
+    AppState &m_state;
+    Interaction &m_interaction;
+    const WorkingFolder &m_folder;
+    IsbnPage *m_isbnPage;
     QWidget *m_pagingLayout;
-    QLineEdit *m_isbnEdit;
+    PagingGridView *m_gridView;
+    QStandardItemModel *m_model;
+    QLineEdit *m_startEdit;
+    QLineEdit *m_stk1Edit;
+    QLineEdit *m_stk4Edit;
     GainControls m_gain;
+    PictureButton *m_makeBtn;
     QList<QWidget *> m_pagingButtons;
 };

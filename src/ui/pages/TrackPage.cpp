@@ -1,5 +1,6 @@
 #include "ui/pages/TrackPage.h"
 
+#include "tools/NumberFields.h"
 #include "ui/PictureButton.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
@@ -25,6 +26,7 @@ TrackPage::TrackPage(Source source, QWidget *parent)
     m_gridArea->setObjectName(source == Cd ? QStringLiteral("Layout9") : QStringLiteral("Layout8"));
     m_gridArea->setGeometry(0, 0, 1024, 670);
     m_gridArea->installEventFilter(this);
+    addBackgroundArea(m_gridArea);
 
     if (source == Files) {
         m_buttons << addActionButton(QStringLiteral("MP3SelBtn"), tr("選擇音檔"), pill,
@@ -142,14 +144,9 @@ void TrackPage::CreateMemoCheckBoxChange()
 
 void TrackPage::CreateMemoEditChanged()
 {
-    m_memoLabel->hide();
-    const QString text = m_memoEdit->text();
-    if (text.isEmpty())
-        return;
-    const int number = text.trimmed().toInt();
-    if (number == 0) {
+    const NumberFields::NumberVerdict verdict =
+        NumberFields::ApplyNumberRule(m_memoEdit->text(), 1, NumberFields::TotalPlayHigh);
+    if (verdict.clear)
         m_memoEdit->clear();
-        return;
-    }
-    m_memoLabel->setVisible(number < 1 || number > 468);
+    m_memoLabel->setVisible(verdict.error);
 }

@@ -1,0 +1,71 @@
+#include "app/BoundedRead.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Text(const char *source)
+{
+    return QCoreApplication::translate("BoundedRead", source);
+}
+
+bool Fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool OpenRegularFile(QFile &file, const QString &path, QString *error)
+{
+    // Non-blocking, so that opening a FIFO with no writer returns at once; the
+    // type is then checked on the open file itself, not on a name that may change.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(
+            error, Text("無法讀取 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Fail(error, Text("無法讀取 %1：這不是一般檔案").arg(path));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Fail(error, Text("無法讀取 %1：%2").arg(path, file.errorString()));
+    }
+    return true;
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, QString *error)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path, error))
+        return std::nullopt;
+    // Files below /proc report a size of 0, so the bound is on what is read.
+    QByteArray data;
+    while (data.size() <= maxBytes) {
+        const QByteArray chunk = file.read(qMin<qint64>(64 * 1024, maxBytes + 1 - data.size()));
+        if (chunk.isEmpty())
+            break;
+        data += chunk;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        Fail(error, Text("無法讀取 %1：%2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    if (data.size() > maxBytes) {
+        Fail(error, Text("無法讀取 %1：大於 %2 位元組").arg(path).arg(maxBytes));
+        return std::nullopt;
+    }
+    return data;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// One job at a time: a download, a transfer, a paging run, an install, a backup
+// or a restore share the download fields and the staging folders, so a second
+// one must not start while one runs. A start asks for a token; while a token
+// lives every further request is refused:
+//
+//     const JobGuard::Token job = jobs.tryStart();
+//     if (!job)
+//         return; // another job runs
+class JobGuard
+{
+public:
+    class Token
+    {
+    public:
+        Token() = default;
+        Token(Token &&other) noexcept
+            : m_guard(other.m_guard)
+        {
+            other.m_guard = nullptr;
+        }
+        Token &operator=(Token &&other) noexcept;
+        Token(const Token &) = delete;
+        Token &operator=(const Token &) = delete;
+        ~Token() { release(); }
+
+        explicit operator bool() const { return m_guard != nullptr; }
+        // Ends the job before the token goes out of scope.
+        void release();
+
+    private:
+        friend class JobGuard;
+        explicit Token(JobGuard *guard)
+            : m_guard(guard)
+        {
+        }
+        JobGuard *m_guard = nullptr;
+    };
+
+    JobGuard() = default;
+    JobGuard(const JobGuard &) = delete;
+    JobGuard &operator=(const JobGuard &) = delete;
+
+    // A token that holds the guard, or an empty one when a job runs already.
+    [[nodiscard]] Token tryStart();
+    bool isBusy() const { return m_busy; }
+
+private:
+    bool m_busy = false;
+};

@@ -1,0 +1,42 @@
+#include "app/LastFolder.h"
+
+#include "app/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+// Kept in qupo.ini beside the settings; no environment variable overrides it.
+const QString Key = QStringLiteral("dialogs/lastFolder");
+
+QString Remembered()
+{
+    return QSettings(SettingsFile(), QSettings::IniFormat).value(Key).toString();
+}
+} // namespace
+
+QString FileDialogStartFolder()
+{
+    return FirstExistingFolder({Remembered(),
+                                QStandardPaths::writableLocation(QStandardPaths::MusicLocation),
+                                QDir::homePath()});
+}
+
+void RememberFileDialogFolder(const QString &pickedFile)
+{
+    const QString folder = QFileInfo(pickedFile).absolutePath();
+    if (!pickedFile.isEmpty() && folder != Remembered())
+        QSettings(SettingsFile(), QSettings::IniFormat).setValue(Key, folder);
+}
+
+QString FirstExistingFolder(const QStringList &candidates)
+{
+    for (const QString &folder : candidates) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return {};
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "backup/BrowserItems.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class Interaction;
+
+// The do-backup and do-restore buttons: copies the checked entries of a page's
+// browser from the pen into the backup folder or back, under a progress
+// message, writing every file under a temporary name first. A file that fails
+// is reported and skipped; the completion message lists what failed. Files that
+// exist only on the target side are never touched.
+class BackupJob : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        Backup::Direction direction = Backup::Direction::Backup;
+        QString penRoot; // the pen the page was opened on, ending in "/"
+        QString backupDir;
+        Backup::BrowserSelection selection;
+        bool recordingsOnly = true;
+    };
+
+    enum class Outcome
+    {
+        Completed,
+        CompletedWithFailures,
+        PenMissing, // the page's pen is gone: nothing was copied
+        Stopped,    // the application is quitting
+    };
+
+    explicit BackupJob(Interaction &interaction, QObject *parent = nullptr);
+
+    // Pen discovery at the button: the roots of the attached pens. When unset,
+    // the page's pen is only checked for its marker file.
+    std::function<QStringList()> findPens;
+    // The finish sound; defaults to PlayFinishAudio.
+    std::function<void()> playFinishSound;
+    // Asked between files: true ends the run (the window is closing).
+    std::function<bool()> stopRequested;
+
+    Outcome run(const Request &request);
+
+    QStringList copied() const { return m_copied; } // relative paths
+    QStringList failed() const { return m_failed; } // relative paths
+    // The message that ended the run or the completion message.
+    QString message() const { return m_message; }
+
+Q_SIGNALS:
+    void fileCopied(const QString &relative);
+    void copyFailed(const QString &relative, const QString &reason);
+
+private:
+    bool confirmPen(const Request &request, QString *penNote);
+    void fail(const QString &relative, const QString &reason);
+    QString completionMessage(const Request &request, const QString &penNote) const;
+
+    Interaction &m_interaction;
+    QStringList m_copied;
+    QStringList m_failed;
+    QString m_message;
+};

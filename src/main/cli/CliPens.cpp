@@ -1,0 +1,64 @@
+#include "main/cli/CliPens.h"
+
+#include "app/AppFolders.h"
+#include "app/AppState.h"
+#include "app/BackupFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+bool PenRootsOf(const QStringList &folders, QStringList *roots, QTextStream &err)
+{
+    for (const QString &folder : folders) {
+        if (!QFileInfo(folder).isDir()) {
+            err << QCoreApplication::translate("TransferCommand", "找不到點讀筆資料夾 %1")
+                       .arg(folder)
+                << Qt::endl;
+            return false;
+        }
+        // Only a pen's volume is written to, never just any folder.
+        if (!QFileInfo(QDir(folder).filePath(QStringLiteral("BOOK/OPEN.GMP"))).isFile()) {
+            err << QCoreApplication::translate("TransferCommand",
+                                               "%1 不是點讀筆：找不到 BOOK/OPEN.GMP")
+                       .arg(folder)
+                << Qt::endl;
+            return false;
+        }
+        QString root = QFileInfo(folder).absoluteFilePath();
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        *roots << root;
+    }
+    return true;
+}
+
+QStringList PresentPens(const QStringList &roots)
+{
+    QStringList present;
+    for (const QString &root : roots) {
+        if (QFileInfo(root).isDir())
+            present << root;
+    }
+    return present;
+}
+
+void ApplyBackupChoice(AppState &state, const QString &backupOption, bool noBackup)
+{
+    if (!backupOption.isEmpty()) {
+        state.BackupDir = QFileInfo(backupOption).absoluteFilePath();
+        state.AutoBackup = true;
+    } else {
+        bool exists = false;
+        const QString line = BackupFolder::ReadDirIniLine(
+            AppFolders::SettingsFolder() + QStringLiteral("dir.ini"), &exists);
+        BackupFolder::Choice choice;
+        if (exists)
+            choice = BackupFolder::ParseDirIniLine(line);
+        if (choice.dir.isEmpty())
+            choice = {AppFolders::DefaultBackupDir(AppFolders::HomeFolder()), choice.autoBackup};
+        state.BackupDir = choice.dir;
+        state.AutoBackup = choice.autoBackup && !noBackup;
+    }
+    QDir().mkpath(state.BackupDir);
+}

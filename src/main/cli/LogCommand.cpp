@@ -1,0 +1,58 @@
+// qupo-cli log: the history viewer's table as text.
+#include "main/cli/CliCommand.h"
+#include "main/cli/ConsoleInteraction.h"
+
+#include "history/HistoryLog.h"
+#include "history/LogTable.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+int RunLog(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.isEmpty())
+        return ExitUsage;
+    int kind = 0;
+    if (args.first() == QLatin1String("trans"))
+        kind = HistoryLog::Transfer;
+    else if (args.first() == QLatin1String("page"))
+        kind = HistoryLog::Paging;
+    else
+        return ExitUsage;
+    QString find;
+    QString backup;
+    bool finding = false;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if ((arg != QLatin1String("--find") && arg != QLatin1String("--backup")) ||
+            i + 1 >= args.size())
+            return ExitUsage;
+        finding = finding || arg == QLatin1String("--find");
+        (arg == QLatin1String("--find") ? find : backup) = args.at(++i);
+    }
+    // As in the viewer, a search for blanks is no search.
+    find = find.trimmed();
+    if (finding && find.isEmpty())
+        return ExitUsage;
+
+    const QString folder =
+        backup.isEmpty() ? SavedBackupChoice().dir : QFileInfo(backup).absoluteFilePath();
+    const QStringList lines =
+        LogTable::ReadLines(folder + QLatin1Char('/') + HistoryLog::FileName(kind));
+    const auto print = [&out](const QString &line) {
+        out << LogTable::Cells(line).join(QLatin1Char('\t')) << '\n';
+    };
+    if (find.isEmpty()) {
+        for (qsizetype i = lines.size() - 1; i >= 0; --i)
+            print(lines.at(i));
+        return 0;
+    }
+    const int found = LogTable::FindBackwards(lines, find, int(lines.size()) - 1);
+    if (found < 0) {
+        err << QCoreApplication::translate("LogCommand", "找不到關於 \"%1\" 的任何紀錄").arg(find)
+            << Qt::endl;
+        return 1;
+    }
+    print(lines.at(found));
+    return 0;
+}

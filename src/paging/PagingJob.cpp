@@ -1,0 +1,615 @@
+#include "paging/PagingJob.h"
+
+#include "app/AppFolders.h"
+#include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "app/Interaction.h"
+#include "app/ToolRunner.h"
+#include "catalogue/CatalogueRecord.h"
+#include "device/CdDrive.h"
+#include "device/PenDetection.h"
+#include "history/HistoryLog.h"
+#include "online/HttpClient.h"
+#include "online/LabDatabase.h"
+#include "paging/PagingRules.h"
+#include "transfer/AudioTools.h"
+#include "transfer/CdAudio.h"
+#include "transfer/PenFiles.h"
+#include "transfer/PenNaming.h"
+#include "transfer/PenWriting.h"
+#include "transfer/StagingPipeline.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+#include <QUrl>
+
+using PagingRules::RunKind;
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("PagingJob", text);
+}
+
+// A prepared label file shorter than this cannot hold the words the pen reads.
+constexpr qint64 MinimumLabelSize = 10;
+
+// Where `path` really is, for checking that it stays below `folder`.
+bool Inside(const QString &path, const QString &folder)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !real.isEmpty() && !root.isEmpty() && real.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+PagingJob::PagingJob(AppState &state, Interaction &interaction, const WorkingFolder &folder,
+                     QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_interaction(interaction)
+    , m_folder(folder)
+{
+}
+
+PagingJob::~PagingJob() = default;
+
+QString PagingJob::CodeName(const Book &book)
+{
+    bool ok = false;
+    const int number = book.pageNumber.trimmed().toInt(&ok);
+    if (!ok || number < 1)
+        return {};
+    return QStringLiteral("SB") + PenNaming::Pad4(number);
+}
+
+PagingJob::Outcome PagingJob::run(const Request &request)
+{
+    m_request = request;
+    m_message.clear();
+    m_written.clear();
+    m_sources = QList<QStringList>(request.books.size());
+    m_types.clear();
+    m_sourceFields.clear();
+    m_trackCounts.clear();
+    for (const Book &book : request.books) {
+        const QStringList fields = SplitRecord(book.record);
+        m_types << RecordValue(fields, RecordField::Type);
+        m_sourceFields << RecordValue(fields, RecordField::Source);
+        m_trackCounts << RecordValue(fields, RecordField::TrackCount);
+    }
+    // A cancel belongs to the run it was pressed in: nothing pending is taken over.
+    m_cancel = false;
+    m_progressShown = false;
+    const QMetaObject::Connection cancelConnection =
+        connect(&m_interaction, &Interaction::cancelPressed, this, [this] {
+            m_cancel = true;
+            if (m_pipeline)
+                m_pipeline->cancel();
+        });
+    const Outcome outcome = build();
+    disconnect(cancelConnection);
+    return outcome;
+}
+
+bool PagingJob::cancelled()
+{
+    if (m_progressShown && m_interaction.cancelRequested())
+        m_cancel = true;
+    return m_cancel;
+}
+
+void PagingJob::showRowProgress(int row)
+{
+    const int total = int(m_request.books.size());
+    m_interaction.showProgress(row + 1, total, row * 100 / total);
+    m_progressShown = true;
+    m_interaction.keepAlive();
+}
+
+QString PagingJob::drive() const
+{
+    return m_request.drive.isEmpty() ? CdDrivePath() : m_request.drive;
+}
+
+bool PagingJob::discMatches(int row) const
+{
+    return MatchDiscToRecord(
+        m_request.books.at(row).record,
+        ReadTrackListLines(m_folder.file(QLatin1String(CdAudio::TrackListFileName))));
+}
+
+int PagingJob::discKind()
+{
+    if (detectDisc)
+        return detectDisc(drive());
+    DeviceSources sources = DefaultDeviceSources();
+    sources.cdDrive = drive();
+    return DetectCD(m_state, sources);
+}
+
+PagingJob::Outcome PagingJob::fail(const QString &message)
+{
+    m_message = message;
+    WriteDebugLog(QStringLiteral("Paging failed: ") + message);
+    m_interaction.hideProgress();
+    m_interaction.ask(Interaction::Information, message);
+    return Outcome::Failed;
+}
+
+PagingJob::Outcome PagingJob::failInBox(const QString &message)
+{
+    m_message = message;
+    WriteDebugLog(QStringLiteral("Paging failed: ") + message);
+    m_interaction.messageBox(message);
+    return Outcome::Failed;
+}
+
+PagingJob::Outcome PagingJob::build()
+{
+    const QList<Book> &books = m_request.books;
+    if (books.isEmpty())
+        return Outcome::Stopped;
+    QList<PagingRules::RowCheck> checks;
+    for (qsizetype i = 0; i < books.size(); ++i)
+        checks.append(
+            {books.at(i).title, m_types.at(i), m_sourceFields.at(i), m_trackCounts.at(i)});
+    QString refusal = PagingRules::CheckRows(checks);
+    for (qsizetype i = 0; refusal.isEmpty() && i < books.size(); ++i) {
+        if (CodeName(books.at(i)).isEmpty())
+            refusal = Tr("「%1」還沒有智慧分頁號碼，請先配對").arg(books.at(i).title);
+    }
+    if (!refusal.isEmpty()) {
+        m_message = refusal;
+        m_interaction.ask(Interaction::Information, refusal);
+        return Outcome::Stopped;
+    }
+
+    m_state.QupoPath = findPens ? findPens() : QStringList();
+    if (m_state.QupoPath.isEmpty()) {
+        m_message = Tr("QUPO未接上！");
+        m_interaction.ask(Interaction::Information, m_message);
+        return Outcome::Stopped;
+    }
+    const QString staging = m_folder.staging();
+    QDir(staging).removeRecursively();
+    QDir().mkpath(staging);
+    Q_EMIT pageAreaEnabledChanged(false);
+    const auto enableAgain = qScopeGuard([this] { Q_EMIT pageAreaEnabledChanged(true); });
+
+    Outcome outcome = Outcome::Stopped;
+    switch (PagingRules::RunKindOf(m_types.first())) {
+    case RunKind::None:
+        return Outcome::Stopped;
+    case RunKind::CdBooks:
+        outcome = buildFromCds();
+        break;
+    case RunKind::DataDisc:
+        outcome = prepareDataDisc();
+        if (outcome == Outcome::Completed)
+            outcome = encodeAndWrite(true);
+        break;
+    case RunKind::PickedFiles:
+        outcome = preparePickedFiles();
+        if (outcome == Outcome::Completed)
+            outcome = encodeAndWrite(false);
+        break;
+    case RunKind::Archive:
+        outcome = prepareArchives();
+        if (outcome == Outcome::Completed)
+            outcome = encodeAndWrite(false);
+        break;
+    case RunKind::FileList:
+        outcome = prepareFileLists();
+        if (outcome == Outcome::Completed)
+            outcome = encodeAndWrite(false);
+        break;
+    }
+
+    if (outcome != Outcome::Completed) {
+        m_interaction.hideProgress();
+        return outcome;
+    }
+    ShowFinished(m_interaction, int(books.size()), playFinishSound);
+    Q_EMIT showHomePage();
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::buildFromCds()
+{
+    const QList<Book> &books = m_request.books;
+    const QString &type = m_types.first();
+    if (type == QLatin1String("C") || type == QLatin1String("K")) {
+        QStringList discs;
+        for (const Book &book : books) {
+            const QString disc = book.discEntry.trimmed();
+            if (!disc.isEmpty() && !discs.contains(disc))
+                discs << disc;
+        }
+        if (!discs.isEmpty()) {
+            m_interaction.ask(Interaction::Information,
+                              Tr("請準備第 %1 號光碟！").arg(discs.join(QLatin1Char(','))));
+        }
+    }
+
+    bool listed = false;
+    bool writtenFromDisc = false;
+    int row = 0;
+    while (row < books.size()) {
+        showRowProgress(row);
+        if (cancelled())
+            return Outcome::Cancelled;
+        if (!listed) {
+            if (discKind() != 1) {
+                m_interaction.hideProgress();
+                if (m_interaction.ask(Interaction::OkCancel, Tr("請放入光碟")) == Answer::Right)
+                    return Outcome::Stopped;
+                continue;
+            }
+            listed = ListCD(m_state, m_folder, nullptr, false, drive());
+            if (!listed) {
+                m_interaction.hideProgress();
+                if (m_interaction.ask(Interaction::OkCancel, Tr("光碟片讀取錯誤！")) ==
+                    Answer::Right)
+                    return Outcome::Stopped;
+                continue;
+            }
+        }
+        if (!discMatches(row)) {
+            m_interaction.hideProgress();
+            EjectCD(drive());
+            const Book &book = books.at(row);
+            const QString disc = book.discEntry.trimmed();
+            const QString wanted =
+                disc.isEmpty() ? Tr("「%1」的 CD").arg(book.title) : Tr("第 %1 CD").arg(disc);
+            const QString question = writtenFromDisc ? Tr("請更換%1").arg(wanted)
+                                                     : Tr("使用的 CD 不正確，請更換%1").arg(wanted);
+            writtenFromDisc = false;
+            listed = false;
+            if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
+                return Outcome::Stopped;
+            continue;
+        }
+
+        // The following books on this disc are ripped one after the other while
+        // the earlier ones are encoded and copied.
+        QList<StagingPipeline::Item> items;
+        for (int r = row; r < books.size(); ++r) {
+            if (r > row && !discMatches(r))
+                break;
+            StagingPipeline::Item item;
+            item.row = r;
+            item.fromCd = true;
+            item.tracks = PagingRules::ExpandTrackList(m_sourceFields.at(r), m_trackCounts.at(r));
+            item.name = CodeName(books.at(r));
+            items.append(item);
+        }
+        StagingPipeline pipeline(
+            {m_folder.staging(), drive(), m_request.gainText, QThread::idealThreadCount()}, items);
+        m_pipeline = &pipeline;
+        const auto forget = qScopeGuard([this, &pipeline] {
+            pipeline.shutdown();
+            m_pipeline = nullptr;
+        });
+        pipeline.start();
+        for (int k = 0; k < items.size(); ++k) {
+            if (k > 0)
+                showRowProgress(row);
+            const Outcome written = writeStaged(pipeline, k, row);
+            if (written != Outcome::Completed)
+                return written;
+            writtenFromDisc = true;
+            ++row;
+        }
+    }
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::writeStaged(StagingPipeline &pipeline, int index, int row)
+{
+    const StagingPipeline::State state = pipeline.waitFor(index);
+    if (cancelled() || state == StagingPipeline::State::Cancelled)
+        return Outcome::Cancelled;
+    if (state != StagingPipeline::State::Ready) {
+        return fail(
+            Tr("「%1」製作失敗：%2").arg(m_request.books.at(row).title, pipeline.error(index)));
+    }
+    return writeBook(row, pipeline.stagedMp3(index));
+}
+
+PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
+{
+    const Book &book = m_request.books.at(row);
+    const QString code = CodeName(book);
+    const QString label = m_folder.labStaging() + code + QStringLiteral(".lab");
+    // Nothing of a book reaches a pen unless both of its files are good, so an
+    // old book's label never ends up beside a new book's audio.
+    if (QFileInfo(mp3).size() <= 0)
+        return fail(Tr("「%1」的 MP3 檔沒有產生").arg(book.title));
+    const QFileInfo labelInfo(label);
+    if (!labelInfo.isFile() || labelInfo.size() < MinimumLabelSize)
+        return fail(Tr("「%1」的標記檔不存在或已損壞，請重新配對").arg(book.title));
+
+    const QString markMp3 = QStringLiteral("MARK/") + code + QStringLiteral(".mp3");
+    const QString markLab = QStringLiteral("MARK/") + code + QStringLiteral(".lab");
+    const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
+    const QString backup = m_state.BackupDir + QLatin1Char('/');
+    QString error;
+    if (backupOn && !PenFiles::CopyFileWaiting(mp3, backup + markMp3, &error))
+        return fail(Tr("「%1」無法備份：%2").arg(book.title, error));
+    m_interaction.keepAlive();
+
+    if (!PenWriting::WaitForPen(m_state, m_interaction, findPens))
+        return Outcome::Stopped;
+    showRowProgress(row);
+    if (cancelled())
+        return Outcome::Cancelled;
+
+    const QList<bool> hadMarker = PenWriting::MarkerPresence(m_state.QupoPath);
+    const auto copyToPens = [&](const QString &source, const QString &relative) {
+        for (int p = 0; p < m_state.QupoPath.size(); ++p) {
+            const QString &pen = m_state.QupoPath.at(p);
+            if (!PenWriting::StillAttached(pen, hadMarker.value(p))) {
+                error = Tr("找不到點讀筆 %1").arg(pen);
+                return false;
+            }
+            if (!PenFiles::CopyFileWaiting(source, pen + relative, &error))
+                return false;
+            m_interaction.keepAlive();
+        }
+        return true;
+    };
+    if (!copyToPens(mp3, markMp3))
+        return fail(Tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
+    if (backupOn && !PenFiles::CopyFileWaiting(label, backup + markLab, &error))
+        return fail(Tr("「%1」無法備份：%2").arg(book.title, error));
+    if (!copyToPens(label, markLab))
+        return fail(Tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
+
+    if (!m_state.BackupDir.isEmpty()) {
+        AppendHistoryLog(m_state.BackupDir, HistoryLog::Paging, book.title,
+                         PagingRules::StickerKindName(m_request.singleColourField),
+                         book.pageNumber.trimmed(), code, book.stickerRange);
+    }
+    m_written << code;
+    Q_EMIT bookWritten(row, code);
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::encodeAndWrite(bool dataDisc)
+{
+    const QList<Book> &books = m_request.books;
+    QList<StagingPipeline::Item> items;
+    for (int row = 0; row < books.size(); ++row) {
+        StagingPipeline::Item item;
+        item.row = row;
+        item.joinFiles = m_sources.at(row);
+        item.name = CodeName(books.at(row));
+        items.append(item);
+    }
+    StagingPipeline pipeline(
+        {m_folder.staging(), QString(), m_request.gainText, QThread::idealThreadCount()}, items);
+    m_pipeline = &pipeline;
+    const auto forget = qScopeGuard([this, &pipeline] {
+        pipeline.shutdown();
+        m_pipeline = nullptr;
+    });
+    pipeline.start();
+    for (int row = 0; row < books.size();) {
+        showRowProgress(row);
+        if (cancelled())
+            return Outcome::Cancelled;
+        if (dataDisc && discKind() != 2) {
+            m_interaction.hideProgress();
+            if (m_interaction.ask(Interaction::OkCancel, Tr("請放入光碟")) == Answer::Right)
+                return Outcome::Stopped;
+            continue;
+        }
+        const Outcome written = writeStaged(pipeline, row, row);
+        if (written != Outcome::Completed)
+            return written;
+        ++row;
+        if (cancelled())
+            return Outcome::Cancelled;
+    }
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::prepareDataDisc()
+{
+    if (discKind() != 2) {
+        m_message = Tr("請放入光碟");
+        m_interaction.ask(Interaction::Information, m_message);
+        return Outcome::Stopped;
+    }
+    const QString disc = m_state.CDDir;
+    for (int row = 0; row < m_request.books.size(); ++row) {
+        const std::optional<QStringList> parts =
+            PagingRules::ChooseAlternative(m_sourceFields.at(row), [&disc](const QString &part) {
+                return QFileInfo(disc + QLatin1Char('/') + part).isFile();
+            });
+        if (!parts) {
+            m_message = Tr("請放入正確的光碟");
+            m_interaction.ask(Interaction::Information, m_message);
+            return Outcome::Stopped;
+        }
+        for (const QString &part : *parts)
+            m_sources[row] << disc + QLatin1Char('/') + part;
+    }
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::preparePickedFiles()
+{
+    for (int row = 0; row < m_request.books.size(); ++row) {
+        const Book &book = m_request.books.at(row);
+        const QString audio = book.audioFile.trimmed();
+        if (audio.isEmpty() || !QFileInfo(audio).isFile() || book.labelFile.trimmed().isEmpty()) {
+            m_message = Tr("請填入所有的 Lab 與 mp3 檔案");
+            m_interaction.ask(Interaction::Information, m_message);
+            return Outcome::Stopped;
+        }
+        m_sources[row] = {audio};
+    }
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::prepareArchives()
+{
+    const QString zipRoot = m_folder.download() + QStringLiteral("zip/");
+    QDir(zipRoot).removeRecursively();
+    HttpClient http(m_folder.download(), &m_interaction);
+    const auto closeDialog = qScopeGuard([this] { m_interaction.hideDialog(); });
+    for (int row = 0; row < m_request.books.size(); ++row) {
+        if (cancelled())
+            return Outcome::Cancelled;
+        const QString &address = m_sourceFields.at(row);
+        const QString unpacked = zipRoot + QString::number(row) + QLatin1Char('/');
+        QDir().mkpath(unpacked);
+        m_interaction.showDialog(Interaction::CancellableDownload,
+                                 Tr("資料下載中...") + address.section(QLatin1Char('/'), -1));
+        m_interaction.keepAlive();
+        const DownloadResult download = http.DownloadFile(address);
+        m_interaction.keepAlive();
+        if (download.error == QLatin1String("ABORT") || cancelled()) {
+            m_cancel = true;
+            return Outcome::Cancelled;
+        }
+        if (download.path.isEmpty()) {
+            m_interaction.hideDialog();
+            // A download that neither arrived nor failed has nothing to build from.
+            return failInBox(download.error.isEmpty() ? Tr("檔案存取錯誤") : download.error);
+        }
+        if (!QFileInfo(download.path).isFile())
+            return failInBox(Tr("檔案存取錯誤"));
+
+        const ToolResult listing =
+            RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), download.path}, &m_interaction);
+        const QList<ArchiveEntry> entries = ArchiveEntries(listing.output);
+        for (const ArchiveEntry &entry : entries) {
+            if (!IsSafeEntryName(entry.name)) {
+                return failInBox(Tr("壓縮檔內有不安全的檔名，已拒絕解開：%1").arg(entry.name));
+            }
+        }
+        const ToolResult unpack = RunTool(QStringLiteral("unar"),
+                                          {QStringLiteral("-f"), QStringLiteral("-D"),
+                                           QStringLiteral("-o"), unpacked, download.path},
+                                          &m_interaction);
+        if (unpack.cancelled || cancelled())
+            return Outcome::Cancelled;
+        const QStringList first = QDir(unpacked).entryList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        if (first.isEmpty())
+            return failInBox(Tr("無法解開壓縮檔"));
+        const QString folder = unpacked + first.first();
+        QStringList mp3s;
+        const QFileInfo folderInfo(folder);
+        if (folderInfo.isDir() && !folderInfo.isSymLink()) {
+            const QFileInfoList files = QDir(folder).entryInfoList(
+                {QStringLiteral("*.mp3")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+            for (const QFileInfo &file : files) {
+                if (Inside(file.filePath(), unpacked))
+                    mp3s << file.filePath();
+            }
+        }
+        if (mp3s.isEmpty())
+            return failInBox(Tr("壓縮檔錯誤"));
+        mp3s.sort();
+        m_sources[row] = mp3s;
+    }
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::prepareFileLists()
+{
+    QDir(m_folder.download() + QStringLiteral("rows")).removeRecursively();
+    HttpClient http(m_folder.download(), &m_interaction);
+    // The run's failure is kept here: no dialog answer may clear it.
+    bool failed = false;
+    for (int row = 0; row < m_request.books.size(); ++row) {
+        bool local = false;
+        const QStringList items = PagingRules::SourceItems(m_sourceFields.at(row), &local);
+        for (int item = 0; item < items.size(); ++item) {
+            if (cancelled())
+                return Outcome::Cancelled;
+            QString error;
+            if (prepareItem(row, item, items.at(item), local, http, &error))
+                continue;
+            m_interaction.hideDialog();
+            if (error == QLatin1String("ABORT") || cancelled()) {
+                m_cancel = true;
+                return Outcome::Cancelled;
+            }
+            failed = true;
+            m_message = error.isEmpty() ? Tr("檔案存取錯誤") : error;
+            m_interaction.messageBox(m_message);
+            break;
+        }
+    }
+    m_interaction.hideDialog();
+    return failed ? Outcome::Failed : Outcome::Completed;
+}
+
+bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, HttpClient &http,
+                            QString *error)
+{
+    const QString target = PagingRules::ItemFolder(m_folder.download(), row, item);
+    if (local) {
+        if (!IsSafeEntryName(name)) {
+            *error = Tr("檔名不安全，已拒絕：%1").arg(name);
+            return false;
+        }
+        while (!QFileInfo(m_state.SelDirFolder + QLatin1Char('/') + name).isFile()) {
+            if (!m_interaction.askSourceFolder(&m_state.SelDirFolder))
+                return false;
+            while (m_state.SelDirFolder.endsWith(QLatin1Char('/')) &&
+                   m_state.SelDirFolder.size() > 1)
+                m_state.SelDirFolder.chop(1);
+        }
+        const QString source = m_state.SelDirFolder + QLatin1Char('/') + name;
+        m_interaction.showDialog(Interaction::ProgressMessage,
+                                 Tr("資料讀取中...") + QFileInfo(source).fileName());
+        m_interaction.keepAlive();
+        const QString copy = target + name;
+        QDir().mkpath(QFileInfo(copy).path());
+        QFile::remove(copy);
+        if (!QFile::copy(source, copy) || !QFileInfo(copy).isFile())
+            return false;
+        m_sources[row] << copy;
+        return true;
+    }
+
+    const Book &book = m_request.books.at(row);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_interaction.showDialog(Interaction::CancellableDownload, book.title + Tr(" 擷取中..."));
+        m_interaction.keepAlive();
+        if (cancelled())
+            return false;
+        const DownloadResult download = http.DownloadFile(name);
+        m_interaction.keepAlive();
+        if (!download.path.isEmpty()) {
+            if (!QFileInfo(download.path).isFile())
+                return false;
+            // Downloads arrive under the address's last segment; each item moves
+            // to a folder of its own so that equal names never meet.
+            const QString kept = target + QFileInfo(download.path).fileName();
+            QDir().mkpath(target);
+            QFile::remove(kept);
+            if (!QFile::rename(download.path, kept))
+                return false;
+            m_sources[row] << kept;
+            return true;
+        }
+        if (!download.error.isEmpty()) {
+            *error = download.error;
+            return false;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,47 @@
+#include "tools/CodeLists.h"
+
+#include "transfer/PenNaming.h"
+
+namespace CodeLists {
+
+QList<int> TotalPlayCodes(int kind, const QString &layers, int start, int end)
+{
+    QString order;
+    if (kind == PenNaming::FourColour) {
+        // The list plays the layers in the order A to D whatever order they were ticked in.
+        for (QChar layer : {u'A', u'B', u'C', u'D'}) {
+            if (layers.contains(layer))
+                order += layer;
+        }
+        if (order.isEmpty())
+            return {};
+    } else {
+        order = QStringLiteral("A"); // kinds 1 and 3 give the same code on every layer
+    }
+    QList<int> codes;
+    for (int number = start; number <= end; ++number) {
+        for (QChar layer : std::as_const(order)) {
+            const int code = PenNaming::PlayCode(kind, layer, number);
+            if (code < 0)
+                return {};
+            codes << code;
+        }
+    }
+    return codes;
+}
+
+ListFile TotalPlayList(int number, int kind, const QString &layers, int start, int end)
+{
+    return {PenNaming::MemoName(number), TotalPlayCodes(kind, layers, start, end)};
+}
+
+QList<ListFile> CardFiles(int card, int start, int end)
+{
+    QList<ListFile> files;
+    files << TotalPlayList(card + CardListOffset, PenNaming::SingleColour, {}, start, end);
+    for (int number = start; number <= end; ++number)
+        files << ListFile{PenNaming::MagcName(card, number - start + 1), {number}};
+    return files;
+}
+
+} // namespace CodeLists

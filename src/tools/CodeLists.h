@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The files of the total-play and magazine-card tools: which codes go into
+// which list, under which relative names. Pure rules of the typed numbers.
+namespace CodeLists {
+
+// One list file to write: its name below a pen root and its play codes.
+struct ListFile
+{
+    QString relativeName;
+    QList<int> codes;
+
+    bool operator==(const ListFile &) const = default;
+};
+
+// The codes of a total-play list for numbers start to end of a sticker kind:
+// kind 1 the number, kind 3 the music-player code, kind 2 one code per layer in
+// `layers` in the order A to D. Empty when a number or layer is refused.
+QList<int> TotalPlayCodes(int kind, const QString &layers, int start, int end);
+
+// MEMO/{pad5(number)}.memo with the codes above.
+ListFile TotalPlayList(int number, int kind, const QString &layers, int start, int end);
+
+// Card `card` with single-colour numbers start to end: its total-play list
+// MEMO/{pad5(card + 487)}.memo first, then one slot file per number.
+QList<ListFile> CardFiles(int card, int start, int end);
+
+// The total-play number of a magazine card.
+inline constexpr int CardListOffset = 487;
+
+} // namespace CodeLists

@@ -1,0 +1,127 @@
+#include "tools/ListWriteJob.h"
+
+#include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "app/Interaction.h"
+#include "app/PenWait.h"
+#include "transfer/PenFiles.h"
+#include "transfer/PenNaming.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("ListWriteJob", text);
+}
+
+} // namespace
+
+ListWriteJob::Request ListWriteJob::TotalPlay(const CodeLists::ListFile &list)
+{
+    return {{list},
+            Tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？"),
+            Tr("總播放號碼設定中... "),
+            Tr("總播放編輯完成")};
+}
+
+ListWriteJob::Request ListWriteJob::Card(const QList<CodeLists::ListFile> &files)
+{
+    return {files, Tr("點讀筆中有相同的雜誌卡卡號。您要以新的內容覆蓋舊的嗎？"),
+            Tr("雜誌卡號設定中... "), Tr("雜誌卡號編輯完成")};
+}
+
+ListWriteJob::ListWriteJob(AppState &state, Interaction &interaction, const QString &workFolder,
+                           QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_interaction(interaction)
+    , m_workFolder(workFolder)
+{
+}
+
+ListWriteJob::Outcome ListWriteJob::run(const Request &request)
+{
+    m_message.clear();
+    if (request.files.isEmpty())
+        return fail(Tr("沒有要寫入的檔案"));
+    // The pens found now; a later change of the pen list does not move this job.
+    const QStringList pens = WaitForPen(m_interaction, findPens);
+    if (pens.isEmpty())
+        return Outcome::NoPen;
+
+    const QString &listName = request.files.first().relativeName;
+    for (const QString &pen : pens) {
+        QDir().mkpath(pen + QFileInfo(listName).path());
+        if (!QFileInfo::exists(pen + listName))
+            continue;
+        const bool replace =
+            existing == Existing::Replace ||
+            (existing == Existing::Ask &&
+             m_interaction.ask(Interaction::OkCancel, request.overwriteQuestion) == Answer::Left);
+        if (!replace) {
+            m_message = request.overwriteQuestion;
+            return Outcome::Declined;
+        }
+        break;
+    }
+    m_interaction.showDialog(Interaction::ProgressMessage, request.busyText);
+    m_interaction.keepAlive();
+    QString error;
+    const bool written = write(request, pens, &error);
+    m_interaction.hideDialog();
+    if (!written)
+        return fail(error);
+    m_interaction.ask(Interaction::Information, request.doneText);
+    return Outcome::Completed;
+}
+
+bool ListWriteJob::write(const Request &request, const QStringList &pens, QString *error)
+{
+    // With automatic backup off nothing in the backup folder is touched: an earlier
+    // backup under the same number stays.
+    const bool backup = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
+    QString buildRoot = backup ? m_state.BackupDir : m_workFolder;
+    if (!buildRoot.endsWith(QLatin1Char('/')))
+        buildRoot += QLatin1Char('/');
+    QStringList built;
+    const auto removeWorkingCopies = qScopeGuard([&] {
+        if (!backup) {
+            for (const QString &file : std::as_const(built))
+                QFile::remove(file);
+        }
+    });
+    for (const CodeLists::ListFile &file : request.files) {
+        const QString path = buildRoot + file.relativeName;
+        if (!PenNaming::WriteCodeList(path, file.codes, error))
+            return false;
+        built << path;
+    }
+    for (const QString &pen : pens) {
+        if (!PenStillAttached(pen)) {
+            *error = Tr("無法寫入點讀筆 %1：找不到點讀筆").arg(pen);
+            return false;
+        }
+        for (int i = 0; i < request.files.size(); ++i) {
+            const QString destination = pen + request.files.at(i).relativeName;
+            if (!PenFiles::CopyFileWaiting(built.at(i), destination, error))
+                return false;
+            Q_EMIT fileWritten(destination);
+            m_interaction.keepAlive();
+        }
+    }
+    return true;
+}
+
+ListWriteJob::Outcome ListWriteJob::fail(const QString &message)
+{
+    m_message = message;
+    WriteDebugLog(QStringLiteral("List write failed: ") + message);
+    m_interaction.ask(Interaction::Information, message);
+    return Outcome::Failed;
+}

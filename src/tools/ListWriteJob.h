@@ -1,0 +1,72 @@
+#pragma once
+
+#include "tools/CodeLists.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct AppState;
+class Interaction;
+
+// The write buttons of the total-play and magazine-card pages: waits for a pen,
+// asks before replacing a list the pen already has, builds the list files
+// (in the backup folder with automatic backup on, else in the working folder)
+// and copies them onto every pen. Talks to the user only through the Interaction.
+class ListWriteJob : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome
+    {
+        NoPen,    // the pen wait was cancelled: the page stays as it is
+        Declined, // an existing list was kept; nothing written
+        Failed,   // a file could not be written; message() names it
+        Completed,
+    };
+
+    // What to do when the first pen holding the list is found.
+    enum class Existing
+    {
+        Ask,
+        Replace,
+        Keep,
+    };
+
+    struct Request
+    {
+        // The first file is the list whose presence on a pen is asked about.
+        QList<CodeLists::ListFile> files;
+        QString overwriteQuestion;
+        QString busyText;
+        QString doneText;
+    };
+    static Request TotalPlay(const CodeLists::ListFile &list);
+    static Request Card(const QList<CodeLists::ListFile> &files);
+
+    // `workFolder` holds the lists built while automatic backup is off.
+    ListWriteJob(AppState &state, Interaction &interaction, const QString &workFolder,
+                 QObject *parent = nullptr);
+
+    // Pen discovery: the roots of the attached pens. Required.
+    std::function<QStringList()> findPens;
+    Existing existing = Existing::Ask;
+
+    Outcome run(const Request &request);
+    QString message() const { return m_message; }
+
+Q_SIGNALS:
+    // A file reached a pen (its full path).
+    void fileWritten(const QString &path);
+
+private:
+    bool write(const Request &request, const QStringList &pens, QString *error);
+    Outcome fail(const QString &message);
+
+    AppState &m_state;
+    Interaction &m_interaction;
+    QString m_workFolder;
+    QString m_message;
+};

@@ -1,0 +1,278 @@
+#include "tools/PenInspection.h"
+
+#include "tools/CodeLists.h"
+#include "transfer/PenNaming.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStorageInfo>
+#include <QtEndian>
+
+namespace PenInspection {
+
+namespace {
+
+QList<int> ReadWords(const QString &path, qint64 maxBytes, qint64 *size)
+{
+    QList<int> words;
+    QFile file(path);
+    *size = QFileInfo(path).size();
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return words;
+    const QByteArray data = file.read(maxBytes);
+    for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+        words << qFromLittleEndian<quint16>(data.constData() + i);
+    return words;
+}
+
+// The codes of a list file, up to its end-of-list word.
+CodeList ReadList(const QString &root, const QString &relative)
+{
+    CodeList list;
+    list.path = relative;
+    qint64 size = 0;
+    const QList<int> words = ReadWords(root + relative, PenNaming::ListWords * 2, &size);
+    const qsizetype end = words.indexOf(PenNaming::EndOfList);
+    list.codes = end < 0 ? words : words.mid(0, end);
+    list.damaged = size != PenNaming::ListWords * 2 || end < 0;
+    return list;
+}
+
+QString Joined(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int number : numbers)
+        texts << QString::number(number);
+    return texts.join(QLatin1Char(','));
+}
+
+QJsonArray Array(const QList<int> &numbers)
+{
+    QJsonArray array;
+    for (int number : numbers)
+        array.append(number);
+    return array;
+}
+
+// Relative names of the regular files below `folder` of the pen, sorted.
+QStringList FilesBelow(const QString &root, const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(root + folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(root.size());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+std::optional<AudioFile> ParseAudioName(const QString &relative)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:REC/([A-D])/[A-D][0-9]{3}/(4L[A-D])?([0-9]{5})|MUSIC/[0-9]{3}/"
+                       "([0-9]{5}))\\.(mp3|wav)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(relative);
+    if (!match.hasMatch())
+        return std::nullopt;
+    AudioFile audio;
+    audio.path = relative;
+    if (!match.captured(4).isEmpty()) {
+        audio.kind = PenNaming::MusicPlayer;
+        audio.number = match.captured(4).toInt();
+    } else {
+        audio.kind = match.captured(2).isEmpty() ? PenNaming::SingleColour : PenNaming::FourColour;
+        audio.layer = match.captured(1).at(0);
+        audio.number = match.captured(3).toInt();
+    }
+    // Only the exact name the pen looks up counts: folder, layer and number agree.
+    const QString base = relative.left(relative.lastIndexOf(QLatin1Char('.')));
+    if (PenNaming::TargetName(audio.kind, audio.layer, audio.number) != base)
+        return std::nullopt;
+    const PenNaming::NumberRange range = PenNaming::StickerRange(audio.kind);
+    if (audio.number < range.low || audio.number > range.high)
+        return std::nullopt;
+    audio.code = PenNaming::PlayCode(audio.kind, audio.layer, audio.number);
+    return audio;
+}
+
+Report Inspect(const QString &root)
+{
+    Report report;
+    report.firmware = PenNaming::ReadFirmwareVersion(root);
+    report.freeBytes = QStorageInfo(root).bytesAvailable();
+    static const QRegularExpression memoName(QStringLiteral("^MEMO/([0-9]{5})\\.memo$"));
+    static const QRegularExpression magcName(QStringLiteral("^MAGC/([0-9]{5})\\.magc$"));
+    static const QRegularExpression markName(QStringLiteral("^MARK/SB([0-9]{4})\\.(mp3|lab)$"));
+
+    QSet<int> playable;
+    QMap<int, PagingBook> books;
+    for (const QString &relative :
+         FilesBelow(root, QStringLiteral("REC")) + FilesBelow(root, QStringLiteral("MUSIC"))) {
+        if (const std::optional<AudioFile> audio = ParseAudioName(relative)) {
+            report.audio << *audio;
+            playable << audio->code;
+        } else {
+            report.unknown << relative;
+        }
+    }
+    for (const QString &relative : FilesBelow(root, QStringLiteral("MARK"))) {
+        const QRegularExpressionMatch match = markName.match(relative);
+        if (!match.hasMatch()) {
+            report.unknown << relative;
+            continue;
+        }
+        const int number = match.captured(1).toInt();
+        PagingBook &book = books[number];
+        book.number = number;
+        book.name = PenNaming::SBName(number, {});
+        if (match.captured(2) == QLatin1String("mp3")) {
+            book.hasAudio = true;
+            continue;
+        }
+        book.hasLabel = true;
+        qint64 size = 0;
+        const QList<int> words = ReadWords(root + relative, 10, &size);
+        book.labelReadable = words.size() == 5;
+        if (book.labelReadable) {
+            book.firstCode = words.at(3);
+            book.codeCount = words.at(4);
+        }
+    }
+    for (const PagingBook &book : std::as_const(books)) {
+        report.books << book;
+        if (book.hasAudio && book.labelReadable) {
+            for (int code = book.firstCode; code < book.firstCode + book.codeCount; ++code)
+                playable << code;
+        }
+    }
+    for (const QString &relative :
+         FilesBelow(root, QStringLiteral("MEMO")) + FilesBelow(root, QStringLiteral("MAGC"))) {
+        const QRegularExpressionMatch memo = memoName.match(relative);
+        const QRegularExpressionMatch magc = magcName.match(relative);
+        const int number = (memo.hasMatch() ? memo : magc).captured(1).toInt();
+        if (memo.hasMatch() && number == 0)
+            continue; // the firmware version
+        if (!memo.hasMatch() && !(magc.hasMatch() && number >= 1)) {
+            report.unknown << relative;
+            continue;
+        }
+        CodeList list = ReadList(root, relative);
+        if (memo.hasMatch()) {
+            const bool card = number > CodeLists::CardListOffset;
+            list.role = card ? QStringLiteral("card") : QStringLiteral("total-play");
+            list.number = card ? number - CodeLists::CardListOffset : number;
+        } else {
+            list.role = QStringLiteral("slot");
+            list.number = (number - 1) / 16 + 1;
+            list.slot = (number - 1) % 16 + 1;
+        }
+        for (int code : std::as_const(list.codes)) {
+            if (!playable.contains(code))
+                list.missing << code;
+        }
+        report.lists << list;
+    }
+    for (const QString &relative : FilesBelow(root, QStringLiteral("BOOK"))) {
+        if (relative != QLatin1String("BOOK/OPEN.GMP"))
+            report.textbooks << relative;
+    }
+    return report;
+}
+
+QStringList TextLines(const Report &report)
+{
+    QStringList lines;
+    lines << QStringLiteral("firmware\t") + report.firmware;
+    lines << QStringLiteral("free\t") + QString::number(report.freeBytes);
+    for (const AudioFile &audio : report.audio) {
+        lines << QStringLiteral("audio\t%1\t%2\t%3\t%4\t%5")
+                     .arg(audio.path)
+                     .arg(audio.kind)
+                     .arg(audio.layer.isNull() ? QStringLiteral("-") : QString(audio.layer))
+                     .arg(audio.number)
+                     .arg(audio.code);
+    }
+    for (const PagingBook &book : report.books) {
+        QString state = QStringLiteral("ok");
+        if (!book.hasAudio)
+            state = QStringLiteral("no-audio");
+        else if (!book.hasLabel)
+            state = QStringLiteral("no-label");
+        else if (!book.labelReadable)
+            state = QStringLiteral("bad-label");
+        lines << QStringLiteral("paging\t%1\t%2\t%3\t%4\t%5")
+                     .arg(book.name)
+                     .arg(book.number)
+                     .arg(book.firstCode)
+                     .arg(book.codeCount)
+                     .arg(state);
+    }
+    for (const CodeList &list : report.lists) {
+        const QString where = list.role == QLatin1String("slot")
+                                  ? QStringLiteral("%1/%2").arg(list.number).arg(list.slot)
+                                  : QString::number(list.number);
+        lines << QStringLiteral("%1\t%2\t%3\t%4\t%5%6")
+                     .arg(list.role, list.path, where, Joined(list.codes),
+                          list.missing.isEmpty()
+                              ? QStringLiteral("-")
+                              : QStringLiteral("missing:") + Joined(list.missing),
+                          list.damaged ? QStringLiteral("\tdamaged") : QString());
+    }
+    for (const QString &book : report.textbooks)
+        lines << QStringLiteral("textbook\t") + book;
+    for (const QString &file : report.unknown)
+        lines << QStringLiteral("unknown\t") + file;
+    return lines;
+}
+
+QJsonObject ToJson(const Report &report)
+{
+    QJsonArray audio;
+    for (const AudioFile &file : report.audio) {
+        audio.append(QJsonObject{{"path", file.path},
+                                 {"kind", file.kind},
+                                 {"layer", file.layer.isNull() ? QString() : QString(file.layer)},
+                                 {"number", file.number},
+                                 {"code", file.code}});
+    }
+    QJsonArray books;
+    for (const PagingBook &book : report.books) {
+        books.append(QJsonObject{{"name", book.name},
+                                 {"number", book.number},
+                                 {"audio", book.hasAudio},
+                                 {"label", book.hasLabel},
+                                 {"labelReadable", book.labelReadable},
+                                 {"firstCode", book.firstCode},
+                                 {"codeCount", book.codeCount}});
+    }
+    QJsonArray lists;
+    for (const CodeList &list : report.lists) {
+        QJsonObject item{{"path", list.path},
+                         {"role", list.role},
+                         {"number", list.number},
+                         {"codes", Array(list.codes)},
+                         {"missing", Array(list.missing)},
+                         {"damaged", list.damaged}};
+        if (list.role == QLatin1String("slot"))
+            item.insert(QStringLiteral("slot"), list.slot);
+        lists.append(item);
+    }
+    return QJsonObject{{"firmware", report.firmware},
+                       {"free", double(report.freeBytes)},
+                       {"audio", audio},
+                       {"paging", books},
+                       {"lists", lists},
+                       {"textbooks", QJsonArray::fromStringList(report.textbooks)},
+                       {"unknown", QJsonArray::fromStringList(report.unknown)}};
+}
+
+} // namespace PenInspection

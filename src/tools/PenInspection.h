@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What a pen folder holds and which play codes reach it: the audio of the
+// stickers and the music player, the total-play and magazine-card lists
+// decoded, the paging books, the firmware version and the free space.
+namespace PenInspection {
+
+struct AudioFile
+{
+    QString path; // relative to the pen root
+    int kind = 0;
+    QChar layer; // null for the music player
+    int number = 0;
+    int code = 0;
+
+    bool operator==(const AudioFile &) const = default;
+};
+
+// The sticker audio a relative name stands for (REC or MUSIC, ".mp3" or a
+// ".wav" recording); nothing when the name follows no naming rule.
+std::optional<AudioFile> ParseAudioName(const QString &relative);
+
+struct CodeList
+{
+    QString path;
+    QString role;   // "total-play", "card" or "slot"
+    int number = 0; // total-play number, or card number
+    int slot = 0;   // slots only
+    QList<int> codes;
+    QList<int> missing;   // codes with no audio on the pen
+    bool damaged = false; // not 512 bytes, or no end-of-list word
+};
+
+struct PagingBook
+{
+    QString name; // MARK/SB0012
+    int number = 0;
+    bool hasAudio = false;
+    bool hasLabel = false;
+    bool labelReadable = false;
+    int firstCode = 0;
+    int codeCount = 0;
+};
+
+struct Report
+{
+    QString firmware;
+    qint64 freeBytes = -1;
+    QList<AudioFile> audio;
+    QList<CodeList> lists;
+    QList<PagingBook> books;
+    QStringList textbooks; // files in BOOK
+    QStringList unknown;
+};
+
+// Reads the pen folder `root` (ending in "/"). Files are read with the bound of
+// their format; only regular files are opened.
+Report Inspect(const QString &root);
+
+// One item per line, tab-separated fields, in a stable order.
+QStringList TextLines(const Report &report);
+QJsonObject ToJson(const Report &report);
+
+} // namespace PenInspection

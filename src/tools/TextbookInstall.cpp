@@ -1,0 +1,136 @@
+#include "tools/TextbookInstall.h"
+
+#include "app/DebugLog.h"
+#include "app/Interaction.h"
+#include "app/PenWait.h"
+#include "online/HttpClient.h"
+#include "online/OnlineSettings.h"
+#include "tools/BookList.h"
+#include "transfer/PenFiles.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("TextbookInstall", text);
+}
+
+} // namespace
+
+QStringList LoadBookList(HttpClient &http)
+{
+    WriteDebugLog(QStringLiteral("Download gmp.list"));
+    const QString text = http.HttpGet(OnlineSettings::BookListUrl());
+    WriteDebugLog(QStringLiteral("gmp.list = ") + text);
+    return BookList::Lines(text);
+}
+
+QString TextbookInstall::InstalledText()
+{
+    return Tr("已安裝");
+}
+
+TextbookInstall::TextbookInstall(Interaction &interaction, HttpClient &http, QObject *parent)
+    : QObject(parent)
+    , m_interaction(interaction)
+    , m_http(http)
+{
+}
+
+TextbookInstall::Outcome TextbookInstall::run(const QList<Row> &rows)
+{
+    m_message.clear();
+    if (rows.isEmpty())
+        return finish(Outcome::NothingTicked, Tr("請先勾選要安裝的教材音檔"));
+    QStringList failures;
+    for (const Row &row : rows) {
+        Outcome stop = Outcome::Completed;
+        if (!installRow(row, &failures, &stop)) {
+            m_interaction.hideDialog();
+            if (stop == Outcome::NoPen)
+                return stop;
+            return finish(stop, m_message);
+        }
+    }
+    m_interaction.hideDialog();
+    if (!failures.isEmpty())
+        return finish(Outcome::Incomplete,
+                      Tr("以下教材音檔未安裝：\n%1").arg(failures.join(QLatin1Char('\n'))));
+    return finish(Outcome::Completed, Tr("教材音檔安裝完成"));
+}
+
+bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome *stop)
+{
+    const QString title = BookList::Title(row.line);
+    const QStringList addresses = BookList::Addresses(row.line);
+    if (addresses.isEmpty()) {
+        Q_EMIT rowStatusChanged(row.index, Tr("沒有下載位址"));
+        *failures << Tr("%1：沒有下載位址").arg(title);
+        return true;
+    }
+    QStringList problems;
+    for (const QString &address : addresses) {
+        Q_EMIT rowStatusChanged(row.index, Tr("下載中..."));
+        m_interaction.showDialog(Interaction::CancellableDownload,
+                                 Tr("教材音檔下載中... ") + title);
+        m_interaction.keepAlive();
+        const DownloadResult download = m_http.DownloadFile(address);
+        m_interaction.keepAlive();
+        const QString name = DownloadFileName(QUrl(address));
+        if (download.path.isEmpty() || !QFileInfo(download.path).isFile()) {
+            const bool cancelled = download.error == QLatin1String("ABORT");
+            WriteDebugLog(QStringLiteral("Textbook download failed: ") + address +
+                          QStringLiteral(": ") + download.error);
+            problems << (cancelled ? Tr("已取消下載 %1") : Tr("下載失敗 %1"))
+                            .arg(name.isEmpty() ? address : name);
+            continue;
+        }
+
+        const QString installing = Tr("教材音檔安裝中... ") + title;
+        m_interaction.showDialog(Interaction::ProgressMessage, installing);
+        const QStringList pens = WaitForPen(m_interaction, findPens);
+        if (pens.isEmpty()) {
+            Q_EMIT rowStatusChanged(row.index, Tr("已取消"));
+            *stop = Outcome::NoPen;
+            return false;
+        }
+        m_interaction.showDialog(Interaction::ProgressMessage, installing);
+        m_interaction.keepAlive();
+        // The name is the address's last segment, already refused by the download
+        // when it could leave the folder.
+        const QString fileName = QFileInfo(download.path).fileName();
+        for (const QString &pen : pens) {
+            QString error;
+            const QString destination = pen + QStringLiteral("BOOK/") + fileName;
+            if (!PenStillAttached(pen))
+                error = Tr("無法寫入 %1：找不到點讀筆 %2").arg(destination, pen);
+            else if (PenFiles::CopyFileWaiting(download.path, destination, &error))
+                Q_EMIT fileInstalled(destination);
+            if (!error.isEmpty()) {
+                Q_EMIT rowStatusChanged(row.index, Tr("複製失敗"));
+                m_message = Tr("「%1」安裝失敗，已停止安裝。\n%2").arg(title, error);
+                *stop = Outcome::CopyFailed;
+                return false;
+            }
+            m_interaction.keepAlive();
+        }
+    }
+    Q_EMIT rowStatusChanged(row.index,
+                            problems.isEmpty() ? InstalledText() : problems.join(Tr("、")));
+    for (const QString &problem : std::as_const(problems))
+        *failures << Tr("%1：%2").arg(title, problem);
+    return true;
+}
+
+TextbookInstall::Outcome TextbookInstall::finish(Outcome outcome, const QString &message)
+{
+    m_message = message;
+    if (outcome != Outcome::Completed)
+        WriteDebugLog(QStringLiteral("Textbook install: ") + message);
+    m_interaction.ask(Interaction::Information, message);
+    return outcome;
+}

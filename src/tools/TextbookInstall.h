@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct AppState;
+class HttpClient;
+class Interaction;
+
+// Fetches the textbook list from the update server, with its diagnostic log
+// lines; its entry lines, or nothing when the server could not be reached.
+QStringList LoadBookList(HttpClient &http);
+
+// The install button of the textbook page: downloads each ticked entry's files
+// under the cancellable download dialog, waits for a pen and copies every file
+// into the BOOK folder of each pen. Every row gets a status; the success
+// message appears only when every file of every ticked row was installed.
+class TextbookInstall : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome
+    {
+        NothingTicked,
+        Completed,  // every file installed
+        Incomplete, // some downloads failed or were cancelled; message() lists them
+        NoPen,      // the pen wait was cancelled: the install ended there
+        CopyFailed, // a copy onto a pen failed: the install ended there
+    };
+
+    struct Row
+    {
+        int index = 0; // the grid row
+        QString line;  // its line of the textbook list
+    };
+
+    TextbookInstall(Interaction &interaction, HttpClient &http, QObject *parent = nullptr);
+
+    // Pen discovery: the roots of the attached pens. Required.
+    std::function<QStringList()> findPens;
+
+    Outcome run(const QList<Row> &rows);
+    QString message() const { return m_message; }
+
+    // Status texts of the grid's status column.
+    static QString InstalledText();
+
+Q_SIGNALS:
+    void rowStatusChanged(int row, const QString &status);
+    // A file reached a pen (its full path).
+    void fileInstalled(const QString &path);
+
+private:
+    // Installs one row's files; false when the install must end.
+    bool installRow(const Row &row, QStringList *failures, Outcome *stop);
+    Outcome finish(Outcome outcome, const QString &message);
+
+    Interaction &m_interaction;
+    HttpClient &m_http;
+    QString m_message;
+};

@@ -1,0 +1,40 @@
+#include "transfer/PenWriting.h"
+
+#include "app/PenWait.h"
+
+#include "app/AppState.h"
+#include "app/Interaction.h"
+#include "transfer/PenFiles.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace PenWriting {
+
+namespace {
+const char *PenMarker = "BOOK/OPEN.GMP";
+} // namespace
+
+bool WaitForPen(AppState &state, Interaction &interaction,
+                const std::function<QStringList()> &findPens)
+{
+    // The one pen wait that every job shares.
+    state.QupoPath = ::WaitForPen(interaction, findPens);
+    return !state.QupoPath.isEmpty();
+}
+
+QList<bool> MarkerPresence(const QStringList &roots)
+{
+    QList<bool> present;
+    for (const QString &root : roots)
+        present << QFileInfo::exists(root + QLatin1String(PenMarker));
+    return present;
+}
+
+bool StillAttached(const QString &root, bool hadMarker)
+{
+    return QFileInfo(root).isDir() &&
+           (!hadMarker || QFileInfo::exists(root + QLatin1String(PenMarker)));
+}
+
+} // namespace PenWriting

@@ -1,0 +1,79 @@
+#include "ui/PagingGridView.h"
+
+#include "ui/Theme.h"
+#include "ui/TrackGridView.h"
+
+#include <QPainter>
+
+PagingCellLook PagingGridDelegate::CellLook(int column, const QString &cellText, bool printedCodes,
+                                            bool selected)
+{
+    PagingCellLook look{cellText, selected ? QColor::fromRgba(0xFFADD8E6u) : QColor(Qt::white),
+                        QColor(Qt::black), Qt::AlignVCenter | Qt::AlignLeft};
+    const QColor grey = QColor::fromRgba(0xFF808080u);
+    if (column >= PagingColumn::Page && column <= PagingColumn::CD)
+        look.alignment = Qt::AlignCenter;
+    if (column == PagingColumn::Stk && printedCodes) {
+        look.text = tr("不需使用語音貼紙");
+        look.foreground = grey;
+    } else if (column == PagingColumn::Lab || column == PagingColumn::MP3) {
+        if (cellText.isEmpty()) {
+            look.text = tr("點選搜尋檔案");
+            look.foreground = grey;
+        } else {
+            look.text = cellText.mid(cellText.lastIndexOf(QLatin1Char('/')) + 1);
+        }
+    }
+    return look;
+}
+
+void PagingGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const bool selected = (option.state & QStyle::State_Selected) ||
+                          (option.state & QStyle::State_HasFocus) ||
+                          (view && view->currentIndex().row() == index.row());
+    const PagingCellLook look =
+        CellLook(index.column(), index.data().toString(), m_printedCodes, selected);
+    painter->save();
+    painter->fillRect(option.rect, look.background);
+    painter->setPen(look.foreground);
+    painter->setFont(Theme::Font(14));
+    const QRect inner = option.rect.adjusted(1, 1, -1, -1);
+    painter->drawText(inner, int(look.alignment),
+                      painter->fontMetrics().elidedText(look.text, Qt::ElideMiddle, inner.width()));
+    painter->restore();
+}
+
+PagingGridView::PagingGridView(QWidget *parent)
+    : QTableView(parent)
+    , m_delegate(new PagingGridDelegate(this))
+{
+    setObjectName(QStringLiteral("PagingGrid"));
+    setHorizontalHeader(new TrackGridHeader(this));
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(34);
+    setItemDelegate(m_delegate);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void PagingGridView::PagingGridResize()
+{
+    const int widths[] = {0, 72, 135, 72, 200, 200};
+    int name = width() - widths[PagingColumn::Page] - widths[PagingColumn::Stk] - 5;
+    for (int column = PagingColumn::Page; column < PagingColumn::Count; ++column) {
+        setColumnWidth(column, widths[column]);
+        if (column >= PagingColumn::CD && !isColumnHidden(column))
+            name -= widths[column];
+    }
+    setColumnWidth(PagingColumn::Name, qMax(name, 60));
+}
+
+void PagingGridView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    PagingGridResize();
+}

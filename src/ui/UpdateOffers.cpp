@@ -1,0 +1,61 @@
+#include "ui/UpdateOffers.h"
+
+#include "app/AppState.h"
+#include "app/Interaction.h"
+#include "online/AppUpdate.h"
+#include "online/FirmwareUpdate.h"
+#include "ui/Misc.h"
+#include "ui/SettingsPage.h"
+
+#include <QPushButton>
+#include <QStandardPaths>
+
+UpdateOffers::UpdateOffers(AppState &state, Interaction &interaction, HttpClient &http,
+                           SettingsPage *settings, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_interaction(interaction)
+    , m_http(http)
+    , m_settings(settings)
+{
+    connect(settings, &SettingsPage::upgradeFirmwareClicked, this,
+            &UpdateOffers::UpgradeFirmwareBtnClick);
+    connect(settings, &SettingsPage::upgradeAppClicked, this, &UpdateOffers::UpgradeAppBtnClick);
+}
+
+void UpdateOffers::UpgradeTimerTimer()
+{
+    if (!m_settings->UpgradeFirmwareBtn()->isHidden() &&
+        m_interaction.ask(Interaction::GoNowAskLater, tr("點讀筆韌體有新版本，請到設定中更新")) ==
+            Answer::Left) {
+        showSettingsPage();
+    }
+    if (!m_settings->UpgradeAppBtn()->isHidden())
+        UpgradeAppBtnClick();
+}
+
+void UpdateOffers::UpgradeFirmwareBtnClick()
+{
+    if (m_settings->UpgradeFirmwareBtn()->property("Tag").toInt() == 0) {
+        detectPen(true);
+        return;
+    }
+    FirmwareUpdate job(m_state, m_interaction, m_http);
+    job.findPens = [this] {
+        detectPen(false);
+        return m_state.QupoPath;
+    };
+    connect(&job, &FirmwareUpdate::showHomePage, this, [this] { showHomePage(); });
+    job.run();
+}
+
+void UpdateOffers::UpgradeAppBtnClick()
+{
+    AppUpdate job(m_state, m_interaction, m_http);
+    job.downloadFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    job.open = [](const QUrl &url) {
+        TMisc::Open(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    };
+    connect(&job, &AppUpdate::closeRequested, this, [this] { closeWindow(); });
+    job.run();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+struct AppState;
+class HttpClient;
+class Interaction;
+class SettingsPage;
+
+// The firmware and application updates offered on the settings page and by the
+// one reminder after start-up. The window supplies the moves between pages.
+class UpdateOffers : public QObject
+{
+    Q_OBJECT
+public:
+    UpdateOffers(AppState &state, Interaction &interaction, HttpClient &http,
+                 SettingsPage *settings, QObject *parent);
+
+    // Pen discovery with or without the settings-page update; returns the pens found.
+    std::function<int(bool updateDisplay)> detectPen;
+    std::function<void()> showHomePage;
+    std::function<void()> showSettingsPage;
+    std::function<void()> closeWindow;
+
+    void UpgradeTimerTimer();
+    void UpgradeFirmwareBtnClick();
+    void UpgradeAppBtnClick();
+
+private:
+    AppState &m_state;
+    Interaction &m_interaction;
+    HttpClient &m_http;
+    SettingsPage *m_settings;
+};

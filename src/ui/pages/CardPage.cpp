@@ -1,0 +1,128 @@
+#include "ui/pages/CardPage.h"
+
+#include "tools/CodeLists.h"
+#include "tools/ListWriteJob.h"
+#include "tools/NumberFields.h"
+#include "ui/PictureButton.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+using namespace ToolFields;
+
+CardPage::CardPage(const ToolContext &context, QWidget *parent)
+    : Page(QStringLiteral("TabItem13"), parent)
+    , m_context(context)
+{
+    QWidget *card = addCard(QRect(212, 40, 600, 470));
+    card->setStyleSheet(card->styleSheet() + Style);
+    const struct
+    {
+        const char *field;
+        const char *label;
+        QString caption;
+        QString error;
+        int maxLength;
+    } rows[] = {
+        {"CardStartEdit", "CardStartLabel", tr("貼紙起始號"), tr("範圍為 1~20000 號"), 5},
+        {"CardEndEdit", "CardEndLabel", tr("貼紙終止號"), tr("起始號到終止號不得超過 16 個"), 5},
+        {"CardNumEdit", "CardNumLabel", tr("雜誌卡號碼"), tr("範圍為 1~125 號"), 3},
+    };
+    QList<QLineEdit *> fields;
+    QList<QLabel *> labels;
+    int y = 50;
+    for (const auto &row : rows) {
+        FieldCaption(row.caption, card, QRect(90, y, 420, 32));
+        fields << DigitsField(QLatin1String(row.field), row.maxLength, card,
+                              QRect(90, y + 36, 420, 48));
+        labels << ErrorLabel(QLatin1String(row.label), row.error, card, QRect(90, y + 86, 420, 26));
+        y += 136;
+    }
+    m_start = fields.at(0);
+    m_end = fields.at(1);
+    m_number = fields.at(2);
+    m_startLabel = labels.at(0);
+    m_endLabel = labels.at(1);
+    m_numberLabel = labels.at(2);
+    QLabel *reminder = Theme::MakeLabel(
+        QStringLiteral("CardNoteLabel"),
+        tr("請注意，必須已先製作點讀雜誌才能製作雜誌隨身卡，每張雜誌卡最多攜帶16個音檔"), this, 15,
+        Theme::Ink);
+    reminder->setWordWrap(true);
+    reminder->setGeometry(212, 512, 600, 40);
+    m_write = addActionButton(QStringLiteral("DoCardBtn"), tr("製作雜誌卡"),
+                              QStringLiteral(":/art/pill_card.svg"),
+                              QStringLiteral(":/art/icon_card.svg"), QRect(820, 552, 180, 52));
+    PictureButton *back = addBackButton(QStringLiteral("ToolBackBtn2"));
+    connect(m_start, &QLineEdit::textEdited, this, &CardPage::CardStartEditKeyUp);
+    connect(m_end, &QLineEdit::textEdited, this, &CardPage::CardEndEditKeyUp);
+    connect(m_number, &QLineEdit::textEdited, this, &CardPage::CardNumEditKeyUp);
+    connect(m_write, &PictureButton::clicked, this, &CardPage::DoCardBtnImg2MouseUp);
+    connect(back, &PictureButton::clicked, this, &CardPage::backClicked);
+    reset();
+}
+
+void CardPage::reset()
+{
+    m_start->clear();
+    m_end->clear();
+    m_number->clear();
+    m_end->setEnabled(false);
+    for (QLabel *label : {m_startLabel, m_endLabel, m_numberLabel})
+        label->hide();
+}
+
+void CardPage::CardStartEditKeyUp()
+{
+    const NumberFields::StartVerdict verdict =
+        NumberFields::ApplyStartRule(NumberFields::CardRule(), m_start->text(), m_end->text(), 1);
+    if (verdict.clearStart)
+        m_start->clear();
+    m_startLabel->setVisible(verdict.startError);
+    m_end->setEnabled(verdict.endEnabled);
+    ShowError(m_endLabel, verdict.endError);
+}
+
+void CardPage::CardEndEditKeyUp()
+{
+    const NumberFields::EndVerdict verdict =
+        NumberFields::ApplyEndRule(NumberFields::CardRule(), m_start->text(), m_end->text(), 1);
+    if (verdict.clearEnd)
+        m_end->clear();
+    ShowError(m_endLabel, verdict.endError);
+}
+
+void CardPage::CardNumEditKeyUp()
+{
+    const NumberFields::NumberVerdict verdict =
+        NumberFields::ApplyNumberRule(m_number->text(), 1, NumberFields::CardHigh);
+    if (verdict.clear)
+        m_number->clear();
+    m_numberLabel->setVisible(verdict.error);
+}
+
+void CardPage::DoCardBtnImg2MouseUp()
+{
+    m_write->setEnabled(false);
+    const auto enable = qScopeGuard([this] {
+        m_write->setEnabled(true);
+        m_write->resetLook();
+    });
+    for (QLabel *label : {m_startLabel, m_endLabel, m_numberLabel}) {
+        if (!label->isHidden())
+            return;
+    }
+    for (QLineEdit *field : {m_start, m_end, m_number}) {
+        if (field->text().trimmed().isEmpty())
+            return;
+    }
+    const QList<CodeLists::ListFile> files = CodeLists::CardFiles(
+        m_number->text().toInt(), m_start->text().toInt(), m_end->text().toInt());
+    ListWriteJob job(*m_context.state, *m_context.interaction, m_context.workFolder);
+    job.findPens = m_context.findPens;
+    const ListWriteJob::Outcome outcome = job.run(ListWriteJob::Card(files));
+    if (outcome == ListWriteJob::Outcome::Completed || outcome == ListWriteJob::Outcome::Declined)
+        Q_EMIT showToolsPage();
+}

@@ -1,0 +1,169 @@
+#include "ui/pages/IsbnPage.h"
+
+#include "app/AppState.h"
+#include "app/DebugLog.h"
+#include "app/Interaction.h"
+#include "catalogue/BookSelection.h"
+#include "catalogue/IsbnLookup.h"
+#include "online/OnlineSettings.h"
+#include "ui/IsbnCfmDialog.h"
+#include "ui/PagingTypeDialog.h"
+#include "ui/PictureButton.h"
+#include "ui/SelBookDialog.h"
+#include "ui/SvgPicture.h"
+#include "ui/Theme.h"
+#include "ui/pages/Page.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QUrl>
+
+IsbnPage::IsbnPage(AppState &state, Interaction &interaction, const WorkingFolder &folder,
+                   QWidget *page)
+    : QWidget(page)
+    , m_state(state)
+    , m_interaction(interaction)
+    , m_folder(folder)
+{
+    setObjectName(QStringLiteral("ISBNLayout"));
+    setGeometry(162, 70, 700, 420);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#ISBNLayout { background: white; border-radius: 22px; }"));
+    auto *book = new SvgPicture(QStringLiteral(":/art/card_paging.svg"), this);
+    book->setGeometry(290, 28, 120, 130);
+    auto *bookIcon = new SvgPicture(QStringLiteral(":/art/icon_book.svg"), book);
+    bookIcon->setGeometry(30, 26, 60, 60);
+
+    QLabel *barcode = Theme::MakeLabel(QStringLiteral("ISBNLabel"), tr("單書或套書條碼"), this, 20,
+                                       Theme::Ink, true);
+    barcode->setGeometry(40, 190, 200, 56);
+    m_isbnEdit = new QLineEdit(this);
+    m_isbnEdit->setObjectName(QStringLiteral("ISBNEdit"));
+    m_isbnEdit->setFont(Theme::Font(20));
+    m_isbnEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_isbnEdit));
+    m_isbnEdit->setPlaceholderText(QStringLiteral("978..."));
+    m_isbnEdit->setGeometry(250, 190, 270, 56);
+    m_isbnEdit->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 2px solid #d7e3ea; border-radius: 12px; padding: 4px "
+                       "12px; background: #f7fbfd; }"
+                       "QLineEdit:focus { border-color: #80ae41; }"));
+    PictureButton *find = MakeActionButton(
+        this, QStringLiteral("ISBNFindBtn"), tr("查詢"), QStringLiteral(":/art/pill_paging.svg"),
+        QStringLiteral(":/art/icon_search.svg"), QRect(536, 192, 124, 52));
+    QLabel *query = Theme::MakeLabel(QStringLiteral("ISBNBrowseLabel"), tr("資料庫查詢"), this, 20,
+                                     Theme::Ink, true);
+    query->setGeometry(40, 290, 200, 56);
+    PictureButton *browse =
+        MakeActionButton(this, QStringLiteral("ISBNBrowseBtn"), tr("線上書單"),
+                         QStringLiteral(":/art/pill_blue.svg"),
+                         QStringLiteral(":/art/icon_globe.svg"), QRect(250, 292, 200, 52));
+
+    m_cfmDialog = new IsbnCfmDialog(this, page);
+    m_typeDialog = new PagingTypeDialog(this, page);
+    m_selBookDialog = new SelBookDialog(this, page);
+
+    connect(find, &PictureButton::clicked, this, &IsbnPage::ISBNFindBtnImg2MouseUp);
+    connect(m_isbnEdit, &QLineEdit::returnPressed, this, &IsbnPage::ISBNFindBtnImg2MouseUp);
+    connect(browse, &PictureButton::clicked, this, &IsbnPage::ISBNBrowseBtnImg2MouseUp);
+    connect(m_cfmDialog, &IsbnCfmDialog::confirmed, this, &IsbnPage::ISBNCfmYesBtnImg2MouseUp);
+    connect(m_typeDialog, &PagingTypeDialog::thisBookClicked, this, &IsbnPage::ThisBookBtnClick);
+    connect(m_typeDialog, &PagingTypeDialog::someBooksClicked, this, &IsbnPage::SomeBookBtnClick);
+    connect(m_typeDialog, &PagingTypeDialog::allBooksClicked, this, &IsbnPage::AllBookBtnClick);
+    connect(m_selBookDialog, &SelBookDialog::confirmClicked, this,
+            &IsbnPage::SelBookDlgBtnImg2MouseUp);
+}
+
+IsbnPage::~IsbnPage() = default;
+
+void IsbnPage::enter()
+{
+    show();
+    m_isbnEdit->clear();
+    hideDialogs();
+    for (PictureButton *button : findChildren<PictureButton *>())
+        button->resetLook();
+}
+
+void IsbnPage::hideDialogs()
+{
+    m_cfmDialog->hide();
+    m_typeDialog->hide();
+    m_selBookDialog->hide();
+}
+
+void IsbnPage::ISBNFindBtnImg2MouseUp()
+{
+    m_lookup = std::make_unique<IsbnLookup>(m_state, m_interaction, m_folder);
+    if (m_lookup->find(m_isbnEdit->text()) != IsbnLookup::Found::Candidates)
+        return;
+    QStringList shown;
+    for (const Candidate &candidate : m_lookup->candidates())
+        shown << candidate.shown;
+    m_cfmDialog->open(shown);
+}
+
+void IsbnPage::ISBNCfmYesBtnImg2MouseUp(int index)
+{
+    const IsbnLookup::Confirmed confirmed = m_lookup->confirm(index);
+    if (confirmed == IsbnLookup::Confirmed::LoneBook) {
+        m_lookup->settleKeptBooks();
+        Q_EMIT booksChosen(true);
+    } else if (confirmed != IsbnLookup::Confirmed::NotFound) {
+        m_typeDialog->open(confirmed == IsbnLookup::Confirmed::SetMember);
+    }
+}
+
+void IsbnPage::ThisBookBtnClick()
+{
+    KeepThisBook(m_state.Catalogue);
+    m_lookup->settleKeptBooks();
+    m_typeDialog->hide();
+    Q_EMIT booksChosen(false);
+}
+
+void IsbnPage::AllBookBtnClick()
+{
+    if (!m_lookup->settleKeptBooks())
+        return;
+    m_typeDialog->hide();
+    Q_EMIT booksChosen(true);
+}
+
+void IsbnPage::SomeBookBtnClick()
+{
+    m_typeDialog->hide();
+    hide();
+    m_selBookDialog->open(m_state.Catalogue.ISBN_List_Title);
+}
+
+void IsbnPage::SelBookDlgBtnImg2MouseUp()
+{
+    const QList<bool> ticks = m_selBookDialog->ticks();
+    if (!ticks.contains(true)) {
+        m_interaction.ask(Interaction::Information, tr("未選擇項目?"));
+        return;
+    }
+    const CatalogueSelection whole = m_state.Catalogue;
+    KeepBooks(m_state.Catalogue, ticks);
+    if (!m_lookup->settleKeptBooks()) {
+        m_state.Catalogue = whole; // the user may tick again
+        return;
+    }
+    m_selBookDialog->hide();
+    Q_EMIT booksChosen(true);
+    m_interaction.ask(Interaction::PrepareStickersNotice, tr("請準備自製書碼貼紙與單色貼紙"));
+}
+
+void IsbnPage::ISBNBrowseBtnImg2MouseUp()
+{
+    const QUrl address(OnlineSettings::BookCatalogueUrl());
+    // Only a web address goes to the browser; a setting must not open a local program.
+    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http")) {
+        WriteDebugLog(QStringLiteral("Book list address refused: ") + address.toString());
+        return;
+    }
+    QDesktopServices::openUrl(address);
+}

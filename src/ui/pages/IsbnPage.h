@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+struct AppState;
+class Interaction;
+class IsbnCfmDialog;
+class IsbnLookup;
+class PagingTypeDialog;
+class QLineEdit;
+class SelBookDialog;
+class WorkingFolder;
+
+// The barcode area of the smart-paging page (ISBNLayout) and the choice of books:
+// find, the title check, the make mode and the ticked books. The chosen books end
+// in AppState::Catalogue.
+class IsbnPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // The dialogs are drawn centred over `page`.
+    IsbnPage(AppState &state, Interaction &interaction, const WorkingFolder &folder, QWidget *page);
+    ~IsbnPage() override;
+
+    // Entry reset: shown with an empty barcode, every dialog hidden.
+    void enter();
+    void hideDialogs();
+
+Q_SIGNALS:
+    // The selection is ready for the paging page; `discCells` tells whether the
+    // grid's disc cells take the books' disc entries.
+    void booksChosen(bool discCells);
+
+private:
+    void ISBNFindBtnImg2MouseUp();
+    void ISBNCfmYesBtnImg2MouseUp(int index);
+    void ISBNBrowseBtnImg2MouseUp();
+    void ThisBookBtnClick();
+    void SomeBookBtnClick();
+    void AllBookBtnClick();
+    void SelBookDlgBtnImg2MouseUp();
+
+    AppState &m_state;
+    Interaction &m_interaction;
+    const WorkingFolder &m_folder;
+    std::unique_ptr<IsbnLookup> m_lookup;
+    QLineEdit *m_isbnEdit;
+    IsbnCfmDialog *m_cfmDialog;
+    PagingTypeDialog *m_typeDialog;
+    SelBookDialog *m_selBookDialog;
+};

@@ -1,0 +1,150 @@
+#include "ui/pages/TextbookPage.h"
+
+#include "app/AppState.h"
+#include "tools/BookList.h"
+#include "tools/TextbookInstall.h"
+#include "ui/PictureButton.h"
+#include "ui/Theme.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QTableWidget>
+
+namespace {
+
+enum GridColumn
+{
+    CheckColumn = 0,
+    NumColumn = 1,
+    TitleColumn = 2,
+    StatusColumn = 3,
+};
+
+QTableWidgetItem *ReadOnlyItem(const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    item->setFont(Theme::Font(14));
+    return item;
+}
+
+} // namespace
+
+TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
+    : Page(QStringLiteral("TabItem14"), parent)
+    , m_context(context)
+{
+    m_layout = new QWidget(this);
+    m_layout->setObjectName(QStringLiteral("Layout5"));
+    m_layout->setGeometry(0, 0, 1024, 670);
+    m_layout->installEventFilter(this);
+    m_grid = new QTableWidget(0, 4, m_layout);
+    m_grid->setObjectName(QStringLiteral("TextbookGrid"));
+    m_grid->setHorizontalHeaderLabels({tr("口"), tr("#"), tr("標題"), tr("狀態")});
+    m_grid->verticalHeader()->hide();
+    m_grid->setColumnWidth(CheckColumn, 41);
+    m_grid->setColumnWidth(NumColumn, 55);
+    m_grid->setColumnWidth(TitleColumn, 391);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setStyleSheet(QStringLiteral(
+        "QTableWidget { border: none; border-radius: 18px; background: white; gridline-color: "
+        "#e3eef4;"
+        " font-size: 16px; color: #333d47; selection-background-color: #ADD8E6;"
+        " selection-color: black; }"
+        "QHeaderView::section { background: #e6f5f4; color: #3c8f88; border: none; padding: 8px;"
+        " font-weight: bold; font-size: 16px; }"));
+    m_install = addActionButton(
+        QStringLiteral("DoTextbookBtn"), tr("下載安裝"), QStringLiteral(":/art/pill_textbook.svg"),
+        QStringLiteral(":/art/icon_download.svg"), QRect(840, 552, 160, 52));
+    PictureButton *back = addBackButton(QStringLiteral("ToolBackBtn3"));
+    connect(m_install, &PictureButton::clicked, this, &TextbookPage::DoTextbookBtnImg2MouseUp);
+    connect(back, &PictureButton::clicked, this, &TextbookPage::backClicked);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TextbookPage::TextbookGridHeaderClick);
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() == CheckColumn)
+            markRow(item->row());
+    });
+}
+
+bool TextbookPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid takes the layout's size less fixed margins.
+    if (watched == m_layout && event->type() == QEvent::Resize)
+        m_grid->setGeometry(75, 40, m_layout->width() - 151, m_layout->height() - 241);
+    return Page::eventFilter(watched, event);
+}
+
+void TextbookPage::enter()
+{
+    m_grid->setRowCount(0);
+    QCoreApplication::processEvents(); // the empty page shows while the list is fetched
+    const QStringList lines = LoadBookList(*m_context.http);
+    m_context.state->BookList = lines;
+    fill(lines);
+}
+
+void TextbookPage::fill(const QStringList &lines)
+{
+    const QSignalBlocker quiet(m_grid);
+    m_grid->setRowCount(int(lines.size()));
+    for (int row = 0; row < lines.size(); ++row) {
+        auto *check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        check->setCheckState(Qt::Unchecked);
+        m_grid->setItem(row, CheckColumn, check);
+        m_grid->setItem(row, NumColumn, ReadOnlyItem(QString::number(row + 1), Qt::AlignHCenter));
+        m_grid->setItem(row, TitleColumn,
+                        ReadOnlyItem(BookList::Title(lines.at(row)), Qt::AlignLeft));
+        m_grid->setItem(row, StatusColumn, ReadOnlyItem({}, Qt::AlignLeft));
+        markRow(row);
+    }
+}
+
+void TextbookPage::markRow(int row)
+{
+    // Ticked rows read black, the others grey.
+    const bool ticked = m_grid->item(row, CheckColumn)->checkState() == Qt::Checked;
+    const QColor ink = ticked ? QColor(0xFF000000u) : QColor(0xFF808080u);
+    for (int column = NumColumn; column <= StatusColumn; ++column) {
+        if (QTableWidgetItem *item = m_grid->item(row, column))
+            item->setForeground(ink);
+    }
+}
+
+void TextbookPage::TextbookGridHeaderClick(int column)
+{
+    if (column != CheckColumn || m_grid->rowCount() == 0)
+        return;
+    const Qt::CheckState state =
+        m_grid->item(0, CheckColumn)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        m_grid->item(row, CheckColumn)->setCheckState(state);
+}
+
+void TextbookPage::DoTextbookBtnImg2MouseUp()
+{
+    m_install->setEnabled(false);
+    const auto enable = qScopeGuard([this] {
+        m_install->setEnabled(true);
+        m_install->resetLook();
+    });
+    QList<TextbookInstall::Row> rows;
+    const QStringList &lines = m_context.state->BookList;
+    for (int row = 0; row < m_grid->rowCount() && row < lines.size(); ++row) {
+        if (m_grid->item(row, CheckColumn)->checkState() == Qt::Checked)
+            rows.append({row, lines.at(row)});
+    }
+    TextbookInstall job(*m_context.interaction, *m_context.http);
+    job.findPens = m_context.findPens;
+    connect(&job, &TextbookInstall::rowStatusChanged, this, [this](int row, const QString &text) {
+        if (QTableWidgetItem *item = m_grid->item(row, StatusColumn))
+            item->setText(text);
+    });
+    if (job.run(rows) == TextbookInstall::Outcome::Completed)
+        Q_EMIT showToolsPage();
+}

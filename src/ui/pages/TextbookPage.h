@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/pages/Page.h"
+#include "ui/pages/ToolFields.h"
+
+class PictureButton;
+class QTableWidget;
+
+// The textbook-audio page (TabItem14): the server's textbook list as a grid
+// with a tick per entry; the install button downloads the ticked entries and
+// copies them into the BOOK folder of every pen, filling each row's status.
+class TextbookPage : public Page
+{
+    Q_OBJECT
+public:
+    TextbookPage(const ToolContext &context, QWidget *parent);
+    QTableWidget *grid() const { return m_grid; }
+
+    // Page entry: fetches the list anew and fills the grid (ticks are lost).
+    void enter();
+    // Fills the grid from the lines of a textbook list.
+    void fill(const QStringList &lines);
+
+Q_SIGNALS:
+    void backClicked();
+    // Every ticked file was installed.
+    void showToolsPage();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void TextbookGridHeaderClick(int column);
+    void markRow(int row);
+    void DoTextbookBtnImg2MouseUp();
+
+    ToolContext m_context;
+    QWidget *m_layout;
+    QTableWidget *m_grid;
+    PictureButton *m_install;
+};

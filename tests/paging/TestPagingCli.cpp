@@ -1,0 +1,269 @@
+#include "online/UpdateServer.h"
+#include "support/CdImage.h"
+#include "support/TestPens.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QByteArray Label(int first, int count)
+{
+    QByteArray data(16, '\x5A');
+    qToLittleEndian<quint16>(0, data.data() + 4);
+    qToLittleEndian<quint16>(quint16(first), data.data() + 6);
+    qToLittleEndian<quint16>(quint16(count), data.data() + 8);
+    return data;
+}
+
+const QStringList Catalogue{
+    QStringLiteral("101,聽力一,,@9789860000100,,C,N,1,1~3,3,4,9,19"),
+    QStringLiteral("102,聽力二,,@9789860000100,,C,N,2,1~3,3,4,9,15"),
+    QStringLiteral("103,聽力三,,@9789860000100,,A,N,,1~4,4,4,9,15"),
+    QStringLiteral("0201,第一冊,英文套書,@9789860000201,@9789860000900,C,N,1,1~2,2,60,60,60"),
+    QStringLiteral("0202,第二冊,英文套書,@9789860000202,@9789860000900,C,N,2,1~2,2,60,60,60"),
+    QStringLiteral("0203,第三冊,英文套書,@9789860000203,@9789860000900,C,N,3,1~2,2,60,60,60"),
+};
+
+} // namespace
+
+// qupo-cli find-isbn and paging --pair-only against the local update server, a
+// disc image as the drive and pen folders.
+class TestPagingCli : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void findIsbn_data();
+    void findIsbn();
+    void pairsTheChosenBooks();
+    void missingLabelFileFailsAfterTheOtherRows();
+    void buildsAfterPairingAndChangesDiscs();
+    void wrongArguments_data();
+    void wrongArguments();
+
+private:
+    struct Run
+    {
+        int status;
+        QString out;
+        QString err;
+    };
+    Run cli(const QStringList &args, const QString &drive = {}) const;
+
+    UpdateServer m_server;
+    QTemporaryDir m_home;
+    QString m_secondDisc;
+    QString m_otherDisc;
+    QString m_sixtySecondDisc;
+};
+
+void TestPagingCli::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("tmp"))));
+    QVERIFY(TestPens::WriteFile(m_home.filePath(QStringLiteral("mountinfo")), {}));
+    const QString archive = m_home.filePath(QStringLiteral("lab.bin"));
+    QVERIFY(MakeLabArchive(archive, QString::fromLatin1(TestLabPassword),
+                           {{QStringLiteral("pages.db"), Catalogue.join('\n').toUtf8() + '\n'},
+                            {QStringLiteral("books/201_1.lab"), Label(0, 16)},
+                            {QStringLiteral("books/203_1.lab"), Label(0, 1)}}));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=7\n"));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), TestPens::ReadFile(archive)));
+    m_secondDisc = MakeAudioCdImage(m_home.filePath(QStringLiteral("disc2")), {4, 9, 15});
+    m_otherDisc = MakeAudioCdImage(m_home.filePath(QStringLiteral("disc9")), {4, 9, 25});
+    m_sixtySecondDisc = MakeAudioCdImage(m_home.filePath(QStringLiteral("disc60")), {60, 60});
+    QVERIFY(!m_secondDisc.isEmpty() && !m_otherDisc.isEmpty() && !m_sixtySecondDisc.isEmpty());
+}
+
+void TestPagingCli::cleanupTestCase()
+{
+    m_server.stop();
+}
+
+TestPagingCli::Run TestPagingCli::cli(const QStringList &args, const QString &drive) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("TMPDIR"), m_home.filePath(QStringLiteral("tmp")));
+    env.remove(QStringLiteral("TMP"));
+    env.remove(QStringLiteral("TEMP"));
+    env.insert(QStringLiteral("QUPO_SERVER"), m_server.url());
+    env.insert(QStringLiteral("QUPO_CA_FILE"), m_server.caFile());
+    env.insert(QStringLiteral("QUPO_LAB_PASSWORD"), QString::fromLatin1(TestLabPassword));
+    env.insert(QStringLiteral("QUPO_MOUNT_TABLE"), m_home.filePath(QStringLiteral("mountinfo")));
+    env.insert(QStringLiteral("QUPO_CD_DRIVE"),
+               drive.isEmpty() ? m_home.filePath(QStringLiteral("no-drive")) : drive);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
+    if (!process.waitForFinished(60000))
+        return {-1, {}, {}};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void TestPagingCli::findIsbn_data()
+{
+    QTest::addColumn<QString>("isbn");
+    QTest::addColumn<QString>("drive"); // "second", "other" or none
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("set member") << "9789860000202"
+                                << "" << 0 << "第二冊 (英文套書)\n"
+                                << "";
+    QTest::newRow("set") << "9789860000900"
+                         << "" << 0 << "(套書) 英文套書\n"
+                         << "";
+    QTest::newRow("disc of the second book") << "9789860000100"
+                                             << "second" << 0 << "聽力二\n"
+                                             << "";
+    QTest::newRow("no disc") << "9789860000100"
+                             << "" << 1 << ""
+                             << "請放入光碟";
+    QTest::newRow("disc of no book") << "9789860000100"
+                                     << "other" << 1 << ""
+                                     << "光碟與條碼編號不符，請放入正確的光碟";
+    QTest::newRow("not in the database") << "9789860000999"
+                                         << "" << 1 << ""
+                                         << "該書未建立資料庫";
+}
+
+void TestPagingCli::findIsbn()
+{
+    QFETCH(QString, isbn);
+    QFETCH(QString, drive);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const QString disc = drive == QLatin1String("second")  ? m_secondDisc
+                         : drive == QLatin1String("other") ? m_otherDisc
+                                                           : QString();
+    const Run run = cli({QStringLiteral("find-isbn"), isbn}, disc);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, out);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+}
+
+void TestPagingCli::pairsTheChosenBooks()
+{
+    const QString pen1 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/a")));
+    const QString pen2 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/b")));
+    const Run run = cli({"paging", "--isbn", "9789860000202", "--books", "1,3", "--start", "98",
+                         "--single", "120", "--pair-only", "--pen", pen1, "--pen", pen2});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("98\tSB0098\t120~135\n99\tSB0099\t136\n"));
+    QByteArray first = Label(120, 16);
+    qToLittleEndian<quint16>(3000, first.data() + 4);
+    QByteArray second = Label(136, 1);
+    qToLittleEndian<quint16>(3000, second.data() + 4);
+    for (const QString &pen : {pen1, pen2}) {
+        QCOMPARE(TestPens::ReadFile(pen + "MARK/SB0098.lab"), first);
+        QCOMPARE(TestPens::ReadFile(pen + "MARK/SB0099.lab"), second);
+    }
+}
+
+void TestPagingCli::missingLabelFileFailsAfterTheOtherRows()
+{
+    const QString pen = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/c")));
+    const Run run = cli({"paging", "--isbn", "9789860000900", "--books", "all", "--start", "1",
+                         "--four", "10", "--pair-only", "--pen", pen});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QStringLiteral("1\tSB0001\t10~25\n2\tSB0002\t\n3\tSB0003\t26\n"));
+    QVERIFY2(run.err.contains(QStringLiteral("第二冊 的標記檔找不到！")), qPrintable(run.err));
+    QVERIFY(QFileInfo::exists(pen + "MARK/SB0003.lab"));
+    QVERIFY(!QFileInfo::exists(pen + "MARK/SB0002.lab"));
+}
+
+void TestPagingCli::buildsAfterPairingAndChangesDiscs()
+{
+    const QString pen1 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/d")));
+    const QString pen2 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/e")));
+    const QString backup = m_home.filePath(QStringLiteral("backup"));
+    const QStringList args{
+        "paging", "--isbn", "9789860000203", "--books", "this",     "--start", "7", "--four", "5",
+        "--pen",  pen1,     "--pen",         pen2,      "--backup", backup};
+
+    // The wrong disc and no next one: ejected, told, nothing built.
+    Run run = cli(args, m_otherDisc);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out.count(QStringLiteral("P\t")), 0);
+    QVERIFY2(run.err.contains(QStringLiteral("使用的 CD 不正確，請更換第 3 CD")),
+             qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(pen1 + "MARK/SB0007.mp3"));
+
+    // The next disc image answers the change-disc question.
+    run = cli(args + QStringList{"--next-drive", m_sixtySecondDisc}, m_otherDisc);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("\nP\tSB0007\n")), qPrintable(run.out));
+    for (const QString &pen : {pen1, pen2}) {
+        QVERIFY(QFileInfo(pen + "MARK/SB0007.mp3").size() > 0);
+        QCOMPARE(QFileInfo(pen + "MARK/SB0007.lab").size(), 16);
+    }
+    const QStringList log = QString::fromUtf8(TestPens::ReadFile(backup + "/QupoPageLog.csv"))
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log.first().endsWith(QStringLiteral(",第三冊,四色貼紙,7,SB0007,5")),
+             qPrintable(log.first()));
+}
+
+void TestPagingCli::wrongArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    const QString pen = m_home.path();
+    QTest::newRow("find-isbn without a barcode") << QStringList{"find-isbn"} << 2;
+    QTest::newRow("find-isbn with letters") << QStringList{"find-isbn", "97898x"} << 2;
+    QTest::newRow("picked file without a row")
+        << QStringList{"paging", "--isbn", "9789860000203", "--start", "1", "--single",
+                       "1",      "--file", "a.mp3",         "--pen",   pen}
+        << 2;
+    QTest::newRow("picked file of row 0")
+        << QStringList{"paging", "--isbn", "9789860000203", "--start", "1", "--single",
+                       "1",      "--file", "0=a.mp3",       "--pen",   pen}
+        << 2;
+    QTest::newRow("both sticker kinds")
+        << QStringList{"paging", "--isbn", "9789860000203", "--start", "1", "--single", "1",
+                       "--four", "1",      "--pair-only",   "--pen",   pen}
+        << 2;
+    QTest::newRow("pick beyond the candidates")
+        << QStringList{"paging",  "--isbn",      "9789860000900", "--pick", "2",
+                       "--books", "all",         "--start",       "1",      "--single",
+                       "1",       "--pair-only", "--pen",         pen}
+        << 2;
+    QTest::newRow("set without --books")
+        << QStringList{"paging",   "--isbn", "9789860000900", "--start", "1",
+                       "--single", "1",      "--pair-only",   "--pen",   pen}
+        << 2;
+    QTest::newRow("this book of the set itself")
+        << QStringList{"paging",   "--isbn", "9789860000900", "--books", "this", "--start", "1",
+                       "--single", "1",      "--pair-only",   "--pen",   pen}
+        << 1;
+    QTest::newRow("start out of range")
+        << QStringList{"paging",   "--isbn", "9789860000203", "--start", "3001",
+                       "--single", "1",      "--pair-only",   "--pen",   pen}
+        << 1;
+}
+
+void TestPagingCli::wrongArguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    const Run run = cli(args);
+    QCOMPARE(run.status, status);
+    QVERIFY(run.out.isEmpty());
+    if (status == 2) {
+        QVERIFY2(run.err.contains(QStringLiteral("usage: qupo-cli ") + args.at(0)),
+                 qPrintable(run.err));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPagingCli)
+#include "TestPagingCli.moc"

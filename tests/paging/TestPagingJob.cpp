@@ -1,0 +1,601 @@
+#include "app/AppFolders.h"
+#include "app/AppState.h"
+#include "online/UpdateServer.h"
+#include "paging/PagingJob.h"
+#include "support/CdImage.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestPens.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+bool Tool(const QString &program, const QStringList &args, QByteArray *output = nullptr,
+          const QString &folder = {})
+{
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return false;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
+}
+
+// A sine tone of `seconds` in the format the name's extension gives.
+bool Tone(const QString &path, int seconds, int frequency = 440)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    return Tool("ffmpeg",
+                {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                 QStringLiteral("sine=frequency=%1:duration=%2").arg(frequency).arg(seconds),
+                 path});
+}
+
+// Whole seconds of an audio file, and whether it is a 192 kbit/s MP3.
+double Seconds(const QString &file)
+{
+    QByteArray text;
+    Tool("ffprobe",
+         {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1", file},
+         &text);
+    return text.trimmed().toDouble();
+}
+
+bool IsMp3At192(const QString &file)
+{
+    QByteArray text;
+    Tool("ffprobe",
+         {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=codec_name,bit_rate",
+          "-of", "default=nw=1:nk=1", file},
+         &text);
+    return text.split('\n').value(0) == "mp3" && text.split('\n').value(1) == "192000";
+}
+
+QStringList FilesBelow(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(root.size());
+    files.removeAll(QStringLiteral("BOOK/OPEN.GMP"));
+    files.sort();
+    return files;
+}
+
+// The scripted user, who can also act when a question is asked or a download runs.
+class PagingUser : public ScriptedInteraction
+{
+public:
+    std::function<void(const QString &)> onAsk;
+    bool cancelDuringDownload = false;
+
+    Answer ask(DlgKind kind, const QString &message) override
+    {
+        if (onAsk)
+            onAsk(message);
+        return ScriptedInteraction::ask(kind, message);
+    }
+    void setDialogProgress(int percent) override
+    {
+        ScriptedInteraction::setDialogProgress(percent);
+        if (cancelDuringDownload && percent < 100) {
+            cancelDuringDownload = false;
+            pressCancel();
+        }
+    }
+};
+
+struct World
+{
+    QTemporaryDir tmp;
+    WorkingFolder folder;
+    AppState state;
+    PagingUser ui;
+    QStringList pens;
+    int sounds = 0;
+    PagingJob job{state, ui, folder};
+    QSignalSpy pageArea{&job, &PagingJob::pageAreaEnabledChanged};
+    QSignalSpy home{&job, &PagingJob::showHomePage};
+
+    World()
+    {
+        folder.create(tmp.path(), nullptr);
+        pens << TestPens::MakePen(tmp.filePath(QStringLiteral("pen 1")))
+             << TestPens::MakePen(tmp.filePath(QStringLiteral("pen2")));
+        state.BackupDir = tmp.filePath(QStringLiteral("backup"));
+        QDir().mkpath(state.BackupDir);
+        job.findPens = [this] { return pens; };
+        job.playFinishSound = [this] { ++sounds; };
+    }
+
+    // The prepared label file that pairing leaves for a code name.
+    QByteArray prepareLabel(const QString &code, int size = 16)
+    {
+        QByteArray data(size, '\0');
+        data[0] = char(code.right(2).toInt());
+        TestPens::WriteFile(folder.labStaging() + code + ".lab", data);
+        return data;
+    }
+
+    QStringList logLines() const
+    {
+        const QByteArray log =
+            TestPens::ReadFile(state.BackupDir + QStringLiteral("/QupoPageLog.csv"));
+        QStringList lines = QString::fromUtf8(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &line : lines)
+            line = line.section(QLatin1Char(','), 1); // without the time
+        return lines;
+    }
+
+    // Both pens hold exactly these books' MP3 and label files, with the prepared labels.
+    void verifyPens(const QStringList &codes)
+    {
+        QStringList expected;
+        for (const QString &code : codes)
+            expected << "MARK/" + code + ".lab"
+                     << "MARK/" + code + ".mp3";
+        expected.sort();
+        for (const QString &pen : std::as_const(pens)) {
+            QCOMPARE(FilesBelow(pen), expected);
+            for (const QString &code : codes) {
+                QCOMPARE(TestPens::ReadFile(pen + "MARK/" + code + ".lab"),
+                         TestPens::ReadFile(folder.labStaging() + code + ".lab"));
+                QVERIFY(IsMp3At192(pen + "MARK/" + code + ".mp3"));
+            }
+        }
+    }
+
+    void verifyNothingWritten()
+    {
+        for (const QString &pen : std::as_const(pens))
+            QCOMPARE(FilesBelow(pen), QStringList());
+        QVERIFY(logLines().isEmpty());
+        QVERIFY(job.writtenBooks().isEmpty());
+        QCOMPARE(pageArea.isEmpty() ? true : pageArea.last().at(0).toBool(), true);
+        QCOMPARE(home.count(), 0);
+    }
+};
+
+// A book row with its catalogue record; `lengths` are the seconds of the tracks
+// of the book's audio CD.
+PagingJob::Book MakeBook(const QString &title, int page, const QString &type,
+                         const QString &source = {}, const QString &disc = {},
+                         const QList<int> &lengths = {})
+{
+    PagingJob::Book book;
+    book.title = title;
+    book.pageNumber = QString::number(page);
+    book.stickerRange = QString::number(100 + page);
+    book.discEntry = disc;
+    const auto length = [&](qsizetype i) {
+        return lengths.isEmpty() ? QString() : QString::number(lengths.at(i));
+    };
+    book.record = QStringList{QStringLiteral("%1").arg(page, 5, 10, QLatin1Char('0')),
+                              title,
+                              "",
+                              "@9789860000000",
+                              "",
+                              type,
+                              "",
+                              disc,
+                              source,
+                              lengths.isEmpty() ? QString() : QString::number(lengths.size()),
+                              length(0),
+                              length(qMin<qsizetype>(1, lengths.size() - 1)),
+                              length(lengths.size() - 1)}
+                      .join(QLatin1Char(','));
+    return book;
+}
+
+} // namespace
+
+class TestPagingJob : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void twoCdBooksOnTwoDiscs();
+    void typeABookWithoutPrepareMessage();
+    void wrongFirstDiscNamesTheBook();
+    void cancelDuringRip();
+    void pickedFiles();
+    void deletedPickedFileIsRefused();
+    void archiveDownloads_data();
+    void archiveDownloads();
+    void fileListFromChosenFolder();
+    void fileListDownloadsKeepTheirOwnNames();
+    void cancelledDownloadEndsThePreparation();
+    void badPreparedLabelWritesNothing_data();
+    void badPreparedLabelWritesNothing();
+    void refusesBeforeTheRun_data();
+    void refusesBeforeTheRun();
+    void unknownTypeEndsSilently();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_disc1;
+    QString m_disc2;
+    UpdateServer m_server;
+};
+
+void TestPagingJob::initTestCase()
+{
+    m_disc1 = MakeAudioCdImage(m_dir.filePath("disc1"), {1, 1, 2}, {"a", "b", "c"});
+    m_disc2 = MakeAudioCdImage(m_dir.filePath("disc2"), {2, 1}, {"d", "e"});
+    QVERIFY(!m_disc1.isEmpty() && !m_disc2.isEmpty());
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_server.configureClient();
+}
+
+void TestPagingJob::twoCdBooksOnTwoDiscs()
+{
+    World w;
+    qputenv("QUPO_CD_DRIVE", m_disc1.toUtf8());
+    int ejects = 0;
+    w.ui.onAsk = [&](const QString &message) {
+        if (message.startsWith(QStringLiteral("請更換"))) {
+            ++ejects;
+            qputenv("QUPO_CD_DRIVE", m_disc2.toUtf8()); // the user changes the disc
+        }
+    };
+    PagingJob::Request request;
+    request.singleColourField = "120";
+    request.books = {MakeBook("Book 1", 12, "C", "1~2", "1", {1, 1, 2}),
+                     MakeBook("Book 2", 13, "C", "1", "2", {2, 1})};
+    w.prepareLabel("SB0012");
+    w.prepareLabel("SB0013");
+
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
+    QCOMPARE(w.ui.messages(), QStringList({"請準備第 1,2 號光碟！", "請更換第 2 CD"}));
+    QCOMPARE(w.ui.dialogs.at(1).kind, Interaction::OkCancel);
+    QCOMPARE(ejects, 1);
+    w.verifyPens({"SB0012", "SB0013"});
+    QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0012.mp3")), 2); // tracks 1 and 2
+    QCOMPARE(qRound(Seconds(w.pens.at(1) + "MARK/SB0013.mp3")), 2); // track 1 of disc 2
+    QCOMPARE(w.logLines(),
+             QStringList({"Book 1,單色貼紙,12,SB0012,112", "Book 2,單色貼紙,13,SB0013,113"}));
+    QVERIFY(QFile::exists(w.state.BackupDir + "/MARK/SB0013.lab"));
+    QVERIFY(QFile::exists(w.state.BackupDir + "/MARK/SB0013.mp3"));
+    QCOMPARE(w.ui.progress.last().percent, 100);
+    QCOMPARE(w.sounds, 1);
+    QCOMPARE(w.home.count(), 1);
+    QCOMPARE(w.pageArea.count(), 2);
+    QCOMPARE(w.pageArea.last().at(0).toBool(), true);
+}
+
+void TestPagingJob::typeABookWithoutPrepareMessage()
+{
+    World w;
+    w.state.AutoBackup = false;
+    qputenv("QUPO_CD_DRIVE", m_disc1.toUtf8());
+    PagingJob::Request request;
+    request.books = {MakeBook("Book A", 7, "A", "3", "", {1, 1, 2})};
+    w.prepareLabel("SB0007");
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
+    QVERIFY(w.ui.dialogs.isEmpty());
+    w.verifyPens({"SB0007"});
+    QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0007.mp3")), 2);
+    // Without auto backup only the log line lands in the backup folder.
+    QCOMPARE(FilesBelow(w.state.BackupDir + "/"), QStringList{"QupoPageLog.csv"});
+    QCOMPARE(w.logLines(), QStringList{"Book A,四色貼紙,7,SB0007,107"});
+}
+
+void TestPagingJob::wrongFirstDiscNamesTheBook()
+{
+    World w;
+    qputenv("QUPO_CD_DRIVE", m_disc2.toUtf8());
+    w.ui.answers = {Answer::Centre, Answer::Right};
+    PagingJob::Request request;
+    request.books = {MakeBook("Book 1", 1, "C", "1", "1", {1, 1, 2})};
+    w.prepareLabel("SB0001");
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Stopped);
+    QCOMPARE(w.ui.messages().last(), QStringLiteral("使用的 CD 不正確，請更換第 1 CD"));
+    w.verifyNothingWritten();
+
+    // A book without a disc number is named instead.
+    World u;
+    u.ui.answers = {Answer::Right};
+    request.books = {MakeBook("Book B", 1, "B", "1", "", {1, 1, 2})};
+    QCOMPARE(u.job.run(request), PagingJob::Outcome::Stopped);
+    QCOMPARE(u.ui.messages(), QStringList{"使用的 CD 不正確，請更換「Book B」的 CD"});
+}
+
+void TestPagingJob::cancelDuringRip()
+{
+    const QString longDisc = MakeAudioCdImage(m_dir.filePath("long"), {240});
+    QVERIFY(!longDisc.isEmpty());
+    World w;
+    qputenv("QUPO_CD_DRIVE", longDisc.toUtf8());
+    PagingJob::Request request;
+    request.books = {MakeBook("Long", 3, "A", "1", "", {240})};
+    w.prepareLabel("SB0003");
+    // Cancel as soon as the rip has begun writing its audio.
+    QTimer poll;
+    bool pressed = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!pressed && QFileInfo(w.folder.staging() + "SB0003.wav").size() > 0) {
+            pressed = true;
+            w.ui.pressCancel();
+        }
+    });
+    poll.start(5);
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Cancelled);
+    QVERIFY(pressed);
+    // The rip stopped: its partial audio is gone and nothing was encoded.
+    QCOMPARE(FilesBelow(w.folder.staging()), QStringList());
+    QVERIFY(!w.ui.progressVisible);
+    w.verifyNothingWritten();
+}
+
+void TestPagingJob::pickedFiles()
+{
+    const QString dir = m_dir.filePath("picked folder/");
+    QVERIFY(Tone(dir + "Book one.m4a", 1));
+    QVERIFY(Tone(dir + "it's two.wav", 2));
+    QVERIFY(Tone(dir + "three.mp3", 1));
+    const QByteArray userMp3 = TestPens::ReadFile(dir + "three.mp3");
+    for (const QString type : {"E", "F"}) {
+        World w;
+        PagingJob::Request request;
+        QStringList codes;
+        int page = 40;
+        for (const QString name : {"Book one.m4a", "it's two.wav", "three.mp3"}) {
+            PagingJob::Book book = MakeBook(name, page, type);
+            book.audioFile = dir + name;
+            book.labelFile = dir + name + ".lab";
+            // An earlier pairing's code name in the disc entry does not count.
+            book.discEntry = "SB0001";
+            codes << QStringLiteral("SB00%1").arg(page++);
+            w.prepareLabel(codes.last());
+            request.books << book;
+        }
+        QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
+        w.verifyPens(codes);
+        QCOMPARE(qRound(Seconds(w.pens.at(1) + "MARK/SB0041.mp3")), 2);
+        QCOMPARE(w.logLines().size(), 3);
+        // The user's own MP3 is never adjusted in place.
+        QCOMPARE(TestPens::ReadFile(dir + "three.mp3"), userMp3);
+    }
+}
+
+void TestPagingJob::deletedPickedFileIsRefused()
+{
+    World w;
+    PagingJob::Book book = MakeBook("Gone", 5, "F");
+    book.audioFile = m_dir.filePath("deleted.mp3");
+    book.labelFile = m_dir.filePath("deleted.lab");
+    w.prepareLabel("SB0005");
+    PagingJob::Request request;
+    request.books = {book};
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Stopped);
+    QCOMPARE(w.ui.messages(), QStringList{"請填入所有的 Lab 與 mp3 檔案"});
+    w.verifyNothingWritten();
+}
+
+void TestPagingJob::archiveDownloads_data()
+{
+    QTest::addColumn<QStringList>("entries"); // inside the archive
+    QTest::addColumn<QString>("boxMessage");  // empty: written
+    QTest::newRow("mp3 files in a folder")
+        << QStringList{"My Book/02.mp3", "My Book/01.mp3", "My Book/notes.txt"} << "";
+    QTest::newRow("mp3 files without a folder") << QStringList{"01.mp3", "02.mp3"} << "壓縮檔錯誤";
+}
+
+void TestPagingJob::archiveDownloads()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, boxMessage);
+    QTemporaryDir content;
+    for (const QString &entry : entries) {
+        if (entry.endsWith(".mp3"))
+            QVERIFY(Tone(content.filePath(entry), entry.contains("01") ? 1 : 2));
+        else
+            QVERIFY(TestPens::WriteFile(content.filePath(entry), "text"));
+    }
+    QVERIFY(Tool("zip", QStringList{"-q", "-r", "book.zip"} + entries, nullptr, content.path()));
+    QVERIFY(
+        m_server.serve("/QUPO/books/book.zip", TestPens::ReadFile(content.filePath("book.zip"))));
+
+    World w;
+    PagingJob::Book book = MakeBook("Zip Book", 21, "G", m_server.url() + "/QUPO/books/book.zip");
+    w.prepareLabel("SB0021");
+    PagingJob::Request request;
+    request.books = {book};
+    const PagingJob::Outcome outcome = w.job.run(request);
+    QCOMPARE(w.ui.dialogs.value(0).message, QStringLiteral("資料下載中...book.zip"));
+    QCOMPARE(w.ui.dialogs.value(0).kind, Interaction::CancellableDownload);
+    if (boxMessage.isEmpty()) {
+        QCOMPARE(outcome, PagingJob::Outcome::Completed);
+        QCOMPARE(w.job.sources().at(0).size(), 2);
+        QVERIFY(w.job.sources().at(0).at(0).endsWith("My Book/01.mp3"));
+        w.verifyPens({"SB0021"});
+        QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0021.mp3")), 3);
+        QVERIFY(w.ui.messageBoxes.isEmpty());
+    } else {
+        QCOMPARE(outcome, PagingJob::Outcome::Failed);
+        QCOMPARE(w.ui.messageBoxes, QStringList{boxMessage});
+        w.verifyNothingWritten();
+    }
+}
+
+void TestPagingJob::fileListFromChosenFolder()
+{
+    const QString source = m_dir.filePath("unit files");
+    QVERIFY(Tone(source + "/Unit 1.mp3", 1));
+    QVERIFY(Tone(source + "/sub/Unit 2.mp3", 2));
+    World w;
+    w.ui.sourceFolderAnswers = {source + "/"};
+    PagingJob::Book book = MakeBook("Units", 30, "H", "file://Unit 1.mp3+sub/Unit 2.mp3");
+    w.prepareLabel("SB0030");
+    PagingJob::Request request;
+    request.books = {book};
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
+    QCOMPARE(w.ui.sourceFolderDialogs, 1);
+    QCOMPARE(w.state.SelDirFolder, source);
+    const QStringList files = w.job.sources().at(0);
+    QCOMPARE(files.size(), 2);
+    QVERIFY(files.at(0).endsWith("/Unit 1.mp3") && files.at(1).endsWith("/sub/Unit 2.mp3"));
+    QVERIFY(files.at(0).startsWith(w.folder.download()));
+    w.verifyPens({"SB0030"});
+    QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0030.mp3")), 3);
+    QCOMPARE(w.ui.messages().first(), QStringLiteral("資料讀取中...Unit 1.mp3"));
+
+    // An item that would leave the folder is refused in the message box.
+    World v;
+    v.ui.sourceFolderAnswers = {source};
+    request.books = {MakeBook("Units", 30, "H", "file://../unit files/Unit 1.mp3")};
+    QCOMPARE(v.job.run(request), PagingJob::Outcome::Failed);
+    QCOMPARE(v.ui.messageBoxes.size(), 1);
+    QVERIFY(v.ui.messageBoxes.first().contains("../unit files/Unit 1.mp3"));
+    v.verifyNothingWritten();
+}
+
+void TestPagingJob::fileListDownloadsKeepTheirOwnNames()
+{
+    QTemporaryDir content;
+    QVERIFY(Tone(content.filePath("one.mp3"), 1));
+    QVERIFY(Tone(content.filePath("two.mp3"), 2, 660));
+    // Two books whose items share the name 01.mp3, and one book naming it twice.
+    QVERIFY(m_server.serve("/QUPO/h/a/01.mp3", TestPens::ReadFile(content.filePath("one.mp3"))));
+    QVERIFY(m_server.serve("/QUPO/h/b/01.mp3", TestPens::ReadFile(content.filePath("two.mp3"))));
+    const QString a = m_server.url() + "/QUPO/h/a/01.mp3";
+    const QString b = m_server.url() + "/QUPO/h/b/01.mp3";
+    World w;
+    PagingJob::Request request;
+    request.books = {MakeBook("First", 50, "H", a), MakeBook("Second", 51, "H", b),
+                     MakeBook("Both", 52, "H", a + "+" + b)};
+    w.prepareLabel("SB0050");
+    w.prepareLabel("SB0051");
+    w.prepareLabel("SB0052");
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
+    QCOMPARE(w.ui.dialogs.first().message, QStringLiteral("First 擷取中..."));
+    w.verifyPens({"SB0050", "SB0051", "SB0052"});
+    QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0050.mp3")), 1);
+    QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0051.mp3")), 2);
+    QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0052.mp3")), 3);
+}
+
+void TestPagingJob::cancelledDownloadEndsThePreparation()
+{
+    QByteArray big(2 << 20, 'x');
+    QVERIFY(m_server.serve("/QUPO/h/slow.mp3", big));
+    m_server.setMode("/QUPO/h/slow.mp3", {{"mode", "slow"}, {"delay", 0.02}});
+    m_server.clearRequests();
+    World w;
+    w.ui.cancelDuringDownload = true;
+    PagingJob::Request request;
+    request.books = {MakeBook("Slow", 60, "H", m_server.url() + "/QUPO/h/slow.mp3"),
+                     MakeBook("Next", 61, "H", m_server.url() + "/QUPO/h/next.mp3")};
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Cancelled);
+    m_server.clearModes();
+    QVERIFY(w.ui.messageBoxes.isEmpty()); // "ABORT" shows nothing
+    for (const QString &line : m_server.requests())
+        QVERIFY2(!line.contains("next.mp3"), qPrintable(line));
+    w.verifyNothingWritten();
+
+    // The cancel of that run does not reach the next run of the same job.
+    QVERIFY(Tone(m_dir.filePath("next.mp3"), 1));
+    QVERIFY(m_server.serve("/QUPO/h/next.mp3", TestPens::ReadFile(m_dir.filePath("next.mp3"))));
+    request.books = {request.books.at(1)};
+    w.prepareLabel("SB0061");
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
+    w.verifyPens({"SB0061"});
+}
+
+void TestPagingJob::badPreparedLabelWritesNothing_data()
+{
+    QTest::addColumn<int>("labelSize"); // -1: missing
+    QTest::newRow("missing") << -1;
+    QTest::newRow("short") << 9;
+}
+
+void TestPagingJob::badPreparedLabelWritesNothing()
+{
+    QFETCH(int, labelSize);
+    const QString dir = m_dir.filePath("labels/");
+    QVERIFY(Tone(dir + "good.wav", 1));
+    World w;
+    PagingJob::Request request;
+    for (int page : {70, 71}) {
+        PagingJob::Book book = MakeBook(QStringLiteral("Book %1").arg(page), page, "F");
+        book.audioFile = dir + "good.wav";
+        book.labelFile = dir + "good.lab";
+        request.books << book;
+    }
+    w.prepareLabel("SB0070");
+    if (labelSize >= 0)
+        w.prepareLabel("SB0071", labelSize);
+    // An old book's label stays on the pens untouched.
+    for (const QString &pen : std::as_const(w.pens))
+        QVERIFY(TestPens::WriteFile(pen + "MARK/SB0071.lab", "old label of another book"));
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Failed);
+    QVERIFY(w.ui.messages().last().contains("Book 71"));
+    QCOMPARE(w.logLines().size(), 1);
+    for (const QString &pen : std::as_const(w.pens)) {
+        QCOMPARE(FilesBelow(pen),
+                 QStringList({"MARK/SB0070.lab", "MARK/SB0070.mp3", "MARK/SB0071.lab"}));
+        QCOMPARE(TestPens::ReadFile(pen + "MARK/SB0071.lab"), "old label of another book");
+    }
+    QCOMPARE(w.job.writtenBooks(), QStringList{"SB0070"});
+    QCOMPARE(w.home.count(), 0);
+}
+
+void TestPagingJob::refusesBeforeTheRun_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("type of two letters") << "GX"
+                                         << "https://127.0.0.1:9/x.zip"
+                                         << "5";
+    QTest::newRow("CD book with an empty source") << "C"
+                                                  << " "
+                                                  << "5";
+    QTest::newRow("not paired") << "A"
+                                << "1"
+                                << "";
+}
+
+void TestPagingJob::refusesBeforeTheRun()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, source);
+    QFETCH(QString, page);
+    World w;
+    PagingJob::Book book = MakeBook("Refused Book", 1, type, source, "", {1, 1, 2});
+    book.pageNumber = page;
+    PagingJob::Request request;
+    request.books = {MakeBook("Fine", 4, "C", "1", "", {1, 1, 2}), book};
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Stopped);
+    QCOMPARE(w.ui.messages().size(), 1);
+    QVERIFY2(w.ui.messages().first().contains("Refused Book"), qPrintable(w.ui.messages().first()));
+    QVERIFY(w.pageArea.isEmpty());
+    w.verifyNothingWritten();
+}
+
+void TestPagingJob::unknownTypeEndsSilently()
+{
+    World w;
+    PagingJob::Request request;
+    request.books = {MakeBook("Zed", 1, "Z", "1")};
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Stopped);
+    QVERIFY(w.ui.dialogs.isEmpty());
+    QCOMPARE(w.pageArea.count(), 2);
+    w.verifyNothingWritten();
+}
+
+QTEST_MAIN(TestPagingJob)
+#include "TestPagingJob.moc"

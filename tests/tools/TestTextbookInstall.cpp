@@ -1,0 +1,200 @@
+#include "online/HttpClient.h"
+#include "online/UpdateServer.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TestPens.h"
+#include "tools/BookList.h"
+#include "tools/TextbookInstall.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTextbookInstall : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void pairAndTrailingPlusOnTwoPens();
+    void failedRowsAreListed();
+    void cancelInDownloadDialog();
+    void penWait();
+    void failedCopyEndsTheInstall();
+
+private:
+    QString address(const QString &name) const { return m_server.url() + "/QUPO/books/" + name; }
+    TextbookInstall::Outcome install(const QStringList &lines);
+    int gets(const QString &name) const;
+
+    UpdateServer m_server;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedInteraction m_ui;
+    QStringList m_pens;
+    QList<QStringList> m_findResults;
+    QMap<int, QString> m_status;
+    QStringList m_installed;
+    QString m_message;
+};
+
+void TestTextbookInstall::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_server.configureClient();
+    for (const char *name : {"a.gmp", "b.gmp", "c.gmp"})
+        QVERIFY(
+            m_server.serve(QStringLiteral("/QUPO/books/") + name, QByteArray(name).repeated(50)));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/books/big.gmp"), QByteArray(400 * 1024, 'x')));
+    m_server.setMode(QStringLiteral("/QUPO/books/big.gmp"),
+                     QJsonObject{{"mode", "slow"}, {"delay", 0.02}});
+}
+
+void TestTextbookInstall::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QDir().mkpath(m_dir->filePath(QStringLiteral("download")));
+    m_pens = {TestPens::MakePen(m_dir->filePath(QStringLiteral("pen1"))),
+              TestPens::MakePen(m_dir->filePath(QStringLiteral("pen2")))};
+    m_ui.dialogs.clear();
+    m_ui.answers.clear();
+    m_ui.dialogVisible = false;
+    m_findResults.clear();
+    m_status.clear();
+    m_installed.clear();
+    m_server.clearRequests();
+}
+
+TextbookInstall::Outcome TestTextbookInstall::install(const QStringList &lines)
+{
+    HttpClient http(m_dir->filePath(QStringLiteral("download/")), &m_ui);
+    TextbookInstall job(m_ui, http);
+    job.findPens = [this] { return m_findResults.isEmpty() ? m_pens : m_findResults.takeFirst(); };
+    connect(&job, &TextbookInstall::rowStatusChanged, this,
+            [this](int row, const QString &status) { m_status[row] = status; });
+    connect(&job, &TextbookInstall::fileInstalled, this,
+            [this](const QString &path) { m_installed << path; });
+    QList<TextbookInstall::Row> rows;
+    for (int i = 0; i < lines.size(); ++i)
+        rows.append({i, lines.at(i)});
+    const TextbookInstall::Outcome outcome = job.run(rows);
+    m_message = job.message();
+    return outcome;
+}
+
+int TestTextbookInstall::gets(const QString &name) const
+{
+    int count = 0;
+    for (const QString &request : m_server.requests())
+        count += request.startsWith(QStringLiteral("GET /QUPO/books/") + name + '?');
+    return count;
+}
+
+void TestTextbookInstall::pairAndTrailingPlusOnTwoPens()
+{
+    // The list as the server sends it: a pair, a trailing "+", a line without "-->".
+    const QByteArray list = ("國語 -->  " + address("a.gmp") + " + " + address("b.gmp") +
+                             "\r\n英語-->" + address("c.gmp") + "+\r\n只是說明\n")
+                                .toUtf8();
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/gmp.list"), list));
+    HttpClient http(m_dir->filePath(QStringLiteral("download/")), nullptr);
+    const QStringList lines = BookList::Lines(http.HttpGet(m_server.url() + "/QUPO/gmp.list"));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(BookList::Title(lines.at(2)), QStringLiteral("只是說明"));
+
+    QCOMPARE(install(lines.mid(0, 2)), TextbookInstall::Outcome::Completed);
+    QStringList expected;
+    for (const char *name : {"a.gmp", "b.gmp", "c.gmp"}) {
+        for (const QString &pen : std::as_const(m_pens)) {
+            expected << pen + "BOOK/" + name;
+            QCOMPARE(TestPens::ReadFile(pen + "BOOK/" + name), QByteArray(name).repeated(50));
+        }
+    }
+    QCOMPARE(m_installed, expected);
+    QCOMPARE(m_status.value(0), TextbookInstall::InstalledText());
+    QCOMPARE(m_status.value(1), TextbookInstall::InstalledText());
+    // Every download runs under the cancellable dialog.
+    int downloads = 0;
+    for (const auto &dialog : std::as_const(m_ui.dialogs))
+        downloads += dialog.kind == Interaction::CancellableDownload;
+    QCOMPARE(downloads, 3);
+    QCOMPARE(m_ui.messages().last(), QStringLiteral("教材音檔安裝完成"));
+    QVERIFY(!m_ui.dialogVisible);
+}
+
+void TestTextbookInstall::failedRowsAreListed()
+{
+    const QStringList lines{
+        QStringLiteral("沒有箭頭"),
+        "缺檔-->" + address("missing.gmp"),
+        "逃脫-->" + address("..%2Fevil.gmp"),
+        "好的-->" + address("a.gmp"),
+    };
+    QCOMPARE(install(lines), TextbookInstall::Outcome::Incomplete);
+    QVERIFY(!m_ui.messages().contains(QStringLiteral("教材音檔安裝完成")));
+    QVERIFY(m_message.contains(QStringLiteral("沒有箭頭")));
+    QVERIFY(m_message.contains(QStringLiteral("缺檔")));
+    QVERIFY(m_message.contains(QStringLiteral("逃脫")));
+    QVERIFY(!m_message.contains(QStringLiteral("好的")));
+    QCOMPARE(m_status.value(3), TextbookInstall::InstalledText());
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(!m_status.value(row).isEmpty() &&
+                m_status.value(row) != TextbookInstall::InstalledText());
+    // Nothing lands beside the BOOK folder.
+    for (const QString &pen : std::as_const(m_pens)) {
+        QVERIFY(!QFile::exists(pen + "evil.gmp"));
+        QCOMPARE(QDir(pen + "BOOK").entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{"OPEN.GMP", "a.gmp"}));
+    }
+    QCOMPARE(gets(QStringLiteral("a.gmp")), 1);
+}
+
+void TestTextbookInstall::cancelInDownloadDialog()
+{
+    m_ui.cancelOnDownload = true;
+    QCOMPARE(install({"大檔-->" + address("big.gmp"), "小檔-->" + address("c.gmp")}),
+             TextbookInstall::Outcome::Incomplete);
+    QVERIFY(m_status.value(0).contains(QStringLiteral("已取消下載")));
+    QCOMPARE(m_status.value(1), TextbookInstall::InstalledText());
+    for (const QString &pen : std::as_const(m_pens)) {
+        QVERIFY(!QFile::exists(pen + "BOOK/big.gmp"));
+        QVERIFY(QFile::exists(pen + "BOOK/c.gmp"));
+    }
+    QVERIFY(m_message.contains(QStringLiteral("大檔")));
+}
+
+void TestTextbookInstall::penWait()
+{
+    const QString missing = QStringLiteral("QUPO未接上！請接上QUPO後繼續");
+    // No pen until the second ask.
+    m_findResults = {{}, {}};
+    QCOMPARE(install({"t-->" + address("a.gmp")}), TextbookInstall::Outcome::Completed);
+    QCOMPARE(m_ui.messages().count(missing), 2);
+    QVERIFY(QFile::exists(m_pens.at(1) + "BOOK/a.gmp"));
+
+    // A cancel at the question ends the install: the next row is not downloaded.
+    init();
+    m_findResults = {{}};
+    m_ui.answers = {Answer::Right};
+    QCOMPARE(install({"t-->" + address("a.gmp"), "u-->" + address("b.gmp")}),
+             TextbookInstall::Outcome::NoPen);
+    QCOMPARE(gets(QStringLiteral("b.gmp")), 0);
+    QCOMPARE(m_ui.messages().count(missing), 1);
+    QCOMPARE(m_ui.messages().last(), missing);
+    QVERIFY(!QFile::exists(m_pens.at(0) + "BOOK/a.gmp"));
+}
+
+void TestTextbookInstall::failedCopyEndsTheInstall()
+{
+    // A folder in the way of the file on the second pen.
+    QVERIFY(QDir().mkpath(m_pens.at(1) + "BOOK/a.gmp"));
+    QCOMPARE(install({"t-->" + address("a.gmp"), "u-->" + address("b.gmp")}),
+             TextbookInstall::Outcome::CopyFailed);
+    QVERIFY2(m_message.contains(m_pens.at(1) + "BOOK/a.gmp"), qPrintable(m_message));
+    QCOMPARE(m_ui.messages().last(), m_message);
+    QVERIFY(!m_ui.dialogVisible);
+    QCOMPARE(gets(QStringLiteral("b.gmp")), 0);
+}
+
+QTEST_GUILESS_MAIN(TestTextbookInstall)
+#include "TestTextbookInstall.moc"

@@ -1,0 +1,242 @@
+#include "online/UpdateServer.h"
+#include "support/TestPens.h"
+#include "transfer/PenNaming.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray ListBytes(const QList<int> &codes)
+{
+    QString error;
+    return PenNaming::EncodeCodeList(codes, &error);
+}
+
+QByteArray Words(const QList<int> &words)
+{
+    QByteArray data;
+    for (int word : words)
+        data += char(word & 0xff) + QByteArray(1, char(word >> 8));
+    return data;
+}
+
+} // namespace
+
+class TestToolsCli : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void memoWritesAndAsksForOverwrite();
+    void refusals_data();
+    void refusals();
+    void cardOnTwoPens();
+    void textbooks();
+    void inspect();
+
+private:
+    struct Run
+    {
+        int status;
+        QString out;
+        QString err;
+    };
+    Run Cli(const QStringList &args);
+
+    QTemporaryDir m_tmp;
+    UpdateServer m_server;
+};
+
+void TestToolsCli::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_server.configureClient();
+}
+
+TestToolsCli::Run TestToolsCli::Cli(const QStringList &args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", m_tmp.filePath("home"));
+    env.insert("XDG_DATA_HOME", m_tmp.filePath("home/.local/share"));
+    env.insert("TMPDIR", m_tmp.path());
+    process.setProcessEnvironment(env);
+    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
+    if (!process.waitForFinished(120000))
+        return {-1, {}, {}};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void TestToolsCli::memoWritesAndAsksForOverwrite()
+{
+    const QString pen1 = TestPens::MakePen(m_tmp.filePath("memo/pen1"));
+    const QString pen2 = TestPens::MakePen(m_tmp.filePath("memo/pen2"));
+    const QString backup = m_tmp.filePath("memo/backup");
+    const QStringList pens{"--pen", pen1, "--pen", pen2};
+    Run run = Cli(
+        QStringList{"memo", "--kind", "2", "--layers", "CA", "3", "4", "7", "--backup", backup} +
+        pens);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out, pen1 + "MEMO/00007.memo\n" + pen2 + "MEMO/00007.memo\n");
+    const QByteArray expected = ListBytes({20009, 20011, 20013, 20015});
+    for (const QString &root : {pen1, pen2, backup + "/"})
+        QCOMPARE(TestPens::ReadFile(root + "MEMO/00007.memo"), expected);
+
+    // An existing list is kept unless --overwrite says otherwise.
+    run = Cli(QStringList{"memo", "--kind", "1", "10", "12", "7", "--no-backup"} + pens);
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.err.contains("點讀筆中有相同的總播放號碼"));
+    QCOMPARE(TestPens::ReadFile(pen1 + "MEMO/00007.memo"), expected);
+    run = Cli(QStringList{"memo", "--kind", "1", "10", "12", "7", "--overwrite", "--no-backup"} +
+              pens);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(TestPens::ReadFile(pen2 + "MEMO/00007.memo"), ListBytes({10, 11, 12}));
+    // With backup off the earlier backup copy stays.
+    QCOMPARE(TestPens::ReadFile(backup + "/MEMO/00007.memo"), expected);
+}
+
+void TestToolsCli::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("four-colour without layer")
+        << QStringList{"memo", "--kind", "2", "1", "2", "3"} << 1 << "四色貼紙請選擇 ABCD";
+    QTest::newRow("end below start")
+        << QStringList{"memo", "--kind", "1", "10", "9", "3"} << 1 << "終止號不得小於起始號";
+    QTest::newRow("129 codes") << QStringList{"memo", "--kind", "2",  "--layers",
+                                              "ABCD", "1",      "33", "3"}
+                               << 1 << "起始號到終止號不得超過 128 個";
+    QTest::newRow("number 469") << QStringList{"memo", "--kind", "1", "1", "2", "469"} << 1
+                                << "範圍為 1~468 號";
+    QTest::newRow("music start") << QStringList{"memo", "--kind", "3", "100", "200", "3"} << 1
+                                 << "範圍為 59501~59900 號";
+    QTest::newRow("card 126") << QStringList{"card", "126", "1", "2"} << 1 << "範圍為 1~125 號";
+    QTest::newRow("card 17 numbers")
+        << QStringList{"card", "3", "100", "116"} << 1 << "起始號到終止號不得超過 16 個";
+    QTest::newRow("no kind") << QStringList{"memo", "1", "2", "3"} << 2 << "usage";
+    QTest::newRow("letters") << QStringList{"card", "1", "x", "2"} << 2 << "usage";
+    QTest::newRow("two numbers") << QStringList{"card", "1", "2"} << 2 << "usage";
+}
+
+void TestToolsCli::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString pen = TestPens::MakePen(m_tmp.filePath("refused/pen"));
+    const Run run = Cli(args + QStringList{"--pen", pen});
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(!QDir(pen + "MEMO").exists());
+    QVERIFY(!QDir(pen + "MAGC").exists());
+}
+
+void TestToolsCli::cardOnTwoPens()
+{
+    const QString pen1 = TestPens::MakePen(m_tmp.filePath("card/pen1"));
+    const QString pen2 = TestPens::MakePen(m_tmp.filePath("card/pen2"));
+    const Run run =
+        Cli({"card", "125", "19985", "20000", "--no-backup", "--pen", pen1, "--pen", pen2});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out.count('\n'), 34);
+    QVERIFY(run.err.contains("雜誌卡號編輯完成"));
+    for (const QString &pen : {pen1, pen2}) {
+        QCOMPARE(TestPens::ReadFile(pen + "MAGC/01985.magc"), ListBytes({19985}));
+        QCOMPARE(TestPens::ReadFile(pen + "MAGC/02000.magc"), ListBytes({20000}));
+        QCOMPARE(TestPens::ReadFile(pen + "MEMO/00612.memo").size(), 512);
+    }
+}
+
+void TestToolsCli::textbooks()
+{
+    const QString base = m_server.url() + "/QUPO/books/";
+    QVERIFY(m_server.serve("/QUPO/gmp.list", ("國語-->" + base + "a.gmp+" + base +
+                                              "b.gmp\n英語-->" + base + "gone.gmp\n說明\n")
+                                                 .toUtf8()));
+    QVERIFY(m_server.serve("/QUPO/books/a.gmp", "AAAA"));
+    QVERIFY(m_server.serve("/QUPO/books/b.gmp", "BBBB"));
+    Run run = Cli({"textbooks"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out, QStringLiteral("1\t國語\n2\t英語\n3\t說明\n"));
+
+    const QString pen1 = TestPens::MakePen(m_tmp.filePath("books/pen1"));
+    const QString pen2 = TestPens::MakePen(m_tmp.filePath("books/pen2"));
+    run = Cli({"textbooks", "--install", "1", "--pen", pen1, "--pen", pen2});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out, pen1 + "BOOK/a.gmp\n" + pen2 + "BOOK/a.gmp\n" + pen1 + "BOOK/b.gmp\n" + pen2 +
+                          "BOOK/b.gmp\n");
+    QCOMPARE(TestPens::ReadFile(pen2 + "BOOK/b.gmp"), QByteArray("BBBB"));
+
+    run = Cli({"textbooks", "--install", "2,1", "--pen", pen1});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("英語") && run.err.contains("gone.gmp"), qPrintable(run.err));
+    QVERIFY(!run.err.contains("教材音檔安裝完成"));
+    QCOMPARE(run.out, pen1 + "BOOK/a.gmp\n" + pen1 + "BOOK/b.gmp\n");
+
+    QCOMPARE(Cli({"textbooks", "--install", "9", "--pen", pen1}).status, 1);
+    QCOMPARE(Cli({"textbooks", "--install", "x", "--pen", pen1}).status, 2);
+    QCOMPARE(Cli({"textbooks", "--install", "1"}).status, 2);
+}
+
+void TestToolsCli::inspect()
+{
+    const QString pen = TestPens::MakePen(m_tmp.filePath("inspect/pen"));
+    QByteArray version(512, '\0');
+    for (int i = 0; i < 9; ++i)
+        version[2 * i] = char(i + 1);
+    QVERIFY(TestPens::WriteFile(pen + "MEMO/00000.memo", version));
+    for (const char *file :
+         {"REC/A/A002/00150.mp3", "REC/B/B070/4LB00030.mp3", "MUSIC/001/59505.mp3",
+          "REC/A/A001/00999.mp3", "MARK/SB0012.mp3", "MARK/notes.txt"})
+        QVERIFY(TestPens::WriteFile(pen + file, "x"));
+    QVERIFY(TestPens::WriteFile(pen + "MEMO/00005.memo", ListBytes({150, 151, 20118, 60005})));
+    QVERIFY(TestPens::WriteFile(pen + "MEMO/00488.memo", ListBytes({121, 135})));
+    QVERIFY(TestPens::WriteFile(pen + "MAGC/00018.magc", ListBytes({121})));
+    QVERIFY(TestPens::WriteFile(pen + "MARK/SB0012.lab", Words({7, 7, 3000, 120, 16, 9})));
+    QVERIFY(TestPens::WriteFile(pen + "MARK/SB0013.lab", Words({7, 7, 3000})));
+    QVERIFY(TestPens::WriteFile(pen + "BOOK/a.gmp", "AAAA"));
+
+    Run run = Cli({"inspect", pen});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.takeFirst(), QStringLiteral("firmware\t123456789"));
+    QVERIFY(lines.takeFirst().startsWith("free\t"));
+    QCOMPARE(lines, (QStringList{
+                        "audio\tREC/A/A002/00150.mp3\t1\tA\t150\t150",
+                        "audio\tREC/B/B070/4LB00030.mp3\t2\tB\t30\t20118",
+                        "audio\tMUSIC/001/59505.mp3\t3\t-\t59505\t60005",
+                        "paging\tMARK/SB0012\t12\t120\t16\tok",
+                        "paging\tMARK/SB0013\t13\t0\t0\tno-audio",
+                        "total-play\tMEMO/00005.memo\t5\t150,151,20118,60005\tmissing:151",
+                        "card\tMEMO/00488.memo\t1\t121,135\t-",
+                        "slot\tMAGC/00018.magc\t2/2\t121\t-",
+                        "textbook\tBOOK/a.gmp",
+                        "unknown\tREC/A/A001/00999.mp3",
+                        "unknown\tMARK/notes.txt",
+                    }));
+
+    run = Cli({"inspect", "--json", pen});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(json.value("firmware").toString(), QStringLiteral("123456789"));
+    QCOMPARE(json.value("audio").toArray().size(), 3);
+    QCOMPARE(json.value("lists").toArray().at(0).toObject().value("missing").toArray(),
+             QJsonArray{151});
+    QCOMPARE(json.value("unknown").toArray().size(), 2);
+
+    QCOMPARE(Cli({"inspect", m_tmp.filePath("nothing")}).status, 1);
+    QCOMPARE(Cli({"inspect"}).status, 2);
+}
+
+QTEST_GUILESS_MAIN(TestToolsCli)
+#include "TestToolsCli.moc"

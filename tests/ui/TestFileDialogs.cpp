@@ -1,0 +1,241 @@
+// The real file and folder choosers, answered by clicking as a user would: they
+// speak the interface language and open where the user last picked files.
+#include "app/LastFolder.h"
+#include "app/QtTranslations.h"
+#include "app/Settings.h"
+#include "ui/FileDialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs `answer` on the modal dialog that `open` shows, then returns what `open` returned.
+template <typename Result>
+Result WithModal(const std::function<Result()> &open, const std::function<void(QDialog *)> &answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTest::qFail("no dialog was opened", __FILE__, __LINE__);
+            return;
+        }
+        answer(dialog);
+    });
+    return open();
+}
+
+QString Text(const QWidget *dialog, const char *name)
+{
+    if (const auto *label = dialog->findChild<QLabel *>(QLatin1String(name)))
+        return label->text();
+    return QStringLiteral("(no %1)").arg(QLatin1String(name));
+}
+
+QStringList ButtonTexts(const QWidget *dialog)
+{
+    QStringList texts;
+    for (const QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
+        texts << button->text();
+    return texts;
+}
+
+} // namespace
+
+class TestFileDialogs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void speaksTheInterfaceLanguage_data();
+    void speaksTheInterfaceLanguage();
+    void opensInMusicFolderFirst();
+    void remembersLastFolderAcrossRestart();
+    void forgottenFolderFallsBack();
+    void cancelKeepsTheRememberedFolder();
+
+private:
+    QString music() const { return m_home->filePath(QStringLiteral("Music")); }
+    QString pickFile(const QString &file, QString *startFolder);
+
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void TestFileDialogs::initTestCase()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", m_home->path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_home->filePath(QStringLiteral("config")).toLocal8Bit());
+    QVERIFY(QDir().mkpath(music()));
+}
+
+void TestFileDialogs::init()
+{
+    SetSettingsFile(m_home->filePath(QStringLiteral("settings/qupo.ini")));
+    QFile::remove(SettingsFile());
+    QVERIFY(LoadQtTranslations(UiLanguage::TraditionalChinese));
+}
+
+void TestFileDialogs::cleanupTestCase()
+{
+    SetSettingsFile({});
+}
+
+// Picks `file` (an empty name cancels) in the audio-file chooser; reports the folder
+// the chooser opened in.
+QString TestFileDialogs::pickFile(const QString &file, QString *startFolder)
+{
+    return WithModal<QStringList>(
+               [] {
+                   return FileDialogs::OpenFiles(nullptr, QStringLiteral("選擇音檔"),
+                                                 QStringLiteral("Audio (*.mp3 *.wav)"));
+               },
+               [file, startFolder](QDialog *dialog) {
+                   auto *chooser = qobject_cast<QFileDialog *>(dialog);
+                   *startFolder = chooser->directory().absolutePath();
+                   if (file.isEmpty()) {
+                       chooser->reject();
+                       return;
+                   }
+                   chooser->selectFile(file);
+                   dialog->accept(); // the chooser's own accept, as its Open button
+               })
+        .value(0);
+}
+
+void TestFileDialogs::speaksTheInterfaceLanguage_data()
+{
+    QTest::addColumn<UiLanguage>("language");
+    QTest::addColumn<QString>("lookIn");
+    QTest::addColumn<QString>("fileType");
+    QTest::addColumn<QStringList>("fileButtons");
+    QTest::addColumn<QString>("folderLabel");
+    QTest::addColumn<QStringList>("boxButtons");
+    QTest::newRow("traditional chinese")
+        << UiLanguage::TraditionalChinese << QStringLiteral("尋找於：")
+        << QStringLiteral("檔案型態：")
+        << QStringList{QStringLiteral("開啟(&O)"), QStringLiteral("取消")}
+        << QStringLiteral("目錄：") << QStringList{QStringLiteral("確定"), QStringLiteral("取消")};
+    QTest::newRow("english") << UiLanguage::English << QStringLiteral("Look in:")
+                             << QStringLiteral("Files of type:")
+                             << QStringList{QStringLiteral("&Open"), QStringLiteral("Cancel")}
+                             << QStringLiteral("Directory:")
+                             << QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")};
+}
+
+void TestFileDialogs::speaksTheInterfaceLanguage()
+{
+    QFETCH(UiLanguage, language);
+    QFETCH(QString, lookIn);
+    QFETCH(QString, fileType);
+    QFETCH(QStringList, fileButtons);
+    QFETCH(QString, folderLabel);
+    QFETCH(QStringList, boxButtons);
+    QVERIFY(LoadQtTranslations(language));
+
+    QStringList seen;
+    WithModal<QStringList>(
+        [] { return FileDialogs::OpenFiles(nullptr, QStringLiteral("選擇音檔"), {}); },
+        [&](QDialog *dialog) {
+            seen << Text(dialog, "lookInLabel") << Text(dialog, "fileTypeLabel")
+                 << ButtonTexts(dialog);
+            dialog->reject();
+        });
+    fileButtons.sort();
+    const QStringList labels = seen.mid(0, 2);
+    QStringList buttons = seen.mid(2);
+    buttons.sort();
+    QCOMPARE(labels, QStringList({lookIn, fileType}));
+    QCOMPARE(buttons, fileButtons);
+
+    seen.clear();
+    WithModal<QString>(
+        [] {
+            return FileDialogs::ChooseFolder(nullptr, QStringLiteral("請選擇要用來備份的目錄"), {});
+        },
+        [&](QDialog *dialog) {
+            seen << Text(dialog, "fileNameLabel");
+            dialog->reject();
+        });
+    QCOMPARE(seen, QStringList{folderLabel});
+
+    seen.clear();
+    WithModal<int>(
+        [] {
+            return QMessageBox::information(nullptr, QStringLiteral("QUPO"), QStringLiteral("!"),
+                                            QMessageBox::Ok | QMessageBox::Cancel);
+        },
+        [&](QDialog *dialog) {
+            seen << ButtonTexts(dialog);
+            dialog->reject();
+        });
+    seen.sort();
+    boxButtons.sort();
+    QCOMPARE(seen, boxButtons);
+}
+
+void TestFileDialogs::opensInMusicFolderFirst()
+{
+    QString start;
+    QVERIFY(pickFile({}, &start).isEmpty());
+    QCOMPARE(start, music());
+}
+
+void TestFileDialogs::remembersLastFolderAcrossRestart()
+{
+    const QString lessons = m_home->filePath(QStringLiteral("教材/第一冊 Unit 1"));
+    QVERIFY(QDir().mkpath(lessons));
+    QFile song(lessons + QStringLiteral("/第一課.mp3"));
+    QVERIFY(song.open(QIODevice::WriteOnly));
+    song.close();
+
+    QString start;
+    QCOMPARE(pickFile(song.fileName(), &start), song.fileName());
+    QCOMPARE(start, music());
+
+    // A later run reads the folder from the settings file it was written to.
+    QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).value("dialogs/lastFolder").toString(),
+             lessons);
+    QCOMPARE(pickFile({}, &start), QString());
+    QCOMPARE(start, lessons);
+}
+
+void TestFileDialogs::forgottenFolderFallsBack()
+{
+    const QString gone = m_home->filePath(QStringLiteral("gone"));
+    QVERIFY(QDir().mkpath(gone));
+    RememberFileDialogFolder(gone + QStringLiteral("/a.mp3"));
+    QCOMPARE(FileDialogStartFolder(), gone);
+    QVERIFY(QDir(gone).removeRecursively());
+    QCOMPARE(FileDialogStartFolder(), music());
+    QVERIFY(QDir(music()).removeRecursively());
+    QCOMPARE(FileDialogStartFolder(), QDir::homePath());
+    QVERIFY(QDir().mkpath(music()));
+}
+
+void TestFileDialogs::cancelKeepsTheRememberedFolder()
+{
+    const QString kept = m_home->filePath(QStringLiteral("kept"));
+    QVERIFY(QDir().mkpath(kept));
+    RememberFileDialogFolder(kept + QStringLiteral("/a.wav"));
+    QString start;
+    QVERIFY(pickFile({}, &start).isEmpty());
+    QCOMPARE(start, kept);
+    QCOMPARE(FileDialogStartFolder(), kept);
+}
+
+QTEST_MAIN(TestFileDialogs)
+#include "TestFileDialogs.moc"

@@ -1,0 +1,219 @@
+#include "support/TestPens.h"
+#include "ui/MainForm.h"
+#include "ui/MessageDialog.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The backup and restore pages of the real window, driven by objectName.
+class TestGuiBackup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void browsingAndCheckMarks();
+    void backupThenRestore();
+    void penPulledOutBeforeTheButton();
+
+private:
+    template <typename T = QWidget> T *find(const QString &name) const
+    {
+        T *widget = m_form->findChild<T *>(name);
+        if (!widget)
+            qWarning("no widget %s", qPrintable(name));
+        return widget;
+    }
+    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    QListView *column(const QString &page, int number) const
+    {
+        return find<QListView>(page + QStringLiteral("ListBox%1").arg(number));
+    }
+    static QStringList texts(QListView *view);
+    static QList<bool> checks(QListView *view);
+    void clickItem(QListView *view, const QString &text);
+    void toggleItem(QListView *view, const QString &text);
+    void openPage(const QString &modeButton);
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_pen;
+    QString m_backup;
+    TMainForm *m_form = nullptr;
+    QStackedWidget *m_tabs = nullptr;
+};
+
+void TestGuiBackup::initTestCase()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", m_home->path().toLocal8Bit());
+    qputenv("TMPDIR", m_home->path().toLocal8Bit());
+    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
+    qputenv("QUPO_FFPLAY", "/nonexistent/ffplay"); // no finish sound in a test run
+    m_pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
+    for (const char *file : {"REC/A/one.wav", "REC/A/two.WAV", "REC/A/memo.txt", "REC/B/three.wav",
+                             "MEMO/00001.memo", "root.wav", "notes.txt"})
+        QVERIFY(TestPens::WriteFile(m_pen + file, file));
+    qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    m_form = new TMainForm;
+    m_form->show();
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
+    m_tabs = find<QStackedWidget>(QStringLiteral("MainTabControl"));
+    m_backup = m_form->state().BackupDir;
+    QVERIFY(!m_backup.isEmpty());
+}
+
+void TestGuiBackup::cleanupTestCase()
+{
+    delete m_form;
+    qunsetenv("QUPO_SIMULATED_PEN");
+}
+
+QStringList TestGuiBackup::texts(QListView *view)
+{
+    QStringList names;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        names << view->model()->index(row, 0).data().toString();
+    return names;
+}
+
+QList<bool> TestGuiBackup::checks(QListView *view)
+{
+    QList<bool> marks;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        marks << (view->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked);
+    return marks;
+}
+
+void TestGuiBackup::clickItem(QListView *view, const QString &text)
+{
+    const QModelIndex index = view->model()->index(int(texts(view).indexOf(text)), 0);
+    QVERIFY2(index.isValid(), qPrintable(text));
+    const QRect rect = view->visualRect(index);
+    // Right of the check box, on the name.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.right() - 20, rect.center().y()));
+}
+
+void TestGuiBackup::toggleItem(QListView *view, const QString &text)
+{
+    const QModelIndex index = view->model()->index(int(texts(view).indexOf(text)), 0);
+    QVERIFY2(index.isValid(), qPrintable(text));
+    view->setFocus();
+    view->setCurrentIndex(index);
+    QTest::keyClick(view, Qt::Key_Space);
+}
+
+void TestGuiBackup::openPage(const QString &modeButton)
+{
+    m_form->goToPage(PageIndex::BackupMode);
+    click(modeButton);
+}
+
+void TestGuiBackup::browsingAndCheckMarks()
+{
+    openPage(QStringLiteral("BackupModeBtn"));
+    QCOMPARE(m_tabs->currentWidget()->objectName(), QStringLiteral("TabItem9"));
+    QVERIFY(find<QCheckBox>(QStringLiteral("BackupAllCheckBox1"))->isChecked());
+    QVERIFY(find<QCheckBox>(QStringLiteral("BackupWavOnlyCheckBox"))->isChecked());
+    QListView *first = column(QStringLiteral("Backup"), 1);
+    QCOMPARE(texts(first), QStringList({"root.wav", "BOOK", "MEMO", "REC"}));
+    QCOMPARE(checks(first), QList<bool>({true, true, true, true}));
+
+    clickItem(first, QStringLiteral("REC"));
+    QListView *second = column(QStringLiteral("Backup"), 2);
+    QCOMPARE(texts(second), QStringList({"A", "B"}));
+    clickItem(second, QStringLiteral("A"));
+    QListView *third = column(QStringLiteral("Backup"), 3);
+    QCOMPARE(texts(third), QStringList({"one.wav", "two.WAV"}));
+    toggleItem(third, QStringLiteral("one.wav"));
+    toggleItem(third, QStringLiteral("two.WAV"));
+    QCOMPARE(checks(third), QList<bool>({false, false}));
+    QCOMPARE(checks(second), QList<bool>({false, true}));
+    // Checking an unselected item selects it first: B opens in column 3.
+    toggleItem(second, QStringLiteral("B"));
+    QCOMPARE(texts(third), QStringList{"three.wav"});
+    QCOMPARE(checks(third), QList<bool>{false});
+    QCOMPARE(checks(first), QList<bool>({true, true, true, false}));
+    toggleItem(first, QStringLiteral("REC"));
+    QCOMPARE(checks(second), QList<bool>({true, true}));
+    QCOMPARE(checks(third), QList<bool>{true});
+
+    // Recordings-only off lists the other files; select-all off unchecks column 1.
+    find<QCheckBox>(QStringLiteral("BackupWavOnlyCheckBox"))->setChecked(false);
+    QCOMPARE(texts(first).size(), 5);
+    QVERIFY(texts(second).isEmpty());
+    find<QCheckBox>(QStringLiteral("BackupAllCheckBox1"))->setChecked(false);
+    QCOMPARE(checks(first), QList<bool>({false, false, false, false, false}));
+    find<QCheckBox>(QStringLiteral("BackupWavOnlyCheckBox"))->setChecked(true);
+
+    // Four equal columns that follow the page's width, on both pages.
+    for (const QString &page : {QStringLiteral("Backup"), QStringLiteral("Restore")}) {
+        m_form->goToPage(page == QLatin1String("Backup") ? PageIndex::BackupFolders
+                                                         : PageIndex::RestoreFolders);
+        QWidget *outer = find(page + QStringLiteral("Layout"));
+        QWidget *browser = find(page + QStringLiteral("FolderLayout"));
+        const int before = column(page, 1)->width();
+        outer->resize(outer->width() + 200, outer->height());
+        QTRY_VERIFY(column(page, 1)->width() > before);
+        for (int number = 2; number <= 4; ++number)
+            QVERIFY(qAbs(column(page, number)->width() - column(page, 1)->width()) <= 1);
+        QVERIFY(qAbs(4 * column(page, 1)->width() - (browser->width() - 24)) <= 4);
+        outer->resize(outer->width() - 200, outer->height());
+    }
+}
+
+void TestGuiBackup::backupThenRestore()
+{
+    openPage(QStringLiteral("BackupModeBtn"));
+    QListView *first = column(QStringLiteral("Backup"), 1);
+    clickItem(first, QStringLiteral("REC"));
+    clickItem(column(QStringLiteral("Backup"), 2), QStringLiteral("A"));
+    toggleItem(column(QStringLiteral("Backup"), 3), QStringLiteral("two.WAV"));
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("DoBackupBtn"));
+    QCOMPARE(m_form->state().OpenDlgMode, std::optional(DlgKind::Information));
+    QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
+             QStringLiteral("資料備份完成"));
+    QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+    QVERIFY(QFile::exists(m_backup + "/REC/A/one.wav"));
+    QVERIFY(QFile::exists(m_backup + "/REC/B/three.wav"));
+    QVERIFY(QFile::exists(m_backup + "/root.wav"));
+    QVERIFY(!QFile::exists(m_backup + "/REC/A/two.WAV"));
+    QVERIFY(!QFile::exists(m_backup + "/REC/A/memo.txt"));
+
+    // Restore onto the pen after it lost its recordings.
+    QVERIFY(QDir(m_pen + "REC").removeRecursively());
+    openPage(QStringLiteral("RestoreModeBtn"));
+    QCOMPARE(m_tabs->currentWidget()->objectName(), QStringLiteral("TabItem10"));
+    QCOMPARE(texts(column(QStringLiteral("Restore"), 1)), QStringList({"root.wav", "REC"}));
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("DoRestoreBtn"));
+    QVERIFY(QFile::exists(m_pen + "REC/A/one.wav"));
+    QVERIFY(QFile::exists(m_pen + "REC/B/three.wav"));
+    QVERIFY(!QFile::exists(m_pen + "REC/A/two.WAV"));
+}
+
+void TestGuiBackup::penPulledOutBeforeTheButton()
+{
+    openPage(QStringLiteral("BackupModeBtn"));
+    QDir(m_backup).removeRecursively();
+    qunsetenv("QUPO_SIMULATED_PEN");
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("DoBackupBtn"));
+    qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
+    QCOMPARE(m_form->state().OpenDlgMode, std::optional(DlgKind::Information));
+    QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
+             QStringLiteral("未偵測到多功能點讀筆無法進行備份"));
+    QVERIFY(!QFileInfo::exists(m_backup + "/root.wav"));
+    QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+}
+
+QTEST_MAIN(TestGuiBackup)
+#include "TestGuiBackup.moc"

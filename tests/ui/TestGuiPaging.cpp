@@ -1,0 +1,288 @@
+#include "online/UpdateServer.h"
+#include "support/TestPens.h"
+#include "ui/FileDialogs.h"
+#include "ui/MainForm.h"
+#include "ui/MessageDialog.h"
+#include "ui/PagingGridView.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QByteArray Label(int first, int count)
+{
+    QByteArray data(12, '\x33');
+    qToLittleEndian<quint16>(0, data.data() + 4);
+    qToLittleEndian<quint16>(quint16(first), data.data() + 6);
+    qToLittleEndian<quint16>(quint16(count), data.data() + 8);
+    return data;
+}
+
+} // namespace
+
+// From a barcode to a paired paging page, through the window's own dialogs with
+// scripted answers, against a local update server and a pen folder.
+class TestGuiPaging : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void setMemberToPairedPage();
+    void loneFileBookPicksItsOwnFiles();
+    void cellLook_data();
+    void cellLook();
+
+private:
+    template <typename T = QWidget> T *find(const QString &name) const
+    {
+        T *widget = m_form->findChild<T *>(name);
+        if (!widget)
+            qWarning("no widget %s", qPrintable(name));
+        return widget;
+    }
+    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    void findBarcode(const QString &isbn);
+    QString cell(int row, int column) const;
+
+    UpdateServer m_server;
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_pen;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+void TestGuiPaging::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_server.configureClient();
+    QTemporaryDir fixtures;
+    const QString archive = fixtures.filePath(QStringLiteral("lab.bin"));
+    const QStringList catalogue{
+        QStringLiteral("0201,第一冊,英文套書,@9789860000201,@9789860000900,C,N,1,1~2,2,60,60,60"),
+        QStringLiteral("0202,第二冊,英文套書,@9789860000202,@9789860000900,C,N,2,1~2,2,60,60,60"),
+        QStringLiteral("0203,第三冊,英文套書,@9789860000203,@9789860000900,C,N,3,1~2,2,60,60,60"),
+        QStringLiteral("0400,自備檔,,@9789860000400,,E,N,,,,,,"),
+    };
+    QVERIFY(MakeLabArchive(archive, QString::fromLatin1(TestLabPassword),
+                           {{QStringLiteral("pages.db"), catalogue.join('\n').toUtf8() + '\n'},
+                            {QStringLiteral("books/201_1.lab"), Label(0, 16)},
+                            {QStringLiteral("books/203_1.lab"), Label(0, 1)}}));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=3\n"));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), TestPens::ReadFile(archive)));
+}
+
+void TestGuiPaging::cleanupTestCase()
+{
+    m_server.stop();
+}
+
+void TestGuiPaging::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", m_home->path().toLocal8Bit());
+    qputenv("TMPDIR", m_home->path().toLocal8Bit());
+    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
+    qputenv("QUPO_CD_DRIVE", m_home->filePath(QStringLiteral("no-drive")).toLocal8Bit());
+    qputenv("QUPO_LAB_PASSWORD", TestLabPassword);
+    m_pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
+    qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    m_form = std::make_unique<TMainForm>();
+    m_form->show();
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
+    click(QStringLiteral("SmartPagingBtn"));
+    QVERIFY(find(QStringLiteral("ISBNLayout"))->isVisible());
+    QCOMPARE(m_form->state().PagesDB.size(), 4);
+}
+
+void TestGuiPaging::cleanup()
+{
+    m_form.reset();
+    m_home.reset();
+}
+
+void TestGuiPaging::findBarcode(const QString &isbn)
+{
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("ISBNEdit")), isbn);
+    click(QStringLiteral("ISBNFindBtn"));
+    QVERIFY(find(QStringLiteral("ISBNCfmDlgLayout"))->isVisible());
+    QVERIFY(!find(QStringLiteral("ISBNLayout"))->isEnabled());
+}
+
+QString TestGuiPaging::cell(int row, int column) const
+{
+    const QAbstractItemModel *grid = find<QTableView>(QStringLiteral("PagingGrid"))->model();
+    return grid->index(row, column).data().toString();
+}
+
+void TestGuiPaging::setMemberToPairedPage()
+{
+    findBarcode(QStringLiteral("x9789860000202")); // the letter is not accepted
+    QCOMPARE(find<QLineEdit>(QStringLiteral("ISBNEdit"))->text(), QStringLiteral("9789860000202"));
+    QCOMPARE(find<QLabel>(QStringLiteral("ISBNNameLabel"))->text(),
+             QStringLiteral("第二冊 (英文套書)"));
+    QVERIFY(find(QStringLiteral("ISBNComboBox"))->isHidden());
+    click(QStringLiteral("ISBNCfmYesBtn"));
+
+    // A member of a set: the whole set is loaded and the make mode asked.
+    QVERIFY(find(QStringLiteral("PagingTypeDlgLayout"))->isVisible());
+    QVERIFY(find<QPushButton>(QStringLiteral("ThisBookBtn"))->isEnabled());
+    QCOMPARE(m_form->state().Catalogue.size(), 3);
+    click(QStringLiteral("SomeBookBtn"));
+
+    auto *books = find<QTableWidget>(QStringLiteral("SelBookGrid"));
+    QVERIFY(books->isVisible());
+    QCOMPARE(books->rowCount(), 3);
+    const auto ticked = [books] {
+        QList<bool> ticks;
+        for (int row = 0; row < books->rowCount(); ++row)
+            ticks << (books->item(row, 0)->checkState() == Qt::Checked);
+        return ticks;
+    };
+    QCOMPARE(ticked(), QList<bool>({true, true, true}));
+    QHeaderView *header = books->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    QCOMPARE(ticked(), QList<bool>({false, false, false}));
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("SelBookDlgBtn")); // "未選擇項目?" and the dialog stays
+    QTRY_VERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+    QVERIFY(books->isVisible());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    QCOMPARE(ticked(), QList<bool>({true, true, true}));
+    books->item(1, 0)->setCheckState(Qt::Unchecked);
+    MessageDialog::setNextAnswer(Answer::Centre); // the prepare-stickers notice
+    click(QStringLiteral("SelBookDlgBtn"));
+    QTRY_VERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+
+    // The paging page with the two books kept and the disc column of type C.
+    QVERIFY(find(QStringLiteral("PagingLayout"))->isVisible());
+    QVERIFY(!find(QStringLiteral("ISBNLayout"))->isVisible());
+    auto *grid = find<QTableView>(QStringLiteral("PagingGrid"));
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(cell(0, 0), QStringLiteral("第一冊"));
+    QCOMPARE(cell(1, 0), QStringLiteral("第三冊"));
+    QCOMPARE(cell(1, 3), QStringLiteral("3"));
+    QVERIFY(!grid->isColumnHidden(3));
+    QVERIFY(grid->isColumnHidden(4) && grid->isColumnHidden(5));
+    QCOMPARE(grid->columnWidth(0), 982 - 72 - 135 - 5 - 72);
+    QVERIFY(!find(QStringLiteral("PagingMakeBtn"))->isEnabled());
+
+    // Pair without a start number, then with an out-of-range one corrected.
+    MessageDialog::setNextAnswer(Answer::Centre);
+    auto *start = find<QLineEdit>(QStringLiteral("PagingStartEdit"));
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("PagingStk1Edit")), QStringLiteral("120"));
+    click(QStringLiteral("PagingPairBtn"));
+    QTRY_VERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+    QVERIFY(cell(0, 1).isEmpty());
+    MessageDialog::setNextAnswer(Answer::Centre);
+    QTest::keyClicks(start, QStringLiteral("3001"));
+    QTRY_COMPARE(start->text(), QStringLiteral("3000"));
+    start->clear();
+    QTest::keyClicks(start, QStringLiteral("98"));
+    click(QStringLiteral("PagingPairBtn"));
+
+    QCOMPARE(cell(0, 1), QStringLiteral("98"));
+    QCOMPARE(cell(1, 1), QStringLiteral("99"));
+    QCOMPARE(cell(0, 2), QStringLiteral("120~135"));
+    QCOMPARE(cell(1, 2), QStringLiteral("136"));
+    QVERIFY(find(QStringLiteral("PagingMakeBtn"))->isEnabled());
+    QByteArray first = Label(120, 16);
+    qToLittleEndian<quint16>(3000, first.data() + 4);
+    QCOMPARE(TestPens::ReadFile(m_pen + QStringLiteral("MARK/SB0098.lab")), first);
+    QVERIFY(QFileInfo::exists(m_pen + QStringLiteral("MARK/SB0099.lab")));
+
+    // Typing a sticker start undoes the pairing.
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("PagingStk4Edit")), QStringLiteral("5"));
+    QVERIFY(find<QLineEdit>(QStringLiteral("PagingStk1Edit"))->text().isEmpty());
+    QVERIFY(cell(0, 1).isEmpty() && cell(0, 2).isEmpty());
+    QVERIFY(!find(QStringLiteral("PagingMakeBtn"))->isEnabled());
+
+    click(QStringLiteral("PagingBackBtn"));
+    QVERIFY(find(QStringLiteral("TabItem1"))->isVisible());
+}
+
+void TestGuiPaging::loneFileBookPicksItsOwnFiles()
+{
+    findBarcode(QStringLiteral("9789860000400"));
+    click(QStringLiteral("ISBNCfmNoBtn"));
+    QVERIFY(find(QStringLiteral("ISBNCfmDlgLayout"))->isHidden());
+    QVERIFY(find(QStringLiteral("ISBNLayout"))->isEnabled());
+    click(QStringLiteral("ISBNFindBtn"));
+    click(QStringLiteral("ISBNCfmYesBtn"));
+
+    // Type E: label and audio columns, no disc column; no label in the database.
+    auto *grid = find<QTableView>(QStringLiteral("PagingGrid"));
+    QVERIFY(find(QStringLiteral("PagingLayout"))->isVisible());
+    QVERIFY(grid->isColumnHidden(3));
+    QVERIFY(!grid->isColumnHidden(4) && !grid->isColumnHidden(5));
+    const QString lab = m_home->filePath(QStringLiteral("mine/Book1.Lab"));
+    const QString mp3 = m_home->filePath(QStringLiteral("mine/Book1.mp3"));
+    QVERIFY(TestPens::WriteFile(lab, Label(0, 3)) && TestPens::WriteFile(mp3, "audio"));
+    FileDialogs::setNextFileNames({lab});
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 4)).center());
+    QCOMPARE(cell(0, 4), lab);
+    QCOMPARE(cell(0, 5), mp3);
+
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("PagingStartEdit")), QStringLiteral("7"));
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("PagingStk1Edit")), QStringLiteral("50"));
+    click(QStringLiteral("PagingPairBtn"));
+    QCOMPARE(cell(0, 2), QStringLiteral("50~52"));
+    QVERIFY(find(QStringLiteral("PagingMakeBtn"))->isEnabled());
+    QCOMPARE(m_form->state().Catalogue.ISBN_List_CD, QStringList{"SB0007"});
+
+    // The same file deleted since: missing, and make stays disabled.
+    QVERIFY(QFile::remove(lab));
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("PagingPairBtn"));
+    QTRY_VERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+    QVERIFY(!find(QStringLiteral("PagingMakeBtn"))->isEnabled());
+}
+
+void TestGuiPaging::cellLook_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("grey");
+    QTest::newRow("title") << 0 << "書" << false << "書" << false;
+    QTest::newRow("range of a sticker book") << 2 << "1~3" << false << "1~3" << false;
+    QTest::newRow("range of a printed-code book")
+        << 2 << "1~3" << true << "不需使用語音貼紙" << true;
+    QTest::newRow("label file name only") << 4 << "/a/b/Book.Lab" << false << "Book.Lab" << false;
+    QTest::newRow("empty audio cell") << 5 << "" << false << "點選搜尋檔案" << true;
+}
+
+void TestGuiPaging::cellLook()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, printed);
+    QFETCH(QString, shown);
+    QFETCH(bool, grey);
+    const PagingCellLook look = PagingGridDelegate::CellLook(column, text, printed, false);
+    QCOMPARE(look.text, shown);
+    QCOMPARE(look.foreground.rgba(), grey ? 0xFF808080u : 0xFF000000u);
+    QCOMPARE(PagingGridDelegate::CellLook(column, text, printed, true).background.rgba(),
+             0xFFADD8E6u);
+}
+
+QTEST_MAIN(TestGuiPaging)
+#include "TestGuiPaging.moc"
