@@ -71,9 +71,10 @@ void TMainForm::createPages(const QString &dirIni)
         return m_labDatabase ? m_labDatabase->ExtractBookLab(key) : QString();
     };
     m_pagingPage->findPens = [this] {
-        return DetectPen(false) > 0 ? m_state.QupoPath : QStringList();
+        return DetectPen(false) > 0 ? m_state.Devices.QupoPath : QStringList();
     };
-    m_settingsPage = new SettingsPage(m_state, m_jobs, *m_interaction, dirIni, m_mainTabControl);
+    m_settingsPage =
+        new SettingsPage(m_state.Folders, m_jobs, *m_interaction, dirIni, m_mainTabControl);
     m_historyPage = new HistoryPage(m_mainTabControl);
     m_backupModePage = new ModePage(
         QStringLiteral("TabItem8"), tr("選取工作模式"),
@@ -82,14 +83,14 @@ void TMainForm::createPages(const QString &dirIni)
           Art("icon_restore")}},
         large, m_mainTabControl);
     m_backupModePage->addBackButton(QStringLiteral("BackResBackBtn"));
-    m_backupPage =
-        new FolderBrowserPage(FolderBrowserPage::Backup, m_state, *m_interaction, m_mainTabControl);
-    m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_state, *m_interaction,
-                                          m_mainTabControl);
+    m_backupPage = new FolderBrowserPage(FolderBrowserPage::Backup, m_state.Devices,
+                                         m_state.Folders, *m_interaction, m_mainTabControl);
+    m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_state.Devices,
+                                          m_state.Folders, *m_interaction, m_mainTabControl);
     for (FolderBrowserPage *page : {m_backupPage, m_restorePage}) {
         page->findPens = [this] {
             DetectPen(false);
-            return m_state.QupoPath;
+            return m_state.Devices.QupoPath;
         };
     }
     m_toolsPage = new ModePage(
@@ -100,23 +101,26 @@ void TMainForm::createPages(const QString &dirIni)
          {QStringLiteral("TextbookBtn"), tr("教材音檔下載"), Art("card_textbook"),
           Art("icon_textbook")}},
         QSize(180, 200), m_mainTabControl);
-    const ToolContext tools{&m_state, m_interaction, m_http, m_work.root(), [this] {
+    const ToolContext tools{&m_state.Folders, m_interaction, m_http, m_work.root(), [this] {
                                 DetectPen(false);
-                                return m_state.QupoPath;
+                                return m_state.Devices.QupoPath;
                             }};
     m_playEditPage = new PlayEditPage(tools, m_mainTabControl);
     m_cardPage = new CardPage(tools, m_mainTabControl);
     m_textbookPage = new TextbookPage(tools, m_mainTabControl);
-    m_updates = new UpdateOffers(m_state, *m_interaction, *m_http, m_settingsPage, this);
+    m_updates = new UpdateOffers(m_state.Versions, m_state.Devices, *m_interaction, *m_http,
+                                 m_settingsPage, this);
     for (QWidget *page : std::initializer_list<QWidget *>{
              m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_settingsPage,
              m_historyPage, m_backupModePage, m_backupPage, m_restorePage, m_toolsPage,
              m_playEditPage, m_cardPage, m_textbookPage})
         m_mainTabControl->addWidget(page);
 
-    m_cdGrid = new TrackGridModel(TrackGridModel::CdTracks, m_state, m_interaction, this);
-    m_mp3Grid = new TrackGridModel(TrackGridModel::Files, m_state, m_interaction, this);
-    m_stickerChoice = new StickerChoice(m_state, this);
+    m_cdGrid = new TrackGridModel(TrackGridModel::CdTracks, m_state.Tracks, m_state.Devices,
+                                  m_interaction, this);
+    m_mp3Grid = new TrackGridModel(TrackGridModel::Files, m_state.Tracks, m_state.Devices,
+                                   m_interaction, this);
+    m_stickerChoice = new StickerChoice(m_state.Tracks, this);
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
         TrackGridModel *model = page == m_cdPage ? m_cdGrid : m_mp3Grid;
         auto *grid = new TrackGridView(page == m_cdPage ? QStringLiteral("CDGrid")
@@ -294,7 +298,7 @@ void TMainForm::MainTabControlChange(int index)
     case PageIndex::Settings:
         m_settingsPage->enter();
         DetectPen(true);
-        if (!m_state.LatestAppVer.isEmpty())
+        if (!m_state.Versions.LatestAppVer.isEmpty())
             decideAppUpgrade(false);
         break;
     case PageIndex::History:
@@ -305,8 +309,7 @@ void TMainForm::MainTabControlChange(int index)
         break;
     case PageIndex::BackupFolders:
     case PageIndex::RestoreFolders:
-        m_state.UpperwardLock = false;
-        m_state.LowerwardLock = false;
+        (shown == PageIndex::BackupFolders ? m_backupPage : m_restorePage)->enter();
         break;
     case PageIndex::Tools:
         m_toolsPage->resetButtons();
@@ -410,8 +413,8 @@ void TMainForm::modeChosen(const QString &button)
 
 void TMainForm::CDBtnImg3MouseUp()
 {
-    m_state.LabelRecCount = 0;
-    if (DetectCD(m_state) == 1) {
+    m_state.Tracks.LabelRecCount = 0;
+    if (DetectCD(m_state.Devices) == 1) {
         goToPage(PageIndex::CdTracks);
         ListCD();
         return;
@@ -422,8 +425,8 @@ void TMainForm::CDBtnImg3MouseUp()
 
 void TMainForm::MP3BtnImg3MouseUp()
 {
-    m_state.MP3List.clear();
-    m_state.LabelRecCount = 0;
+    m_state.Tracks.MP3List.clear();
+    m_state.Tracks.LabelRecCount = 0;
     goToPage(PageIndex::AudioFiles);
 }
 
@@ -459,7 +462,7 @@ void TMainForm::openHistoryLog(int kind)
 {
     if (!m_logForm)
         return;
-    m_logForm->SetPath(m_state.BackupDir);
+    m_logForm->SetPath(m_state.Folders.BackupDir);
     m_logForm->SetMode(kind);
     m_logForm->setWindowTitle(kind == 1 ? tr("智慧傳輸 歷史資料查詢")
                                         : tr("智慧分頁 歷史資料查詢"));
@@ -470,7 +473,7 @@ void TMainForm::openHistoryLog(int kind)
 
 void TMainForm::ListCD()
 {
-    ::ListCD(m_state, m_work, m_interaction, true);
+    ::ListCD(m_state.Tracks, m_work, m_interaction, true);
     m_cdGrid->fillFromTracks();
 }
 
@@ -480,10 +483,10 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
     if (!busy)
         return;
     TrackGridModel *grid = page == m_cdPage ? m_cdGrid : m_mp3Grid;
-    TransferJob job(m_state, *m_interaction, m_work);
+    TransferJob job(m_state.Devices, m_state.Folders, m_state.Tracks, *m_interaction, m_work);
     job.findPens = [this] {
         DetectPen(false);
-        return m_state.QupoPath;
+        return m_state.Devices.QupoPath;
     };
     job.existingFiles = [grid](QList<TrackRow> *rows) {
         const bool existing = grid->RenumberGrid(true);
@@ -496,7 +499,7 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
     TransferJob::Request request;
     request.rows = grid->rows();
     request.fromCd = page == m_cdPage;
-    request.files = m_state.MP3List;
+    request.files = m_state.Tracks.MP3List;
     request.stickerKind = m_stickerChoice->StickerKind();
     request.layerString = m_stickerChoice->LayerString();
     request.stickerLabel = m_stkLabel->text();

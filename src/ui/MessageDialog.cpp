@@ -1,6 +1,6 @@
 #include "ui/MessageDialog.h"
 
-#include "app/AppState.h"
+#include "app/DialogState.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 
@@ -46,7 +46,7 @@ Buttons ButtonsOf(DlgKind kind)
 
 } // namespace
 
-MessageDialog::MessageDialog(AppState &state, QWidget *mainLayout, QWidget *parent)
+MessageDialog::MessageDialog(DialogState &state, QWidget *mainLayout, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_mainLayout(mainLayout)

@@ -243,7 +243,8 @@ void TestGui::homeButtonAndMenuEntries()
     QVERIFY(m_form->isVisible());
 
     // The answer is in, so a hidden upgrade button means "nothing newer".
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->state().LatestAppVer, QStringLiteral(QUPO_VERSION), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->state().Versions.LatestAppVer, QStringLiteral(QUPO_VERSION),
+                              10000);
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu1Btn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem6"));
@@ -401,7 +402,7 @@ void TestGui::backupModeNeedsAPen()
     MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("BackupModeBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
-    QCOMPARE(m_form->state().OpenDlgMode, std::optional(DlgKind::Information));
+    QCOMPARE(m_form->state().Dialog.OpenDlgMode, std::optional(DlgKind::Information));
 
     const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("pen")));
     qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
@@ -484,7 +485,7 @@ void TestGui::deviceTimerLeavesQuestionsOpen()
     click(QStringLiteral("BackupModeBtn"));
     qunsetenv("QUPO_SIMULATED_PEN");
     QVERIFY(stillAsking);
-    QCOMPARE(m_form->state().OpenDlgResult, Answer::Centre);
+    QCOMPARE(m_form->state().Dialog.OpenDlgResult, Answer::Centre);
     QVERIFY(find(QStringLiteral("MainLayout"))->isEnabled());
     QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
     QCOMPARE(currentPage(), QStringLiteral("TabItem8"));

@@ -1,3 +1,4 @@
+#include "app/AppState.h"
 #include "support/ScriptedInteraction.h"
 #include "transfer/RenumberGrid.h"
 #include "transfer/StickerChoice.h"
@@ -20,8 +21,8 @@ struct Fixture
 {
     AppState state;
     ScriptedInteraction dialogs;
-    TrackGridModel model{TrackGridModel::Files, state, &dialogs};
-    StickerChoice choice{state};
+    TrackGridModel model{TrackGridModel::Files, state.Tracks, state.Devices, &dialogs};
+    StickerChoice choice{state.Tracks};
     TrackGridView view{QStringLiteral("MP3Grid")};
 
     Fixture()

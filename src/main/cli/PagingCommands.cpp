@@ -37,8 +37,9 @@ struct Catalogue
     Catalogue(QTextStream &out, QTextStream &err, const WorkingFolder &folder)
         : console(out, err)
         , http(folder.download(), &console)
-        , database(state, http, console, folder, AppFolders::SettingsFolder())
-        , lookup(state, console, folder)
+        , database(state.Versions, state.Paging, http, console, folder,
+                   AppFolders::SettingsFolder())
+        , lookup(state.Paging, state.Catalogue, state.Devices, state.Tracks, console, folder)
     {
         QDir().mkpath(AppFolders::SettingsFolder());
         database.UpdateDB(false);

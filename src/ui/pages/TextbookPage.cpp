@@ -1,6 +1,5 @@
 #include "ui/pages/TextbookPage.h"
 
-#include "app/AppState.h"
 #include "tools/BookList.h"
 #include "tools/TextbookInstall.h"
 #include "ui/PictureButton.h"
@@ -84,7 +83,7 @@ void TextbookPage::enter()
     m_grid->setRowCount(0);
     QCoreApplication::processEvents(); // the empty page shows while the list is fetched
     const QStringList lines = LoadBookList(*m_context.http);
-    m_context.state->BookList = lines;
+    BookList = lines;
     fill(lines);
 }
 
@@ -134,7 +133,7 @@ void TextbookPage::DoTextbookBtnImg2MouseUp()
         m_install->resetLook();
     });
     QList<TextbookInstall::Row> rows;
-    const QStringList &lines = m_context.state->BookList;
+    const QStringList &lines = BookList;
     for (int row = 0; row < m_grid->rowCount() && row < lines.size(); ++row) {
         if (m_grid->item(row, CheckColumn)->checkState() == Qt::Checked)
             rows.append({row, lines.at(row)});

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-struct AppState;
+struct FolderState;
 class HttpClient;
 class Interaction;
 class QLabel;
@@ -16,7 +16,7 @@ class QWidget;
 // What the tool pages need to run their jobs.
 struct ToolContext
 {
-    AppState *state = nullptr;
+    const FolderState *folders = nullptr;
     Interaction *interaction = nullptr;
     HttpClient *http = nullptr;
     QString workFolder; // lists built while automatic backup is off
