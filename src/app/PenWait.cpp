@@ -28,5 +28,5 @@ QStringList WaitForPen(Interaction &interaction, const std::function<QStringList
 
 bool PenStillAttached(const QString &root)
 {
-    return QFileInfo(root + QStringLiteral("BOOK/OPEN.GMP")).isFile();
+    return QFileInfo(root + PenMarker).isFile();
 }

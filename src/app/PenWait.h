@@ -14,6 +14,9 @@ QStringList WaitForPen(Interaction &interaction, const std::function<QStringList
 // "QUPO未接上！請接上QUPO後繼續".
 QString PenMissingText();
 
+// The file that marks a folder as a pen's root, relative to that root.
+inline constexpr QLatin1String PenMarker("BOOK/OPEN.GMP");
+
 // Whether `root` still holds the pen's marker file: a pen pulled out leaves its
 // mount folder behind, and nothing may land on the computer's own disk there.
 bool PenStillAttached(const QString &root);

@@ -3,6 +3,7 @@
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "app/OffThread.h"
+#include "app/PenWait.h"
 #include "backup/CopyPlan.h"
 #include "transfer/AudioTools.h"
 #include "transfer/PenFiles.h"
@@ -20,13 +21,12 @@ QString Tr(const char *text)
     return QCoreApplication::translate("BackupJob", text);
 }
 
-const char *PenMarker = "BOOK/OPEN.GMP";
 // The completion message names at most this many failed entries.
 constexpr int ListedFailures = 5;
 
 bool HoldsMarker(const QString &penRoot)
 {
-    return QFileInfo(SidePath(penRoot, QLatin1Char('/') + QLatin1String(PenMarker))).isFile();
+    return QFileInfo(SidePath(penRoot, QStringLiteral("/") + PenMarker)).isFile();
 }
 
 QString WithSlash(QString root)

@@ -3,6 +3,7 @@
 #include "app/BoundedRead.h"
 #include "app/DebugLog.h"
 #include "app/DeviceState.h"
+#include "app/PenWait.h"
 #include "app/Settings.h"
 #include "device/CdDrive.h"
 #include "transfer/PenNaming.h"
@@ -42,7 +43,7 @@ void CheckPenFolder(const QString &folder, QStringList &found)
 {
     if (!QFileInfo::exists(folder))
         WriteDebugLog(QStringLiteral("QUPO Path: ") + folder + QStringLiteral(" not found."));
-    const QString marker = folder + QStringLiteral("/BOOK/OPEN.GMP");
+    const QString marker = folder + QStringLiteral("/") + PenMarker;
     if (!QFileInfo(marker).isFile()) {
         WriteDebugLog(QStringLiteral("GMP File: ") + marker + QStringLiteral(" not found"));
         return;

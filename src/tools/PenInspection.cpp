@@ -1,5 +1,6 @@
 #include "tools/PenInspection.h"
 
+#include "app/PenWait.h"
 #include "tools/CodeLists.h"
 #include "transfer/PenNaming.h"
 
@@ -182,7 +183,7 @@ Report Inspect(const QString &root)
         report.lists << list;
     }
     for (const QString &relative : FilesBelow(root, QStringLiteral("BOOK"))) {
-        if (relative != QLatin1String("BOOK/OPEN.GMP"))
+        if (relative != PenMarker)
             report.textbooks << relative;
     }
     return report;

@@ -12,7 +12,6 @@
 namespace PenWriting {
 
 namespace {
-const char *PenMarker = "BOOK/OPEN.GMP";
 } // namespace
 
 bool WaitForPen(DeviceState &devices, Interaction &interaction,
@@ -27,14 +26,13 @@ QList<bool> MarkerPresence(const QStringList &roots)
 {
     QList<bool> present;
     for (const QString &root : roots)
-        present << QFileInfo::exists(root + QLatin1String(PenMarker));
+        present << PenStillAttached(root);
     return present;
 }
 
 bool StillAttached(const QString &root, bool hadMarker)
 {
-    return QFileInfo(root).isDir() &&
-           (!hadMarker || QFileInfo::exists(root + QLatin1String(PenMarker)));
+    return QFileInfo(root).isDir() && (!hadMarker || PenStillAttached(root));
 }
 
 } // namespace PenWriting

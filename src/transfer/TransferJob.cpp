@@ -32,8 +32,6 @@ QString Tr(const char *text)
     return QCoreApplication::translate("TransferJob", text);
 }
 
-const char *PenMarker = "BOOK/OPEN.GMP";
-
 QChar LayerLetter(const TrackRow &row)
 {
     return row.layer.isEmpty() ? QChar() : row.layer.at(0);
@@ -98,8 +96,7 @@ bool TransferJob::copyToPen(const QString &source, const QString &pen, const QSt
 {
     // A pen that is pulled out leaves its mount folder behind, empty: a copy must
     // never land on the computer's own disk.
-    if (!QFileInfo(pen).isDir() ||
-        (m_markedPens.contains(pen) && !QFileInfo::exists(pen + QLatin1String(PenMarker)))) {
+    if (!PenWriting::StillAttached(pen, m_markedPens.contains(pen))) {
         *error = Tr("無法寫入 %1：找不到點讀筆 %2").arg(pen + relative, pen);
         return false;
     }
@@ -227,7 +224,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
 
     m_markedPens.clear();
     for (const QString &pen : std::as_const(m_devices.QupoPath)) {
-        if (QFileInfo::exists(pen + QLatin1String(PenMarker)))
+        if (PenStillAttached(pen))
             m_markedPens << pen;
     }
 

@@ -66,7 +66,7 @@ void TMainForm::createPages(const QString &dirIni)
         large, m_mainTabControl);
     m_cdPage = new TrackPage(TrackPage::Cd, m_mainTabControl);
     m_mp3Page = new TrackPage(TrackPage::Files, m_mainTabControl);
-    m_pagingPage = new PagingPage(m_state, *m_interaction, m_work, m_mainTabControl);
+    m_pagingPage = new PagingPage(m_state, *m_interaction, m_work, m_jobs, m_mainTabControl);
     m_pagingPage->extractBookLab = [this](const QString &key) {
         return m_labDatabase ? m_labDatabase->ExtractBookLab(key) : QString();
     };
@@ -84,9 +84,10 @@ void TMainForm::createPages(const QString &dirIni)
         large, m_mainTabControl);
     m_backupModePage->addBackButton(QStringLiteral("BackResBackBtn"));
     m_backupPage = new FolderBrowserPage(FolderBrowserPage::Backup, m_state.Devices,
-                                         m_state.Folders, *m_interaction, m_mainTabControl);
-    m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_state.Devices,
-                                          m_state.Folders, *m_interaction, m_mainTabControl);
+                                         m_state.Folders, *m_interaction, m_jobs, m_mainTabControl);
+    m_restorePage =
+        new FolderBrowserPage(FolderBrowserPage::Restore, m_state.Devices, m_state.Folders,
+                              *m_interaction, m_jobs, m_mainTabControl);
     for (FolderBrowserPage *page : {m_backupPage, m_restorePage}) {
         page->findPens = [this] {
             DetectPen(false);
@@ -101,14 +102,15 @@ void TMainForm::createPages(const QString &dirIni)
          {QStringLiteral("TextbookBtn"), tr("教材音檔下載"), Art("card_textbook"),
           Art("icon_textbook")}},
         QSize(180, 200), m_mainTabControl);
-    const ToolContext tools{&m_state.Folders, m_interaction, m_http, m_work.root(), [this] {
-                                DetectPen(false);
-                                return m_state.Devices.QupoPath;
-                            }};
+    const ToolContext tools{
+        &m_state.Folders, m_interaction, m_http, &m_jobs, m_work.root(), [this] {
+            DetectPen(false);
+            return m_state.Devices.QupoPath;
+        }};
     m_playEditPage = new PlayEditPage(tools, m_mainTabControl);
     m_cardPage = new CardPage(tools, m_mainTabControl);
     m_textbookPage = new TextbookPage(tools, m_mainTabControl);
-    m_updates = new UpdateOffers(m_state.Versions, m_state.Devices, *m_interaction, *m_http,
+    m_updates = new UpdateOffers(m_state.Versions, m_state.Devices, *m_interaction, *m_http, m_jobs,
                                  m_settingsPage, this);
     for (QWidget *page : std::initializer_list<QWidget *>{
              m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_settingsPage,

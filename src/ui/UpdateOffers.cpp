@@ -2,6 +2,7 @@
 
 #include "app/DeviceState.h"
 #include "app/Interaction.h"
+#include "app/JobGuard.h"
 #include "app/VersionState.h"
 #include "online/AppUpdate.h"
 #include "online/FirmwareUpdate.h"
@@ -12,13 +13,14 @@
 #include <QStandardPaths>
 
 UpdateOffers::UpdateOffers(const VersionState &versions, const DeviceState &devices,
-                           Interaction &interaction, HttpClient &http, SettingsPage *settings,
-                           QObject *parent)
+                           Interaction &interaction, HttpClient &http, JobGuard &jobs,
+                           SettingsPage *settings, QObject *parent)
     : QObject(parent)
     , m_versions(versions)
     , m_devices(devices)
     , m_interaction(interaction)
     , m_http(http)
+    , m_jobs(jobs)
     , m_settings(settings)
 {
     connect(settings, &SettingsPage::upgradeFirmwareClicked, this,
@@ -39,6 +41,9 @@ void UpdateOffers::UpgradeTimerTimer()
 
 void UpdateOffers::UpgradeFirmwareBtnClick()
 {
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
+        return;
     if (m_settings->UpgradeFirmwareBtn()->property("Tag").toInt() == 0) {
         detectPen(true);
         return;
@@ -54,6 +59,9 @@ void UpdateOffers::UpgradeFirmwareBtnClick()
 
 void UpdateOffers::UpgradeAppBtnClick()
 {
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
+        return;
     AppUpdate job(m_versions, m_interaction, m_http);
     job.downloadFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     job.open = [](const QUrl &url) {

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void cdButtonWaitsForADisc();
     void layerMenuClosesOnPageBackground();
     void deviceTimerLeavesQuestionsOpen();
+    void startButtonsWaitForTheRunningJob_data();
+    void startButtonsWaitForTheRunningJob();
     void menuExitClosesWindow();
 
 private:
@@ -498,6 +500,55 @@ void TestGui::menuExitClosesWindow()
     QVERIFY(!find(QStringLiteral("MainMenuPanel"))->isHidden());
     click(QStringLiteral("MainMenu5Btn"));
     QVERIFY(!m_form->isVisible());
+}
+
+void TestGui::startButtonsWaitForTheRunningJob_data()
+{
+    QTest::addColumn<QString>("button");
+    // Fields the button needs filled before it goes as far as asking something.
+    QTest::addColumn<QStringList>("fields");
+    const QStringList none;
+    QTest::newRow("pairing") << QStringLiteral("PagingPairBtn") << none;
+    QTest::newRow("total-play list")
+        << QStringLiteral("DoPlayEditBtn")
+        << QStringList{QStringLiteral("PlayEdit2StartEdit"), QStringLiteral("PlayEdit2EndEdit"),
+                       QStringLiteral("PlayEdit2NumEdit")};
+    QTest::newRow("magazine card")
+        << QStringLiteral("DoCardBtn")
+        << QStringList{QStringLiteral("CardStartEdit"), QStringLiteral("CardEndEdit"),
+                       QStringLiteral("CardNumEdit")};
+    QTest::newRow("textbooks") << QStringLiteral("DoTextbookBtn") << none;
+    QTest::newRow("backup") << QStringLiteral("DoBackupBtn") << none;
+    QTest::newRow("restore") << QStringLiteral("DoRestoreBtn") << none;
+    QTest::newRow("firmware") << QStringLiteral("UpgradeFirmwareBtn") << none;
+    QTest::newRow("application") << QStringLiteral("UpgradeAppBtn") << none;
+}
+
+void TestGui::startButtonsWaitForTheRunningJob()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, fields);
+    for (const QString &field : fields)
+        find<QLineEdit>(field)->setText(QStringLiteral("1"));
+    find(QStringLiteral("UpgradeFirmwareBtn"))->setProperty("Tag", 1);
+    const auto press = [&] {
+        m_form->state().Dialog.OpenDlgMode.reset();
+        MessageDialog::clearNextAnswers();
+        MessageDialog::setNextAnswer(Answer::Right);
+        QWidget *control = find(button);
+        if (auto *push = qobject_cast<QPushButton *>(control))
+            push->click();
+        else
+            QMetaObject::invokeMethod(control, "clicked");
+        return m_form->state().Dialog.OpenDlgMode.has_value();
+    };
+    {
+        const JobGuard::Token running = m_form->jobs().tryStart();
+        QVERIFY(running);
+        QVERIFY2(!press(), "the button started a second job");
+    }
+    // The same press with no job running does reach its job.
+    QVERIFY(press());
 }
 
 QTEST_MAIN(TestGui)

@@ -209,8 +209,8 @@ void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
     const QString partial = form.workingFolder().download() + QStringLiteral("lab.bin");
     auto *dialog = form.findChild<QWidget *>(QStringLiteral("DlgLayout"));
     // A window that let the second job run would ask here; answer so it cannot hang.
-    MessageDialog::setNextAnswer(Answer::Centre);
-    MessageDialog::setNextAnswer(Answer::Centre);
+    for (int press = 0; press < 7; ++press)
+        MessageDialog::setNextAnswer(Answer::Centre);
 
     bool tried = false;
     bool undisturbed = false;
@@ -222,6 +222,10 @@ void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
         tried = true;
         startUpdateFromMenu(form);
         Q_EMIT form.findChild<TrackPage *>(QStringLiteral("TabItem4"))->convertClicked();
+        // Each of these asks something at once when it is free to start.
+        for (const char *name : {"PagingPairBtn", "DoTextbookBtn", "DoBackupBtn", "DoRestoreBtn"})
+            QMetaObject::invokeMethod(form.findChild<QWidget *>(QLatin1String(name)), "clicked");
+        form.findChild<QPushButton *>(QStringLiteral("UpgradeAppBtn"))->click();
         auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
         edit->setText(m_home->filePath(QStringLiteral("Other")));
         Q_EMIT edit->editingFinished();

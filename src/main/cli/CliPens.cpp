@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/BackupFolder.h"
 #include "app/FolderState.h"
+#include "app/PenWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,7 @@ bool PenRootsOf(const QStringList &folders, QStringList *roots, QTextStream &err
             return false;
         }
         // Only a pen's volume is written to, never just any folder.
-        if (!QFileInfo(QDir(folder).filePath(QStringLiteral("BOOK/OPEN.GMP"))).isFile()) {
+        if (!QFileInfo(QDir(folder).filePath(PenMarker)).isFile()) {
             err << QCoreApplication::translate("TransferCommand",
                                                "%1 不是點讀筆：找不到 BOOK/OPEN.GMP")
                        .arg(folder)

@@ -1,5 +1,6 @@
 #include "ui/pages/CardPage.h"
 
+#include "app/JobGuard.h"
 #include "tools/CodeLists.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
@@ -105,6 +106,9 @@ void CardPage::CardNumEditKeyUp()
 
 void CardPage::DoCardBtnImg2MouseUp()
 {
+    const JobGuard::Token busy = m_context.jobs->tryStart();
+    if (!busy)
+        return;
     m_write->setEnabled(false);
     const auto enable = qScopeGuard([this] {
         m_write->setEnabled(true);

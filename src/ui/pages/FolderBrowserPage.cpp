@@ -2,6 +2,7 @@
 
 #include "app/DeviceState.h"
 #include "app/FolderState.h"
+#include "app/JobGuard.h"
 #include "backup/BackupJob.h"
 #include "backup/FolderBrowser.h"
 #include "ui/PictureButton.h"
@@ -58,12 +59,13 @@ private:
 
 FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
                                      const FolderState &folders, Interaction &interaction,
-                                     QWidget *parent)
+                                     JobGuard &jobs, QWidget *parent)
     : Page(mode == Backup ? QStringLiteral("TabItem9") : QStringLiteral("TabItem10"), parent)
     , m_mode(mode)
     , m_devices(devices)
     , m_folders(folders)
     , m_interaction(interaction)
+    , m_jobs(jobs)
     , m_browser(
           new FolderBrowser(mode == Backup ? Backup::Direction::Backup : Backup::Direction::Restore,
                             UpperwardLock, LowerwardLock, this))
@@ -154,10 +156,10 @@ void FolderBrowserPage::enter()
 
 void FolderBrowserPage::copyChecked()
 {
-    // The window stays live during the copy: a second press waits its turn.
-    if (m_copying)
+    // The window stays live during the copy: a second press, or another job, is ignored.
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
         return;
-    m_copying = true;
     BackupJob job(m_interaction);
     job.findPens = findPens;
     job.stopRequested = [this] { return !window()->isVisible(); };
@@ -168,7 +170,6 @@ void FolderBrowserPage::copyChecked()
     request.selection = m_browser->selection();
     request.recordingsOnly = m_browser->recordingsOnly();
     job.run(request);
-    m_copying = false;
 }
 
 void FolderBrowserPage::resizeEvent(QResizeEvent *event)

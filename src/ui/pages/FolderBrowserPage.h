@@ -8,6 +8,7 @@ struct DeviceState;
 struct FolderState;
 class FolderBrowser;
 class Interaction;
+class JobGuard;
 class QCheckBox;
 class QListView;
 
@@ -25,7 +26,7 @@ public:
     };
 
     FolderBrowserPage(Mode mode, const DeviceState &devices, const FolderState &folders,
-                      Interaction &interaction, QWidget *parent);
+                      Interaction &interaction, JobGuard &jobs, QWidget *parent);
 
     // Pen discovery for the do button: the roots of the attached pens.
     std::function<QStringList()> findPens;
@@ -57,9 +58,9 @@ private:
     // The browser's re-entry guards.
     bool UpperwardLock = false;
     bool LowerwardLock = false;
+    JobGuard &m_jobs;
     FolderBrowser *m_browser;
     QString m_penRoot; // the pen the page was opened on
-    bool m_copying = false;
     QWidget *m_layout;
     QWidget *m_folderLayout;
     QCheckBox *m_selectAll;

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Interaction.h"
+#include "app/JobGuard.h"
 #include "paging/PagingFields.h"
 #include "paging/PagingJob.h"
 #include "paging/PagingRules.h"
@@ -29,11 +30,12 @@ QValidator *Digits(QObject *parent)
 } // namespace
 
 PagingPage::PagingPage(AppState &state, Interaction &interaction, const WorkingFolder &folder,
-                       QWidget *parent)
+                       JobGuard &jobs, QWidget *parent)
     : Page(QStringLiteral("TabItem5"), parent)
     , m_state(state)
     , m_interaction(interaction)
     , m_folder(folder)
+    , m_jobs(jobs)
 {
     m_pagingLayout = new QWidget(this);
     m_pagingLayout->setObjectName(QStringLiteral("PagingLayout"));
@@ -220,6 +222,10 @@ void PagingPage::PagingGridCellClick(const QModelIndex &index)
 
 void PagingPage::PagingPairBtnImg2MouseUp()
 {
+    // Pairing prepares labels in the staging folder a running job may be using.
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
+        return;
     PairingJob job(m_state.Catalogue, m_interaction, m_folder);
     job.extractBookLab = extractBookLab;
     job.findPens = findPens;
@@ -238,6 +244,9 @@ void PagingPage::PagingPairBtnImg2MouseUp()
 
 void PagingPage::PagingMakeBtnImg2MouseUp()
 {
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
+        return;
     const CatalogueSelection &chosen = m_state.Catalogue;
     PagingJob::Request request;
     request.singleColourField = m_stk1Edit->text();

@@ -8,6 +8,7 @@
 struct AppState;
 class Interaction;
 class IsbnPage;
+class JobGuard;
 class PagingGridView;
 class PictureButton;
 class QLabel;
@@ -23,7 +24,7 @@ class PagingPage : public Page
     Q_OBJECT
 public:
     PagingPage(AppState &state, Interaction &interaction, const WorkingFolder &folder,
-               QWidget *parent);
+               JobGuard &jobs, QWidget *parent);
 
     // The database's label file of a book number (a temporary file), or empty.
     std::function<QString(const QString &key)> extractBookLab;
@@ -56,6 +57,7 @@ private:
     AppState &m_state;
     Interaction &m_interaction;
     const WorkingFolder &m_folder;
+    JobGuard &m_jobs;
     IsbnPage *m_isbnPage;
     QWidget *m_pagingLayout;
     PagingGridView *m_gridView;

@@ -1,6 +1,7 @@
 #include "ui/pages/PlayEditPage.h"
 
 #include "app/Interaction.h"
+#include "app/JobGuard.h"
 #include "tools/CodeLists.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
@@ -183,6 +184,9 @@ void PlayEditPage::PlayEdit1StartEditEnter(int column)
 
 void PlayEditPage::DoPlayEditBtnImg2MouseUp()
 {
+    const JobGuard::Token busy = m_context.jobs->tryStart();
+    if (!busy)
+        return;
     m_write->setEnabled(false);
     const auto enable = qScopeGuard([this] {
         m_write->setEnabled(true);

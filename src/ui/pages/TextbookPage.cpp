@@ -1,5 +1,6 @@
 #include "ui/pages/TextbookPage.h"
 
+#include "app/JobGuard.h"
 #include "tools/BookList.h"
 #include "tools/TextbookInstall.h"
 #include "ui/PictureButton.h"
@@ -127,6 +128,9 @@ void TextbookPage::TextbookGridHeaderClick(int column)
 
 void TextbookPage::DoTextbookBtnImg2MouseUp()
 {
+    const JobGuard::Token busy = m_context.jobs->tryStart();
+    if (!busy)
+        return;
     m_install->setEnabled(false);
     const auto enable = qScopeGuard([this] {
         m_install->setEnabled(true);

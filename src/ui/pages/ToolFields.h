@@ -9,6 +9,7 @@
 struct FolderState;
 class HttpClient;
 class Interaction;
+class JobGuard;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -19,7 +20,8 @@ struct ToolContext
     const FolderState *folders = nullptr;
     Interaction *interaction = nullptr;
     HttpClient *http = nullptr;
-    QString workFolder; // lists built while automatic backup is off
+    JobGuard *jobs = nullptr; // one job at a time across the window
+    QString workFolder;       // lists built while automatic backup is off
     std::function<QStringList()> findPens;
 };
 
