@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_OPTIONS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test demo fuzz screenshots install package clean
+.PHONY: all deps configure build run test sanitize demo fuzz screenshots install package clean
 
 all: build
 
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The tests without the window under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	@scripts/sanitizer-tests build-sanitize
 
 # Every job without a pen, a CD or the vendor's server: sample data, a local
 # update server and the application, all under $(BUILD)/demo.

@@ -1,63 +1,22 @@
 #pragma once
 
 #include "app/CatalogueSelection.h"
-#include "app/DialogKind.h"
+#include "app/DeviceState.h"
+#include "app/DialogState.h"
+#include "app/FolderState.h"
+#include "app/PagingState.h"
+#include "app/TrackState.h"
+#include "app/VersionState.h"
 
-#include <QString>
-#include <QStringList>
-
-#include <array>
-#include <optional>
-
-// A sticker number typed into a track grid. `isAuto` is the record's "auto" flag
-// (the rows after its group continue the numbering); "auto" is a C++ keyword.
-struct TLabelRec
-{
-    qint32 pos = 0;
-    qint32 num = 0;
-    bool isAuto = false;
-};
-
-inline constexpr int LabelRecCapacity = 501;
-
-// The state every page shares. The window owns one; feature code takes what it
-// needs by reference. Widgets and the HTTP client are not part of it.
+// The state every page shares, one part per feature. The window owns one; a job
+// or a library takes only the parts it works on. Widgets keep their own state.
 struct AppState
 {
-    bool LayerSelecting = false;
-    bool Autogen = false;
-    qint32 LastLayerTag = 0;
-    QStringList QupoPath;
-    QString DefaultBackupDir;
-    QString BackupDir;
-    // Mirrors AutoBackupCheckBox so that jobs without the window can read it.
-    bool AutoBackup = true;
-    // Mirrors SelDirEdit, the source folder of file-list books, kept for the whole run
-    // of the application.
-    QString SelDirFolder;
-    QString CDDir;
-    QStringList TrackList;
-    QStringList MP3List;
-    QStringList TimeList;
-    std::array<TLabelRec, LabelRecCapacity> LabelRec{};
-    qint32 LabelRecCount = 0;
-    QString HttpStatus;
-    bool HttpAbort = false;
-    qint32 HttpTotalSize = 0;
-    qint32 HttpProgress = 0;
-    std::optional<DlgKind> OpenDlgMode;
-    Answer OpenDlgResult = Answer::Centre;
+    DeviceState Devices;
+    FolderState Folders;
+    TrackState Tracks;
+    DialogState Dialog;
+    VersionState Versions;
     CatalogueSelection Catalogue;
-    QStringList PagesDB;
-    bool HttpDone = false;
-    bool UpperwardLock = false;
-    bool LowerwardLock = false;
-    QStringList BookList;
-    QString LatestDBVer;
-    QString LatestAppVer;
-    QString LatestAppUrl;
-    QString LatestFwVer;
-    QString LatestFwUrl;
-    bool FormCreating = false;
-    bool MP3ConvBtnImg2MouseUpEntry = false;
+    PagingState Paging;
 };

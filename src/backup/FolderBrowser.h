@@ -41,7 +41,7 @@ private:
 
 // The four-column folder browser of the backup or restore page: listing, item
 // clicks and the propagation of check marks between a folder and its contents.
-// The re-entry guards are the window's UpperwardLock and LowerwardLock.
+// The re-entry guards, UpperwardLock and LowerwardLock, belong to the page.
 class FolderBrowser : public QObject
 {
     Q_OBJECT

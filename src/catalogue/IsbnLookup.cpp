@@ -1,9 +1,12 @@
 #include "catalogue/IsbnLookup.h"
 
 #include "app/AppFolders.h"
-#include "app/AppState.h"
+#include "app/CatalogueSelection.h"
 #include "app/DebugLog.h"
+#include "app/DeviceState.h"
 #include "app/Interaction.h"
+#include "app/PagingState.h"
+#include "app/TrackState.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "device/PenDetection.h"
@@ -46,13 +49,16 @@ CandidateList FindCandidates(const QStringList &pagesDb, const QString &isbn)
     return found;
 }
 
-IsbnLookup::IsbnLookup(AppState &state, Interaction &interaction, const WorkingFolder &folder)
-    : m_state(state)
+IsbnLookup::IsbnLookup(const PagingState &paging, CatalogueSelection &catalogue,
+                       DeviceState &devices, TrackState &tracks, Interaction &interaction,
+                       const WorkingFolder &folder)
+    : m_paging(paging)
+    , m_catalogue(catalogue)
     , m_interaction(interaction)
     , m_trackList(folder.file(QLatin1String(CdAudio::TrackListFileName)))
 {
-    detectCD = [this] { return DetectCD(m_state); };
-    listCD = [this, folder] { return ListCD(m_state, folder, nullptr, false); };
+    detectCD = [&devices] { return DetectCD(devices); };
+    listCD = [&tracks, folder] { return ListCD(tracks, folder, nullptr, false); };
 }
 
 QString IsbnLookup::notInDatabaseText()
@@ -75,7 +81,7 @@ IsbnLookup::Found IsbnLookup::find(const QString &isbn)
     const QString barcode = TrimField(isbn);
     if (barcode.isEmpty())
         return Found::Nothing;
-    const CandidateList found = FindCandidates(m_state.PagesDB, barcode);
+    const CandidateList found = FindCandidates(m_paging.PagesDB, barcode);
     m_candidates = found.candidates;
     if (m_candidates.isEmpty()) {
         m_interaction.ask(Interaction::NoBookNotice, notInDatabaseText());
@@ -104,15 +110,14 @@ bool IsbnLookup::identifyDisc()
                 }
             }
         }
-        m_state.OpenDlgResult = m_interaction.ask(Interaction::OkCancel, problem);
-        if (m_state.OpenDlgResult == Answer::Right)
+        if (m_interaction.ask(Interaction::OkCancel, problem) == Answer::Right)
             return false;
     }
 }
 
 IsbnLookup::Confirmed IsbnLookup::confirm(int index)
 {
-    CatalogueSelection &selection = m_state.Catalogue;
+    CatalogueSelection &selection = m_catalogue;
     selection.clearBooks();
     if (index < 0 || index >= m_candidates.size())
         return Confirmed::NotFound;
@@ -125,7 +130,7 @@ IsbnLookup::Confirmed IsbnLookup::confirm(int index)
         AddBook(selection, fields, chosen.record);
         return Confirmed::LoneBook;
     }
-    LoadSet(selection, m_state.PagesDB, setIsbn);
+    LoadSet(selection, m_paging.PagesDB, setIsbn);
     if (selection.size() == 0) {
         WriteDebugLog(QStringLiteral("Catalogue: no usable book in the set ") + setIsbn);
         m_interaction.ask(Interaction::NoBookNotice, notInDatabaseText());
@@ -136,7 +141,7 @@ IsbnLookup::Confirmed IsbnLookup::confirm(int index)
 
 bool IsbnLookup::settleKeptBooks()
 {
-    const QString problem = SettleSelectionType(m_state.Catalogue);
+    const QString problem = SettleSelectionType(m_catalogue);
     if (problem.isEmpty())
         return true;
     m_interaction.ask(Interaction::Information, problem);

@@ -7,7 +7,10 @@
 
 #include <functional>
 
-struct AppState;
+struct CatalogueSelection;
+struct DeviceState;
+struct PagingState;
+struct TrackState;
 class Interaction;
 class WorkingFolder;
 
@@ -34,7 +37,8 @@ QString SetPrefix();
 CandidateList FindCandidates(const QStringList &pagesDb, const QString &isbn);
 
 // The ISBN page's lookup and confirm steps, talking to the user through the
-// Interaction. The selection it fills is AppState::Catalogue.
+// Interaction. It looks books up in the paging state's PagesDB and fills the
+// catalogue selection; the disc steps detect and list into the devices and tracks.
 class IsbnLookup
 {
     Q_DECLARE_TR_FUNCTIONS(IsbnLookup)
@@ -55,7 +59,8 @@ public:
         NotFound,  // no usable book; the not-in-database notice was shown
     };
 
-    IsbnLookup(AppState &state, Interaction &interaction, const WorkingFolder &folder);
+    IsbnLookup(const PagingState &paging, CatalogueSelection &catalogue, DeviceState &devices,
+               TrackState &tracks, Interaction &interaction, const WorkingFolder &folder);
 
     // DetectCD: 1 when an audio CD is in the drive. ListCD without its error
     // message: true when tracks were listed into the track-list file.
@@ -81,7 +86,8 @@ public:
 private:
     bool identifyDisc();
 
-    AppState &m_state;
+    const PagingState &m_paging;
+    CatalogueSelection &m_catalogue;
     Interaction &m_interaction;
     QString m_trackList;
     QList<Candidate> m_candidates;

@@ -1,8 +1,8 @@
 #include "device/PenDetection.h"
 
-#include "app/AppState.h"
 #include "app/BoundedRead.h"
 #include "app/DebugLog.h"
+#include "app/DeviceState.h"
 #include "app/PenWait.h"
 #include "app/Settings.h"
 #include "device/CdDrive.h"
@@ -126,9 +126,10 @@ PenDisplay DecidePenDisplay(bool UpdateDisplay, const QStringList &versions,
     return display;
 }
 
-PenDetection DetectPen(AppState &state, bool UpdateDisplay, const DeviceSources &sources)
+PenDetection DetectPen(DeviceState &devices, bool UpdateDisplay, const QString &LatestFwVer,
+                       const DeviceSources &sources)
 {
-    state.QupoPath.clear();
+    devices.QupoPath.clear();
     const bool simulated = !sources.simulatedPen.isEmpty();
     const bool onUsb = PenOnUsb(simulated ? UsbProbe(OnlyTrue) : sources.usbProbe);
     if (onUsb) {
@@ -138,36 +139,36 @@ PenDetection DetectPen(AppState &state, bool UpdateDisplay, const DeviceSources 
             WriteDebugLog(line);
             const QString folder = PenCandidateFolder(line, sources.format);
             if (!folder.isNull())
-                CheckPenFolder(folder, state.QupoPath);
+                CheckPenFolder(folder, devices.QupoPath);
         }
         if (simulated) {
             QString folder = sources.simulatedPen;
             while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
                 folder.chop(1);
             // A simulated pen that the mount table lists too is still one pen.
-            if (!state.QupoPath.contains(folder + QLatin1Char('/')))
-                CheckPenFolder(folder, state.QupoPath);
+            if (!devices.QupoPath.contains(folder + QLatin1Char('/')))
+                CheckPenFolder(folder, devices.QupoPath);
         }
     }
 
     PenDetection result;
-    result.Count = int(state.QupoPath.size());
+    result.Count = int(devices.QupoPath.size());
     if (UpdateDisplay) {
-        if (state.QupoPath.isEmpty())
+        if (devices.QupoPath.isEmpty())
             WriteDebugLog(QStringLiteral("No QupoPath found"));
-        for (const QString &root : std::as_const(state.QupoPath))
+        for (const QString &root : std::as_const(devices.QupoPath))
             result.FirmwareVersions.append(PenNaming::ReadFirmwareVersion(root));
     }
-    result.Display = DecidePenDisplay(UpdateDisplay, result.FirmwareVersions, state.LatestFwVer);
+    result.Display = DecidePenDisplay(UpdateDisplay, result.FirmwareVersions, LatestFwVer);
     return result;
 }
 
-PenDetection DetectPen(AppState &state, bool UpdateDisplay)
+PenDetection DetectPen(DeviceState &devices, bool UpdateDisplay, const QString &LatestFwVer)
 {
-    return DetectPen(state, UpdateDisplay, DefaultDeviceSources());
+    return DetectPen(devices, UpdateDisplay, LatestFwVer, DefaultDeviceSources());
 }
 
-int DetectCD(AppState &state, const DeviceSources &sources)
+int DetectCD(DeviceState &devices, const DeviceSources &sources)
 {
     DiscMount found;
     if (HasAudioDisc(sources.cdDrive)) {
@@ -176,11 +177,11 @@ int DetectCD(AppState &state, const DeviceSources &sources)
         found = FindDiscMount(*lines, sources.format);
     }
     if (found.result > 0)
-        state.CDDir = found.folder;
+        devices.CDDir = found.folder;
     return found.result;
 }
 
-int DetectCD(AppState &state)
+int DetectCD(DeviceState &devices)
 {
-    return DetectCD(state, DefaultDeviceSources());
+    return DetectCD(devices, DefaultDeviceSources());
 }

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-struct AppState;
+struct DeviceState;
 
 // Where pen and disc detection look. The defaults read the real system; tests
 // replace each part.
@@ -61,14 +61,15 @@ struct PenDetection
 PenDisplay DecidePenDisplay(bool UpdateDisplay, const QStringList &versions,
                             const QString &LatestFwVer);
 
-// Finds the attached pens: fills state.QupoPath with their folders (each ending in
-// "/", in mount-table order) and, when UpdateDisplay is set, reads their firmware
-// versions. Returns the count and what to show on the settings page.
-PenDetection DetectPen(AppState &state, bool UpdateDisplay, const DeviceSources &sources);
-PenDetection DetectPen(AppState &state, bool UpdateDisplay);
+// Finds the attached pens: fills devices.QupoPath with their folders (each ending
+// in "/", in mount-table order) and, when UpdateDisplay is set, reads their
+// firmware versions. Returns the count and what to show on the settings page.
+PenDetection DetectPen(DeviceState &devices, bool UpdateDisplay, const QString &LatestFwVer,
+                       const DeviceSources &sources);
+PenDetection DetectPen(DeviceState &devices, bool UpdateDisplay, const QString &LatestFwVer = {});
 
-// The disc in the drive: 1 an audio CD (state.CDDir becomes the drive, as nothing is
-// mounted), 2 a mounted ISO 9660 or UDF data disc (state.CDDir becomes its folder),
-// 0 none (state.CDDir unchanged).
-int DetectCD(AppState &state, const DeviceSources &sources);
-int DetectCD(AppState &state);
+// The disc in the drive: 1 an audio CD (devices.CDDir becomes the drive, as nothing
+// is mounted), 2 a mounted ISO 9660 or UDF data disc (devices.CDDir becomes its
+// folder), 0 none (devices.CDDir unchanged).
+int DetectCD(DeviceState &devices, const DeviceSources &sources);
+int DetectCD(DeviceState &devices);

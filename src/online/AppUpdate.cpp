@@ -1,8 +1,8 @@
 #include "online/AppUpdate.h"
 
-#include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/VersionState.h"
 #include "online/HttpClient.h"
 #include "transfer/PenFiles.h"
 
@@ -40,9 +40,10 @@ QString UnusedFileName(const QString &folder, const QString &fileName)
     }
 }
 
-AppUpdate::AppUpdate(AppState &state, Interaction &interaction, HttpClient &http, QObject *parent)
+AppUpdate::AppUpdate(const VersionState &versions, Interaction &interaction, HttpClient &http,
+                     QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_versions(versions)
     , m_interaction(interaction)
     , m_http(http)
 {
@@ -52,11 +53,11 @@ AppUpdate::Outcome AppUpdate::run()
 {
     m_saved.clear();
     const QString question =
-        Tr::tr("新版本為 ") + m_state.LatestAppVer + Tr::tr("。是否下載新版安裝程式？");
+        Tr::tr("新版本為 ") + m_versions.LatestAppVer + Tr::tr("。是否下載新版安裝程式？");
     if (m_interaction.ask(Interaction::OkCancel, question) != Answer::Left)
         return Outcome::NotWanted;
 
-    const QString address = m_state.LatestAppUrl.trimmed();
+    const QString address = m_versions.LatestAppUrl.trimmed();
     if (!IsInstallerPackage(address)) {
         // Only web addresses go to the browser; anything else the server names is not opened.
         const QUrl url(address);

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-struct AppState;
+struct VersionState;
 class HttpClient;
 class Interaction;
 
@@ -34,7 +34,7 @@ public:
         SaveFailed,
     };
 
-    AppUpdate(AppState &state, Interaction &interaction, HttpClient &http,
+    AppUpdate(const VersionState &versions, Interaction &interaction, HttpClient &http,
               QObject *parent = nullptr);
 
     // Where the package is saved ("/" at the end).
@@ -50,7 +50,7 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    AppState &m_state;
+    const VersionState &m_versions;
     Interaction &m_interaction;
     HttpClient &m_http;
     QString m_saved;

@@ -1,9 +1,9 @@
 #include "online/FirmwareUpdate.h"
 
-#include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "app/PenWait.h"
+#include "app/VersionState.h"
 #include "online/HttpClient.h"
 #include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"
@@ -52,10 +52,10 @@ QStringList PensNeedingFirmware(const QStringList &roots, const QString &latest,
     return needing;
 }
 
-FirmwareUpdate::FirmwareUpdate(AppState &state, Interaction &interaction, HttpClient &http,
-                               QObject *parent)
+FirmwareUpdate::FirmwareUpdate(const VersionState &versions, Interaction &interaction,
+                               HttpClient &http, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_versions(versions)
     , m_interaction(interaction)
     , m_http(http)
 {
@@ -66,7 +66,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
     m_updated.clear();
     m_message.clear();
     qint64 latest = 0;
-    if (m_state.LatestFwUrl.trimmed().isEmpty() || !WholeNumber(m_state.LatestFwVer, &latest))
+    if (m_versions.LatestFwUrl.trimmed().isEmpty() || !WholeNumber(m_versions.LatestFwVer, &latest))
         return inform(Outcome::NoAddress, Tr::tr("點讀筆暫時無法下載"));
     const QString question = Tr::tr("請確認點讀筆是否滿電？") + QLatin1Char('\r') +
                              Tr::tr("（若無法確定，請勿更新，電量不足更新會造成無法開機）");
@@ -75,14 +75,14 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
 
     m_interaction.showDialog(Interaction::CancellableDownload, Tr::tr("點讀筆韌體下載中..."));
     m_interaction.keepAlive();
-    const DownloadResult download = m_http.DownloadFile(m_state.LatestFwUrl.trimmed());
+    const DownloadResult download = m_http.DownloadFile(m_versions.LatestFwUrl.trimmed());
     m_interaction.keepAlive();
     const QString image = download.path;
     const auto removeImage = qScopeGuard([&] {
         if (!image.isEmpty())
             QFile::remove(image);
     });
-    if (!IsCompleteImage(image, m_state.HttpTotalSize)) {
+    if (!IsCompleteImage(image, download.totalSize)) {
         m_interaction.hideDialog();
         WriteDebugLog(
             QStringLiteral("Firmware download failed: ") +
@@ -108,7 +108,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::install(const QString &image)
     m_interaction.showDialog(Interaction::ProgressMessage, Tr::tr("點讀筆韌體更新中..."));
     m_interaction.keepAlive();
     const QStringList needing =
-        PensNeedingFirmware(pens, m_state.LatestFwVer, PenNaming::ReadFirmwareVersion);
+        PensNeedingFirmware(pens, m_versions.LatestFwVer, PenNaming::ReadFirmwareVersion);
     QStringList failed;
     for (const QString &pen : needing) {
         QString error;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-struct AppState;
+struct VersionState;
 class HttpClient;
 class Interaction;
 
@@ -40,7 +40,7 @@ public:
         Failed,   // no pen received it
     };
 
-    FirmwareUpdate(AppState &state, Interaction &interaction, HttpClient &http,
+    FirmwareUpdate(const VersionState &versions, Interaction &interaction, HttpClient &http,
                    QObject *parent = nullptr);
 
     // Pen discovery: the roots of the attached pens. Required.
@@ -60,7 +60,7 @@ private:
     Outcome install(const QString &image);
     Outcome inform(Outcome outcome, const QString &message);
 
-    AppState &m_state;
+    const VersionState &m_versions;
     Interaction &m_interaction;
     HttpClient &m_http;
     QStringList m_updated;

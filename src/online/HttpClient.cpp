@@ -1,6 +1,5 @@
 #include "online/HttpClient.h"
 
-#include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "app/LocalWait.h"
@@ -151,10 +150,8 @@ QString DownloadFileName(const QUrl &url)
     return segment;
 }
 
-HttpClient::HttpClient(AppState &state, const QString &downloadFolder, Interaction *interaction,
-                       QObject *parent)
+HttpClient::HttpClient(const QString &downloadFolder, Interaction *interaction, QObject *parent)
     : QObject(parent)
-    , m_state(state)
     , m_downloadFolder(downloadFolder)
     , m_interaction(interaction)
     , m_manager(new QNetworkAccessManager(this))
@@ -257,7 +254,7 @@ void HttpClient::cancelDownload()
 {
     if (!m_downloading)
         return;
-    m_state.HttpAbort = true;
+    m_download.HttpAbort = true;
     if (m_running)
         m_running->abort();
 }
@@ -279,11 +276,7 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
         m_running = nullptr;
     });
 
-    m_state.HttpProgress = 0;
-    m_state.HttpStatus.clear();
-    m_state.HttpAbort = false;
-    m_state.HttpTotalSize = 0;
-    m_state.HttpDone = false;
+    m_download = {};
 
     if (const QString refusal = RefusalOf(address); !refusal.isEmpty()) {
         WriteDebugLog(refusal);
@@ -303,16 +296,16 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
     QNetworkReply *probe = m_manager->head(makeRequest(url));
     m_running = probe;
     if (!wait(probe))
-        m_state.HttpAbort = true;
+        m_download.HttpAbort = true;
     const bool probeFailed = !IsAnswer(probe);
-    const QString probeError = FailureText(probe, m_state.HttpAbort).toLower();
+    const QString probeError = FailureText(probe, m_download.HttpAbort).toLower();
     probe->deleteLater();
 
     const QString localPath = m_downloadFolder + name;
     QFile file(localPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {{}, file.errorString().toLower()};
-    if (m_state.HttpAbort)
+    if (m_download.HttpAbort)
         return {{}, QStringLiteral("ABORT")};
     if (probeFailed)
         return {{}, probeError};
@@ -325,8 +318,8 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
     getUrl.setQuery(query);
     QNetworkReply *reply = m_manager->get(makeRequest(getUrl));
     if (!reply) {
-        m_state.HttpStatus = QStringLiteral("Download Error");
-        return {{}, m_state.HttpStatus};
+        m_download.HttpStatus = QStringLiteral("Download Error");
+        return {{}, m_download.HttpStatus};
     }
     m_running = reply;
     bool writeFailed = false;
@@ -339,39 +332,39 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
     };
     connect(reply, &QNetworkReply::readyRead, this, store);
     connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received, qint64 total) {
-        m_state.HttpTotalSize =
+        m_download.HttpTotalSize =
             int(qBound(qint64(0), total, qint64(std::numeric_limits<qint32>::max())));
-        m_state.HttpProgress = DownloadPercent(received, total);
+        m_download.HttpProgress = DownloadPercent(received, total);
         if (m_interaction)
-            m_interaction->setDialogProgress(m_state.HttpProgress);
+            m_interaction->setDialogProgress(m_download.HttpProgress);
     });
     if (!wait(reply))
-        m_state.HttpAbort = true;
+        m_download.HttpAbort = true;
     store();
     disconnect(reply, nullptr, this, nullptr);
 
     const bool answered = IsAnswer(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (answered) {
-        m_state.HttpStatus = QString::fromUtf8(
+        m_download.HttpStatus = QString::fromUtf8(
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
-        if (m_state.HttpStatus.isEmpty())
-            m_state.HttpStatus = QString::number(status);
+        if (m_download.HttpStatus.isEmpty())
+            m_download.HttpStatus = QString::number(status);
     } else {
-        m_state.HttpStatus = FailureText(reply, m_state.HttpAbort).toLower();
+        m_download.HttpStatus = FailureText(reply, m_download.HttpAbort).toLower();
     }
     if (writeFailed)
-        m_state.HttpStatus = file.errorString().toLower();
+        m_download.HttpStatus = file.errorString().toLower();
     file.close();
     const bool complete = answered && status == 200 && !writeFailed &&
-                          file.error() == QFileDevice::NoError && !m_state.HttpAbort;
-    m_state.HttpProgress = complete ? 100 : 0;
+                          file.error() == QFileDevice::NoError && !m_download.HttpAbort;
+    m_download.HttpProgress = complete ? 100 : 0;
     reply->deleteLater();
-    m_state.HttpDone = true;
+    m_download.HttpDone = true;
 
-    if (m_state.HttpAbort)
+    if (m_download.HttpAbort)
         return {{}, QStringLiteral("ABORT")};
-    if (m_state.HttpProgress == 100)
-        return {localPath, {}};
-    return {{}, m_state.HttpStatus};
+    if (m_download.HttpProgress == 100)
+        return {localPath, {}, m_download.HttpTotalSize};
+    return {{}, m_download.HttpStatus};
 }

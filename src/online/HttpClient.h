@@ -8,12 +8,21 @@
 
 #include <functional>
 
-struct AppState;
 class Interaction;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 class QUrl;
+
+// The running or last download, as the spec's download fields name it.
+struct DownloadState
+{
+    QString HttpStatus;
+    bool HttpAbort = false;
+    qint32 HttpTotalSize = 0;
+    qint32 HttpProgress = 0;
+    bool HttpDone = false;
+};
 
 // A text fetch: the body of the server's answer and its status; an empty body
 // and status 0 when no answer came.
@@ -25,8 +34,9 @@ struct TextAnswer
 
 struct DownloadResult
 {
-    QString path;  // the local file; empty unless the whole file arrived with status 200
-    QString error; // "ABORT", the response's status text, or the failure's message
+    QString path;         // the local file; empty unless the whole file arrived with status 200
+    QString error;        // "ABORT", the response's status text, or the failure's message
+    qint32 totalSize = 0; // the size the server announced; 0 when unknown
 };
 
 // Percent of a body received, rounded to the nearest whole number with ties to
@@ -49,8 +59,7 @@ class HttpClient : public QObject
 public:
     // `downloadFolder` ends in "/". `interaction` shows the dialog's progress bar
     // and delivers cancel presses; it may be null.
-    HttpClient(AppState &state, const QString &downloadFolder, Interaction *interaction,
-               QObject *parent = nullptr);
+    HttpClient(const QString &downloadFolder, Interaction *interaction, QObject *parent = nullptr);
     ~HttpClient() override;
 
     // Fetches a small text. Returns the body whatever the status; the empty text
@@ -63,10 +72,10 @@ public:
     void HttpGetAsync(const QString &address, QObject *context,
                       std::function<void(const QString &body)> done);
 
-    // Fetches a file into the download folder, reporting through the download
-    // fields of the state (HttpStatus, HttpAbort, HttpProgress, HttpDone,
-    // HttpTotalSize). Only one download runs at a time.
+    // Fetches a file into the download folder, keeping download() up to date.
+    // Only one download runs at a time.
     DownloadResult DownloadFile(const QString &address);
+    const DownloadState &download() const { return m_download; }
 
     bool isDownloading() const { return m_downloading; }
 
@@ -83,7 +92,7 @@ private:
     bool wait(QNetworkReply *reply);
     QNetworkReply *startTextFetch(const QString &address);
 
-    AppState &m_state;
+    DownloadState m_download;
     QString m_downloadFolder;
     QPointer<Interaction> m_interaction;
     QNetworkAccessManager *m_manager;

@@ -1,9 +1,10 @@
 #include "online/LabDatabase.h"
 
-#include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/PagingState.h"
 #include "app/ToolRunner.h"
+#include "app/VersionState.h"
 #include "online/HttpClient.h"
 #include "online/OnlineSettings.h"
 #include "online/VersionManifest.h"
@@ -110,9 +111,11 @@ QStringList CatalogueLines(const QByteArray &data)
     return lines;
 }
 
-LabDatabase::LabDatabase(AppState &state, HttpClient &http, Interaction &interaction,
-                         const WorkingFolder &working, const QString &settingsFolder)
-    : m_state(state)
+LabDatabase::LabDatabase(VersionState &versions, PagingState &paging, HttpClient &http,
+                         Interaction &interaction, const WorkingFolder &working,
+                         const QString &settingsFolder)
+    : m_versions(versions)
+    , m_paging(paging)
     , m_http(http)
     , m_interaction(interaction)
     , m_working(working)
@@ -125,10 +128,10 @@ LabDatabase::LabDatabase(AppState &state, HttpClient &http, Interaction &interac
 LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
 {
     WriteDebugLog(force ? QStringLiteral("UpdateDB(TRUE)") : QStringLiteral("UpdateDB(FALSE)"));
-    CheckLatestVersions(m_state, m_http);
+    CheckLatestVersions(m_versions, m_http);
 
     bool needed = true;
-    if (!m_state.LatestDBVer.isEmpty() && QFile::exists(versionPath())) {
+    if (!m_versions.LatestDBVer.isEmpty() && QFile::exists(versionPath())) {
         QFile file(versionPath());
         QString kept;
         const bool opened = file.open(QIODevice::ReadOnly);
@@ -136,9 +139,9 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
             kept = QString::fromUtf8(file.readLine())
                        .remove(QLatin1Char('\r'))
                        .remove(QLatin1Char('\n'));
-        WriteDebugLog(QStringLiteral("UpdateDB LatestDBVer = ") + m_state.LatestDBVer +
+        WriteDebugLog(QStringLiteral("UpdateDB LatestDBVer = ") + m_versions.LatestDBVer +
                       QStringLiteral(", OldDBVer = ") + kept);
-        needed = !opened || IsNewerDatabase(m_state.LatestDBVer, kept);
+        needed = !opened || IsNewerDatabase(m_versions.LatestDBVer, kept);
     }
     if (!needed && !QFile::exists(archivePath())) {
         WriteDebugLog(QStringLiteral("UpdateDB not DoDownload AND not FileExists(") +
@@ -154,7 +157,7 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
         m_interaction.keepAlive();
         const DownloadResult download =
             m_http.DownloadFile(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/lab.bin")));
-        bool complete = m_state.HttpDone && m_state.HttpProgress == 100 && !download.path.isEmpty();
+        bool complete = !download.path.isEmpty();
         // A 200 may still carry a cut-short or damaged archive: only one that
         // lists and gives its catalogue replaces the kept copy.
         if (complete && !proveArchive(download.path)) {
@@ -175,7 +178,7 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
 
     if (force || needed) {
         if (result.downloaded)
-            WriteWhole(versionPath(), m_state.LatestDBVer.toUtf8() + '\n');
+            WriteWhole(versionPath(), m_versions.LatestDBVer.toUtf8() + '\n');
         else if (notWritable)
             m_interaction.ask(Interaction::Information,
                               tr("無法寫入資料夾：%1").arg(m_settingsFolder));
@@ -268,7 +271,7 @@ bool LabDatabase::extractCatalogue()
 {
     const std::optional<QStringList> lines = readCatalogue(archivePath());
     if (lines)
-        m_state.PagesDB = *lines;
+        m_paging.PagesDB = *lines;
     return lines.has_value();
 }
 

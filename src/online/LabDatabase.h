@@ -9,7 +9,8 @@
 
 #include <optional>
 
-struct AppState;
+struct PagingState;
+struct VersionState;
 class HttpClient;
 class Interaction;
 
@@ -55,8 +56,9 @@ public:
     };
 
     // `working` must exist already; `settingsFolder` ends in "/".
-    LabDatabase(AppState &state, HttpClient &http, Interaction &interaction,
-                const WorkingFolder &working, const QString &settingsFolder);
+    LabDatabase(VersionState &versions, PagingState &paging, HttpClient &http,
+                Interaction &interaction, const WorkingFolder &working,
+                const QString &settingsFolder);
 
     // Brings lab.bin up to date when the server announces a newer one, when none
     // is kept, or always when `force` is set; then reloads PagesDB from it. A
@@ -81,7 +83,8 @@ private:
     bool installDownload(const QString &downloaded);
     bool runUnar(const QString &archive, const QStringList &options, const QStringList &selection);
 
-    AppState &m_state;
+    VersionState &m_versions;
+    PagingState &m_paging;
     HttpClient &m_http;
     Interaction &m_interaction;
     WorkingFolder m_working;

@@ -1,6 +1,6 @@
 #include "online/VersionManifest.h"
 
-#include "app/AppState.h"
+#include "app/VersionState.h"
 #include "online/HttpClient.h"
 #include "online/OnlineSettings.h"
 
@@ -44,13 +44,13 @@ LatestVersions ReadVersionManifest(const QString &text, LatestVersions current,
     return current;
 }
 
-LatestVersions LatestVersionsOf(const AppState &state)
+LatestVersions LatestVersionsOf(const VersionState &state)
 {
     return {state.LatestDBVer, state.LatestFwVer, state.LatestFwUrl, state.LatestAppVer,
             state.LatestAppUrl};
 }
 
-void SetLatestVersions(AppState &state, const LatestVersions &versions)
+void SetLatestVersions(VersionState &state, const LatestVersions &versions)
 {
     state.LatestDBVer = versions.DBVer;
     state.LatestFwVer = versions.FwVer;
@@ -61,7 +61,7 @@ void SetLatestVersions(AppState &state, const LatestVersions &versions)
 
 namespace {
 
-bool ApplyManifest(AppState &state, const QString &body)
+bool ApplyManifest(VersionState &state, const QString &body)
 {
     const QString text = body.trimmed();
     if (text.isEmpty())
@@ -78,7 +78,7 @@ QString ManifestUrl()
 
 } // namespace
 
-bool CheckLatestVersions(AppState &state, HttpClient &http, int *status)
+bool CheckLatestVersions(VersionState &state, HttpClient &http, int *status)
 {
     const TextAnswer answer = http.fetchText(ManifestUrl());
     if (status)
@@ -86,9 +86,9 @@ bool CheckLatestVersions(AppState &state, HttpClient &http, int *status)
     return ApplyManifest(state, answer.body);
 }
 
-VersionCheck::VersionCheck(AppState &state, HttpClient &http, QObject *parent)
+VersionCheck::VersionCheck(VersionState &state, HttpClient &http, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_versions(state)
     , m_http(http)
 {
 }
@@ -96,6 +96,6 @@ VersionCheck::VersionCheck(AppState &state, HttpClient &http, QObject *parent)
 void VersionCheck::start()
 {
     m_http.HttpGetAsync(ManifestUrl(), this, [this](const QString &body) {
-        Q_EMIT checked(ApplyManifest(m_state, body));
+        Q_EMIT checked(ApplyManifest(m_versions, body));
     });
 }

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-struct AppState;
+struct VersionState;
 class HttpClient;
 
 // What the update server's manifest announces.
@@ -23,13 +23,13 @@ struct LatestVersions
 LatestVersions ReadVersionManifest(const QString &text, LatestVersions current,
                                    const QString &downloadPage);
 
-LatestVersions LatestVersionsOf(const AppState &state);
-void SetLatestVersions(AppState &state, const LatestVersions &versions);
+LatestVersions LatestVersionsOf(const VersionState &state);
+void SetLatestVersions(VersionState &state, const LatestVersions &versions);
 
 // Fetches "/QUPO/vers.txt" from the update server and reads it into the state.
 // An unreachable server or an empty answer changes nothing and returns false.
 // `status` receives the HTTP status of the answer, 0 when none came.
-bool CheckLatestVersions(AppState &state, HttpClient &http, int *status = nullptr);
+bool CheckLatestVersions(VersionState &state, HttpClient &http, int *status = nullptr);
 
 // The manifest read for start-up: `start` returns at once, so the window shows
 // while the server is slow or away; `checked` follows when the answer is in and
@@ -38,13 +38,13 @@ class VersionCheck : public QObject
 {
     Q_OBJECT
 public:
-    VersionCheck(AppState &state, HttpClient &http, QObject *parent = nullptr);
+    VersionCheck(VersionState &state, HttpClient &http, QObject *parent = nullptr);
     void start();
 
 Q_SIGNALS:
     void checked(bool read);
 
 private:
-    AppState &m_state;
+    VersionState &m_versions;
     HttpClient &m_http;
 };

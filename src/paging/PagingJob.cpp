@@ -1,10 +1,13 @@
 #include "paging/PagingJob.h"
 
 #include "app/AppFolders.h"
-#include "app/AppState.h"
 #include "app/DebugLog.h"
+#include "app/DeviceState.h"
+#include "app/FolderState.h"
 #include "app/Interaction.h"
+#include "app/PagingState.h"
 #include "app/ToolRunner.h"
+#include "app/TrackState.h"
 #include "catalogue/CatalogueRecord.h"
 #include "device/CdDrive.h"
 #include "device/PenDetection.h"
@@ -49,10 +52,14 @@ bool Inside(const QString &path, const QString &folder)
 
 } // namespace
 
-PagingJob::PagingJob(AppState &state, Interaction &interaction, const WorkingFolder &folder,
+PagingJob::PagingJob(DeviceState &devices, const FolderState &folders, PagingState &paging,
+                     TrackState &tracks, Interaction &interaction, const WorkingFolder &folder,
                      QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_devices(devices)
+    , m_folders(folders)
+    , m_paging(paging)
+    , m_tracks(tracks)
     , m_interaction(interaction)
     , m_folder(folder)
 {
@@ -131,7 +138,7 @@ int PagingJob::discKind()
         return detectDisc(drive());
     DeviceSources sources = DefaultDeviceSources();
     sources.cdDrive = drive();
-    return DetectCD(m_state, sources);
+    return DetectCD(m_devices, sources);
 }
 
 PagingJob::Outcome PagingJob::fail(const QString &message)
@@ -171,8 +178,8 @@ PagingJob::Outcome PagingJob::build()
         return Outcome::Stopped;
     }
 
-    m_state.QupoPath = findPens ? findPens() : QStringList();
-    if (m_state.QupoPath.isEmpty()) {
+    m_devices.QupoPath = findPens ? findPens() : QStringList();
+    if (m_devices.QupoPath.isEmpty()) {
         m_message = Tr::tr("QUPO未接上！");
         m_interaction.ask(Interaction::Information, m_message);
         return Outcome::Stopped;
@@ -252,7 +259,7 @@ PagingJob::Outcome PagingJob::buildFromCds()
                     return Outcome::Stopped;
                 continue;
             }
-            listed = ListCD(m_state, m_folder, nullptr, false, drive());
+            listed = ListCD(m_tracks, m_folder, nullptr, false, drive());
             if (!listed) {
                 m_interaction.hideProgress();
                 if (m_interaction.ask(Interaction::OkCancel, Tr::tr("光碟片讀取錯誤！")) ==
@@ -339,23 +346,23 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
 
     const QString markMp3 = QStringLiteral("MARK/") + code + QStringLiteral(".mp3");
     const QString markLab = QStringLiteral("MARK/") + code + QStringLiteral(".lab");
-    const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
-    const QString backup = m_state.BackupDir + QLatin1Char('/');
+    const bool backupOn = m_folders.AutoBackup && !m_folders.BackupDir.isEmpty();
+    const QString backup = m_folders.BackupDir + QLatin1Char('/');
     QString error;
     if (backupOn && !PenFiles::CopyFileWaiting(mp3, backup + markMp3, &error))
         return fail(Tr::tr("「%1」無法備份：%2").arg(book.title, error));
     m_interaction.keepAlive();
 
-    if (!PenWriting::WaitForPen(m_state, m_interaction, findPens))
+    if (!PenWriting::WaitForPen(m_devices, m_interaction, findPens))
         return Outcome::Stopped;
     showRowProgress(row);
     if (cancelled())
         return Outcome::Cancelled;
 
-    const QList<bool> hadMarker = PenWriting::MarkerPresence(m_state.QupoPath);
+    const QList<bool> hadMarker = PenWriting::MarkerPresence(m_devices.QupoPath);
     const auto copyToPens = [&](const QString &source, const QString &relative) {
-        for (int p = 0; p < m_state.QupoPath.size(); ++p) {
-            const QString &pen = m_state.QupoPath.at(p);
+        for (int p = 0; p < m_devices.QupoPath.size(); ++p) {
+            const QString &pen = m_devices.QupoPath.at(p);
             if (!PenWriting::StillAttached(pen, hadMarker.value(p))) {
                 error = Tr::tr("找不到點讀筆 %1").arg(pen);
                 return false;
@@ -373,8 +380,8 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
     if (!copyToPens(label, markLab))
         return fail(Tr::tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
 
-    if (!m_state.BackupDir.isEmpty()) {
-        AppendHistoryLog(m_state.BackupDir, HistoryLog::Paging, book.title,
+    if (!m_folders.BackupDir.isEmpty()) {
+        AppendHistoryLog(m_folders.BackupDir, HistoryLog::Paging, book.title,
                          PagingRules::StickerKindName(m_request.singleColourField),
                          book.pageNumber.trimmed(), code, book.stickerRange);
     }
@@ -429,7 +436,7 @@ PagingJob::Outcome PagingJob::prepareDataDisc()
         m_interaction.ask(Interaction::Information, m_message);
         return Outcome::Stopped;
     }
-    const QString disc = m_state.CDDir;
+    const QString disc = m_devices.CDDir;
     for (int row = 0; row < m_request.books.size(); ++row) {
         const std::optional<QStringList> parts =
             PagingRules::ChooseAlternative(m_sourceFields.at(row), [&disc](const QString &part) {
@@ -465,7 +472,7 @@ PagingJob::Outcome PagingJob::prepareArchives()
 {
     const QString zipRoot = m_folder.download() + QStringLiteral("zip/");
     QDir(zipRoot).removeRecursively();
-    HttpClient http(m_state, m_folder.download(), &m_interaction);
+    HttpClient http(m_folder.download(), &m_interaction);
     const auto closeDialog = qScopeGuard([this] { m_interaction.hideDialog(); });
     for (int row = 0; row < m_request.books.size(); ++row) {
         if (cancelled())
@@ -530,7 +537,7 @@ PagingJob::Outcome PagingJob::prepareArchives()
 PagingJob::Outcome PagingJob::prepareFileLists()
 {
     QDir(m_folder.download() + QStringLiteral("rows")).removeRecursively();
-    HttpClient http(m_state, m_folder.download(), &m_interaction);
+    HttpClient http(m_folder.download(), &m_interaction);
     // The run's failure is kept here: no dialog answer may clear it.
     bool failed = false;
     for (int row = 0; row < m_request.books.size(); ++row) {
@@ -566,14 +573,14 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
             *error = Tr::tr("檔名不安全，已拒絕：%1").arg(name);
             return false;
         }
-        while (!QFileInfo(m_state.SelDirFolder + QLatin1Char('/') + name).isFile()) {
-            if (!m_interaction.askSourceFolder(&m_state.SelDirFolder))
+        while (!QFileInfo(m_paging.SelDirFolder + QLatin1Char('/') + name).isFile()) {
+            if (!m_interaction.askSourceFolder(&m_paging.SelDirFolder))
                 return false;
-            while (m_state.SelDirFolder.endsWith(QLatin1Char('/')) &&
-                   m_state.SelDirFolder.size() > 1)
-                m_state.SelDirFolder.chop(1);
+            while (m_paging.SelDirFolder.endsWith(QLatin1Char('/')) &&
+                   m_paging.SelDirFolder.size() > 1)
+                m_paging.SelDirFolder.chop(1);
         }
-        const QString source = m_state.SelDirFolder + QLatin1Char('/') + name;
+        const QString source = m_paging.SelDirFolder + QLatin1Char('/') + name;
         m_interaction.showDialog(Interaction::ProgressMessage,
                                  Tr::tr("資料讀取中...") + QFileInfo(source).fileName());
         m_interaction.keepAlive();

@@ -7,7 +7,10 @@
 
 #include <functional>
 
-struct AppState;
+struct DeviceState;
+struct FolderState;
+struct PagingState;
+struct TrackState;
 class HttpClient;
 class Interaction;
 class StagingPipeline;
@@ -52,13 +55,14 @@ public:
         QString drive; // device or disc image; empty: the drive setting, read at each use
     };
 
-    PagingJob(AppState &state, Interaction &interaction, const WorkingFolder &folder,
+    PagingJob(DeviceState &devices, const FolderState &folders, PagingState &paging,
+              TrackState &tracks, Interaction &interaction, const WorkingFolder &folder,
               QObject *parent = nullptr);
     ~PagingJob() override;
 
     // Pen discovery: the roots of the attached pens. Required.
     std::function<QStringList()> findPens;
-    // Disc detection: 0 none, 1 audio CD, 2 data disc (state.CDDir its folder).
+    // Disc detection: 0 none, 1 audio CD, 2 data disc (devices.CDDir its folder).
     // Defaults to DetectCD on the request's drive.
     std::function<int(const QString &drive)> detectDisc;
     // The finish sound; defaults to PlayFinishAudio.
@@ -102,7 +106,10 @@ private:
     bool discMatches(int row) const;
     int discKind();
 
-    AppState &m_state;
+    DeviceState &m_devices;
+    const FolderState &m_folders;
+    PagingState &m_paging;
+    TrackState &m_tracks;
     Interaction &m_interaction;
     const WorkingFolder &m_folder;
     Request m_request;

@@ -1,7 +1,7 @@
 #include "tools/ListWriteJob.h"
 
-#include "app/AppState.h"
 #include "app/DebugLog.h"
+#include "app/FolderState.h"
 #include "app/Interaction.h"
 #include "app/PenWait.h"
 #include "transfer/PenFiles.h"
@@ -36,10 +36,10 @@ ListWriteJob::Request ListWriteJob::Card(const QList<CodeLists::ListFile> &files
             Tr::tr("雜誌卡號設定中... "), Tr::tr("雜誌卡號編輯完成")};
 }
 
-ListWriteJob::ListWriteJob(AppState &state, Interaction &interaction, const QString &workFolder,
-                           QObject *parent)
+ListWriteJob::ListWriteJob(const FolderState &folders, Interaction &interaction,
+                           const QString &workFolder, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_folders(folders)
     , m_interaction(interaction)
     , m_workFolder(workFolder)
 {
@@ -85,8 +85,8 @@ bool ListWriteJob::write(const Request &request, const QStringList &pens, QStrin
 {
     // With automatic backup off nothing in the backup folder is touched: an earlier
     // backup under the same number stays.
-    const bool backup = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
-    QString buildRoot = backup ? m_state.BackupDir : m_workFolder;
+    const bool backup = m_folders.AutoBackup && !m_folders.BackupDir.isEmpty();
+    QString buildRoot = backup ? m_folders.BackupDir : m_workFolder;
     if (!buildRoot.endsWith(QLatin1Char('/')))
         buildRoot += QLatin1Char('/');
     QStringList built;

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-struct AppState;
+struct FolderState;
 class Interaction;
 
 // The write buttons of the total-play and magazine-card pages: waits for a pen,
@@ -47,7 +47,7 @@ public:
     static Request Card(const QList<CodeLists::ListFile> &files);
 
     // `workFolder` holds the lists built while automatic backup is off.
-    ListWriteJob(AppState &state, Interaction &interaction, const QString &workFolder,
+    ListWriteJob(const FolderState &folders, Interaction &interaction, const QString &workFolder,
                  QObject *parent = nullptr);
 
     // Pen discovery: the roots of the attached pens. Required.
@@ -65,7 +65,7 @@ private:
     bool write(const Request &request, const QStringList &pens, QString *error);
     Outcome fail(const QString &message);
 
-    AppState &m_state;
+    const FolderState &m_folders;
     Interaction &m_interaction;
     QString m_workFolder;
     QString m_message;

@@ -6,7 +6,6 @@
 
 #include <functional>
 
-struct AppState;
 class HttpClient;
 class Interaction;
 

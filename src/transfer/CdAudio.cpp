@@ -1,9 +1,9 @@
 #include "transfer/CdAudio.h"
 
 #include "app/AppFolders.h"
-#include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/TrackState.h"
 #include "device/CdDrive.h"
 #include "transfer/TrackListFile.h"
 
@@ -27,7 +27,7 @@ QList<TrackRow> GridRows(const QStringList &trackList, const QStringList &timeLi
 
 } // namespace CdAudio
 
-bool ListCD(AppState &state, const WorkingFolder &folder, Interaction *interaction,
+bool ListCD(TrackState &state, const WorkingFolder &folder, Interaction *interaction,
             bool showReadError, const QString &drive)
 {
     const QString listFile = folder.file(QLatin1String(CdAudio::TrackListFileName));

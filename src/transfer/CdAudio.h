@@ -7,7 +7,7 @@
 #include "device/CdDrive.h"
 #include "transfer/TrackRow.h"
 
-struct AppState;
+struct TrackState;
 class Interaction;
 class WorkingFolder;
 
@@ -28,7 +28,7 @@ QList<TrackRow> GridRows(const QStringList &trackList, const QStringList &timeLi
 // a track was found. With `showReadError` a disc without tracks shows
 // "光碟片讀取錯誤！" and waits for the dialog. The CD grid is rebuilt by the caller
 // from the two lists (CdAudio::GridRows).
-bool ListCD(AppState &state, const WorkingFolder &folder, Interaction *interaction,
+bool ListCD(TrackState &state, const WorkingFolder &folder, Interaction *interaction,
             bool showReadError, const QString &drive = CdDrivePath());
 
 // Ejects the disc of the configured drive.

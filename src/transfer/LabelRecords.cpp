@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-std::span<const TLabelRec> LabelRecords(const AppState &state)
+std::span<const TLabelRec> LabelRecords(const TrackState &tracks)
 {
-    const int count = std::clamp(int(state.LabelRecCount), 0, LabelRecCapacity);
-    return std::span<const TLabelRec>(state.LabelRec.data(), size_t(count));
+    const int count = std::clamp(int(tracks.LabelRecCount), 0, LabelRecCapacity);
+    return std::span<const TLabelRec>(tracks.LabelRec.data(), size_t(count));
 }
 
-int FindLabelRec(const AppState &state, int row)
+int FindLabelRec(const TrackState &tracks, int row)
 {
-    const auto records = LabelRecords(state);
+    const auto records = LabelRecords(tracks);
     for (size_t i = 0; i < records.size(); ++i) {
         if (records[i].pos == row)
             return int(i);
@@ -20,9 +20,9 @@ int FindLabelRec(const AppState &state, int row)
     return -1;
 }
 
-bool CanSetLabelRec(const AppState &state, int row)
+bool CanSetLabelRec(const TrackState &tracks, int row)
 {
-    return FindLabelRec(state, row) >= 0 || state.LabelRecCount < LabelRecCapacity;
+    return FindLabelRec(tracks, row) >= 0 || tracks.LabelRecCount < LabelRecCapacity;
 }
 
 QString LabelRecFullMessage()
@@ -32,27 +32,27 @@ QString LabelRecFullMessage()
         .arg(LabelRecCapacity);
 }
 
-bool SetLabelRec(AppState &state, int row, int number, bool isAuto, QString *error)
+bool SetLabelRec(TrackState &tracks, int row, int number, bool isAuto, QString *error)
 {
-    if (!CanSetLabelRec(state, row)) {
+    if (!CanSetLabelRec(tracks, row)) {
         if (error)
             *error = LabelRecFullMessage();
         return false;
     }
-    RemoveLabelRec(state, row);
-    state.LabelRec[size_t(state.LabelRecCount)] = TLabelRec{row, number, isAuto};
-    ++state.LabelRecCount;
+    RemoveLabelRec(tracks, row);
+    tracks.LabelRec[size_t(tracks.LabelRecCount)] = TLabelRec{row, number, isAuto};
+    ++tracks.LabelRecCount;
     return true;
 }
 
-void RemoveLabelRec(AppState &state, int row)
+void RemoveLabelRec(TrackState &tracks, int row)
 {
-    const int at = FindLabelRec(state, row);
+    const int at = FindLabelRec(tracks, row);
     if (at < 0)
         return;
-    const int count = int(LabelRecords(state).size());
-    std::move(state.LabelRec.begin() + at + 1, state.LabelRec.begin() + count,
-              state.LabelRec.begin() + at);
-    state.LabelRecCount = count - 1;
-    state.LabelRec[size_t(count - 1)] = TLabelRec{};
+    const int count = int(LabelRecords(tracks).size());
+    std::move(tracks.LabelRec.begin() + at + 1, tracks.LabelRec.begin() + count,
+              tracks.LabelRec.begin() + at);
+    tracks.LabelRecCount = count - 1;
+    tracks.LabelRec[size_t(count - 1)] = TLabelRec{};
 }

@@ -2,7 +2,7 @@
 
 #include "app/PenWait.h"
 
-#include "app/AppState.h"
+#include "app/DeviceState.h"
 #include "app/Interaction.h"
 #include "transfer/PenFiles.h"
 
@@ -14,12 +14,12 @@ namespace PenWriting {
 namespace {
 } // namespace
 
-bool WaitForPen(AppState &state, Interaction &interaction,
+bool WaitForPen(DeviceState &devices, Interaction &interaction,
                 const std::function<QStringList()> &findPens)
 {
     // The one pen wait that every job shares.
-    state.QupoPath = ::WaitForPen(interaction, findPens);
-    return !state.QupoPath.isEmpty();
+    devices.QupoPath = ::WaitForPen(interaction, findPens);
+    return !devices.QupoPath.isEmpty();
 }
 
 QList<bool> MarkerPresence(const QStringList &roots)

@@ -6,16 +6,16 @@
 
 #include <functional>
 
-struct AppState;
+struct DeviceState;
 class Interaction;
 
 // The steps every job shares when it writes onto the pens.
 namespace PenWriting {
 
-// Runs pen discovery (`findPens`) into state.QupoPath, each root ending in "/",
+// Runs pen discovery (`findPens`) into devices.QupoPath, each root ending in "/",
 // and asks "QUPO未接上！請接上QUPO後繼續" until a pen is found. False when the user
 // cancels.
-bool WaitForPen(AppState &state, Interaction &interaction,
+bool WaitForPen(DeviceState &devices, Interaction &interaction,
                 const std::function<QStringList()> &findPens);
 
 // Which roots carry the pen's marker file now.

@@ -140,12 +140,6 @@ RenumberResult RenumberGrid(const QList<TrackRow> &rows, std::span<const TLabelR
     return result;
 }
 
-RenumberResult RenumberGrid(const QList<TrackRow> &rows, const AppState &state, int kind,
-                            const QString &layers, bool checkExisting)
-{
-    return RenumberGrid(rows, LabelRecords(state), kind, layers, state.QupoPath, checkExisting);
-}
-
 bool IsOutOfRange(const QString &number, int kind)
 {
     const QString text = number.trimmed();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "app/TrackState.h"
 #include "transfer/TrackRow.h"
 
 #include <QList>
@@ -39,10 +39,6 @@ struct RenumberResult
 RenumberResult RenumberGrid(const QList<TrackRow> &rows, std::span<const TLabelRec> records,
                             int kind, const QString &layers, const QStringList &penRoots,
                             bool checkExisting);
-
-// Same, with the records and pen roots of the application state.
-RenumberResult RenumberGrid(const QList<TrackRow> &rows, const AppState &state, int kind,
-                            const QString &layers, bool checkExisting);
 
 // A number cell outside the sticker kind's range (not a number counts as outside);
 // false for an empty cell or no kind.

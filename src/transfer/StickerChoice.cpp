@@ -13,9 +13,9 @@ QString ChooseLayerText()
 }
 } // namespace
 
-StickerChoice::StickerChoice(AppState &state, QObject *parent)
+StickerChoice::StickerChoice(TrackState &tracks, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_tracks(tracks)
     , m_layerLabelText(ChooseLayerText())
 {
 }
@@ -116,7 +116,7 @@ void StickerChoice::StkMenu1BtnClick(int tag)
             if (grid)
                 grid->clearStatuses();
         }
-        m_state.LabelRecCount = 0;
+        m_tracks.LabelRecCount = 0;
         if (m_active)
             m_active->RenumberGrid(false);
     }
@@ -130,7 +130,7 @@ void StickerChoice::chooseLayer(int index)
     setLayer(index, LayerStringAt(index));
     setNumberColumnsEditable(true);
     if (LayerString() != before) {
-        m_state.LabelRecCount = 0;
+        m_tracks.LabelRecCount = 0;
         if (m_active)
             m_active->RenumberGrid(false);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "app/TrackState.h"
 
 #include <QList>
 #include <QObject>
@@ -16,7 +16,7 @@ class StickerChoice : public QObject
 {
     Q_OBJECT
 public:
-    explicit StickerChoice(AppState &state, QObject *parent = nullptr);
+    explicit StickerChoice(TrackState &tracks, QObject *parent = nullptr);
 
     // Both grids; every grid gets the kind, the layer string and the editable
     // state of its number column.
@@ -61,7 +61,7 @@ private:
     void setNumberColumnsEditable(bool editable);
     void pushSticker();
 
-    AppState &m_state;
+    TrackState &m_tracks;
     QList<QPointer<TrackGridModel>> m_grids;
     QPointer<TrackGridModel> m_active;
     int m_kind = 0;

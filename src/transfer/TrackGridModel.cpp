@@ -14,11 +14,12 @@ const QString CheckedText = QStringLiteral("True");
 const QString UncheckedText = QStringLiteral("False");
 } // namespace
 
-TrackGridModel::TrackGridModel(Source source, AppState &state, Interaction *interaction,
-                               QObject *parent)
+TrackGridModel::TrackGridModel(Source source, TrackState &tracks, const DeviceState &devices,
+                               Interaction *interaction, QObject *parent)
     : QAbstractTableModel(parent)
     , m_source(source)
-    , m_state(state)
+    , m_tracks(tracks)
+    , m_devices(devices)
     , m_interaction(interaction)
 {
 }
@@ -182,7 +183,7 @@ bool TrackGridModel::setData(const QModelIndex &index, const QVariant &value, in
 
 int TrackGridModel::sourceCount() const
 {
-    return int(m_source == Files ? m_state.MP3List.size() : m_state.TrackList.size());
+    return int(m_source == Files ? m_tracks.MP3List.size() : m_tracks.TrackList.size());
 }
 
 void TrackGridModel::setSticker(int kind, const QString &layers)
@@ -222,8 +223,8 @@ void TrackGridModel::enterPage()
 {
     clear();
     if (m_source == Files)
-        m_state.MP3List.clear();
-    m_state.LabelRecCount = 0;
+        m_tracks.MP3List.clear();
+    m_tracks.LabelRecCount = 0;
     setNumberColumnEditable(false);
 }
 
@@ -241,23 +242,23 @@ bool TrackGridModel::chooseFiles()
 
 void TrackGridModel::addFiles(const QStringList &paths)
 {
-    m_state.MP3List.append(paths);
-    if (m_state.MP3List.isEmpty()) {
+    m_tracks.MP3List.append(paths);
+    if (m_tracks.MP3List.isEmpty()) {
         clear();
-        m_state.LabelRecCount = 0;
+        m_tracks.LabelRecCount = 0;
         setNumberColumnEditable(false);
         return;
     }
     QList<TrackRow> rows;
-    rows.reserve(m_state.MP3List.size());
-    for (const QString &path : std::as_const(m_state.MP3List)) {
+    rows.reserve(m_tracks.MP3List.size());
+    for (const QString &path : std::as_const(m_tracks.MP3List)) {
         TrackRow track;
         track.title = QFileInfo(path).fileName();
         rows.append(track);
     }
     setRows(std::move(rows));
     if (!m_layers.isEmpty()) {
-        m_state.LabelRecCount = 0;
+        m_tracks.LabelRecCount = 0;
         RenumberGrid(false);
     }
 }
@@ -265,15 +266,15 @@ void TrackGridModel::addFiles(const QStringList &paths)
 void TrackGridModel::fillFromTracks()
 {
     QList<TrackRow> rows;
-    rows.reserve(m_state.TrackList.size());
-    for (int i = 0; i < m_state.TrackList.size(); ++i) {
+    rows.reserve(m_tracks.TrackList.size());
+    for (int i = 0; i < m_tracks.TrackList.size(); ++i) {
         TrackRow track;
-        track.title = m_state.TrackList.at(i);
-        track.length = m_state.TimeList.value(i);
+        track.title = m_tracks.TrackList.at(i);
+        track.length = m_tracks.TimeList.value(i);
         rows.append(track);
     }
     setRows(std::move(rows));
-    m_state.LabelRecCount = 0;
+    m_tracks.LabelRecCount = 0;
 }
 
 void TrackGridModel::headerClicked(int column)
@@ -292,7 +293,7 @@ void TrackGridModel::MP3GridEditingDone(int row, int column)
         return;
     if (column == CheckColumn) {
         if (!m_rows.at(row).checked)
-            RemoveLabelRec(m_state, row);
+            RemoveLabelRec(m_tracks, row);
         RenumberGrid(false);
     } else if (column == LabelColumn) {
         if (m_inEntry) {
@@ -336,13 +337,13 @@ void TrackGridModel::numberEntered(int row)
     case NumberEntry::OutOfRange:
         if (entry.groupRow < m_rows.size())
             m_rows[entry.groupRow].number.clear();
-        RemoveLabelRec(m_state, entry.groupRow);
+        RemoveLabelRec(m_tracks, entry.groupRow);
         break;
     case NumberEntry::Accepted: {
         if (entry.groupRow >= m_rows.size())
             break;
         m_rows[entry.groupRow].number = QString::number(entry.number);
-        if (!CanSetLabelRec(m_state, entry.groupRow)) {
+        if (!CanSetLabelRec(m_tracks, entry.groupRow)) {
             showMessage(LabelRecFullMessage());
             m_rows[entry.groupRow].number.clear();
             break;
@@ -350,9 +351,9 @@ void TrackGridModel::numberEntered(int row)
         bool sequential = false;
         if (entry.askSequential) {
             sequential = m_interaction && m_interaction->askSequentialNumbering();
-            m_state.Autogen = sequential;
+            m_tracks.Autogen = sequential;
         }
-        SetLabelRec(m_state, entry.groupRow, entry.number, sequential);
+        SetLabelRec(m_tracks, entry.groupRow, entry.number, sequential);
         break;
     }
     }
@@ -361,7 +362,8 @@ void TrackGridModel::numberEntered(int row)
 
 bool TrackGridModel::RenumberGrid(bool checkExisting)
 {
-    RenumberResult result = ::RenumberGrid(m_rows, m_state, m_kind, m_layers, checkExisting);
+    RenumberResult result = ::RenumberGrid(m_rows, LabelRecords(m_tracks), m_kind, m_layers,
+                                           m_devices.QupoPath, checkExisting);
     MarkOutOfRange(result.rows, m_kind);
     m_rows = std::move(result.rows);
     changedAll();

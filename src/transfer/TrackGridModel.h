@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "app/DeviceState.h"
+#include "app/TrackState.h"
 #include "transfer/TrackRow.h"
 
 #include <QAbstractTableModel>
@@ -12,7 +13,7 @@ class Interaction;
 
 // The model of a track grid (`MP3Grid` of the audio-file page, `CDGrid` of the CD
 // page): one row per file or CD track, eight text columns. It holds the rules of
-// filling, checking and number entry; the number records live in AppState and
+// filling, checking and number entry; the number records live in TrackState and
 // every change renumbers the grid. Messages and the sequential-numbering question
 // go through the Interaction.
 class TrackGridModel : public QAbstractTableModel
@@ -21,8 +22,8 @@ class TrackGridModel : public QAbstractTableModel
 public:
     enum Source
     {
-        Files,    // MP3Grid: rows from AppState::MP3List
-        CdTracks, // CDGrid: rows from AppState::TrackList / TimeList
+        Files,    // MP3Grid: rows from TrackState::MP3List
+        CdTracks, // CDGrid: rows from TrackState::TrackList / TimeList
     };
     enum Column
     {
@@ -37,8 +38,8 @@ public:
         ColumnCount = 8,
     };
 
-    TrackGridModel(Source source, AppState &state, Interaction *interaction,
-                   QObject *parent = nullptr);
+    TrackGridModel(Source source, TrackState &tracks, const DeviceState &devices,
+                   Interaction *interaction, QObject *parent = nullptr);
 
     Source source() const { return m_source; }
     void setInteraction(Interaction *interaction);
@@ -116,7 +117,8 @@ private:
     void showMessage(const QString &text);
 
     Source m_source;
-    AppState &m_state;
+    TrackState &m_tracks;
+    const DeviceState &m_devices;
     QPointer<Interaction> m_interaction;
     QList<TrackRow> m_rows;
     int m_kind = 0;

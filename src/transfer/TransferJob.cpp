@@ -1,11 +1,13 @@
 #include "transfer/TransferJob.h"
 
 #include "app/AppFolders.h"
-#include "app/AppState.h"
 #include "app/DebugLog.h"
+#include "app/DeviceState.h"
+#include "app/FolderState.h"
 #include "app/Interaction.h"
 #include "app/LocalWait.h"
 #include "app/PenWait.h"
+#include "app/TrackState.h"
 #include "history/HistoryLog.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
@@ -44,10 +46,12 @@ int StickerNumber(const TrackRow &row)
 
 } // namespace
 
-TransferJob::TransferJob(AppState &state, Interaction &interaction, const WorkingFolder &folder,
-                         QObject *parent)
+TransferJob::TransferJob(DeviceState &devices, const FolderState &folders, TrackState &tracks,
+                         Interaction &interaction, const WorkingFolder &folder, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_devices(devices)
+    , m_folders(folders)
+    , m_tracks(tracks)
     , m_interaction(interaction)
     , m_folder(folder)
 {
@@ -55,15 +59,15 @@ TransferJob::TransferJob(AppState &state, Interaction &interaction, const Workin
 
 TransferJob::Outcome TransferJob::run(const Request &request)
 {
-    if (m_state.MP3ConvBtnImg2MouseUpEntry)
+    if (m_tracks.MP3ConvBtnImg2MouseUpEntry)
         return Outcome::Busy;
-    m_state.MP3ConvBtnImg2MouseUpEntry = true;
+    m_tracks.MP3ConvBtnImg2MouseUpEntry = true;
     m_message.clear();
     m_transferred.clear();
     m_existing.clear();
     m_cancelRequested = false;
     const Outcome outcome = transfer(request);
-    m_state.MP3ConvBtnImg2MouseUpEntry = false;
+    m_tracks.MP3ConvBtnImg2MouseUpEntry = false;
     return outcome;
 }
 
@@ -77,8 +81,8 @@ TransferJob::Outcome TransferJob::stop(const QString &message, bool inform)
 
 bool TransferJob::waitForPen()
 {
-    m_state.QupoPath = WaitForPen(m_interaction, findPens);
-    return !m_state.QupoPath.isEmpty();
+    m_devices.QupoPath = WaitForPen(m_interaction, findPens);
+    return !m_devices.QupoPath.isEmpty();
 }
 
 bool TransferJob::copyFile(const QString &source, const QString &destination, QString *error,
@@ -138,7 +142,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
             const QString target =
                 PenNaming::TargetName(kind, LayerLetter(rows.at(i)), StickerNumber(rows.at(i)));
             if (!target.isEmpty())
-                m_existing += PenNaming::ExistingTargets(m_state.QupoPath, target);
+                m_existing += PenNaming::ExistingTargets(m_devices.QupoPath, target);
         }
         m_existing.removeDuplicates();
         existing = !m_existing.isEmpty();
@@ -168,7 +172,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
 
     const QString listName = memo.isEmpty() ? QString() : PenNaming::MemoName(memoNumber);
     if (!memo.isEmpty()) {
-        for (const QString &pen : std::as_const(m_state.QupoPath)) {
+        for (const QString &pen : std::as_const(m_devices.QupoPath)) {
             QDir().mkpath(pen + QStringLiteral("MEMO"));
             if (QFileInfo::exists(pen + listName)) {
                 m_existing << pen + listName;
@@ -216,16 +220,16 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     Q_EMIT pageAreaEnabledChanged(false);
     auto enableAgain = qScopeGuard([this] { Q_EMIT pageAreaEnabledChanged(true); });
     WriteDebugLog(
-        QStringLiteral("Transfer: %1 rows to %2 pens").arg(total).arg(m_state.QupoPath.size()));
+        QStringLiteral("Transfer: %1 rows to %2 pens").arg(total).arg(m_devices.QupoPath.size()));
 
     m_markedPens.clear();
-    for (const QString &pen : std::as_const(m_state.QupoPath)) {
+    for (const QString &pen : std::as_const(m_devices.QupoPath)) {
         if (PenStillAttached(pen))
             m_markedPens << pen;
     }
 
     // Without a backup folder nothing may be written relative to "/".
-    const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
+    const bool backupOn = m_folders.AutoBackup && !m_folders.BackupDir.isEmpty();
 
     QList<StagingPipeline::Item> items;
     for (int i : std::as_const(checkedRows)) {
@@ -283,16 +287,16 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
                                  QStringLiteral(".mp3");
         QString error;
         if (backupOn &&
-            !copyFile(staged, m_state.BackupDir + QLatin1Char('/') + relative, &error)) {
+            !copyFile(staged, m_folders.BackupDir + QLatin1Char('/') + relative, &error)) {
             return failRows(error);
         }
-        for (const QString &pen : std::as_const(m_state.QupoPath)) {
+        for (const QString &pen : std::as_const(m_devices.QupoPath)) {
             if (!copyToPen(staged, pen, relative, &error))
                 return failRows(error);
             m_interaction.keepAlive();
         }
-        if (!m_state.BackupDir.isEmpty()) {
-            AppendHistoryLog(m_state.BackupDir, HistoryLog::Transfer, row.title,
+        if (!m_folders.BackupDir.isEmpty()) {
+            AppendHistoryLog(m_folders.BackupDir, HistoryLog::Transfer, row.title,
                              request.stickerLabel, row.layer, row.number, QString());
         }
         m_transferred << i;
@@ -326,8 +330,8 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
 {
     // Without automatic backup the list is built in the working folder: the backup
     // folder may hold the user's own copy under the same name.
-    const bool backupOn = m_state.AutoBackup && !m_state.BackupDir.isEmpty();
-    const QString buildFolder = backupOn ? m_state.BackupDir : m_folder.root();
+    const bool backupOn = m_folders.AutoBackup && !m_folders.BackupDir.isEmpty();
+    const QString buildFolder = backupOn ? m_folders.BackupDir : m_folder.root();
     const QString builtList = QDir::cleanPath(buildFolder + QLatin1Char('/') + listName);
     if (!waitForPen()) {
         m_message = Tr::tr("總播放號碼未完成設定！");
@@ -344,8 +348,8 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
         codes << PenNaming::PlayCode(kind, LayerLetter(row), StickerNumber(row));
     }
     bool ok = PenNaming::WriteCodeList(builtList, codes, error);
-    for (int p = 0; ok && p < m_state.QupoPath.size(); ++p) {
-        ok = copyToPen(builtList, m_state.QupoPath.at(p), listName, error);
+    for (int p = 0; ok && p < m_devices.QupoPath.size(); ++p) {
+        ok = copyToPen(builtList, m_devices.QupoPath.at(p), listName, error);
         m_interaction.keepAlive();
     }
     if (!backupOn)

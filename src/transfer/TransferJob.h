@@ -9,7 +9,9 @@
 
 #include <functional>
 
-struct AppState;
+struct DeviceState;
+struct FolderState;
+struct TrackState;
 class Interaction;
 class WorkingFolder;
 
@@ -17,8 +19,8 @@ class WorkingFolder;
 // choices, waits for a pen, asks before overwriting, stages every checked row as
 // an MP3 (ripped or encoded, loudness-adjusted), copies it into the backup folder
 // and onto every pen, logs it, and writes the total-play list. It talks to the
-// user only through the Interaction and reads and writes the shared AppState
-// (QupoPath, BackupDir, AutoBackup, the re-entry guard).
+// user only through the Interaction; it fills the pens' QupoPath, reads the
+// backup folders and holds the tracks' re-entry guard while it runs.
 class TransferJob : public QObject
 {
     Q_OBJECT
@@ -48,8 +50,8 @@ public:
         bool totalPlayRangeLabelVisible = false; // CreateMemo?Label showing
     };
 
-    TransferJob(AppState &state, Interaction &interaction, const WorkingFolder &folder,
-                QObject *parent = nullptr);
+    TransferJob(DeviceState &devices, const FolderState &folders, TrackState &tracks,
+                Interaction &interaction, const WorkingFolder &folder, QObject *parent = nullptr);
 
     // Pen discovery (DetectPen): the roots of the attached pens, each ending in
     // "/", in mount order; empty when none. Required.
@@ -93,7 +95,9 @@ private:
                             const QString &memoNumber, QString *error);
     void finish(int total);
 
-    AppState &m_state;
+    DeviceState &m_devices;
+    const FolderState &m_folders;
+    TrackState &m_tracks;
     Interaction &m_interaction;
     const WorkingFolder &m_folder;
     QString m_message;

@@ -1,6 +1,5 @@
 #include "ui/LayerMenuLayout.h"
 
-#include "app/AppState.h"
 #include "transfer/RenumberGrid.h"
 
 #include <QGridLayout>
@@ -12,9 +11,8 @@ constexpr int ItemCount = LayerTableSize - 1;
 constexpr int Columns = 4;
 } // namespace
 
-LayerMenuLayout::LayerMenuLayout(AppState &state, QWidget *parent)
+LayerMenuLayout::LayerMenuLayout(QWidget *parent)
     : QFrame(parent)
-    , m_state(state)
 {
     setObjectName(QStringLiteral("LayerMenuLayout"));
     setStyleSheet(QStringLiteral("LayerMenuLayout { background-color: white; border: 1px solid "
@@ -53,8 +51,8 @@ void LayerMenuLayout::setHighlighted(int index, bool highlighted)
 
 void LayerMenuLayout::open()
 {
-    m_state.LayerSelecting = false;
-    m_state.LastLayerTag = 0;
+    LayerSelecting = false;
+    LastLayerTag = 0;
     for (LayerMenuItem *each : std::as_const(m_items))
         each->setHighlighted(false);
     show();
@@ -63,7 +61,7 @@ void LayerMenuLayout::open()
 
 void LayerMenuLayout::closeIfSelecting()
 {
-    if (m_state.LayerSelecting)
+    if (LayerSelecting)
         hide();
 }
 
@@ -72,11 +70,11 @@ void LayerMenuLayout::LayerMenuImg_1MouseEnter(int index)
     if (!item(index))
         return;
     // The item last under the pointer (normal tag 2n - 1) returns to normal.
-    if (m_state.LastLayerTag > 0)
-        setHighlighted((m_state.LastLayerTag + 1) / 2, false);
+    if (LastLayerTag > 0)
+        setHighlighted((LastLayerTag + 1) / 2, false);
     setHighlighted(index, true);
-    m_state.LastLayerTag = 2 * index - 1;
-    m_state.LayerSelecting = true;
+    LastLayerTag = 2 * index - 1;
+    LayerSelecting = true;
 }
 
 void LayerMenuLayout::LayerMenuImg_2MouseLeave(int index)
@@ -84,7 +82,7 @@ void LayerMenuLayout::LayerMenuImg_2MouseLeave(int index)
     if (!isHighlighted(index))
         return;
     setHighlighted(index, false);
-    m_state.LastLayerTag = 0;
+    LastLayerTag = 0;
 }
 
 void LayerMenuLayout::LayerMenuImg_2MouseUp(int index)
@@ -92,7 +90,7 @@ void LayerMenuLayout::LayerMenuImg_2MouseUp(int index)
     if (!isHighlighted(index))
         return;
     setHighlighted(index, false);
-    m_state.LastLayerTag = 0;
+    LastLayerTag = 0;
     hide();
     Q_EMIT layerChosen(index);
 }

@@ -3,18 +3,17 @@
 #include <QFrame>
 #include <QList>
 
-struct AppState;
 class LayerMenuItem;
 
 // The layer menu (`LayerMenuLayout`): fifteen items `LayerMenuImg01` to
-// `LayerMenuImg15` for the layer strings A to ABCD (table indexes 1 to 15). The
-// hover state lives in AppState: `LayerSelecting` (the pointer has been over an
-// item) and `LastLayerTag` (2n - 1 for item n under the pointer, 0 for none).
+// `LayerMenuImg15` for the layer strings A to ABCD (table indexes 1 to 15). Its
+// hover state: `LayerSelecting` (the pointer has been over an item) and
+// `LastLayerTag` (2n - 1 for item n under the pointer, 0 for none).
 class LayerMenuLayout : public QFrame
 {
     Q_OBJECT
 public:
-    explicit LayerMenuLayout(AppState &state, QWidget *parent = nullptr);
+    explicit LayerMenuLayout(QWidget *parent = nullptr);
 
     // MP3LayerBtnImg2MouseUp: every item in its normal look, no hover, shown.
     void open();
@@ -28,6 +27,8 @@ public:
 
     bool isHighlighted(int index) const;
     LayerMenuItem *item(int index) const;
+    bool layerSelecting() const { return LayerSelecting; }
+    qint32 lastLayerTag() const { return LastLayerTag; }
 
 Q_SIGNALS:
     // Table index 1 to 15 of the chosen layer string.
@@ -36,7 +37,8 @@ Q_SIGNALS:
 private:
     void setHighlighted(int index, bool highlighted);
 
-    AppState &m_state;
+    bool LayerSelecting = false;
+    qint32 LastLayerTag = 0;
     QList<LayerMenuItem *> m_items;
 };
 

@@ -67,11 +67,11 @@ TMainForm::TMainForm(QWidget *parent)
         Theme::MakeLabel(QStringLiteral("SplashLabel"), {}, m_splashLayout, 30, Theme::Brand, true);
     m_splashLabel->setGeometry(0, 660, ClientWidth, 60);
 
-    m_dialog = new MessageDialog(m_state, m_mainLayout, this);
+    m_dialog = new MessageDialog(m_state.Dialog, m_mainLayout, this);
     m_progress = new ProgressOverlay(this);
     m_autogen = new AutogenPanel(this);
-    m_interaction =
-        new WindowInteraction(m_state, m_dialog, m_progress, m_autogen, m_mainTabControl, this);
+    m_interaction = new WindowInteraction(m_state.Dialog, m_state.Tracks, m_dialog, m_progress,
+                                          m_autogen, m_mainTabControl, this);
 
     m_detectDeviceTimer = new QTimer(this);
     m_detectDeviceTimer->setObjectName(QStringLiteral("DetectDeviceTimer"));
@@ -96,33 +96,34 @@ void TMainForm::UpdateDB(bool force)
     if (!job)
         return;
     if (!m_labDatabase) {
-        m_labDatabase = std::make_unique<LabDatabase>(m_state, *m_http, *m_interaction, m_work,
-                                                      AppFolders::SettingsFolder());
+        m_labDatabase =
+            std::make_unique<LabDatabase>(m_state.Versions, m_state.Paging, *m_http, *m_interaction,
+                                          m_work, AppFolders::SettingsFolder());
     }
     m_labDatabase->UpdateDB(force);
 }
 
 void TMainForm::FormCreate()
 {
-    m_state.FormCreating = true;
-    m_state.DefaultBackupDir = AppFolders::DefaultBackupDir(AppFolders::HomeFolder());
+    m_state.Folders.DefaultBackupDir = AppFolders::DefaultBackupDir(AppFolders::HomeFolder());
     const QString settingsFolder = AppFolders::SettingsFolder();
     QDir().mkpath(settingsFolder);
     const QString dirIni = settingsFolder + QStringLiteral("dir.ini");
     const bool workReady = m_work.create(AppFolders::SystemTempFolder(), &m_startupError);
     if (workReady)
         SetDebugLogPath(m_work.debugLog());
-    m_http = new HttpClient(m_state, m_work.download(), m_interaction, this);
+    m_http = new HttpClient(m_work.download(), m_interaction, this);
     createPages(dirIni);
 
-    const BackupFolder::Choice choice = BackupFolder::LoadAtStart(dirIni, m_state.DefaultBackupDir);
+    const BackupFolder::Choice choice =
+        BackupFolder::LoadAtStart(dirIni, m_state.Folders.DefaultBackupDir);
     m_settingsPage->setAutoBackup(choice.autoBackup);
-    m_state.BackupDir = choice.dir;
-    m_settingsPage->setBackupDirText(m_state.BackupDir);
+    m_state.Folders.BackupDir = choice.dir;
+    m_settingsPage->setBackupDirText(m_state.Folders.BackupDir);
 
     // Without its private folder nothing can run: every scratch path would be relative.
     if (!workReady) {
-        m_state.FormCreating = false;
+        m_settingsPage->formCreated();
         return;
     }
     QLineEdit *logPath = m_settingsPage->LogPathEdit();
@@ -138,22 +139,22 @@ void TMainForm::FormCreate()
     m_progress->hide();
     m_autogen->hide();
 
-    m_state.LatestDBVer.clear();
-    m_state.LatestFwVer.clear();
-    m_state.LatestAppVer.clear();
-    m_state.MP3ConvBtnImg2MouseUpEntry = false;
+    m_state.Versions.LatestDBVer.clear();
+    m_state.Versions.LatestFwVer.clear();
+    m_state.Versions.LatestAppVer.clear();
+    m_state.Tracks.MP3ConvBtnImg2MouseUpEntry = false;
 
     requestLatestVersions();
     m_settingsPage->AppVersionLabel()->setText(ApplicationVersion() + QStringLiteral("\r\n") +
                                                QSysInfo::prettyProductName());
     decideAppUpgrade(true);
-    m_state.FormCreating = false;
+    m_settingsPage->formCreated();
 }
 
 void TMainForm::requestLatestVersions()
 {
     // The window appears at once; the upgrade decision waits for the server's answer.
-    auto *check = new VersionCheck(m_state, *m_http, this);
+    auto *check = new VersionCheck(m_state.Versions, *m_http, this);
     connect(check, &VersionCheck::checked, this, [this, check] {
         latestVersionsArrived();
         check->deleteLater();
@@ -171,9 +172,8 @@ void TMainForm::latestVersionsArrived()
 
 void TMainForm::decideFirmwareUpgrade()
 {
-    AppState probe;
-    probe.LatestFwVer = m_state.LatestFwVer;
-    const PenDetection found = ::DetectPen(probe, true);
+    DeviceState probe;
+    const PenDetection found = ::DetectPen(probe, true, m_state.Versions.LatestFwVer);
     showPenDisplay(found.Display);
     if (found.Count > 0 && m_settingsPage->UpgradeFirmwareBtn()->property("Tag").toInt() > 0)
         m_upgradeTimer->start();
@@ -181,11 +181,11 @@ void TMainForm::decideFirmwareUpgrade()
 
 void TMainForm::decideAppUpgrade(bool armReminder)
 {
-    if (m_state.LatestAppVer.isEmpty()) {
+    if (m_state.Versions.LatestAppVer.isEmpty()) {
         m_settingsPage->UpgradeAppBtn()->hide();
         return;
     }
-    const bool newer = IsNewerVersion(m_state.LatestAppVer, ApplicationVersion());
+    const bool newer = IsNewerVersion(m_state.Versions.LatestAppVer, ApplicationVersion());
     m_settingsPage->UpgradeAppBtn()->setVisible(newer);
     if (newer && armReminder)
         m_upgradeTimer->start();
@@ -209,7 +209,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     // A running transfer is stopped first: its tools are killed and waited for and
     // nothing partial reaches a pen. The window closes once it has ended.
-    if (m_state.MP3ConvBtnImg2MouseUpEntry) {
+    if (m_state.Tracks.MP3ConvBtnImg2MouseUpEntry) {
         m_closeAfterJob = true;
         m_interaction->stopJob();
         event->ignore();
@@ -235,7 +235,8 @@ void TMainForm::FormDestroy()
 
 int TMainForm::DetectPen(bool updateDisplay)
 {
-    const PenDetection found = ::DetectPen(m_state, updateDisplay);
+    const PenDetection found =
+        ::DetectPen(m_state.Devices, updateDisplay, m_state.Versions.LatestFwVer);
     showPenDisplay(found.Display);
     return found.Count;
 }
@@ -270,15 +271,15 @@ void TMainForm::DetectDeviceTimerTimer()
             m_settingsPage->UpgradeFirmwareBtn()->property("Tag").toInt() > 0)
             m_upgradeTimer->start();
         m_mainLayout->show();
-        goToPage(0);
+        goToPage(PageIndex::Home);
         m_splashLayout->hide();
         hideIdleDialog();
         return;
     }
     if (m_mainTabControl->currentIndex() == 1 && !m_noDiscNotice->isHidden()) {
-        if (DetectCD(m_state) > 0) {
+        if (DetectCD(m_state.Devices) > 0) {
             m_noDiscNotice->hide();
-            goToPage(2);
+            goToPage(PageIndex::CdTracks);
             ListCD();
             return;
         }

@@ -5,6 +5,8 @@
 #include "app/JobGuard.h"
 #include "ui/WindowInteraction.h"
 
+#include "ui/PageTable.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -64,7 +66,7 @@ public:
     // Pen discovery with or without the settings-page update; returns the pens found.
     int DetectPen(bool updateDisplay);
     // Shows a page and runs its entry step (also when it is already showing).
-    void goToPage(int index);
+    void goToPage(PageIndex page);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -43,24 +43,6 @@
 
 namespace {
 
-enum PageIndex
-{
-    Home = 0,
-    Source = 1,
-    CdTracks = 2,
-    AudioFiles = 3,
-    Paging = 4,
-    Settings = 5,
-    History = 6,
-    BackupMode = 7,
-    BackupFolders = 8,
-    RestoreFolders = 9,
-    Tools = 10,
-    PlayEdit = 11,
-    Card = 12,
-    Textbook = 13,
-};
-
 QString Art(const char *name)
 {
     return QStringLiteral(":/art/") + QLatin1String(name) + QStringLiteral(".svg");
@@ -90,9 +72,10 @@ void TMainForm::createPages(const QString &dirIni)
         return m_labDatabase ? m_labDatabase->ExtractBookLab(key) : QString();
     };
     m_pagingPage->findPens = [this] {
-        return DetectPen(false) > 0 ? m_state.QupoPath : QStringList();
+        return DetectPen(false) > 0 ? m_state.Devices.QupoPath : QStringList();
     };
-    m_settingsPage = new SettingsPage(m_state, m_jobs, *m_interaction, dirIni, m_mainTabControl);
+    m_settingsPage =
+        new SettingsPage(m_state.Folders, m_jobs, *m_interaction, dirIni, m_mainTabControl);
     m_historyPage = new HistoryPage(m_mainTabControl);
     m_backupModePage = new ModePage(
         QStringLiteral("TabItem8"), tr("選取工作模式"),
@@ -101,14 +84,15 @@ void TMainForm::createPages(const QString &dirIni)
           Art("icon_restore")}},
         large, m_mainTabControl);
     m_backupModePage->addBackButton(QStringLiteral("BackResBackBtn"));
-    m_backupPage = new FolderBrowserPage(FolderBrowserPage::Backup, m_state, *m_interaction, m_jobs,
-                                         m_mainTabControl);
-    m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_state, *m_interaction,
-                                          m_jobs, m_mainTabControl);
+    m_backupPage = new FolderBrowserPage(FolderBrowserPage::Backup, m_state.Devices,
+                                         m_state.Folders, *m_interaction, m_jobs, m_mainTabControl);
+    m_restorePage =
+        new FolderBrowserPage(FolderBrowserPage::Restore, m_state.Devices, m_state.Folders,
+                              *m_interaction, m_jobs, m_mainTabControl);
     for (FolderBrowserPage *page : {m_backupPage, m_restorePage}) {
         page->findPens = [this] {
             DetectPen(false);
-            return m_state.QupoPath;
+            return m_state.Devices.QupoPath;
         };
     }
     m_toolsPage = new ModePage(
@@ -117,23 +101,27 @@ void TMainForm::createPages(const QString &dirIni)
          {QStringLiteral("CardBtn"), {}, Art("card_card"), Art("icon_card")},
          {QStringLiteral("TextbookBtn"), {}, Art("card_textbook"), Art("icon_textbook")}},
         QSize(180, 200), m_mainTabControl);
-    const ToolContext tools{&m_state, m_interaction, m_http, &m_jobs, m_work.root(), [this] {
-                                DetectPen(false);
-                                return m_state.QupoPath;
-                            }};
+    const ToolContext tools{
+        &m_state.Folders, m_interaction, m_http, &m_jobs, m_work.root(), [this] {
+            DetectPen(false);
+            return m_state.Devices.QupoPath;
+        }};
     m_playEditPage = new PlayEditPage(tools, m_mainTabControl);
     m_cardPage = new CardPage(tools, m_mainTabControl);
     m_textbookPage = new TextbookPage(tools, m_mainTabControl);
-    m_updates = new UpdateOffers(m_state, *m_interaction, *m_http, m_jobs, m_settingsPage, this);
+    m_updates = new UpdateOffers(m_state.Versions, m_state.Devices, *m_interaction, *m_http, m_jobs,
+                                 m_settingsPage, this);
     for (QWidget *page : std::initializer_list<QWidget *>{
              m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_settingsPage,
              m_historyPage, m_backupModePage, m_backupPage, m_restorePage, m_toolsPage,
              m_playEditPage, m_cardPage, m_textbookPage})
         m_mainTabControl->addWidget(page);
 
-    m_cdGrid = new TrackGridModel(TrackGridModel::CdTracks, m_state, m_interaction, this);
-    m_mp3Grid = new TrackGridModel(TrackGridModel::Files, m_state, m_interaction, this);
-    m_stickerChoice = new StickerChoice(m_state, this);
+    m_cdGrid = new TrackGridModel(TrackGridModel::CdTracks, m_state.Tracks, m_state.Devices,
+                                  m_interaction, this);
+    m_mp3Grid = new TrackGridModel(TrackGridModel::Files, m_state.Tracks, m_state.Devices,
+                                   m_interaction, this);
+    m_stickerChoice = new StickerChoice(m_state.Tracks, this);
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
         TrackGridModel *model = page == m_cdPage ? m_cdGrid : m_mp3Grid;
         auto *grid = new TrackGridView(page == m_cdPage ? QStringLiteral("CDGrid")
@@ -178,7 +166,7 @@ void TMainForm::createSharedSelectors()
     m_layerImg = new SvgPicture(Art("selector"), m_cdPage, QStringLiteral("LayerImg"));
     m_layerLabel =
         Theme::MakeLabel(QStringLiteral("LayerLabel"), {}, m_cdPage, 18, Theme::Ink, true);
-    m_layerMenu = new LayerMenuLayout(m_state, m_cdPage);
+    m_layerMenu = new LayerMenuLayout(m_cdPage);
     m_stkImg->setGeometry(0, 16, 140, 52);
     m_stkLabel->setGeometry(0, 16, 124, 48);
     m_stkMenu->move(0, 72);
@@ -237,7 +225,8 @@ void TMainForm::connectNavigation()
 {
     connect(m_mainTabControl, &QStackedWidget::currentChanged, this,
             &TMainForm::MainTabControlChange);
-    connect(m_controlPanel, &ControlPanel::homeClicked, this, [this] { goToPage(Home); });
+    connect(m_controlPanel, &ControlPanel::homeClicked, this,
+            [this] { goToPage(PageIndex::Home); });
     connect(m_controlPanel, &ControlPanel::menuHovered, this,
             [this] { m_menuPanel->openOn(m_mainTabControl->currentWidget()); });
     connect(m_menuPanel, &MainMenuPanel::entryChosen, this, &TMainForm::MainMenu1BtnClick);
@@ -245,25 +234,31 @@ void TMainForm::connectNavigation()
         connect(page, &ModePage::modeChosen, this, &TMainForm::modeChosen);
     connect(m_noDiscNotice, &NoDiscNotice::okClicked, m_detectDeviceTimer, &QTimer::stop);
 
-    connect(m_cdPage, &TrackPage::backClicked, this, [this] { goToPage(Source); });
-    connect(m_mp3Page, &TrackPage::backClicked, this, [this] { goToPage(Source); });
-    connect(m_pagingPage, &PagingPage::backClicked, this, [this] { goToPage(Home); });
+    connect(m_cdPage, &TrackPage::backClicked, this, [this] { goToPage(PageIndex::Source); });
+    connect(m_mp3Page, &TrackPage::backClicked, this, [this] { goToPage(PageIndex::Source); });
+    connect(m_pagingPage, &PagingPage::backClicked, this, [this] { goToPage(PageIndex::Home); });
     connect(m_pagingPage, &PagingPage::pageAreaEnabledChanged, m_mainTabControl,
             &QWidget::setEnabled);
-    connect(m_pagingPage, &PagingPage::showHomePage, this, [this] { goToPage(Home); });
+    connect(m_pagingPage, &PagingPage::showHomePage, this, [this] { goToPage(PageIndex::Home); });
     connect(m_backupModePage->findChild<PictureButton *>(QStringLiteral("BackResBackBtn")),
-            &PictureButton::clicked, this, [this] { goToPage(Source); });
-    connect(m_backupPage, &FolderBrowserPage::backClicked, this, [this] { goToPage(BackupMode); });
-    connect(m_restorePage, &FolderBrowserPage::backClicked, this, [this] { goToPage(BackupMode); });
-    connect(m_playEditPage, &PlayEditPage::backClicked, this, [this] { goToPage(Tools); });
-    connect(m_cardPage, &CardPage::backClicked, this, [this] { goToPage(Tools); });
-    connect(m_textbookPage, &TextbookPage::backClicked, this, [this] { goToPage(Tools); });
-    connect(m_playEditPage, &PlayEditPage::showToolsPage, this, [this] { goToPage(Tools); });
-    connect(m_cardPage, &CardPage::showToolsPage, this, [this] { goToPage(Tools); });
-    connect(m_textbookPage, &TextbookPage::showToolsPage, this, [this] { goToPage(Tools); });
+            &PictureButton::clicked, this, [this] { goToPage(PageIndex::Source); });
+    connect(m_backupPage, &FolderBrowserPage::backClicked, this,
+            [this] { goToPage(PageIndex::BackupMode); });
+    connect(m_restorePage, &FolderBrowserPage::backClicked, this,
+            [this] { goToPage(PageIndex::BackupMode); });
+    connect(m_playEditPage, &PlayEditPage::backClicked, this,
+            [this] { goToPage(PageIndex::Tools); });
+    connect(m_cardPage, &CardPage::backClicked, this, [this] { goToPage(PageIndex::Tools); });
+    connect(m_textbookPage, &TextbookPage::backClicked, this,
+            [this] { goToPage(PageIndex::Tools); });
+    connect(m_playEditPage, &PlayEditPage::showToolsPage, this,
+            [this] { goToPage(PageIndex::Tools); });
+    connect(m_cardPage, &CardPage::showToolsPage, this, [this] { goToPage(PageIndex::Tools); });
+    connect(m_textbookPage, &TextbookPage::showToolsPage, this,
+            [this] { goToPage(PageIndex::Tools); });
     m_updates->detectPen = [this](bool updateDisplay) { return DetectPen(updateDisplay); };
-    m_updates->showHomePage = [this] { goToPage(Home); };
-    m_updates->showSettingsPage = [this] { goToPage(Settings); };
+    m_updates->showHomePage = [this] { goToPage(PageIndex::Home); };
+    m_updates->showSettingsPage = [this] { goToPage(PageIndex::Settings); };
     m_updates->closeWindow = [this] { close(); };
     connect(m_historyPage, &HistoryPage::transferLogClicked, this, [this] { openHistoryLog(1); });
     connect(m_historyPage, &HistoryPage::pagingLogClicked, this, [this] { openHistoryLog(2); });
@@ -284,8 +279,9 @@ void TMainForm::connectNavigation()
     }
 }
 
-void TMainForm::goToPage(int index)
+void TMainForm::goToPage(PageIndex page)
 {
+    const int index = int(page);
     if (m_mainTabControl->currentIndex() == index)
         MainTabControlChange(index);
     else
@@ -296,18 +292,19 @@ void TMainForm::MainTabControlChange(int index)
 {
     m_menuPanel->hide();
     m_controlPanel->showPage(index);
-    switch (index) {
-    case Home:
+    const PageIndex shown = PageIndex(index);
+    switch (shown) {
+    case PageIndex::Home:
         m_homePage->resetButtons();
         break;
-    case Source:
+    case PageIndex::Source:
         m_sourcePage->resetButtons();
         m_noDiscNotice->hide();
         break;
-    case CdTracks:
-    case AudioFiles: {
-        TrackPage *page = index == CdTracks ? m_cdPage : m_mp3Page;
-        TrackGridModel *grid = index == CdTracks ? m_cdGrid : m_mp3Grid;
+    case PageIndex::CdTracks:
+    case PageIndex::AudioFiles: {
+        TrackPage *page = shown == PageIndex::CdTracks ? m_cdPage : m_mp3Page;
+        TrackGridModel *grid = shown == PageIndex::CdTracks ? m_cdGrid : m_mp3Grid;
         grid->enterPage();
         m_stickerChoice->setActiveGrid(grid);
         page->enter();
@@ -316,43 +313,42 @@ void TMainForm::MainTabControlChange(int index)
         moveSelectorsInto(page);
         break;
     }
-    case Paging:
+    case PageIndex::Paging:
         m_pagingPage->enter();
         UpdateDB(false);
         break;
-    case Settings:
+    case PageIndex::Settings:
         m_settingsPage->enter();
         DetectPen(true);
-        if (!m_state.LatestAppVer.isEmpty())
+        if (!m_state.Versions.LatestAppVer.isEmpty())
             decideAppUpgrade(false);
         break;
-    case History:
+    case PageIndex::History:
         m_historyPage->enter();
         break;
-    case BackupMode:
+    case PageIndex::BackupMode:
         m_backupModePage->resetButtons();
         break;
-    case BackupFolders:
-    case RestoreFolders:
-        m_state.UpperwardLock = false;
-        m_state.LowerwardLock = false;
+    case PageIndex::BackupFolders:
+    case PageIndex::RestoreFolders:
+        (shown == PageIndex::BackupFolders ? m_backupPage : m_restorePage)->enter();
         break;
-    case Tools:
+    case PageIndex::Tools:
         m_toolsPage->resetButtons();
         break;
-    case PlayEdit:
+    case PageIndex::PlayEdit:
         m_playEditPage->reset();
         break;
-    case Card:
+    case PageIndex::Card:
         m_cardPage->reset();
         break;
-    case Textbook:
+    case PageIndex::Textbook:
         m_textbookPage->enter();
         break;
     default:
         break;
     }
-    if (index != CdTracks && index != AudioFiles)
+    if (shown != PageIndex::CdTracks && shown != PageIndex::AudioFiles)
         m_stickerChoice->setActiveGrid(nullptr);
     m_menuPanel->setParent(m_mainTabControl->widget(index));
 }
@@ -384,10 +380,10 @@ void TMainForm::MainMenu1BtnClick(int tag)
 {
     switch (tag) {
     case 1:
-        goToPage(Settings);
+        goToPage(PageIndex::Settings);
         break;
     case 2:
-        goToPage(History);
+        goToPage(PageIndex::History);
         break;
     case 3:
         UpdateDB(true);
@@ -431,11 +427,14 @@ void TMainForm::Rectangle7MouseEnter()
 
 void TMainForm::modeChosen(const QString &button)
 {
-    static const QHash<QString, int> targets{
-        {QStringLiteral("SmartTransferBtn"), Source}, {QStringLiteral("SmartPagingBtn"), Paging},
-        {QStringLiteral("SmartToolBtn"), Tools},      {QStringLiteral("BackupBtn"), BackupMode},
-        {QStringLiteral("PlayEditBtn"), PlayEdit},    {QStringLiteral("CardBtn"), Card},
-        {QStringLiteral("TextbookBtn"), Textbook},
+    static const QHash<QString, PageIndex> targets{
+        {QStringLiteral("SmartTransferBtn"), PageIndex::Source},
+        {QStringLiteral("SmartPagingBtn"), PageIndex::Paging},
+        {QStringLiteral("SmartToolBtn"), PageIndex::Tools},
+        {QStringLiteral("BackupBtn"), PageIndex::BackupMode},
+        {QStringLiteral("PlayEditBtn"), PageIndex::PlayEdit},
+        {QStringLiteral("CardBtn"), PageIndex::Card},
+        {QStringLiteral("TextbookBtn"), PageIndex::Textbook},
     };
     if (button == QLatin1String("CDBtn"))
         CDBtnImg3MouseUp();
@@ -449,9 +448,9 @@ void TMainForm::modeChosen(const QString &button)
 
 void TMainForm::CDBtnImg3MouseUp()
 {
-    m_state.LabelRecCount = 0;
-    if (DetectCD(m_state) == 1) {
-        goToPage(CdTracks);
+    m_state.Tracks.LabelRecCount = 0;
+    if (DetectCD(m_state.Devices) == 1) {
+        goToPage(PageIndex::CdTracks);
         ListCD();
         return;
     }
@@ -461,9 +460,9 @@ void TMainForm::CDBtnImg3MouseUp()
 
 void TMainForm::MP3BtnImg3MouseUp()
 {
-    m_state.MP3List.clear();
-    m_state.LabelRecCount = 0;
-    goToPage(AudioFiles);
+    m_state.Tracks.MP3List.clear();
+    m_state.Tracks.LabelRecCount = 0;
+    goToPage(PageIndex::AudioFiles);
 }
 
 void TMainForm::backupModeChosen(bool restore)
@@ -474,7 +473,7 @@ void TMainForm::backupModeChosen(bool restore)
                                                          : tr("未偵測到多功能點讀筆無法進行備份"));
         return;
     }
-    goToPage(restore ? RestoreFolders : BackupFolders);
+    goToPage(restore ? PageIndex::RestoreFolders : PageIndex::BackupFolders);
     (restore ? m_restorePage : m_backupPage)->open();
 }
 
@@ -498,7 +497,7 @@ void TMainForm::openHistoryLog(int kind)
 {
     if (!m_logForm)
         return;
-    m_logForm->SetPath(m_state.BackupDir);
+    m_logForm->SetPath(m_state.Folders.BackupDir);
     m_logForm->SetMode(kind);
     m_logForm->setWindowTitle(historyLogTitle(kind));
     m_logForm->move(frameGeometry().center() - m_logForm->rect().center());
@@ -513,7 +512,7 @@ QString TMainForm::historyLogTitle(int kind)
 
 void TMainForm::ListCD()
 {
-    ::ListCD(m_state, m_work, m_interaction, true);
+    ::ListCD(m_state.Tracks, m_work, m_interaction, true);
     m_cdGrid->fillFromTracks();
 }
 
@@ -523,10 +522,10 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
     if (!busy)
         return;
     TrackGridModel *grid = page == m_cdPage ? m_cdGrid : m_mp3Grid;
-    TransferJob job(m_state, *m_interaction, m_work);
+    TransferJob job(m_state.Devices, m_state.Folders, m_state.Tracks, *m_interaction, m_work);
     job.findPens = [this] {
         DetectPen(false);
-        return m_state.QupoPath;
+        return m_state.Devices.QupoPath;
     };
     job.existingFiles = [grid](QList<TrackRow> *rows) {
         const bool existing = grid->RenumberGrid(true);
@@ -534,12 +533,12 @@ void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
         return existing;
     };
     connect(&job, &TransferJob::pageAreaEnabledChanged, m_mainTabControl, &QWidget::setEnabled);
-    connect(&job, &TransferJob::showSubFunctionPage, this, [this] { goToPage(Source); });
+    connect(&job, &TransferJob::showSubFunctionPage, this, [this] { goToPage(PageIndex::Source); });
 
     TransferJob::Request request;
     request.rows = grid->rows();
     request.fromCd = page == m_cdPage;
-    request.files = m_state.MP3List;
+    request.files = m_state.Tracks.MP3List;
     request.stickerKind = m_stickerChoice->StickerKind();
     request.layerString = m_stickerChoice->LayerString();
     // The history log keeps the Chinese name whatever the window's language.

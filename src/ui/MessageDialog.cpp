@@ -1,6 +1,6 @@
 #include "ui/MessageDialog.h"
 
-#include "app/AppState.h"
+#include "app/DialogState.h"
 #include "ui/Retranslate.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
@@ -48,7 +48,7 @@ Buttons ButtonsOf(DlgKind kind)
 
 } // namespace
 
-MessageDialog::MessageDialog(AppState &state, QWidget *mainLayout, QWidget *parent)
+MessageDialog::MessageDialog(DialogState &state, QWidget *mainLayout, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_mainLayout(mainLayout)
@@ -238,7 +238,6 @@ void MessageDialog::DlgCenterBtnClick()
         m_state.OpenDlgResult = Answer::Right;
         m_centerBtn->setText(tr("取消中..."));
         m_centerBtn->setEnabled(false);
-        m_state.HttpAbort = true;
         Q_EMIT downloadCancelRequested();
         return;
     }

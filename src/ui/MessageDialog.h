@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-struct AppState;
+struct DialogState;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -12,13 +12,13 @@ class SvgPicture;
 
 // The window's own message dialog (DlgLayout): eight kinds of notices and
 // questions drawn over the pages. Showing returns at once; callers wait for
-// `closed` and then read `AppState::OpenDlgResult`.
+// `closed` and then read `DialogState::OpenDlgResult`.
 class MessageDialog : public QWidget
 {
     Q_OBJECT
 public:
     // `mainLayout` is what the question kinds disable while they are open.
-    MessageDialog(AppState &state, QWidget *mainLayout, QWidget *parent);
+    MessageDialog(DialogState &state, QWidget *mainLayout, QWidget *parent);
 
     void ShowDlg(DlgKind kind, const QString &message, const QString &leftCaption = {},
                  const QString &rightCaption = {});
@@ -45,7 +45,7 @@ private:
     void DlgCenterBtnClick();
     void answerFromScript();
 
-    AppState &m_state;
+    DialogState &m_state;
     QWidget *m_mainLayout;
     SvgPicture *m_emptyImg;
     SvgPicture *m_noBookImg;

@@ -14,6 +14,25 @@ struct PageLook
     QString icon;      // IconXxxImg; empty: none
 };
 
+// The pages of MainTabControl in their order: TabItem1 is Home.
+enum class PageIndex
+{
+    Home = 0,
+    Source = 1,
+    CdTracks = 2,
+    AudioFiles = 3,
+    Paging = 4,
+    Settings = 5,
+    History = 6,
+    BackupMode = 7,
+    BackupFolders = 8,
+    RestoreFolders = 9,
+    Tools = 10,
+    PlayEdit = 11,
+    Card = 12,
+    Textbook = 13,
+};
+
 inline constexpr int PageCount = 14;
 
 // `index` 0 is TabItem1.

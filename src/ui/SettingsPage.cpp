@@ -1,8 +1,8 @@
 #include "ui/SettingsPage.h"
 
 #include "app/AppFolders.h"
-#include "app/AppState.h"
 #include "app/BackupFolder.h"
+#include "app/FolderState.h"
 #include "app/Interaction.h"
 #include "app/JobGuard.h"
 #include "ui/FileDialogs.h"
@@ -36,10 +36,10 @@ QLabel *Value(const QString &name, QWidget *parent, const QRect &where)
 
 } // namespace
 
-SettingsPage::SettingsPage(AppState &state, const JobGuard &jobs, Interaction &interaction,
+SettingsPage::SettingsPage(FolderState &folders, const JobGuard &jobs, Interaction &interaction,
                            const QString &dirIniPath, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_folders(folders)
     , m_jobs(jobs)
     , m_interaction(interaction)
     , m_dirIniPath(dirIniPath)
@@ -122,7 +122,7 @@ void SettingsPage::setBackupDirText(const QString &text)
 void SettingsPage::setAutoBackup(bool on)
 {
     m_autoBackup->setChecked(on);
-    m_state.AutoBackup = on;
+    m_folders.AutoBackup = on;
 }
 
 void SettingsPage::enter()
@@ -132,39 +132,39 @@ void SettingsPage::enter()
 
 void SettingsPage::BackupDirEditChange()
 {
-    if (m_state.FormCreating)
+    if (FormCreating)
         return;
     QString text = m_backupDirEdit->text().trimmed();
     if (text.endsWith(QLatin1Char('/')))
         text.chop(1);
     if (text.isEmpty()) {
         // An emptied field is refused: the previous folder stays.
-        m_backupDirEdit->setText(m_state.BackupDir);
+        m_backupDirEdit->setText(m_folders.BackupDir);
         return;
     }
     const std::optional<QString> absolute =
         BackupFolder::AbsoluteFolder(text, AppFolders::HomeFolder());
     if (!absolute) {
-        m_backupDirEdit->setText(m_state.BackupDir);
+        m_backupDirEdit->setText(m_folders.BackupDir);
         m_interaction.ask(Interaction::Information,
                           tr("備份位置必須是完整路徑（以 / 開頭）：%1").arg(text));
         return;
     }
     // A running job writes into the current folder; it changes only between jobs.
-    if (m_jobs.isBusy() && BackupFolder::Normalise(*absolute) != m_state.BackupDir) {
-        m_backupDirEdit->setText(m_state.BackupDir);
+    if (m_jobs.isBusy() && BackupFolder::Normalise(*absolute) != m_folders.BackupDir) {
+        m_backupDirEdit->setText(m_folders.BackupDir);
         return;
     }
     const QString folder = BackupFolder::NormaliseAndCreate(*absolute);
     m_backupDirEdit->setText(folder);
     m_backupDirEdit->setCursorPosition(0);
-    m_state.BackupDir = folder;
+    m_folders.BackupDir = folder;
     BackupFolder::WriteDirIni(m_dirIniPath, folder, m_autoBackup->isChecked());
 }
 
 void SettingsPage::AutoBackupCheckBoxChange()
 {
-    m_state.AutoBackup = m_autoBackup->isChecked();
+    m_folders.AutoBackup = m_autoBackup->isChecked();
     BackupDirEditChange();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-struct AppState;
+struct FolderState;
 class Interaction;
 class JobGuard;
 class PictureButton;
@@ -19,11 +19,13 @@ class SettingsPage : public QWidget
     Q_OBJECT
 public:
     // While `jobs` is busy the backup folder stays as it is: a running job writes there.
-    SettingsPage(AppState &state, const JobGuard &jobs, Interaction &interaction,
+    SettingsPage(FolderState &folders, const JobGuard &jobs, Interaction &interaction,
                  const QString &dirIniPath, QWidget *parent);
 
     // Sets the field as the program does; saved unless the window is being built.
     void setBackupDirText(const QString &text);
+    // The window is built: from now on the backup field is saved when it changes.
+    void formCreated() { FormCreating = false; }
     void setAutoBackup(bool on);
     // Page entry: the browse button shows its normal look.
     void enter();
@@ -44,7 +46,8 @@ private:
     void AutoBackupCheckBoxChange();
     void BackupDirBrowseImg2MouseUp();
 
-    AppState &m_state;
+    FolderState &m_folders;
+    bool FormCreating = true;
     const JobGuard &m_jobs;
     Interaction &m_interaction;
     QString m_dirIniPath;

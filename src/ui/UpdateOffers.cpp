@@ -1,8 +1,9 @@
 #include "ui/UpdateOffers.h"
 
-#include "app/AppState.h"
+#include "app/DeviceState.h"
 #include "app/Interaction.h"
 #include "app/JobGuard.h"
+#include "app/VersionState.h"
 #include "online/AppUpdate.h"
 #include "online/FirmwareUpdate.h"
 #include "ui/Misc.h"
@@ -11,10 +12,12 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-UpdateOffers::UpdateOffers(AppState &state, Interaction &interaction, HttpClient &http,
-                           JobGuard &jobs, SettingsPage *settings, QObject *parent)
+UpdateOffers::UpdateOffers(const VersionState &versions, const DeviceState &devices,
+                           Interaction &interaction, HttpClient &http, JobGuard &jobs,
+                           SettingsPage *settings, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_versions(versions)
+    , m_devices(devices)
     , m_interaction(interaction)
     , m_http(http)
     , m_jobs(jobs)
@@ -45,10 +48,10 @@ void UpdateOffers::UpgradeFirmwareBtnClick()
         detectPen(true);
         return;
     }
-    FirmwareUpdate job(m_state, m_interaction, m_http);
+    FirmwareUpdate job(m_versions, m_interaction, m_http);
     job.findPens = [this] {
         detectPen(false);
-        return m_state.QupoPath;
+        return m_devices.QupoPath;
     };
     connect(&job, &FirmwareUpdate::showHomePage, this, [this] { showHomePage(); });
     job.run();
@@ -59,7 +62,7 @@ void UpdateOffers::UpgradeAppBtnClick()
     const JobGuard::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
-    AppUpdate job(m_state, m_interaction, m_http);
+    AppUpdate job(m_versions, m_interaction, m_http);
     job.downloadFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     job.open = [](const QUrl &url) {
         TMisc::Open(url.isLocalFile() ? url.toLocalFile() : url.toString());

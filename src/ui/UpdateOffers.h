@@ -4,7 +4,8 @@
 
 #include <functional>
 
-struct AppState;
+struct DeviceState;
+struct VersionState;
 class HttpClient;
 class Interaction;
 class JobGuard;
@@ -16,8 +17,8 @@ class UpdateOffers : public QObject
 {
     Q_OBJECT
 public:
-    UpdateOffers(AppState &state, Interaction &interaction, HttpClient &http, JobGuard &jobs,
-                 SettingsPage *settings, QObject *parent);
+    UpdateOffers(const VersionState &versions, const DeviceState &devices, Interaction &interaction,
+                 HttpClient &http, JobGuard &jobs, SettingsPage *settings, QObject *parent);
 
     // Pen discovery with or without the settings-page update; returns the pens found.
     std::function<int(bool updateDisplay)> detectPen;
@@ -30,7 +31,8 @@ public:
     void UpgradeAppBtnClick();
 
 private:
-    AppState &m_state;
+    const VersionState &m_versions;
+    const DeviceState &m_devices;
     Interaction &m_interaction;
     HttpClient &m_http;
     JobGuard &m_jobs;

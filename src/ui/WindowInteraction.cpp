@@ -1,7 +1,8 @@
 #include "ui/WindowInteraction.h"
 
-#include "app/AppState.h"
+#include "app/DialogState.h"
 #include "app/LocalWait.h"
+#include "app/TrackState.h"
 #include "ui/AutogenPanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/MessageDialog.h"
@@ -11,12 +12,14 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-WindowInteraction::WindowInteraction(AppState &state, MessageDialog *dialog,
-                                     ProgressOverlay *progress, AutogenPanel *autogen,
-                                     QWidget *mainTabControl, QWidget *window)
+WindowInteraction::WindowInteraction(DialogState &dialog, TrackState &tracks,
+                                     MessageDialog *dialogPanel, ProgressOverlay *progress,
+                                     AutogenPanel *autogen, QWidget *mainTabControl,
+                                     QWidget *window)
     : Interaction(window)
-    , m_state(state)
-    , m_dialog(dialog)
+    , m_dialogState(dialog)
+    , m_tracks(tracks)
+    , m_dialog(dialogPanel)
     , m_progress(progress)
     , m_autogen(autogen)
     , m_mainTabControl(mainTabControl)
@@ -42,9 +45,9 @@ Interaction::Answer WindowInteraction::ask(DlgKind kind, const QString &message)
         // The wait ended without a button (the application quits): no answer is
         // given for the user, least of all a yes.
         m_dialog->HideDlg();
-        m_state.OpenDlgResult = Answer::Right;
+        m_dialogState.OpenDlgResult = Answer::Right;
     }
-    return m_stopping ? Answer::Right : m_state.OpenDlgResult;
+    return m_stopping ? Answer::Right : m_dialogState.OpenDlgResult;
 }
 
 void WindowInteraction::hideDialog()
@@ -86,13 +89,13 @@ bool WindowInteraction::askSequentialNumbering()
     m_mainTabControl->setEnabled(false);
     LocalWait wait;
     connect(m_autogen, &AutogenPanel::answered, &wait, [&](bool yes) {
-        m_state.Autogen = yes;
+        m_tracks.Autogen = yes;
         wait.finish();
     });
     m_autogen->ask();
     wait.exec();
     m_mainTabControl->setEnabled(true);
-    return m_state.Autogen;
+    return m_tracks.Autogen;
 }
 
 QStringList WindowInteraction::chooseFiles(const QString &caption, const QString &filter)

@@ -2,7 +2,8 @@
 
 #include "app/Interaction.h"
 
-struct AppState;
+struct DialogState;
+struct TrackState;
 class AutogenPanel;
 class MessageDialog;
 class ProgressOverlay;
@@ -15,8 +16,9 @@ class WindowInteraction : public Interaction
 {
     Q_OBJECT
 public:
-    WindowInteraction(AppState &state, MessageDialog *dialog, ProgressOverlay *progress,
-                      AutogenPanel *autogen, QWidget *mainTabControl, QWidget *window);
+    WindowInteraction(DialogState &dialog, TrackState &tracks, MessageDialog *dialogPanel,
+                      ProgressOverlay *progress, AutogenPanel *autogen, QWidget *mainTabControl,
+                      QWidget *window);
 
     void showDialog(DlgKind kind, const QString &message) override;
     Answer ask(DlgKind kind, const QString &message) override;
@@ -38,7 +40,8 @@ public:
     void stopJob();
 
 private:
-    AppState &m_state;
+    DialogState &m_dialogState;
+    TrackState &m_tracks;
     MessageDialog *m_dialog;
     ProgressOverlay *m_progress;
     AutogenPanel *m_autogen;

@@ -87,8 +87,9 @@ void TestIsbnLookup::cleanup()
 
 IsbnLookup &TestIsbnLookup::lookup(const QStringList &pagesDb)
 {
-    m_state.PagesDB = pagesDb;
-    m_lookup = std::make_unique<IsbnLookup>(m_state, m_ui, m_work);
+    m_state.Paging.PagesDB = pagesDb;
+    m_lookup = std::make_unique<IsbnLookup>(m_state.Paging, m_state.Catalogue, m_state.Devices,
+                                            m_state.Tracks, m_ui, m_work);
     return *m_lookup;
 }
 

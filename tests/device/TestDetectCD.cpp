@@ -51,8 +51,8 @@ void TestDetectCD::audioImage()
     // An audio CD in the drive wins over a data disc mounted elsewhere.
     const DeviceSources withData =
         sources(m_audio, {"60 29 7:0 / /media/u/DATA ro - iso9660 /dev/loop0 ro"});
-    QCOMPARE(DetectCD(state, withData), 1);
-    QCOMPARE(state.CDDir, m_audio);
+    QCOMPARE(DetectCD(state.Devices, withData), 1);
+    QCOMPARE(state.Devices.CDDir, m_audio);
     QVERIFY(HasAudioDisc(OpenCdDrive(m_audio).get()));
 }
 
@@ -76,9 +76,10 @@ void TestDetectCD::dataMounts()
 {
     QFETCH(QStringList, table);
     AppState state;
-    state.CDDir = QStringLiteral("unchanged");
-    QTEST(DetectCD(state, sources(m_tmp.filePath(QStringLiteral("no-drive")), table)), "result");
-    QTEST(state.CDDir, "dir");
+    state.Devices.CDDir = QStringLiteral("unchanged");
+    QTEST(DetectCD(state.Devices, sources(m_tmp.filePath(QStringLiteral("no-drive")), table)),
+          "result");
+    QTEST(state.Devices.CDDir, "dir");
 }
 
 void TestDetectCD::noDisc_data()
@@ -104,8 +105,8 @@ void TestDetectCD::noDisc()
 {
     QFETCH(QString, drive);
     AppState state;
-    QCOMPARE(DetectCD(state, sources(drive, {})), 0);
-    QVERIFY(state.CDDir.isEmpty());
+    QCOMPARE(DetectCD(state.Devices, sources(drive, {})), 0);
+    QVERIFY(state.Devices.CDDir.isEmpty());
 }
 
 void TestDetectCD::driveSetting()

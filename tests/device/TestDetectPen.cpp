@@ -175,10 +175,11 @@ void TestDetectPen::noPenOnUsb()
     const QString root = pen(QStringLiteral("QUPO"));
     writeTable({MountInfoLine(90, root, QStringLiteral("/dev/sdb1"))});
     AppState state;
-    state.QupoPath = QStringList{QStringLiteral("/stale/")};
-    const PenDetection found = DetectPen(state, true, sources(false));
+    state.Devices.QupoPath = QStringList{QStringLiteral("/stale/")};
+    const PenDetection found =
+        DetectPen(state.Devices, true, state.Versions.LatestFwVer, sources(false));
     QCOMPARE(found.Count, 0);
-    QVERIFY(state.QupoPath.isEmpty());
+    QVERIFY(state.Devices.QupoPath.isEmpty());
     // The mount table is not read at all.
     QCOMPARE(logMessages(), (QStringList{"None of the vid/pid pairs found.", "No QupoPath found"}));
     QCOMPARE(found.Display.FirmwareLabel, QString("QUPO未接上。請接上後重新檢查"));
@@ -206,10 +207,11 @@ void TestDetectPen::twoPensInMountOrder()
     };
     writeTable(table);
     AppState state;
-    state.LatestFwVer = QStringLiteral("123456789");
-    const PenDetection found = DetectPen(state, true, sources(true));
+    state.Versions.LatestFwVer = QStringLiteral("123456789");
+    const PenDetection found =
+        DetectPen(state.Devices, true, state.Versions.LatestFwVer, sources(true));
     QCOMPARE(found.Count, 2);
-    QCOMPARE(state.QupoPath, (QStringList{first + u'/', second + u'/'}));
+    QCOMPARE(state.Devices.QupoPath, (QStringList{first + u'/', second + u'/'}));
     QCOMPARE(found.FirmwareVersions, (QStringList{"000000000", "123456789"}));
     QCOMPARE(found.Display.FirmwareLabel, QString("000000000\r\n123456789"));
     // The first pen's missing firmware file differs from the latest version.
@@ -225,8 +227,8 @@ void TestDetectPen::folderWithSpace()
     const QString root = pen(QStringLiteral("QUPO 1"));
     writeTable({MountInfoLine(95, root, QStringLiteral("/dev/sdb1"))});
     AppState state;
-    QCOMPARE(DetectPen(state, false, sources(true)).Count, 1);
-    QCOMPARE(state.QupoPath, QStringList{root + u'/'});
+    QCOMPARE(DetectPen(state.Devices, false, state.Versions.LatestFwVer, sources(true)).Count, 1);
+    QCOMPARE(state.Devices.QupoPath, QStringList{root + u'/'});
 }
 
 void TestDetectPen::vanishedFolder()
@@ -236,8 +238,8 @@ void TestDetectPen::vanishedFolder()
     writeTable({MountInfoLine(96, gone, QStringLiteral("/dev/sdb1")),
                 MountInfoLine(97, root, QStringLiteral("/dev/sdc1"))});
     AppState state;
-    QCOMPARE(DetectPen(state, false, sources(true)).Count, 1);
-    QCOMPARE(state.QupoPath, QStringList{root + u'/'});
+    QCOMPARE(DetectPen(state.Devices, false, state.Versions.LatestFwVer, sources(true)).Count, 1);
+    QCOMPARE(state.Devices.QupoPath, QStringList{root + u'/'});
     const QStringList log = logMessages();
     QCOMPARE(log.mid(1, 2), (QStringList{"QUPO Path: " + gone + " not found.",
                                          "GMP File: " + gone + "/BOOK/OPEN.GMP not found"}));
@@ -249,7 +251,7 @@ void TestDetectPen::unreadableMountTable()
     AppState state;
     DeviceSources missing = sources(true);
     missing.mountTable = m_tmp->filePath(QStringLiteral("no-such-table"));
-    const PenDetection found = DetectPen(state, true, missing);
+    const PenDetection found = DetectPen(state.Devices, true, state.Versions.LatestFwVer, missing);
     QCOMPARE(found.Count, 0);
     QCOMPARE(logMessages(), QStringList{"No QupoPath found"});
 }
@@ -275,8 +277,8 @@ void TestDetectPen::hostileMountTable()
     hostile.mountTable = table;
     QVERIFY(!ReadMountTable(hostile));
     AppState state;
-    QCOMPARE(DetectPen(state, true, hostile).Count, 0);
-    QVERIFY(state.QupoPath.isEmpty());
+    QCOMPARE(DetectPen(state.Devices, true, state.Versions.LatestFwVer, hostile).Count, 0);
+    QVERIFY(state.Devices.QupoPath.isEmpty());
 }
 
 void TestDetectPen::firmwareFileThatIsNoFile()
@@ -287,7 +289,8 @@ void TestDetectPen::firmwareFileThatIsNoFile()
     QCOMPARE(::mkfifo(QFile::encodeName(memo).constData(), 0600), 0);
     writeTable({MountInfoLine(98, root, QStringLiteral("/dev/sdb1"))});
     AppState state;
-    const PenDetection found = DetectPen(state, true, sources(true));
+    const PenDetection found =
+        DetectPen(state.Devices, true, state.Versions.LatestFwVer, sources(true));
     QCOMPARE(found.Count, 1);
     QCOMPARE(found.FirmwareVersions, QStringList{QStringLiteral("000000000")});
 }
@@ -307,8 +310,8 @@ void TestDetectPen::macListing()
     DeviceSources listing = sources(true);
     listing.format = MountTableFormat::Listing;
     AppState state;
-    QCOMPARE(DetectPen(state, false, listing).Count, 2);
-    QCOMPARE(state.QupoPath, (QStringList{named + u'/', spaced + u'/'}));
+    QCOMPARE(DetectPen(state.Devices, false, state.Versions.LatestFwVer, listing).Count, 2);
+    QCOMPARE(state.Devices.QupoPath, (QStringList{named + u'/', spaced + u'/'}));
     // The msdos line without "/QUPO" is skipped before its folder is looked at.
     QCOMPARE(logMessages(),
              (QStringList{table.at(0), "GMP File: " + m_tmp->path() + "/BOOK/OPEN.GMP not found",
@@ -320,9 +323,10 @@ void TestDetectPen::quietCheckHidesButtons()
     const QString root = pen(QStringLiteral("QUPO"));
     writeTable({MountInfoLine(98, root, QStringLiteral("/dev/sdb1"))});
     AppState state;
-    state.LatestFwVer = QStringLiteral("100000001");
+    state.Versions.LatestFwVer = QStringLiteral("100000001");
 
-    const PenDetection quiet = DetectPen(state, false, sources(true));
+    const PenDetection quiet =
+        DetectPen(state.Devices, false, state.Versions.LatestFwVer, sources(true));
     QCOMPARE(quiet.Count, 1);
     QVERIFY(quiet.FirmwareVersions.isEmpty());
     QVERIFY(!quiet.Display.FirmwareLabel);
@@ -332,7 +336,8 @@ void TestDetectPen::quietCheckHidesButtons()
     QCOMPARE(quiet.Display.ChargeWarningLabel, Visibility::Hidden);
     QCOMPARE(quiet.Display.UpgradeAppBtn, Visibility::Hidden);
 
-    const PenDetection shown = DetectPen(state, true, sources(true));
+    const PenDetection shown =
+        DetectPen(state.Devices, true, state.Versions.LatestFwVer, sources(true));
     QCOMPARE(shown.Display.UpgradeFirmwareBtn, Visibility::Shown);
     QCOMPARE(shown.Display.ChargeWarningLabel, Visibility::Shown);
     QCOMPARE(shown.Display.UpgradeFirmwareBtnCaption, QString("下載更新..."));
@@ -387,19 +392,19 @@ void TestDetectPen::simulatedPen()
     withSimulation.usbProbe = {}; // no USB library either
     withSimulation.simulatedPen = simulated + u'/';
     AppState state;
-    QCOMPARE(DetectPen(state, false, withSimulation).Count, 2);
-    QCOMPARE(state.QupoPath, (QStringList{mounted + u'/', simulated + u'/'}));
+    QCOMPARE(DetectPen(state.Devices, false, state.Versions.LatestFwVer, withSimulation).Count, 2);
+    QCOMPARE(state.Devices.QupoPath, (QStringList{mounted + u'/', simulated + u'/'}));
 
     // Listed in the mount table as well, it is still one pen, in mount-table order.
     writeTable({MountInfoLine(98, simulated, QStringLiteral("/dev/sdz1")),
                 MountInfoLine(99, mounted, QStringLiteral("/dev/sdb1"))});
-    QCOMPARE(DetectPen(state, false, withSimulation).Count, 2);
-    QCOMPARE(state.QupoPath, (QStringList{simulated + u'/', mounted + u'/'}));
+    QCOMPARE(DetectPen(state.Devices, false, state.Versions.LatestFwVer, withSimulation).Count, 2);
+    QCOMPARE(state.Devices.QupoPath, (QStringList{simulated + u'/', mounted + u'/'}));
 
     // Without the marker it is no pen, like a real volume.
     QVERIFY(QFile::remove(simulated + QStringLiteral("/BOOK/OPEN.GMP")));
     writeTable({});
-    QCOMPARE(DetectPen(state, false, withSimulation).Count, 0);
+    QCOMPARE(DetectPen(state.Devices, false, state.Versions.LatestFwVer, withSimulation).Count, 0);
     QVERIFY(logMessages().contains("GMP File: " + simulated + "/BOOK/OPEN.GMP not found"));
 }
 

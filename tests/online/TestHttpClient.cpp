@@ -1,5 +1,4 @@
 #include "app/AppFolders.h"
-#include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 #include "online/HttpClient.h"
@@ -127,9 +126,8 @@ void TestHttpClient::downloadPercent()
 
 void TestHttpClient::downloadLandsUnderLastSegmentWithFreshId()
 {
-    AppState state;
     ScriptedInteraction ui;
-    HttpClient http(state, m_working.download(), &ui);
+    HttpClient http(m_working.download(), &ui);
     const QString address = m_server.url() + QStringLiteral("/QUPO/lab.bin");
     const QRegularExpression getLine(QStringLiteral("^GET /QUPO/lab\\.bin\\?id=(1\\d{7})$"));
 
@@ -139,10 +137,10 @@ void TestHttpClient::downloadLandsUnderLastSegmentWithFreshId()
         const DownloadResult result = http.DownloadFile(address);
         QCOMPARE(result.path, m_working.download() + QStringLiteral("lab.bin"));
         QVERIFY(result.error.isEmpty());
-        QVERIFY(state.HttpDone);
-        QCOMPARE(state.HttpProgress, 100);
-        QCOMPARE(state.HttpStatus, QStringLiteral("OK"));
-        QCOMPARE(state.HttpTotalSize, m_payload.size());
+        QVERIFY(http.download().HttpDone);
+        QCOMPARE(http.download().HttpProgress, 100);
+        QCOMPARE(http.download().HttpStatus, QStringLiteral("OK"));
+        QCOMPARE(http.download().HttpTotalSize, m_payload.size());
         QFile file(result.path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), m_payload);
@@ -170,10 +168,12 @@ void TestHttpClient::probeFailureSendsNoGet_data()
 void TestHttpClient::probeFailureSendsNoGet()
 {
     QFETCH(bool, serverHangsUp);
-    AppState state;
-    state.HttpProgress = 55;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     QString base = m_server.url();
+    // A finished download first, so that the failing one must reset its progress.
+    QVERIFY(!http.DownloadFile(base + QStringLiteral("/QUPO/lab.bin")).path.isEmpty());
+    QCOMPARE(http.download().HttpProgress, 100);
+    m_server.clearRequests();
     if (serverHangsUp)
         m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "headdrop"}});
     else
@@ -183,7 +183,7 @@ void TestHttpClient::probeFailureSendsNoGet()
     QVERIFY(result.path.isEmpty());
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(result.error, result.error.toLower());
-    QCOMPARE(state.HttpProgress, 0);
+    QCOMPARE(http.download().HttpProgress, 0);
     // Qt may repeat a HEAD the server hung up on; a GET never follows.
     const QStringList requests = m_server.requests();
     QCOMPARE(requests.isEmpty(), !serverHangsUp);
@@ -213,17 +213,16 @@ void TestHttpClient::failedTransfers()
 {
     QFETCH(QJsonObject, mode);
     QFETCH(QString, error);
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     m_server.setMode(QStringLiteral("/QUPO/lab.bin"), mode);
 
     const DownloadResult result =
         http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
     QVERIFY(result.path.isEmpty());
-    QVERIFY(state.HttpDone);
-    QCOMPARE(state.HttpProgress, 0);
-    QVERIFY(!state.HttpAbort);
-    QCOMPARE(result.error, state.HttpStatus);
+    QVERIFY(http.download().HttpDone);
+    QCOMPARE(http.download().HttpProgress, 0);
+    QVERIFY(!http.download().HttpAbort);
+    QCOMPARE(result.error, http.download().HttpStatus);
     if (!error.isEmpty())
         QCOMPARE(result.error, error);
     else
@@ -233,13 +232,12 @@ void TestHttpClient::failedTransfers()
 
 void TestHttpClient::bodyWithoutLengthArrives()
 {
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "nolength"}});
     const DownloadResult result =
         http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
     QVERIFY2(!result.path.isEmpty(), qPrintable(result.error));
-    QCOMPARE(state.HttpProgress, 100);
+    QCOMPARE(http.download().HttpProgress, 100);
     QFile file(result.path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), m_payload);
@@ -247,9 +245,8 @@ void TestHttpClient::bodyWithoutLengthArrives()
 
 void TestHttpClient::cancelGivesAbortAfterStatus200()
 {
-    AppState state;
     ScriptedInteraction ui;
-    HttpClient http(state, m_working.download(), &ui);
+    HttpClient http(m_working.download(), &ui);
     m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "slow"}, {"delay", 0.05}});
     // Cancel as soon as the first block of the 200 answer has arrived.
     QTimer poll;
@@ -266,10 +263,10 @@ void TestHttpClient::cancelGivesAbortAfterStatus200()
         http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
     QCOMPARE(result.error, QStringLiteral("ABORT"));
     QVERIFY(result.path.isEmpty());
-    QVERIFY(state.HttpAbort);
-    QVERIFY(state.HttpDone);
-    QCOMPARE(state.HttpProgress, 0);
-    QCOMPARE(state.HttpTotalSize, m_payload.size());
+    QVERIFY(http.download().HttpAbort);
+    QVERIFY(http.download().HttpDone);
+    QCOMPARE(http.download().HttpProgress, 0);
+    QCOMPARE(http.download().HttpTotalSize, m_payload.size());
     QVERIFY(ui.dialogProgress.constLast() < 100);
 }
 
@@ -287,12 +284,11 @@ void TestHttpClient::unusableLocalNameIsRefused_data()
 void TestHttpClient::unusableLocalNameIsRefused()
 {
     QFETCH(QString, path);
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     const DownloadResult result = http.DownloadFile(m_server.url() + path);
     QVERIFY(result.path.isEmpty());
     QVERIFY(result.error.contains(QStringLiteral("refused")));
-    QCOMPARE(state.HttpProgress, 0);
+    QCOMPARE(http.download().HttpProgress, 0);
     QVERIFY(m_server.requests().isEmpty());
     QCOMPARE(QDir(m_working.download()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{});
@@ -301,8 +297,7 @@ void TestHttpClient::unusableLocalNameIsRefused()
 
 void TestHttpClient::plainHttpIsRefused()
 {
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     const QString address =
         QString(m_server.url()).replace(QLatin1String("https:"), QLatin1String("http:")) +
         QStringLiteral("/QUPO/lab.bin");
@@ -317,8 +312,7 @@ void TestHttpClient::plainHttpIsRefused()
 
 void TestHttpClient::httpGetReturnsBodyOfAnyAnswer()
 {
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"),
                      {{"mode", "status"}, {"status", 500}, {"body", "db=7\n版本"}});
     QCOMPARE(http.HttpGet(m_server.url() + QStringLiteral("/QUPO/vers.txt")),
@@ -330,8 +324,7 @@ void TestHttpClient::httpGetReturnsBodyOfAnyAnswer()
 
 void TestHttpClient::httpGetUnreachableLogsOneLine()
 {
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     QCOMPARE(http.HttpGet(ClosedPortUrl() + QStringLiteral("/QUPO/vers.txt")), QString());
     const QStringList lines = logLines();
     QCOMPARE(lines.size(), 1);
@@ -344,8 +337,7 @@ void TestHttpClient::silentServerIsGivenUp()
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
     const QString base = QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort());
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     QCOMPARE(http.HttpGet(base + QStringLiteral("/QUPO/vers.txt")), QString());
     QCOMPARE(logLines().size(), 1);
     const DownloadResult result = http.DownloadFile(base + QStringLiteral("/QUPO/lab.bin"));
@@ -371,8 +363,7 @@ void TestHttpClient::textFetchIsBounded()
     const auto restore = qScopeGuard([] { qunsetenv("QUPO_FETCH_SECONDS"); });
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=1\n"));
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"), mode);
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     QCOMPARE(http.HttpGet(m_server.url() + QStringLiteral("/QUPO/vers.txt")), QString());
     const QStringList lines = logLines();
     QCOMPARE(lines.size(), 1);
@@ -386,8 +377,7 @@ void TestHttpClient::waitEndedByQuitIsACancel()
     // The application quits while a download runs: its wait ends early, and a
     // reply still running (status 200 from the headers) must not count as done.
     m_server.setMode(QStringLiteral("/QUPO/lab.bin"), {{"mode", "slow"}, {"delay", 0.2}});
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     const QString local = m_working.download() + QStringLiteral("lab.bin");
     DownloadResult result{QStringLiteral("not run"), {}};
     QTimer::singleShot(0, &http, [&] {
@@ -403,22 +393,21 @@ void TestHttpClient::waitEndedByQuitIsACancel()
     QVERIFY(QFileInfo(local).size() < m_payload.size());
     QCOMPARE(result.path, QString());
     QCOMPARE(result.error, QStringLiteral("ABORT"));
-    QCOMPARE(state.HttpProgress, 0);
-    QVERIFY(state.HttpAbort);
+    QCOMPARE(http.download().HttpProgress, 0);
+    QVERIFY(http.download().HttpAbort);
 }
 
 void TestHttpClient::noServerSetMakesNoConnection()
 {
     qunsetenv("QUPO_SERVER");
     const auto restore = qScopeGuard([this] { m_server.configureClient(); });
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
     QCOMPARE(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/vers.txt")), QString());
     QCOMPARE(http.HttpGet(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/vers.txt"))), QString());
     const DownloadResult result =
         http.DownloadFile(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/lab.bin")));
     QVERIFY(result.path.isEmpty());
-    QCOMPARE(state.HttpProgress, 0);
+    QCOMPARE(http.download().HttpProgress, 0);
     const QStringList lines = logLines();
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines.at(0).endsWith(QStringLiteral(" HttpGet Error: No update server is set")),
@@ -439,8 +428,7 @@ void TestHttpClient::untrustedCertificateIsRefused()
     QFETCH(bool, otherAuthority);
     qputenv("QUPO_CA_FILE", otherAuthority ? m_server.otherCaFile().toUtf8() : QByteArray());
     const auto restore = qScopeGuard([this] { m_server.configureClient(); });
-    AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
+    HttpClient http(m_working.download(), nullptr);
 
     QCOMPARE(http.HttpGet(m_server.url() + QStringLiteral("/QUPO/lab.bin")), QString());
     QCOMPARE(logLines().size(), 1);
@@ -450,7 +438,7 @@ void TestHttpClient::untrustedCertificateIsRefused()
     QVERIFY2(result.error.contains(QStringLiteral("ssl")) ||
                  result.error.contains(QStringLiteral("certificate")),
              qPrintable(result.error));
-    QCOMPARE(state.HttpProgress, 0);
+    QCOMPARE(http.download().HttpProgress, 0);
     // Nothing got past the handshake.
     QVERIFY(m_server.requests().isEmpty());
 }

@@ -144,8 +144,9 @@ void TestLabDatabase::init()
     SetDebugLogPath(m_working.debugLog());
     m_state = AppState{};
     m_ui = std::make_unique<ScriptedInteraction>();
-    m_http = std::make_unique<HttpClient>(m_state, m_working.download(), m_ui.get());
-    m_db = std::make_unique<LabDatabase>(m_state, *m_http, *m_ui, m_working, m_settings);
+    m_http = std::make_unique<HttpClient>(m_working.download(), m_ui.get());
+    m_db = std::make_unique<LabDatabase>(m_state.Versions, m_state.Paging, *m_http, *m_ui,
+                                         m_working, m_settings);
 }
 
 void TestLabDatabase::cleanup()
@@ -206,7 +207,7 @@ void TestLabDatabase::newerVersionIsDownloaded()
     QVERIFY(result.downloadTried && result.downloaded && result.catalogueLoaded);
     QCOMPARE(ReadAll(m_settings + QStringLiteral("ver.txt")), QByteArray("121\n"));
     QCOMPARE(ReadAll(m_settings + QStringLiteral("lab.bin")), m_v121);
-    QCOMPARE(m_state.PagesDB, m_lines121);
+    QCOMPARE(m_state.Paging.PagesDB, m_lines121);
     QVERIFY(!QFile::exists(m_working.lab() + QStringLiteral("pages.db")));
 
     QCOMPARE(m_ui->dialogs.size(), 1);
@@ -225,11 +226,11 @@ void TestLabDatabase::newerVersionIsDownloaded()
 void TestLabDatabase::equalVersionsReloadTheKeptArchive()
 {
     keep(m_v121, "121\n");
-    m_state.PagesDB = {QStringLiteral("stale")};
+    m_state.Paging.PagesDB = {QStringLiteral("stale")};
     const LabDatabase::UpdateResult result = m_db->UpdateDB(false);
     QVERIFY(!result.downloadTried);
     QVERIFY(result.catalogueLoaded);
-    QCOMPARE(m_state.PagesDB, m_lines121);
+    QCOMPARE(m_state.Paging.PagesDB, m_lines121);
     QVERIFY(m_ui->dialogs.isEmpty());
     QCOMPARE(m_server.requests(), QStringList{QStringLiteral("GET /QUPO/vers.txt")});
     QCOMPARE(logLines(),
@@ -245,7 +246,7 @@ void TestLabDatabase::equalVersionsWithoutArchiveDownload()
     QVERIFY(logHas(QStringLiteral("UpdateDB not DoDownload AND not FileExists(") + m_settings +
                    QStringLiteral("lab.bin)")));
     QCOMPARE(ReadAll(m_settings + QStringLiteral("lab.bin")), m_v121);
-    QCOMPARE(m_state.PagesDB, m_lines121);
+    QCOMPARE(m_state.Paging.PagesDB, m_lines121);
 }
 
 void TestLabDatabase::forcedUpdateDownloadsAgain()
@@ -256,7 +257,7 @@ void TestLabDatabase::forcedUpdateDownloadsAgain()
     QCOMPARE(logLines().constFirst(), QStringLiteral("UpdateDB(TRUE)"));
     QCOMPARE(ReadAll(m_settings + QStringLiteral("lab.bin")), m_v121);
     QCOMPARE(ReadAll(m_settings + QStringLiteral("ver.txt")), QByteArray("121\n"));
-    QCOMPARE(m_state.PagesDB, m_lines121);
+    QCOMPARE(m_state.Paging.PagesDB, m_lines121);
 }
 
 void TestLabDatabase::noNetworkAndNoArchive()
@@ -264,7 +265,7 @@ void TestLabDatabase::noNetworkAndNoArchive()
     useClosedServer();
     const LabDatabase::UpdateResult result = m_db->UpdateDB(false);
     QVERIFY(result.downloadTried && !result.downloaded && !result.catalogueLoaded);
-    QVERIFY(m_state.PagesDB.isEmpty());
+    QVERIFY(m_state.Paging.PagesDB.isEmpty());
     QCOMPARE(m_ui->dialogs.size(), 2);
     QCOMPARE(m_ui->dialogs.at(0).kind, DlgKind::ProgressMessage);
     QCOMPARE(m_ui->dialogs.at(1).kind, DlgKind::Information);
@@ -321,7 +322,7 @@ void TestLabDatabase::failedDownloadKeepsTheOldArchive()
     QCOMPARE(ReadAll(m_settings + QStringLiteral("lab.bin")), m_v120);
     QCOMPARE(ReadAll(m_settings + QStringLiteral("ver.txt")), QByteArray("120\n"));
     // The kept archive is still loaded.
-    QCOMPARE(m_state.PagesDB, m_lines120);
+    QCOMPARE(m_state.Paging.PagesDB, m_lines120);
     QCOMPARE(m_ui->dialogs.constLast().message, QStringLiteral("網路連線錯誤"));
     QVERIFY(logHas(QStringLiteral("UpdateDB lab.bin download failed.")));
 }
@@ -331,7 +332,7 @@ void TestLabDatabase::unwritableSettingsFolderIsNamed()
     // A folder below a plain file can be neither created nor written, even by root.
     QVERIFY(WriteAll(m_tmp->filePath(QStringLiteral("plain")), "x"));
     const QString settings = m_tmp->filePath(QStringLiteral("plain/QUPO/"));
-    LabDatabase database(m_state, *m_http, *m_ui, m_working, settings);
+    LabDatabase database(m_state.Versions, m_state.Paging, *m_http, *m_ui, m_working, settings);
     const LabDatabase::UpdateResult result = database.UpdateDB(false);
     QVERIFY(result.downloadTried && !result.downloaded);
     QCOMPARE(m_ui->dialogs.constLast().kind, DlgKind::Information);
@@ -368,11 +369,11 @@ void TestLabDatabase::unreadableArchiveKeepsTheCatalogue()
         archive = "this is not an archive\n";
     }
     keep(archive, "121\n");
-    m_state.PagesDB = {QStringLiteral("previous line")};
+    m_state.Paging.PagesDB = {QStringLiteral("previous line")};
     const LabDatabase::UpdateResult result = m_db->UpdateDB(false);
     QVERIFY(!result.downloadTried);
     QVERIFY(!result.catalogueLoaded);
-    QCOMPARE(m_state.PagesDB, QStringList{QStringLiteral("previous line")});
+    QCOMPARE(m_state.Paging.PagesDB, QStringList{QStringLiteral("previous line")});
     QVERIFY(!QFile::exists(m_working.lab() + QStringLiteral("pages.db")));
     QVERIFY(m_ui->dialogs.isEmpty());
 }

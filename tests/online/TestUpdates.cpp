@@ -88,8 +88,8 @@ void TestUpdates::init()
     QVERIFY(TestPens::WriteFile(m_pens.at(0) + "MEMO/00000.memo", VersionMemo(Latest)));
     QVERIFY(TestPens::WriteFile(m_pens.at(1) + "MEMO/00000.memo", VersionMemo("100000000")));
     m_state = AppState();
-    m_state.LatestFwVer = Latest;
-    m_state.LatestAppVer = QStringLiteral("2.0.0.0");
+    m_state.Versions.LatestFwVer = Latest;
+    m_state.Versions.LatestAppVer = QStringLiteral("2.0.0.0");
     m_ui.dialogs.clear();
     m_ui.answers = {Answer::Left};
     m_ui.dialogVisible = false;
@@ -102,9 +102,10 @@ void TestUpdates::init()
 
 FirmwareUpdate::Outcome TestUpdates::updateFirmware(const QString &image)
 {
-    m_state.LatestFwUrl = image.isEmpty() ? QString() : m_server.url() + "/QUPO/fw/" + image;
-    HttpClient http(m_state, downloadFolder(), &m_ui);
-    FirmwareUpdate job(m_state, m_ui, http);
+    m_state.Versions.LatestFwUrl =
+        image.isEmpty() ? QString() : m_server.url() + "/QUPO/fw/" + image;
+    HttpClient http(downloadFolder(), &m_ui);
+    FirmwareUpdate job(m_state.Versions, m_ui, http);
     job.findPens = [this] { return m_findResults.isEmpty() ? m_pens : m_findResults.takeFirst(); };
     connect(&job, &FirmwareUpdate::showHomePage, this, [this] { ++m_homeShown; });
     const FirmwareUpdate::Outcome outcome = job.run();
@@ -244,10 +245,10 @@ void TestUpdates::packageIsSavedNeverRun()
 {
     const QString saved = m_dir->filePath(QStringLiteral("Downloads/"));
     QVERIFY(TestPens::WriteFile(saved + "QUPO-2.0.deb", "the user's own file"));
-    m_state.LatestAppUrl = m_server.url() + "/QUPO/app/QUPO-2.0.deb";
+    m_state.Versions.LatestAppUrl = m_server.url() + "/QUPO/app/QUPO-2.0.deb";
     m_ui.answers = {Answer::Left, Answer::Left};
-    HttpClient http(m_state, downloadFolder(), &m_ui);
-    AppUpdate job(m_state, m_ui, http);
+    HttpClient http(downloadFolder(), &m_ui);
+    AppUpdate job(m_state.Versions, m_ui, http);
     job.downloadFolder = saved;
     QList<QUrl> opened;
     job.open = [&](const QUrl &url) { opened << url; };
@@ -276,9 +277,9 @@ void TestUpdates::pageAddressOpensInBrowser()
 {
     QFETCH(QString, address);
     QFETCH(bool, opened);
-    m_state.LatestAppUrl = address;
-    HttpClient http(m_state, downloadFolder(), &m_ui);
-    AppUpdate job(m_state, m_ui, http);
+    m_state.Versions.LatestAppUrl = address;
+    HttpClient http(downloadFolder(), &m_ui);
+    AppUpdate job(m_state.Versions, m_ui, http);
     QList<QUrl> urls;
     job.open = [&](const QUrl &url) { urls << url; };
     QCOMPARE(job.run(), AppUpdate::Outcome::OpenedInBrowser);

@@ -140,15 +140,15 @@ void TestVersionManifest::checkFromServer()
                        "db=121\nfw=200000001:https://h/FWUPDATE.bin\napp=1.2.0:https://h/q.pkg\n"));
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"), mode);
     AppState state;
-    SetLatestVersions(state, Before);
-    HttpClient http(state, m_working.download(), nullptr);
-    QCOMPARE(CheckLatestVersions(state, http), read);
-    QCOMPARE(state.LatestDBVer, dbVer);
+    SetLatestVersions(state.Versions, Before);
+    HttpClient http(m_working.download(), nullptr);
+    QCOMPARE(CheckLatestVersions(state.Versions, http), read);
+    QCOMPARE(state.Versions.LatestDBVer, dbVer);
     if (mode.isEmpty()) {
-        QCOMPARE(state.LatestFwVer, QStringLiteral("200000001"));
-        QCOMPARE(state.LatestAppUrl, QStringLiteral("https://h/q.pkg"));
+        QCOMPARE(state.Versions.LatestFwVer, QStringLiteral("200000001"));
+        QCOMPARE(state.Versions.LatestAppUrl, QStringLiteral("https://h/q.pkg"));
     } else {
-        QCOMPARE(state.LatestFwVer, Before.FwVer);
+        QCOMPARE(state.Versions.LatestFwVer, Before.FwVer);
     }
 }
 
@@ -161,9 +161,9 @@ void TestVersionManifest::checkUnreachableChangesNothing()
     qputenv("QUPO_SERVER", QStringLiteral("https://127.0.0.1:%1").arg(port).toUtf8());
     const auto restore = qScopeGuard([this] { m_server.configureClient(); });
     AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
-    QVERIFY(!CheckLatestVersions(state, http));
-    QCOMPARE(LatestVersionsOf(state), LatestVersions{});
+    HttpClient http(m_working.download(), nullptr);
+    QVERIFY(!CheckLatestVersions(state.Versions, http));
+    QCOMPARE(LatestVersionsOf(state.Versions), LatestVersions{});
 }
 
 void TestVersionManifest::startupCheckDoesNotWait()
@@ -171,25 +171,25 @@ void TestVersionManifest::startupCheckDoesNotWait()
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=130\napp=9.9:https://h/n.pkg\n"));
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"), {{"mode", "late"}, {"delay", 1}});
     AppState state;
-    HttpClient http(state, m_working.download(), nullptr);
-    VersionCheck check(state, http);
+    HttpClient http(m_working.download(), nullptr);
+    VersionCheck check(state.Versions, http);
     QSignalSpy checked(&check, &VersionCheck::checked);
     check.start();
     // start() came back before the server answered.
     QVERIFY(checked.isEmpty());
-    QVERIFY(state.LatestDBVer.isEmpty());
+    QVERIFY(state.Versions.LatestDBVer.isEmpty());
     QVERIFY(checked.wait(10000));
     QCOMPARE(checked.size(), 1);
     QCOMPARE(checked.at(0).at(0).toBool(), true);
-    QCOMPARE(state.LatestDBVer, QStringLiteral("130"));
-    QCOMPARE(state.LatestAppVer, QStringLiteral("9.9"));
+    QCOMPARE(state.Versions.LatestDBVer, QStringLiteral("130"));
+    QCOMPARE(state.Versions.LatestAppVer, QStringLiteral("9.9"));
 
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"),
                      {{"mode", "status"}, {"status", 200}, {"body", ""}});
     check.start();
     QVERIFY(checked.wait(10000));
     QCOMPARE(checked.at(1).at(0).toBool(), false);
-    QCOMPARE(state.LatestDBVer, QStringLiteral("130"));
+    QCOMPARE(state.Versions.LatestDBVer, QStringLiteral("130"));
 }
 
 QTEST_GUILESS_MAIN(TestVersionManifest)

@@ -105,7 +105,7 @@ struct World
     PagingUser ui;
     QStringList pens;
     int sounds = 0;
-    PagingJob job{state, ui, folder};
+    PagingJob job{state.Devices, state.Folders, state.Paging, state.Tracks, ui, folder};
     QSignalSpy pageArea{&job, &PagingJob::pageAreaEnabledChanged};
     QSignalSpy home{&job, &PagingJob::showHomePage};
 
@@ -114,8 +114,8 @@ struct World
         folder.create(tmp.path(), nullptr);
         pens << TestPens::MakePen(tmp.filePath(QStringLiteral("pen 1")))
              << TestPens::MakePen(tmp.filePath(QStringLiteral("pen2")));
-        state.BackupDir = tmp.filePath(QStringLiteral("backup"));
-        QDir().mkpath(state.BackupDir);
+        state.Folders.BackupDir = tmp.filePath(QStringLiteral("backup"));
+        QDir().mkpath(state.Folders.BackupDir);
         job.findPens = [this] { return pens; };
         job.playFinishSound = [this] { ++sounds; };
     }
@@ -132,7 +132,7 @@ struct World
     QStringList logLines() const
     {
         const QByteArray log =
-            TestPens::ReadFile(state.BackupDir + QStringLiteral("/QupoPageLog.csv"));
+            TestPens::ReadFile(state.Folders.BackupDir + QStringLiteral("/QupoPageLog.csv"));
         QStringList lines = QString::fromUtf8(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (QString &line : lines)
             line = line.section(QLatin1Char(','), 1); // without the time
@@ -268,8 +268,8 @@ void TestPagingJob::twoCdBooksOnTwoDiscs()
     QCOMPARE(qRound(Seconds(w.pens.at(1) + "MARK/SB0013.mp3")), 2); // track 1 of disc 2
     QCOMPARE(w.logLines(),
              QStringList({"Book 1,單色貼紙,12,SB0012,112", "Book 2,單色貼紙,13,SB0013,113"}));
-    QVERIFY(QFile::exists(w.state.BackupDir + "/MARK/SB0013.lab"));
-    QVERIFY(QFile::exists(w.state.BackupDir + "/MARK/SB0013.mp3"));
+    QVERIFY(QFile::exists(w.state.Folders.BackupDir + "/MARK/SB0013.lab"));
+    QVERIFY(QFile::exists(w.state.Folders.BackupDir + "/MARK/SB0013.mp3"));
     QCOMPARE(w.ui.progress.last().percent, 100);
     QCOMPARE(w.sounds, 1);
     QCOMPARE(w.home.count(), 1);
@@ -280,7 +280,7 @@ void TestPagingJob::twoCdBooksOnTwoDiscs()
 void TestPagingJob::typeABookWithoutPrepareMessage()
 {
     World w;
-    w.state.AutoBackup = false;
+    w.state.Folders.AutoBackup = false;
     qputenv("QUPO_CD_DRIVE", m_disc1.toUtf8());
     PagingJob::Request request;
     request.books = {MakeBook("Book A", 7, "A", "3", "", {1, 1, 2})};
@@ -290,7 +290,7 @@ void TestPagingJob::typeABookWithoutPrepareMessage()
     w.verifyPens({"SB0007"});
     QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0007.mp3")), 2);
     // Without auto backup only the log line lands in the backup folder.
-    QCOMPARE(FilesBelow(w.state.BackupDir + "/"), QStringList{"QupoPageLog.csv"});
+    QCOMPARE(FilesBelow(w.state.Folders.BackupDir + "/"), QStringList{"QupoPageLog.csv"});
     QCOMPARE(w.logLines(), QStringList{"Book A,四色貼紙,7,SB0007,107"});
 }
 
@@ -479,7 +479,7 @@ void TestPagingJob::fileListFromChosenFolder()
     request.books = {book};
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
     QCOMPARE(w.ui.sourceFolderDialogs, 1);
-    QCOMPARE(w.state.SelDirFolder, source);
+    QCOMPARE(w.state.Paging.SelDirFolder, source);
     const QStringList files = w.job.sources().at(0);
     QCOMPARE(files.size(), 2);
     QVERIFY(files.at(0).endsWith("/Unit 1.mp3") && files.at(1).endsWith("/sub/Unit 2.mp3"));

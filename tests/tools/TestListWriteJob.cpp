@@ -49,8 +49,8 @@ void TestListWriteJob::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_state = AppState();
-    m_state.BackupDir = m_dir->filePath(QStringLiteral("backup"));
-    m_state.AutoBackup = true;
+    m_state.Folders.BackupDir = m_dir->filePath(QStringLiteral("backup"));
+    m_state.Folders.AutoBackup = true;
     m_ui.dialogs.clear();
     m_ui.answers.clear();
     m_ui.hideDialogCalls = 0;
@@ -66,7 +66,7 @@ void TestListWriteJob::init()
 ListWriteJob::Outcome TestListWriteJob::run(const ListWriteJob::Request &request,
                                             ListWriteJob::Existing existing)
 {
-    ListWriteJob job(m_state, m_ui, m_work);
+    ListWriteJob job(m_state.Folders, m_ui, m_work);
     job.existing = existing;
     job.findPens = [this] { return m_findResults.isEmpty() ? m_pens : m_findResults.takeFirst(); };
     connect(&job, &ListWriteJob::fileWritten, this,
@@ -87,9 +87,9 @@ void TestListWriteJob::totalPlayOnTwoPens_data()
 void TestListWriteJob::totalPlayOnTwoPens()
 {
     QFETCH(bool, autoBackup);
-    m_state.AutoBackup = autoBackup;
+    m_state.Folders.AutoBackup = autoBackup;
     // A backup the user made earlier under the same number.
-    const QString backupList = m_state.BackupDir + QStringLiteral("/MEMO/00005.memo");
+    const QString backupList = m_state.Folders.BackupDir + QStringLiteral("/MEMO/00005.memo");
     QVERIFY(TestPens::WriteFile(backupList, "earlier backup"));
 
     const auto list = CodeLists::TotalPlayList(5, 1, {}, 10, 12);
@@ -146,7 +146,8 @@ void TestListWriteJob::existingList()
     QCOMPARE(TestPens::ReadFile(m_pens.at(1) + QStringLiteral("MEMO/00007.memo")),
              replaced ? expected : QByteArray("old"));
     QCOMPARE(QFile::exists(m_pens.at(0) + QStringLiteral("MEMO/00007.memo")), replaced);
-    QCOMPARE(QFile::exists(m_state.BackupDir + QStringLiteral("/MEMO/00007.memo")), replaced);
+    QCOMPARE(QFile::exists(m_state.Folders.BackupDir + QStringLiteral("/MEMO/00007.memo")),
+             replaced);
 }
 
 void TestListWriteJob::penWait()

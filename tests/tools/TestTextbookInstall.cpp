@@ -1,4 +1,3 @@
-#include "app/AppState.h"
 #include "online/HttpClient.h"
 #include "online/UpdateServer.h"
 #include "support/ScriptedInteraction.h"
@@ -30,7 +29,6 @@ private:
 
     UpdateServer m_server;
     std::unique_ptr<QTemporaryDir> m_dir;
-    AppState m_state;
     ScriptedInteraction m_ui;
     QStringList m_pens;
     QList<QStringList> m_findResults;
@@ -69,7 +67,7 @@ void TestTextbookInstall::init()
 
 TextbookInstall::Outcome TestTextbookInstall::install(const QStringList &lines)
 {
-    HttpClient http(m_state, m_dir->filePath(QStringLiteral("download/")), &m_ui);
+    HttpClient http(m_dir->filePath(QStringLiteral("download/")), &m_ui);
     TextbookInstall job(m_ui, http);
     job.findPens = [this] { return m_findResults.isEmpty() ? m_pens : m_findResults.takeFirst(); };
     connect(&job, &TextbookInstall::rowStatusChanged, this,
@@ -99,7 +97,7 @@ void TestTextbookInstall::pairAndTrailingPlusOnTwoPens()
                              "\r\n英語-->" + address("c.gmp") + "+\r\n只是說明\n")
                                 .toUtf8();
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/gmp.list"), list));
-    HttpClient http(m_state, m_dir->filePath(QStringLiteral("download/")), nullptr);
+    HttpClient http(m_dir->filePath(QStringLiteral("download/")), nullptr);
     const QStringList lines = BookList::Lines(http.HttpGet(m_server.url() + "/QUPO/gmp.list"));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(BookList::Title(lines.at(2)), QStringLiteral("只是說明"));

@@ -143,9 +143,9 @@ void TestCdListing::enhancedCdKeepsTheLastAudioTrackLength()
     QVERIFY(folder.create(tmp.path(), nullptr));
     AppState state;
     ScriptedInteraction interaction;
-    QVERIFY(ListCD(state, folder, &interaction, true, cue));
-    QCOMPARE(state.TrackList, (QStringList{"One", "Mix:12"}));
-    QCOMPARE(state.TimeList, (QStringList{"00:01", "00:02"}));
+    QVERIFY(ListCD(state.Tracks, folder, &interaction, true, cue));
+    QCOMPARE(state.Tracks.TrackList, (QStringList{"One", "Mix:12"}));
+    QCOMPARE(state.Tracks.TimeList, (QStringList{"00:01", "00:02"}));
 
     // The rip ends with the track too: no gap or data sectors as noise.
     const QString wav = tmp.filePath(QStringLiteral("2.wav"));
@@ -189,20 +189,20 @@ void TestCdListing::listImageWithCdText()
     WorkingFolder folder;
     QVERIFY(folder.create(tmp.path(), nullptr));
     AppState state;
-    state.LabelRecCount = 4;
-    state.TrackList = QStringList{QStringLiteral("old")};
+    state.Tracks.LabelRecCount = 4;
+    state.Tracks.TrackList = QStringList{QStringLiteral("old")};
     ScriptedInteraction interaction;
-    QVERIFY(ListCD(state, folder, &interaction, true, cue));
-    QCOMPARE(state.TrackList, (QStringList{"Hello", "CD音軌 2", "Intro: Part 1"}));
-    QCOMPARE(state.TimeList, (QStringList{"00:02", "00:03", "00:01"}));
-    QCOMPARE(state.LabelRecCount, 0);
+    QVERIFY(ListCD(state.Tracks, folder, &interaction, true, cue));
+    QCOMPARE(state.Tracks.TrackList, (QStringList{"Hello", "CD音軌 2", "Intro: Part 1"}));
+    QCOMPARE(state.Tracks.TimeList, (QStringList{"00:02", "00:03", "00:01"}));
+    QCOMPARE(state.Tracks.LabelRecCount, 0);
     QVERIFY(interaction.dialogs.isEmpty());
     // The file keeps one line per track for the disc recognition.
     QFile file(folder.file(QLatin1String(CdAudio::TrackListFileName)));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()),
              QStringLiteral("1=Hello:2\n2=_:3\n3=Intro: Part 1:1\n"));
-    const QList<TrackRow> rows = CdAudio::GridRows(state.TrackList, state.TimeList);
+    const QList<TrackRow> rows = CdAudio::GridRows(state.Tracks.TrackList, state.Tracks.TimeList);
     QCOMPARE(rows.size(), 3);
     QVERIFY(rows.at(2).checked);
     QCOMPARE(rows.at(2).length, QStringLiteral("00:01"));
@@ -214,13 +214,13 @@ void TestCdListing::unreadableDriveShowsReadError()
     WorkingFolder folder;
     QVERIFY(folder.create(tmp.path(), nullptr));
     AppState state;
-    state.TrackList = QStringList{QStringLiteral("old")};
+    state.Tracks.TrackList = QStringList{QStringLiteral("old")};
     ScriptedInteraction interaction;
     const QString missing = tmp.filePath(QStringLiteral("none.cue"));
-    QVERIFY(!ListCD(state, folder, &interaction, false, missing));
+    QVERIFY(!ListCD(state.Tracks, folder, &interaction, false, missing));
     QVERIFY(interaction.dialogs.isEmpty());
-    QVERIFY(state.TrackList.isEmpty());
-    QVERIFY(!ListCD(state, folder, &interaction, true, missing));
+    QVERIFY(state.Tracks.TrackList.isEmpty());
+    QVERIFY(!ListCD(state.Tracks, folder, &interaction, true, missing));
     QCOMPARE(interaction.dialogs.size(), 1);
     QCOMPARE(interaction.dialogs.at(0).kind, DlgKind::Information);
     QCOMPARE(interaction.dialogs.at(0).message, QStringLiteral("光碟片讀取錯誤！"));

@@ -281,7 +281,7 @@ void TestRenumberGrid::existingAndSameNumberTogether()
 
 void TestRenumberGrid::labelRecords()
 {
-    AppState state;
+    TrackState state;
     QVERIFY(SetLabelRec(state, 4, 10, false));
     QVERIFY(SetLabelRec(state, 1, 20, true));
     QVERIFY(SetLabelRec(state, 7, 30, false));
@@ -305,7 +305,7 @@ void TestRenumberGrid::labelRecords()
 
 void TestRenumberGrid::labelRecordsRefuseBeyondCapacity()
 {
-    AppState state;
+    TrackState state;
     for (int row = 0; row < LabelRecCapacity; ++row)
         QVERIFY(SetLabelRec(state, row, row + 1, false));
     QCOMPARE(state.LabelRecCount, 501);

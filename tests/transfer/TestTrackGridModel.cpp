@@ -1,3 +1,4 @@
+#include "app/AppState.h"
 #include "support/ScriptedInteraction.h"
 #include "transfer/LabelRecords.h"
 #include "transfer/NumberEntry.h"
@@ -31,9 +32,9 @@ struct Page
 {
     AppState state;
     ScriptedInteraction dialogs;
-    TrackGridModel grid{TrackGridModel::Files, state, &dialogs};
-    TrackGridModel cdGrid{TrackGridModel::CdTracks, state, &dialogs};
-    StickerChoice choice{state};
+    TrackGridModel grid{TrackGridModel::Files, state.Tracks, state.Devices, &dialogs};
+    TrackGridModel cdGrid{TrackGridModel::CdTracks, state.Tracks, state.Devices, &dialogs};
+    StickerChoice choice{state.Tracks};
 
     Page(int rows, int kind, int layerIndex)
     {
@@ -88,7 +89,7 @@ private Q_SLOTS:
 void TestTrackGridModel::columns()
 {
     AppState state;
-    TrackGridModel grid(TrackGridModel::Files, state, nullptr);
+    TrackGridModel grid(TrackGridModel::Files, state.Tracks, state.Devices, nullptr);
     const QStringList headers{"", "口", "#", "標題", "長度", "分層", "貼紙號碼", ""};
     QCOMPARE(grid.columnCount(), 8);
     for (int c = 0; c < 8; ++c)
@@ -178,7 +179,7 @@ void TestTrackGridModel::entryValidation()
         QCOMPARE(page.dialogs.dialogs.first().message, message);
     }
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), numbers);
-    QCOMPARE(page.state.LabelRecCount, records);
+    QCOMPARE(page.state.Tracks.LabelRecCount, records);
     // The question is asked only for an accepted number.
     QCOMPARE(page.dialogs.sequentialAnswers.isEmpty(), records == 1);
 }
@@ -189,17 +190,17 @@ void TestTrackGridModel::entryInLowerLayerGoesToGroupRow()
     QCOMPARE(Column(page.grid, TrackGridModel::LayerColumn), QStringLiteral("A|B|A|B"));
     page.dialogs.sequentialAnswers = {false};
     page.type(1, "7");
-    QCOMPARE(page.state.LabelRecCount, 1);
-    QCOMPARE(page.state.LabelRec[0].pos, 0);
-    QCOMPARE(page.state.LabelRec[0].num, 7);
-    QVERIFY(!page.state.LabelRec[0].isAuto);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 1);
+    QCOMPARE(page.state.Tracks.LabelRec[0].pos, 0);
+    QCOMPARE(page.state.Tracks.LabelRec[0].num, 7);
+    QVERIFY(!page.state.Tracks.LabelRec[0].isAuto);
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("7|7||"));
 
     // The last row's entry belongs to row 2, which is not the last row: asked.
     page.dialogs.sequentialAnswers = {true};
     page.type(3, "9");
     QVERIFY(page.dialogs.sequentialAnswers.isEmpty());
-    QCOMPARE(page.state.LabelRec[1].pos, 2);
+    QCOMPARE(page.state.Tracks.LabelRec[1].pos, 2);
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("7|7|9|9"));
 }
 
@@ -221,13 +222,13 @@ void TestTrackGridModel::lastRowNeverAsks()
 {
     Page page(3, 1, 1);
     page.dialogs.sequentialAnswers = {true};
-    page.state.Autogen = true;
+    page.state.Tracks.Autogen = true;
     page.type(2, "40");
     QCOMPARE(page.dialogs.sequentialAnswers.size(), 1); // not consumed
     QVERIFY(page.dialogs.dialogs.isEmpty());
-    QCOMPARE(page.state.LabelRecCount, 1);
-    QVERIFY(!page.state.LabelRec[0].isAuto);
-    QVERIFY(page.state.Autogen); // untouched
+    QCOMPARE(page.state.Tracks.LabelRecCount, 1);
+    QVERIFY(!page.state.Tracks.LabelRec[0].isAuto);
+    QVERIFY(page.state.Tracks.Autogen); // untouched
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("||40"));
 }
 
@@ -235,13 +236,13 @@ void TestTrackGridModel::sequentialAnswerIsKept()
 {
     Page page(3, 1, 1);
     page.dialogs.sequentialAnswers = {false};
-    page.state.Autogen = true;
+    page.state.Tracks.Autogen = true;
     page.type(0, "5");
-    QVERIFY(!page.state.Autogen);
+    QVERIFY(!page.state.Tracks.Autogen);
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("5||"));
     page.dialogs.sequentialAnswers = {true};
     page.type(1, "8");
-    QVERIFY(page.state.Autogen);
+    QVERIFY(page.state.Tracks.Autogen);
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("5|8|9"));
 }
 
@@ -249,12 +250,12 @@ void TestTrackGridModel::clearingEntryRemovesRecord()
 {
     Page page(3, 3, 0);
     page.type(0, "59501");
-    QCOMPARE(page.state.LabelRecCount, 1);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 1);
     page.type(1, "abc"); // refused: the row's group loses nothing it did not have
-    QCOMPARE(page.state.LabelRecCount, 1);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 1);
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("59501|59502|59503"));
     page.type(0, "  ");
-    QCOMPARE(page.state.LabelRecCount, 0);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 0);
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("||"));
 }
 
@@ -262,13 +263,13 @@ void TestTrackGridModel::entryBeyondRecordCapacityIsRefused()
 {
     Page page(600, 3, 0);
     for (int row = 0; row < LabelRecCapacity; ++row)
-        QVERIFY(SetLabelRec(page.state, row, 59501 + row % 400, false));
+        QVERIFY(SetLabelRec(page.state.Tracks, row, 59501 + row % 400, false));
     page.dialogs.sequentialAnswers = {true};
     page.type(550, "59700");
     QCOMPARE(page.dialogs.messages(), QStringList{LabelRecFullMessage()});
     QCOMPARE(page.dialogs.sequentialAnswers.size(), 1); // no question
-    QCOMPARE(page.state.LabelRecCount, LabelRecCapacity);
-    QCOMPARE(FindLabelRec(page.state, 550), -1);
+    QCOMPARE(page.state.Tracks.LabelRecCount, LabelRecCapacity);
+    QCOMPARE(FindLabelRec(page.state.Tracks, 550), -1);
     QCOMPARE(page.grid.cellText(550, TrackGridModel::LabelColumn), QString());
 
     // A row that already has a number can still change it.
@@ -299,11 +300,11 @@ void TestTrackGridModel::uncheckingRemovesRecordAndRenumbers()
     // the sequence from row 0 still covers the rows after it.
     QCOMPARE(Column(page.grid, TrackGridModel::LayerColumn), QStringLiteral("A||B|A|B"));
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("7||7|8|8"));
-    QCOMPARE(page.state.LabelRecCount, 2);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 2);
 
     page.setChecked(0, false);
-    QCOMPARE(page.state.LabelRecCount, 1);
-    QCOMPARE(page.state.LabelRec[0].pos, 2);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 1);
+    QCOMPARE(page.state.Tracks.LabelRec[0].pos, 2);
     QCOMPARE(Column(page.grid, TrackGridModel::LayerColumn), QStringLiteral("||A|B|A"));
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("||20|20|"));
 }
@@ -333,12 +334,12 @@ void TestTrackGridModel::headerClick()
         page.setChecked(row, marks.at(row) == "True");
     const QString numbers = Column(page.grid, TrackGridModel::LabelColumn);
     const QString layers = Column(page.grid, TrackGridModel::LayerColumn);
-    const int records = page.state.LabelRecCount;
+    const int records = page.state.Tracks.LabelRecCount;
 
     page.grid.headerClicked(column);
     QCOMPARE(Column(page.grid, TrackGridModel::CheckColumn), after);
     // Neither records nor layers nor numbers change.
-    QCOMPARE(page.state.LabelRecCount, records);
+    QCOMPARE(page.state.Tracks.LabelRecCount, records);
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), numbers);
     QCOMPARE(Column(page.grid, TrackGridModel::LayerColumn), layers);
 }
@@ -356,12 +357,12 @@ void TestTrackGridModel::chooseFilesTwice()
 
     page.dialogs.nextFiles = {"/n/c.m4a"};
     QVERIFY(page.grid.chooseFiles());
-    QCOMPARE(page.state.MP3List, QStringList({"/m/a.mp3", "/m/b.wav", "/n/c.m4a"}));
+    QCOMPARE(page.state.Tracks.MP3List, QStringList({"/m/a.mp3", "/m/b.wav", "/n/c.m4a"}));
     QCOMPARE(Column(page.grid, TrackGridModel::TitleColumn), QStringLiteral("a.mp3|b.wav|c.m4a"));
     QCOMPARE(Column(page.grid, TrackGridModel::CheckColumn), QStringLiteral("True|True|True"));
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("||"));
     QCOMPARE(Column(page.grid, TrackGridModel::LayerColumn), QStringLiteral("A|A|A"));
-    QCOMPARE(page.state.LabelRecCount, 0);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 0);
 
     // Cancelling the dialog changes nothing.
     QVERIFY(!page.grid.chooseFiles());
@@ -370,18 +371,18 @@ void TestTrackGridModel::chooseFilesTwice()
     // Entering the page again starts from nothing.
     page.grid.enterPage();
     QCOMPARE(page.grid.rowCount(), 0);
-    QVERIFY(page.state.MP3List.isEmpty());
+    QVERIFY(page.state.Tracks.MP3List.isEmpty());
 }
 
 void TestTrackGridModel::cdGridFromTracks()
 {
     AppState state;
-    state.TrackList = {"Intro", "CD音軌 2"};
-    state.TimeList = {"04:05", "1:02:05"};
-    state.LabelRecCount = 3;
-    TrackGridModel grid(TrackGridModel::CdTracks, state, nullptr);
+    state.Tracks.TrackList = {"Intro", "CD音軌 2"};
+    state.Tracks.TimeList = {"04:05", "1:02:05"};
+    state.Tracks.LabelRecCount = 3;
+    TrackGridModel grid(TrackGridModel::CdTracks, state.Tracks, state.Devices, nullptr);
     grid.fillFromTracks();
-    QCOMPARE(state.LabelRecCount, 0);
+    QCOMPARE(state.Tracks.LabelRecCount, 0);
     QCOMPARE(Column(grid, TrackGridModel::TitleColumn), QStringLiteral("Intro|CD音軌 2"));
     QCOMPARE(Column(grid, TrackGridModel::LenColumn), QStringLiteral("04:05|1:02:05"));
     QCOMPARE(Column(grid, TrackGridModel::CheckColumn), QStringLiteral("True|True"));
@@ -432,21 +433,21 @@ void TestTrackGridModel::kindAndLayerChoices()
 
     // The same layer again keeps the numbers; another one empties them.
     page.choice.chooseLayer(5);
-    QCOMPARE(page.state.LabelRecCount, 1);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 1);
     page.choice.chooseLayer(11);
-    QCOMPARE(page.state.LabelRecCount, 0);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 0);
     QCOMPARE(Column(page.grid, TrackGridModel::LayerColumn), QStringLiteral("A|B|C|A"));
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("|||"));
 
     // The same kind keeps everything.
     page.type(0, "9");
     page.choice.StkMenu1BtnClick(1);
-    QCOMPARE(page.state.LabelRecCount, 1);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 1);
 
     // Kind 3 empties the layer string and the layer column at once, and the
     // status column of both grids.
     page.cdGrid.addFiles({}); // no effect on the CD grid's rows
-    page.state.TrackList = {"t"};
+    page.state.Tracks.TrackList = {"t"};
     page.cdGrid.fillFromTracks();
     page.cdGrid.RenumberGrid(false);
     page.choice.StkMenu1BtnClick(3);
@@ -455,7 +456,7 @@ void TestTrackGridModel::kindAndLayerChoices()
     QCOMPARE(page.choice.LayerString(), QString());
     QCOMPARE(layer.last().at(0).toString(), QString());
     QVERIFY(!page.choice.layerMenuAllowed());
-    QCOMPARE(page.state.LabelRecCount, 0);
+    QCOMPARE(page.state.Tracks.LabelRecCount, 0);
     QCOMPARE(Column(page.grid, TrackGridModel::LayerColumn), QStringLiteral("|||"));
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("|||"));
 

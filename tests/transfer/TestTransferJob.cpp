@@ -88,7 +88,7 @@ struct World
     ScriptedInteraction ui;
     QStringList pens;
     int sounds = 0;
-    TransferJob job{state, ui, folder};
+    TransferJob job{state.Devices, state.Folders, state.Tracks, ui, folder};
     QSignalSpy pageArea{&job, &TransferJob::pageAreaEnabledChanged};
     QSignalSpy subPage{&job, &TransferJob::showSubFunctionPage};
 
@@ -97,8 +97,8 @@ struct World
         folder.create(tmp.path(), nullptr);
         pens << TestPens::MakePen(tmp.filePath(QStringLiteral("pen1")))
              << TestPens::MakePen(tmp.filePath(QStringLiteral("pen2")));
-        state.BackupDir = tmp.filePath(QStringLiteral("backup"));
-        QDir().mkpath(state.BackupDir);
+        state.Folders.BackupDir = tmp.filePath(QStringLiteral("backup"));
+        QDir().mkpath(state.Folders.BackupDir);
         job.findPens = [this] { return pens; };
         job.playFinishSound = [this] { ++sounds; };
     }
@@ -106,7 +106,7 @@ struct World
     QStringList logLines() const
     {
         const QByteArray log =
-            TestPens::ReadFile(state.BackupDir + QStringLiteral("/QupoTransLog.csv"));
+            TestPens::ReadFile(state.Folders.BackupDir + QStringLiteral("/QupoTransLog.csv"));
         QStringList lines = QString::fromUtf8(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (QString &line : lines)
             line = line.section(QLatin1Char(','), 1); // without the time
@@ -148,7 +148,7 @@ TransferJob::Request CdRequest(const AppState &state, const QString &drive)
     request.stickerKind = 1;
     request.layerString = "A";
     request.stickerLabel = PenNaming::KindName(1);
-    request.rows = CdAudio::GridRows(state.TrackList, state.TimeList);
+    request.rows = CdAudio::GridRows(state.Tracks.TrackList, state.Tracks.TimeList);
     return request;
 }
 
@@ -254,14 +254,14 @@ void TestTransferJob::transfersFiles()
     QFETCH(QList<int>, codes);
 
     World w;
-    w.state.AutoBackup = autoBackup;
+    w.state.Folders.AutoBackup = autoBackup;
     TransferJob::Request request = FileRequest(kind, layers, rows);
     request.totalPlayChecked = !memo.isEmpty();
     request.totalPlayNumber = memo;
     const TransferJob::Outcome outcome = w.job.run(request);
     QVERIFY2(outcome == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
-    QVERIFY(!w.state.MP3ConvBtnImg2MouseUpEntry);
-    QCOMPARE(w.state.QupoPath, w.pens);
+    QVERIFY(!w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
+    QCOMPARE(w.state.Devices.QupoPath, w.pens);
 
     const QString listName = memo.isEmpty() ? QString() : PenNaming::MemoName(memo.toInt());
     QStringList expectedOnPen = targets;
@@ -295,7 +295,7 @@ void TestTransferJob::transfersFiles()
         QVERIFY(QFileInfo::exists(staging + QString::number(i + 1) + ext));
         for (const QString &pen : std::as_const(w.pens))
             QCOMPARE(TestPens::ReadFile(pen + targets.at(target)), bytes);
-        const QString backup = w.state.BackupDir + QLatin1Char('/') + targets.at(target);
+        const QString backup = w.state.Folders.BackupDir + QLatin1Char('/') + targets.at(target);
         QCOMPARE(QFile::exists(backup), autoBackup);
         const TrackRow &row = request.rows.at(i);
         expectedLog << QStringLiteral("%1,%2,%3,%4,")
@@ -310,7 +310,8 @@ void TestTransferJob::transfersFiles()
     if (!memo.isEmpty()) {
         for (const QString &pen : std::as_const(w.pens))
             QCOMPARE(ListCodes(TestPens::ReadFile(pen + listName)), ExpectedList(codes));
-        QCOMPARE(QFile::exists(w.state.BackupDir + QLatin1Char('/') + listName), autoBackup);
+        QCOMPARE(QFile::exists(w.state.Folders.BackupDir + QLatin1Char('/') + listName),
+                 autoBackup);
         QCOMPARE(w.ui.messages(), QStringList{QStringLiteral("總播放號碼設定中... ")});
         QCOMPARE(w.ui.dialogs.at(0).kind, DlgKind::ProgressMessage);
         QVERIFY(!w.ui.dialogVisible);
@@ -428,7 +429,7 @@ void TestTransferJob::stopsBeforeTouchingFiles()
     QCOMPARE(w.job.run(request), TransferJob::Outcome::Stopped);
     QCOMPARE(w.ui.messages(), QStringList{message});
     QCOMPARE(w.job.message(), message);
-    QVERIFY(!w.state.MP3ConvBtnImg2MouseUpEntry);
+    QVERIFY(!w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
     QVERIFY(w.ui.progress.isEmpty());
     QVERIFY(w.pageArea.isEmpty());
     QCOMPARE(w.penFiles(0), QStringList());
@@ -455,10 +456,10 @@ void TestTransferJob::waitsForThePen()
 void TestTransferJob::busyGuardDoesNothing()
 {
     World w;
-    w.state.MP3ConvBtnImg2MouseUpEntry = true;
+    w.state.Tracks.MP3ConvBtnImg2MouseUpEntry = true;
     QCOMPARE(w.job.run(FileRequest(0, "", {"A1"})), TransferJob::Outcome::Busy);
     QVERIFY(w.ui.dialogs.isEmpty());
-    QVERIFY(w.state.MP3ConvBtnImg2MouseUpEntry);
+    QVERIFY(w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
 }
 
 void TestTransferJob::cancelDuringLastRow()
@@ -478,9 +479,9 @@ void TestTransferJob::cancelDuringLastRow()
     QCOMPARE(w.ui.doneWaits, 0);
     QCOMPARE(w.sounds, 0);
     QVERIFY(w.subPage.isEmpty());
-    QVERIFY(!QFile::exists(w.state.BackupDir + "/MEMO/00007.memo"));
+    QVERIFY(!QFile::exists(w.state.Folders.BackupDir + "/MEMO/00007.memo"));
     QCOMPARE(w.pageArea.size(), 2);
-    QVERIFY(!w.state.MP3ConvBtnImg2MouseUpEntry);
+    QVERIFY(!w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
 }
 
 void TestTransferJob::cancelStopsRunningToolAtOnce()
@@ -506,7 +507,7 @@ void TestTransferJob::transfersFromCdImage()
     World w;
     const QString cue =
         MakeAudioCdImage(w.tmp.filePath("disc"), {1, 1, 2}, {"One", "Two", "Three"});
-    QVERIFY(ListCD(w.state, w.folder, &w.ui, true, cue));
+    QVERIFY(ListCD(w.state.Tracks, w.folder, &w.ui, true, cue));
     TransferJob::Request request = CdRequest(w.state, cue);
     request.rows[0].layer = "A";
     request.rows[0].number = "5";
@@ -531,7 +532,7 @@ void TestTransferJob::discGoneBeforeTheRipStops()
 {
     World w;
     const QString cue = MakeAudioCdImage(w.tmp.filePath("disc"), {1, 1}, {"One", "Two"});
-    QVERIFY(ListCD(w.state, w.folder, &w.ui, true, cue));
+    QVERIFY(ListCD(w.state.Tracks, w.folder, &w.ui, true, cue));
     // The disc leaves the drive after it was listed.
     for (const QFileInfo &image : QDir(w.tmp.filePath("disc")).entryInfoList(QDir::Files))
         QVERIFY(QFile::remove(image.filePath()));
@@ -583,7 +584,7 @@ void TestTransferJob::sourceErrorsStop()
     QVERIFY(!w.ui.progressVisible);
     QCOMPARE(w.sounds, 0);
     QCOMPARE(w.pageArea.size(), 2);
-    QVERIFY(!w.state.MP3ConvBtnImg2MouseUpEntry);
+    QVERIFY(!w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
     // The first row stays on the pens; nothing else, not even a partial file.
     QCOMPARE(w.penFiles(0), QStringList{"REC/A/A001/00001.mp3"});
     QCOMPARE(w.penFiles(1), QStringList{"REC/A/A001/00001.mp3"});
@@ -623,7 +624,7 @@ void TestTransferJob::listErrorStillFinishes()
     // Without automatic backup the list is built in the working folder; a file
     // where its MEMO folder must be: the rows go to the pens, the list cannot be built.
     QVERIFY(TestPens::WriteFile(w.folder.file("MEMO"), "x"));
-    w.state.AutoBackup = false;
+    w.state.Folders.AutoBackup = false;
     TransferJob::Request request = FileRequest(1, "A", {"A1", "A2"});
     request.totalPlayChecked = true;
     request.totalPlayNumber = "4";
@@ -641,8 +642,8 @@ void TestTransferJob::listErrorStillFinishes()
 void TestTransferJob::backupOffKeepsTheUsersBackupList()
 {
     World w;
-    w.state.AutoBackup = false;
-    const QString usersCopy = w.state.BackupDir + "/MEMO/00012.memo";
+    w.state.Folders.AutoBackup = false;
+    const QString usersCopy = w.state.Folders.BackupDir + "/MEMO/00012.memo";
     QVERIFY(TestPens::WriteFile(usersCopy, "the user's own backup of list 12"));
     TransferJob::Request request = FileRequest(1, "A", {"A1", "A2"});
     request.totalPlayChecked = true;

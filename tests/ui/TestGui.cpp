@@ -139,10 +139,10 @@ void TestGui::topBarFollowsEveryPage()
     QFETCH(int, menu);
     QFETCH(int, home);
     QFETCH(QString, icon);
-    m_form->goToPage(1); // a coloured page first, so "unchanged" is visible
+    m_form->goToPage(PageIndex::Source); // a coloured page first, so "unchanged" is visible
     if (index == 4)
         MessageDialog::setNextAnswer(Answer::Centre); // the label database cannot be fetched here
-    m_form->goToPage(index);
+    m_form->goToPage(PageIndex(index));
     QCOMPARE(currentPage(), page);
     QCOMPARE(m_bar->title(), title);
     QCOMPARE(m_bar->barColour().rgba(), colour ? colour : 0xFF00B0E5u);
@@ -157,12 +157,12 @@ void TestGui::topBarFollowsEveryPage()
 
 void TestGui::unchangedColourKeepsPreviousPage()
 {
-    m_form->goToPage(2);
-    m_form->goToPage(5);
+    m_form->goToPage(PageIndex::CdTracks);
+    m_form->goToPage(PageIndex::Settings);
     QCOMPARE(m_bar->barColour().rgba(), 0xFFD97BA5u);
     QCOMPARE(m_bar->menuLook(), 0);
     QVERIFY(m_bar->title().isEmpty());
-    m_form->goToPage(6);
+    m_form->goToPage(PageIndex::History);
     QCOMPARE(m_bar->barColour().rgba(), 0xFFD97BA5u);
 }
 
@@ -214,7 +214,7 @@ void TestGui::navigationButtons()
     QFETCH(QString, to);
     if (from == 4 || to == QLatin1String("TabItem5"))
         MessageDialog::setNextAnswer(Answer::Centre); // the label database cannot be fetched here
-    m_form->goToPage(from);
+    m_form->goToPage(PageIndex(from));
     // A three-picture button acts on release over its pressed look.
     click(button);
     QCOMPARE(currentPage(), to);
@@ -222,7 +222,7 @@ void TestGui::navigationButtons()
 
 void TestGui::homeButtonAndMenuEntries()
 {
-    m_form->goToPage(3);
+    m_form->goToPage(PageIndex::AudioFiles);
     auto *home = find(QStringLiteral("HomeBtn"));
     QVERIFY(!home->isHidden());
     click(QStringLiteral("HomeBtn"));
@@ -249,14 +249,15 @@ void TestGui::homeButtonAndMenuEntries()
     }
 
     // The answer is in, so a hidden upgrade button means "nothing newer".
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->state().LatestAppVer, QStringLiteral(QUPO_VERSION), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->state().Versions.LatestAppVer, QStringLiteral(QUPO_VERSION),
+                              10000);
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu1Btn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem6"));
     QCOMPARE(find<QLabel>(QStringLiteral("FirmwareLabel"))->text(),
              QStringLiteral("QUPO未接上。請接上後重新檢查"));
     QVERIFY(find(QStringLiteral("UpgradeAppBtn"))->isHidden());
-    m_form->goToPage(0);
+    m_form->goToPage(PageIndex::Home);
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu2Btn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem7"));
@@ -264,7 +265,7 @@ void TestGui::homeButtonAndMenuEntries()
 
 void TestGui::trackPagesResetOnEntry()
 {
-    m_form->goToPage(2);
+    m_form->goToPage(PageIndex::CdTracks);
     auto *memoCheck = find<QCheckBox>(QStringLiteral("CreateMemo1CheckBox"));
     auto *memoEdit = find<QLineEdit>(QStringLiteral("CreateMemo1Edit"));
     memoCheck->setChecked(true);
@@ -280,7 +281,7 @@ void TestGui::trackPagesResetOnEntry()
     }
 
     click(QStringLiteral("CDBackBtn"));
-    m_form->goToPage(2);
+    m_form->goToPage(PageIndex::CdTracks);
     QVERIFY(!memoCheck->isChecked());
     QVERIFY(memoEdit->text().isEmpty());
     QVERIFY(!memoEdit->isEnabled());
@@ -303,7 +304,7 @@ void TestGui::sharedSelectorsMoveIntoTrackPages()
         int layer;
     } cases[] = {{2, 190, 566}, {3, 440, 690}};
     for (const auto &c : cases) {
-        m_form->goToPage(c.page);
+        m_form->goToPage(PageIndex(c.page));
         for (const char *name :
              {"StkImg", "StkLabel", "LayerImg", "LayerLabel", "StkMenuLayout", "LayerMenuLayout"})
             QCOMPARE(find(QLatin1String(name))->parentWidget(), m_tabs->currentWidget());
@@ -324,7 +325,7 @@ void TestGui::sharedSelectorsMoveIntoTrackPages()
 
 void TestGui::selectorFieldsOpenTheirMenus()
 {
-    m_form->goToPage(3);
+    m_form->goToPage(PageIndex::AudioFiles);
     auto *stkMenu = find(QStringLiteral("StkMenuLayout"));
     auto *layerMenu = find(QStringLiteral("LayerMenuLayout"));
     // Like the picture button beside it, the sticker field waits for files.
@@ -355,12 +356,12 @@ void TestGui::selectorFieldsOpenTheirMenus()
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(-30, 10));
     QVERIFY(layerMenu->isHidden());
-    m_form->goToPage(3);
+    m_form->goToPage(PageIndex::AudioFiles);
 }
 
 void TestGui::loudnessStepArrowsAreDrawn()
 {
-    m_form->goToPage(3);
+    m_form->goToPage(PageIndex::AudioFiles);
     auto *gain = find<QCheckBox>(QStringLiteral("MP3GainCheckBox"));
     auto *box = find<QDoubleSpinBox>(QStringLiteral("MP3GainNumberBox"));
     const struct
@@ -403,11 +404,11 @@ void TestGui::loudnessStepArrowsAreDrawn()
 
 void TestGui::backupModeNeedsAPen()
 {
-    m_form->goToPage(7);
+    m_form->goToPage(PageIndex::BackupMode);
     MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("BackupModeBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
-    QCOMPARE(m_form->state().OpenDlgMode, std::optional(DlgKind::Information));
+    QCOMPARE(m_form->state().Dialog.OpenDlgMode, std::optional(DlgKind::Information));
 
     const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("pen")));
     qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
@@ -419,7 +420,7 @@ void TestGui::cdButtonWaitsForADisc()
 {
     auto *timer = m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"));
     auto *notice = find(QStringLiteral("NoCDDlgLayout"));
-    m_form->goToPage(1);
+    m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("CDBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem2"));
     QVERIFY(!notice->isHidden());
@@ -444,7 +445,7 @@ void TestGui::cdButtonWaitsForADisc()
     QCOMPARE(tracks->index(1, 4).data().toString(), QStringLiteral("00:03"));
 
     // With the disc in, the CD button goes straight to the CD page.
-    m_form->goToPage(1);
+    m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("CDBtn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem3"));
     QCOMPARE(tracks->rowCount(), 2);
@@ -452,11 +453,11 @@ void TestGui::cdButtonWaitsForADisc()
 
 void TestGui::layerMenuClosesOnPageBackground()
 {
-    m_form->goToPage(2);
+    m_form->goToPage(PageIndex::CdTracks);
     auto *menu = find<LayerMenuLayout>(QStringLiteral("LayerMenuLayout"));
     menu->open();
     QTest::mouseMove(find(QStringLiteral("LayerMenuImg01")));
-    QVERIFY(m_form->state().LayerSelecting);
+    QVERIFY(menu->layerSelecting());
     QVERIFY(!menu->isHidden());
     // From the item straight onto the bare page below the grid.
     QTest::mouseMove(m_tabs->currentWidget(), QPoint(600, 500));
@@ -466,10 +467,10 @@ void TestGui::layerMenuClosesOnPageBackground()
 void TestGui::deviceTimerLeavesQuestionsOpen()
 {
     // The no-disc notice left open keeps the device timer polling for a pen.
-    m_form->goToPage(1);
+    m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("CDBtn"));
     QVERIFY(m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"))->isActive());
-    m_form->goToPage(7);
+    m_form->goToPage(PageIndex::BackupMode);
 
     // The pen arrives while the "no pen" notice waits for its OK.
     const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("late-pen")));
@@ -490,7 +491,7 @@ void TestGui::deviceTimerLeavesQuestionsOpen()
     click(QStringLiteral("BackupModeBtn"));
     qunsetenv("QUPO_SIMULATED_PEN");
     QVERIFY(stillAsking);
-    QCOMPARE(m_form->state().OpenDlgResult, Answer::Centre);
+    QCOMPARE(m_form->state().Dialog.OpenDlgResult, Answer::Centre);
     QVERIFY(find(QStringLiteral("MainLayout"))->isEnabled());
     QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
     QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
@@ -498,7 +499,7 @@ void TestGui::deviceTimerLeavesQuestionsOpen()
 
 void TestGui::menuExitClosesWindow()
 {
-    m_form->goToPage(0);
+    m_form->goToPage(PageIndex::Home);
     click(QStringLiteral("MainMenuBtn"));
     QVERIFY(!find(QStringLiteral("MainMenuPanel"))->isHidden());
     click(QStringLiteral("MainMenu5Btn"));
@@ -535,7 +536,7 @@ void TestGui::startButtonsWaitForTheRunningJob()
         find<QLineEdit>(field)->setText(QStringLiteral("1"));
     find(QStringLiteral("UpgradeFirmwareBtn"))->setProperty("Tag", 1);
     const auto press = [&] {
-        m_form->state().OpenDlgMode.reset();
+        m_form->state().Dialog.OpenDlgMode.reset();
         MessageDialog::clearNextAnswers();
         MessageDialog::setNextAnswer(Answer::Right);
         QWidget *control = find(button);
@@ -543,7 +544,7 @@ void TestGui::startButtonsWaitForTheRunningJob()
             push->click();
         else
             QMetaObject::invokeMethod(control, "clicked");
-        return m_form->state().OpenDlgMode.has_value();
+        return m_form->state().Dialog.OpenDlgMode.has_value();
     };
     {
         const JobGuard::Token running = m_form->jobs().tryStart();

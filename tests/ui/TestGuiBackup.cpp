@@ -65,7 +65,7 @@ void TestGuiBackup::initTestCase()
     m_form->show();
     QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
     m_tabs = find<QStackedWidget>(QStringLiteral("MainTabControl"));
-    m_backup = m_form->state().BackupDir;
+    m_backup = m_form->state().Folders.BackupDir;
     QVERIFY(!m_backup.isEmpty());
 }
 
@@ -112,7 +112,7 @@ void TestGuiBackup::toggleItem(QListView *view, const QString &text)
 
 void TestGuiBackup::openPage(const QString &modeButton)
 {
-    m_form->goToPage(7);
+    m_form->goToPage(PageIndex::BackupMode);
     click(modeButton);
 }
 
@@ -155,7 +155,8 @@ void TestGuiBackup::browsingAndCheckMarks()
 
     // Four equal columns that follow the page's width, on both pages.
     for (const QString &page : {QStringLiteral("Backup"), QStringLiteral("Restore")}) {
-        m_form->goToPage(page == QLatin1String("Backup") ? 8 : 9);
+        m_form->goToPage(page == QLatin1String("Backup") ? PageIndex::BackupFolders
+                                                         : PageIndex::RestoreFolders);
         QWidget *outer = find(page + QStringLiteral("Layout"));
         QWidget *browser = find(page + QStringLiteral("FolderLayout"));
         const int before = column(page, 1)->width();
@@ -177,7 +178,7 @@ void TestGuiBackup::backupThenRestore()
     toggleItem(column(QStringLiteral("Backup"), 3), QStringLiteral("two.WAV"));
     MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("DoBackupBtn"));
-    QCOMPARE(m_form->state().OpenDlgMode, std::optional(DlgKind::Information));
+    QCOMPARE(m_form->state().Dialog.OpenDlgMode, std::optional(DlgKind::Information));
     QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
              QStringLiteral("資料備份完成"));
     QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
@@ -207,7 +208,7 @@ void TestGuiBackup::penPulledOutBeforeTheButton()
     MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("DoBackupBtn"));
     qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
-    QCOMPARE(m_form->state().OpenDlgMode, std::optional(DlgKind::Information));
+    QCOMPARE(m_form->state().Dialog.OpenDlgMode, std::optional(DlgKind::Information));
     QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
              QStringLiteral("未偵測到多功能點讀筆無法進行備份"));
     QVERIFY(!QFileInfo::exists(m_backup + "/root.wav"));

@@ -50,9 +50,10 @@ void TestGuiLanguage::goToPage(int index)
 {
     // Entering the paging page brings the label database up to date, which
     // cannot be reached here and says so.
-    if (index == 4)
+    const auto page = static_cast<PageIndex>(index);
+    if (page == PageIndex::Paging)
         MessageDialog::setNextAnswer(Answer::Centre);
-    m_window.form()->goToPage(index);
+    m_window.form()->goToPage(page);
     QCOMPARE(m_window.find<QStackedWidget>(QStringLiteral("MainTabControl"))->currentIndex(),
              index);
 }

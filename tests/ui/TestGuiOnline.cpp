@@ -76,11 +76,11 @@ void TestGuiOnline::startupDecidesUpgradeWhenAnswerArrives()
     TMainForm form;
     // The window is built before the server has answered.
     auto *upgrade = form.findChild<QPushButton *>(QStringLiteral("UpgradeAppBtn"));
-    QVERIFY(form.state().LatestAppVer.isEmpty());
+    QVERIFY(form.state().Versions.LatestAppVer.isEmpty());
     QVERIFY(upgrade->isHidden());
-    QTRY_COMPARE_WITH_TIMEOUT(form.state().LatestAppVer, QStringLiteral("9.9.9"), 10000);
-    QCOMPARE(form.state().LatestDBVer, QStringLiteral("3"));
-    QCOMPARE(form.state().LatestFwVer, QStringLiteral("100000007"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.state().Versions.LatestAppVer, QStringLiteral("9.9.9"), 10000);
+    QCOMPARE(form.state().Versions.LatestDBVer, QStringLiteral("3"));
+    QCOMPARE(form.state().Versions.LatestFwVer, QStringLiteral("100000007"));
     QVERIFY(!upgrade->isHidden());
     QVERIFY(form.findChild<QTimer *>(QStringLiteral("UpgradeTimer"))->isActive());
 }
@@ -99,7 +99,7 @@ void TestGuiOnline::menuUpdatesLabelDatabase()
                              5000);
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MainMenuBtn")), Qt::LeftButton);
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MainMenu3Btn")), Qt::LeftButton);
-    QCOMPARE(form.state().PagesDB,
+    QCOMPARE(form.state().Paging.PagesDB,
              QStringList({QStringLiteral("line one"), QStringLiteral("line two")}));
     const QString settings = m_home->filePath(QStringLiteral(".qttest/share/QUPO/"));
     QCOMPARE(TestPens::ReadFile(settings + QStringLiteral("ver.txt")).trimmed(), QByteArray("5"));
@@ -159,8 +159,8 @@ void TestGuiOnline::lateManifestStillOffersFirmware()
     TMainForm form;
     QVERIFY(showHome(form));
     // The first tick found the pen before the server answered.
-    QVERIFY(form.state().LatestFwVer.isEmpty());
-    QCOMPARE(form.state().QupoPath, QStringList{pen});
+    QVERIFY(form.state().Versions.LatestFwVer.isEmpty());
+    QCOMPARE(form.state().Devices.QupoPath, QStringList{pen});
     auto *firmware = form.findChild<QPushButton *>(QStringLiteral("UpgradeFirmwareBtn"));
     QVERIFY(firmware->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(!firmware->isHidden(), 10000);
@@ -194,7 +194,7 @@ void TestGuiOnline::quitWhileDownloadingKeepsTheDatabase()
     QCoreApplication::exec();
     QCOMPARE(TestPens::ReadFile(settings() + QStringLiteral("lab.bin")), keptArchive);
     QCOMPARE(TestPens::ReadFile(settings() + QStringLiteral("ver.txt")), QByteArray("1\n"));
-    QCOMPARE(form.state().PagesDB, kept);
+    QCOMPARE(form.state().Paging.PagesDB, kept);
 }
 
 void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
@@ -205,7 +205,7 @@ void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
     serveSlowly(QStringLiteral("/QUPO/lab.bin"), fresh);
     TMainForm form;
     QVERIFY(showHome(form));
-    const QString backup = form.state().BackupDir;
+    const QString backup = form.state().Folders.BackupDir;
     const QString partial = form.workingFolder().download() + QStringLiteral("lab.bin");
     auto *dialog = form.findChild<QWidget *>(QStringLiteral("DlgLayout"));
     // A window that let the second job run would ask here; answer so it cannot hang.
@@ -229,20 +229,21 @@ void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
         auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
         edit->setText(m_home->filePath(QStringLiteral("Other")));
         Q_EMIT edit->editingFinished();
-        undisturbed = !dialog->isHidden() && form.state().OpenDlgMode == DlgKind::ProgressMessage &&
-                      form.state().BackupDir == backup && edit->text() == backup;
+        undisturbed = !dialog->isHidden() &&
+                      form.state().Dialog.OpenDlgMode == DlgKind::ProgressMessage &&
+                      form.state().Folders.BackupDir == backup && edit->text() == backup;
     });
     poll.start(20);
     startUpdateFromMenu(form); // returns when the first update has ended
     QVERIFY(tried);
     QVERIFY(undisturbed);
-    QCOMPARE(form.state().OpenDlgMode,
+    QCOMPARE(form.state().Dialog.OpenDlgMode,
              std::optional(DlgKind::ProgressMessage)); // no "網路連線錯誤" after the download
     QVERIFY(dialog->isHidden());
     QCOMPARE(TestPens::ReadFile(settings() + QStringLiteral("lab.bin")), fresh);
     QCOMPARE(TestPens::ReadFile(settings() + QStringLiteral("ver.txt")), QByteArray("4\n"));
-    QCOMPARE(form.state().PagesDB, lines);
-    QCOMPARE(form.state().BackupDir, backup);
+    QCOMPARE(form.state().Paging.PagesDB, lines);
+    QCOMPARE(form.state().Folders.BackupDir, backup);
 }
 
 QTEST_MAIN(TestGuiOnline)

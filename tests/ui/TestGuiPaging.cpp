@@ -106,7 +106,7 @@ void TestGuiPaging::init()
     QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
     click(QStringLiteral("SmartPagingBtn"));
     QVERIFY(find(QStringLiteral("ISBNLayout"))->isVisible());
-    QCOMPARE(m_form->state().PagesDB.size(), 4);
+    QCOMPARE(m_form->state().Paging.PagesDB.size(), 4);
 }
 
 void TestGuiPaging::cleanup()

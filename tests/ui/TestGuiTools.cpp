@@ -34,7 +34,7 @@ private:
     }
     void type(TMainForm &form, const char *field, const QString &text);
     // Shows the window and waits for the home page, as a user would.
-    void open(TMainForm &form, int index);
+    void open(TMainForm &form, PageIndex index);
     int page(TMainForm &form)
     {
         return child<QStackedWidget>(form, "MainTabControl")->currentIndex();
@@ -63,7 +63,7 @@ void TestGuiTools::init()
     qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
 }
 
-void TestGuiTools::open(TMainForm &form, int index)
+void TestGuiTools::open(TMainForm &form, PageIndex index)
 {
     form.show();
     QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(form, "SplashLayout")->isHidden(), 5000);
@@ -81,7 +81,7 @@ void TestGuiTools::type(TMainForm &form, const char *field, const QString &text)
 void TestGuiTools::totalPlayPage()
 {
     TMainForm form;
-    open(form, 11);
+    open(form, PageIndex::PlayEdit);
     auto *end = child<QLineEdit>(form, "PlayEdit1EndEdit");
     auto *endLabel = child<QLabel>(form, "PlayEdit1EndLabel");
     QVERIFY(!end->isEnabled());
@@ -113,7 +113,7 @@ void TestGuiTools::totalPlayPage()
     QVERIFY(child<QWidget>(form, "DoPlayEditBtn")->isEnabled());
 
     // Entering the page again clears it; column 3 shows its range.
-    form.goToPage(11);
+    form.goToPage(PageIndex::PlayEdit);
     QCOMPARE(child<QLineEdit>(form, "PlayEdit1StartEdit")->text(), QString());
     type(form, "PlayEdit3StartEdit", QStringLiteral("100"));
     auto *musicLabel = child<QLabel>(form, "PlayEdit3StartLabel");
@@ -124,7 +124,7 @@ void TestGuiTools::totalPlayPage()
 void TestGuiTools::cardPageRefusesSeventeen()
 {
     TMainForm form;
-    open(form, 12);
+    open(form, PageIndex::Card);
     type(form, "CardStartEdit", QStringLiteral("100"));
     type(form, "CardEndEdit", QStringLiteral("116"));
     type(form, "CardNumEdit", QStringLiteral("3"));
@@ -147,7 +147,7 @@ void TestGuiTools::textbookPage()
     QVERIFY(m_server.serve("/QUPO/books/a.gmp", "AAAA"));
     QVERIFY(m_server.serve("/QUPO/books/b.gmp", "BBBB"));
     TMainForm form;
-    open(form, 13);
+    open(form, PageIndex::Textbook);
     auto *grid = child<QTableWidget>(form, "TextbookGrid");
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("英語"));

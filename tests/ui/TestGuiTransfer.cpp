@@ -89,7 +89,7 @@ void TestGuiTransfer::audioFilesReachThePen()
     const QStringList files{makeWav(QStringLiteral("第一首.wav")),
                             makeWav(QStringLiteral("second.wav"))};
     auto *tabs = find<QStackedWidget>(QStringLiteral("MainTabControl"));
-    m_form->goToPage(1);
+    m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("MP3Btn"));
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabItem4"));
 
@@ -144,7 +144,7 @@ void TestGuiTransfer::audioFilesReachThePen()
     const QByteArray memo = TestPens::ReadFile(m_pen + QStringLiteral("MEMO/00012.memo"));
     QCOMPARE(memo.size(), 512);
     QCOMPARE(memo.left(6), QByteArray::fromHex("0700080018F6"));
-    const QString backup = m_form->state().BackupDir;
+    const QString backup = m_form->state().Folders.BackupDir;
     QVERIFY(QFile::exists(backup + QStringLiteral("/REC/A/A001/00007.mp3")));
     const QStringList log =
         QString::fromUtf8(TestPens::ReadFile(backup + QStringLiteral("/QupoTransLog.csv")))
@@ -156,7 +156,7 @@ void TestGuiTransfer::audioFilesReachThePen()
 
 QAbstractItemModel *TestGuiTransfer::enterAudioFiles(const QStringList &files)
 {
-    m_form->goToPage(1);
+    m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("MP3Btn"));
     FileDialogs::setNextFileNames(files);
     click(QStringLiteral("MP3SelBtn"));
@@ -314,7 +314,7 @@ void TestGuiTransfer::closingStopsTheTransferCleanly()
 
     QVERIFY(gain > 0);
     QVERIFY(m_form->isHidden());
-    QVERIFY(!m_form->state().MP3ConvBtnImg2MouseUpEntry);
+    QVERIFY(!m_form->state().Tracks.MP3ConvBtnImg2MouseUpEntry);
     // The tool was killed and waited for; nothing reached the pen.
     QVERIFY(::kill(gain, 0) != 0 && errno == ESRCH);
     QVERIFY(!QFileInfo::exists(m_pen + QStringLiteral("MUSIC/080")));

@@ -81,7 +81,7 @@ void TestMainForm::startsOnSplashThenHome()
     const QString backup = m_home->path() + QStringLiteral("/Documents/QUPO/QUPOBackup");
     QCOMPARE(TestPens::ReadFile(dirIni()), backup.toUtf8() + '\n');
     QVERIFY(QFileInfo(backup).isDir());
-    QCOMPARE(form.state().BackupDir, backup);
+    QCOMPARE(form.state().Folders.BackupDir, backup);
     QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"))->text(), backup);
     QVERIFY(form.findChild<QCheckBox *>(QStringLiteral("AutoBackupCheckBox"))->isChecked());
     QVERIFY(form.findChild<QLabel *>(QStringLiteral("AppVersionLabel"))
@@ -112,8 +112,8 @@ void TestMainForm::existingDirIniIsShownNotRewritten()
     QVERIFY(TestPens::WriteFile(dirIni(), line));
     TMainForm form;
     const QString folder = m_home->filePath(QStringLiteral("Backups/QUPOBackup"));
-    QCOMPARE(form.state().BackupDir, folder);
-    QVERIFY(!form.state().AutoBackup);
+    QCOMPARE(form.state().Folders.BackupDir, folder);
+    QVERIFY(!form.state().Folders.AutoBackup);
     QVERIFY(!form.findChild<QCheckBox *>(QStringLiteral("AutoBackupCheckBox"))->isChecked());
     QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"))->text(), folder);
     QVERIFY(QFileInfo(folder).isDir());
@@ -131,13 +131,13 @@ void TestMainForm::settingsPageSavesBackupChoice()
     Q_EMIT edit->editingFinished();
     const QString expected = typed + QStringLiteral("/QUPOBackup");
     QCOMPARE(edit->text(), expected);
-    QCOMPARE(form.state().BackupDir, expected);
+    QCOMPARE(form.state().Folders.BackupDir, expected);
     QVERIFY(QFileInfo(expected).isDir());
     QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + '\n');
 
     check->setChecked(false);
     QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + "=0\n");
-    QVERIFY(!form.state().AutoBackup);
+    QVERIFY(!form.state().Folders.AutoBackup);
     check->setChecked(true);
     QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + '\n');
 
@@ -152,13 +152,13 @@ void TestMainForm::settingsPageSavesBackupChoice()
     FileDialogs::setNextFolder(chosen);
     auto *browse = form.findChild<QWidget *>(QStringLiteral("BackupDirBrowse"));
     QTest::mouseClick(browse, Qt::LeftButton);
-    QCOMPARE(form.state().BackupDir, chosen);
+    QCOMPARE(form.state().Folders.BackupDir, chosen);
     QVERIFY(QFileInfo(chosen).isDir());
     QCOMPARE(TestPens::ReadFile(dirIni()), chosen.toUtf8() + '\n');
     // Cancelling the chooser changes nothing.
     FileDialogs::setNextFolder(QString());
     QTest::mouseClick(browse, Qt::LeftButton);
-    QCOMPARE(form.state().BackupDir, chosen);
+    QCOMPARE(form.state().Folders.BackupDir, chosen);
 }
 
 void TestMainForm::shutdownRemovesWorkingFolderOnly()
@@ -168,7 +168,7 @@ void TestMainForm::shutdownRemovesWorkingFolderOnly()
     {
         TMainForm form;
         root = form.workingFolder().root();
-        backup = form.state().BackupDir;
+        backup = form.state().Folders.BackupDir;
         for (const char *sub : {"tracks", "download", "db"})
             QVERIFY(QFileInfo(root + QLatin1String(sub)).isDir());
         QVERIFY(
@@ -203,16 +203,16 @@ void TestMainForm::backupFolderMustBeAbsolute()
     TMainForm form;
     form.show();
     auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
-    const QString kept = form.state().BackupDir;
+    const QString kept = form.state().Folders.BackupDir;
     const QByteArray saved = TestPens::ReadFile(dirIni());
 
     for (const QString &typed : {QStringLiteral("foo"), QStringLiteral("~other/x")}) {
         MessageDialog::setNextAnswer(Answer::Centre);
         edit->setText(typed);
         Q_EMIT edit->editingFinished();
-        QCOMPARE(form.state().OpenDlgMode, std::optional(DlgKind::Information));
+        QCOMPARE(form.state().Dialog.OpenDlgMode, std::optional(DlgKind::Information));
         QVERIFY(form.findChild<QLabel *>(QStringLiteral("DlgNormalLabel"))->text().contains(typed));
-        QCOMPARE(form.state().BackupDir, kept);
+        QCOMPARE(form.state().Folders.BackupDir, kept);
         QCOMPARE(edit->text(), kept);
         QCOMPARE(TestPens::ReadFile(dirIni()), saved);
     }
@@ -222,7 +222,7 @@ void TestMainForm::backupFolderMustBeAbsolute()
     edit->setText(QStringLiteral("~/Elsewhere"));
     Q_EMIT edit->editingFinished();
     const QString expected = m_home->filePath(QStringLiteral("Elsewhere/QUPOBackup"));
-    QCOMPARE(form.state().BackupDir, expected);
+    QCOMPARE(form.state().Folders.BackupDir, expected);
     QVERIFY(QFileInfo(expected).isDir());
     QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + '\n');
 }

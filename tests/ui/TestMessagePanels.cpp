@@ -59,11 +59,11 @@ void TestMessagePanels::init()
     m_window->resize(1024, 770);
     m_mainLayout = new QWidget(m_window);
     m_tabs = new QWidget(m_mainLayout);
-    m_dialog = new MessageDialog(m_state, m_mainLayout, m_window);
+    m_dialog = new MessageDialog(m_state.Dialog, m_mainLayout, m_window);
     m_progress = new ProgressOverlay(m_window);
     m_autogen = new AutogenPanel(m_window);
-    m_interaction =
-        new WindowInteraction(m_state, m_dialog, m_progress, m_autogen, m_tabs, m_window);
+    m_interaction = new WindowInteraction(m_state.Dialog, m_state.Tracks, m_dialog, m_progress,
+                                          m_autogen, m_tabs, m_window);
     m_window->show();
 }
 
@@ -150,13 +150,13 @@ void TestMessagePanels::kindArrangement()
     m_dialog->ShowDlg(DlgKind::YesNoWithNote, QStringLiteral("a\rb"));
     m_dialog->setProgress(70);
     m_mainLayout->setEnabled(true);
-    m_state.OpenDlgResult = Answer::Left;
+    m_state.Dialog.OpenDlgResult = Answer::Left;
 
     m_dialog->ShowDlg(kind, QStringLiteral("訊息"));
     QCOMPARE(visibleElements(), visible);
     QVERIFY(!m_dialog->isHidden());
-    QCOMPARE(m_state.OpenDlgMode, std::optional(kind));
-    QCOMPARE(m_state.OpenDlgResult, Answer::Centre);
+    QCOMPARE(m_state.Dialog.OpenDlgMode, std::optional(kind));
+    QCOMPARE(m_state.Dialog.OpenDlgResult, Answer::Centre);
     QCOMPARE(child<QLabel>("DlgTitleLabel")->text(), QStringLiteral("QUPO 小提醒"));
     if (!left.isEmpty())
         QCOMPARE(child<QPushButton>("DlgLeftBtn")->text(), left);
@@ -231,7 +231,7 @@ void TestMessagePanels::buttonsSetResultAndEnableMainLayout()
     QFETCH(Answer, result);
     m_dialog->ShowDlg(kind, QStringLiteral("?"));
     QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
-    QCOMPARE(m_state.OpenDlgResult, result);
+    QCOMPARE(m_state.Dialog.OpenDlgResult, result);
     QVERIFY(m_dialog->isHidden());
     QVERIFY(m_mainLayout->isEnabled());
 }
@@ -275,7 +275,7 @@ void TestMessagePanels::askEndedByQuitIsNoAnswer()
     QTimer::singleShot(50, m_window, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     QCOMPARE(result, Answer::Right);
-    QCOMPARE(m_state.OpenDlgResult, Answer::Right);
+    QCOMPARE(m_state.Dialog.OpenDlgResult, Answer::Right);
     QVERIFY(m_dialog->isHidden());
     QVERIFY(m_mainLayout->isEnabled());
 }
@@ -290,10 +290,9 @@ void TestMessagePanels::downloadCancelKeepsDialogOpen()
     QCOMPARE(child<QProgressBar>("DlgProgressBar")->value(), 40);
     auto *centre = child<QPushButton>("DlgCenterBtn");
     QTest::mouseClick(centre, Qt::LeftButton);
-    QCOMPARE(m_state.OpenDlgResult, Answer::Right);
+    QCOMPARE(m_state.Dialog.OpenDlgResult, Answer::Right);
     QCOMPARE(centre->text(), QStringLiteral("取消中..."));
     QVERIFY(!centre->isEnabled());
-    QVERIFY(m_state.HttpAbort);
     QCOMPARE(cancels, 1);
     QVERIFY(!m_dialog->isHidden());
     m_interaction->hideDialog();
@@ -383,12 +382,12 @@ void TestMessagePanels::sequentialQuestion()
         QTest::mouseClick(child<QWidget>("AutogenNo"), Qt::LeftButton);
     });
     QVERIFY(!m_interaction->askSequentialNumbering());
-    QVERIFY(!m_state.Autogen);
+    QVERIFY(!m_state.Tracks.Autogen);
     QVERIFY(m_tabs->isEnabled());
     QVERIFY(m_autogen->isHidden());
     AutogenPanel::setNextAnswer(true);
     QVERIFY(m_interaction->askSequentialNumbering());
-    QVERIFY(m_state.Autogen);
+    QVERIFY(m_state.Tracks.Autogen);
 }
 
 QTEST_MAIN(TestMessagePanels)

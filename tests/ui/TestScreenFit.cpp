@@ -148,7 +148,7 @@ void TestScreenFit::windowIsScaledToTheScreen()
 
 void TestScreenFit::bottomRowIsReachable()
 {
-    m_form->goToPage(3);
+    m_form->goToPage(PageIndex::AudioFiles);
     for (const char *name :
          {"MP3BackBtn", "MP3GainCheckBox", "MP3GainNumberBox", "CreateMemo2Edit", "MP3ConvBtn"}) {
         const auto *control = m_form->findChild<QWidget *>(QLatin1String(name));

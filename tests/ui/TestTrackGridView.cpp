@@ -1,3 +1,4 @@
+#include "app/AppState.h"
 #include "support/ScriptedInteraction.h"
 #include "transfer/RenumberGrid.h"
 #include "transfer/StickerChoice.h"
@@ -20,8 +21,8 @@ struct Fixture
 {
     AppState state;
     ScriptedInteraction dialogs;
-    TrackGridModel model{TrackGridModel::Files, state, &dialogs};
-    StickerChoice choice{state};
+    TrackGridModel model{TrackGridModel::Files, state.Tracks, state.Devices, &dialogs};
+    StickerChoice choice{state.Tracks};
     TrackGridView view{QStringLiteral("MP3Grid")};
 
     Fixture()
@@ -267,38 +268,36 @@ void TestTrackGridView::stickerMenu()
 
 void TestTrackGridView::layerMenuHover()
 {
-    AppState state;
     QWidget page;
     page.resize(500, 400);
-    auto *menu = new LayerMenuLayout(state, &page);
+    auto *menu = new LayerMenuLayout(&page);
     page.show();
     QSignalSpy chosen(menu, &LayerMenuLayout::layerChosen);
     QCOMPARE(page.findChildren<LayerMenuItem *>().size(), 15);
     QCOMPARE(page.findChild<LayerMenuItem *>("LayerMenuImg05")->text(), QStringLiteral("AB"));
     QCOMPARE(page.findChild<LayerMenuItem *>("LayerMenuImg15")->text(), QStringLiteral("ABCD"));
 
-    state.LayerSelecting = true;
-    state.LastLayerTag = 7;
+    menu->LayerMenuImg_1MouseEnter(4); // hover left over from an earlier opening
     menu->open();
     QVERIFY(menu->isVisible());
-    QVERIFY(!state.LayerSelecting);
-    QCOMPARE(state.LastLayerTag, 0);
+    QVERIFY(!menu->layerSelecting());
+    QCOMPARE(menu->lastLayerTag(), 0);
 
     menu->closeIfSelecting(); // nothing hovered yet: stays open
     QVERIFY(menu->isVisible());
 
     menu->LayerMenuImg_1MouseEnter(3);
     QVERIFY(menu->isHighlighted(3));
-    QCOMPARE(state.LastLayerTag, 5);
-    QVERIFY(state.LayerSelecting);
+    QCOMPARE(menu->lastLayerTag(), 5);
+    QVERIFY(menu->layerSelecting());
     menu->LayerMenuImg_1MouseEnter(5); // the previous item turns back
     QVERIFY(!menu->isHighlighted(3));
     QVERIFY(menu->isHighlighted(5));
-    QCOMPARE(state.LastLayerTag, 9);
+    QCOMPARE(menu->lastLayerTag(), 9);
     menu->LayerMenuImg_2MouseLeave(5);
     QVERIFY(!menu->isHighlighted(5));
-    QCOMPARE(state.LastLayerTag, 0);
-    QVERIFY(state.LayerSelecting);
+    QCOMPARE(menu->lastLayerTag(), 0);
+    QVERIFY(menu->layerSelecting());
 
     // A release on an item that is not highlighted is no click.
     menu->LayerMenuImg_2MouseUp(5);
@@ -311,7 +310,7 @@ void TestTrackGridView::layerMenuHover()
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.first().first().toInt(), 5);
     QVERIFY(menu->isHidden());
-    QCOMPARE(state.LastLayerTag, 0);
+    QCOMPARE(menu->lastLayerTag(), 0);
     QVERIFY(!menu->isHighlighted(5));
 
     // After hovering, entering the page background closes the menu.

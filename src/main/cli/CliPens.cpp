@@ -1,8 +1,8 @@
 #include "main/cli/CliPens.h"
 
 #include "app/AppFolders.h"
-#include "app/AppState.h"
 #include "app/BackupFolder.h"
+#include "app/FolderState.h"
 #include "app/PenWait.h"
 
 #include <QCoreApplication>
@@ -44,11 +44,11 @@ QStringList PresentPens(const QStringList &roots)
     return present;
 }
 
-void ApplyBackupChoice(AppState &state, const QString &backupOption, bool noBackup)
+void ApplyBackupChoice(FolderState &folders, const QString &backupOption, bool noBackup)
 {
     if (!backupOption.isEmpty()) {
-        state.BackupDir = QFileInfo(backupOption).absoluteFilePath();
-        state.AutoBackup = true;
+        folders.BackupDir = QFileInfo(backupOption).absoluteFilePath();
+        folders.AutoBackup = true;
     } else {
         bool exists = false;
         const QString line = BackupFolder::ReadDirIniLine(
@@ -58,8 +58,8 @@ void ApplyBackupChoice(AppState &state, const QString &backupOption, bool noBack
             choice = BackupFolder::ParseDirIniLine(line);
         if (choice.dir.isEmpty())
             choice = {AppFolders::DefaultBackupDir(AppFolders::HomeFolder()), choice.autoBackup};
-        state.BackupDir = choice.dir;
-        state.AutoBackup = choice.autoBackup && !noBackup;
+        folders.BackupDir = choice.dir;
+        folders.AutoBackup = choice.autoBackup && !noBackup;
     }
-    QDir().mkpath(state.BackupDir);
+    QDir().mkpath(folders.BackupDir);
 }

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-struct AppState;
+struct FolderState;
 
 // The pen folders named with --pen: each must be an existing folder; the
 // roots are absolute and end in "/". False with a message naming the first
@@ -16,4 +16,4 @@ QStringList PresentPens(const QStringList &roots);
 // The backup folder and switch of a command: --backup DIR wins, else dir.ini as
 // the window keeps it (the default folder when it names none); --no-backup
 // switches automatic backup off. The folder is created.
-void ApplyBackupChoice(AppState &state, const QString &backupOption, bool noBackup);
+void ApplyBackupChoice(FolderState &folders, const QString &backupOption, bool noBackup);

@@ -4,7 +4,7 @@
 #include "main/cli/CliPens.h"
 #include "main/cli/ConsoleInteraction.h"
 
-#include "app/AppState.h"
+#include "app/FolderState.h"
 #include "tools/CodeLists.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
@@ -85,16 +85,16 @@ QString RangeProblem(const NumberFields::RangeRule &rule, const QString &start, 
 int RunListJob(const Options &options, const ListWriteJob::Request &request, QTextStream &out,
                QTextStream &err)
 {
-    AppState state;
+    FolderState folders;
     QStringList pens;
     if (!PenRootsOf(options.pens, &pens, err))
         return 1;
-    ApplyBackupChoice(state, options.backup, options.noBackup);
+    ApplyBackupChoice(folders, options.backup, options.noBackup);
     CliWorkspace workspace(err);
     if (!workspace.isValid())
         return 1;
     ConsoleInteraction console(out, err);
-    ListWriteJob job(state, console, workspace.folder().root());
+    ListWriteJob job(folders, console, workspace.folder().root());
     job.existing =
         options.overwrite ? ListWriteJob::Existing::Replace : ListWriteJob::Existing::Keep;
     job.findPens = [pens] { return PresentPens(pens); };

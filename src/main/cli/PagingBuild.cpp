@@ -102,16 +102,16 @@ int RunPagingBuild(AppState &state, const WorkingFolder &folder, const QList<Pai
         book.record = chosen.ISBN_List_Str.value(i);
         request.books << book;
     }
-    state.BackupDir =
+    state.Folders.BackupDir =
         options.backup.isEmpty() ? QString() : QFileInfo(options.backup).absoluteFilePath();
-    state.AutoBackup = !state.BackupDir.isEmpty();
-    if (state.AutoBackup)
-        QDir().mkpath(state.BackupDir);
+    state.Folders.AutoBackup = !state.Folders.BackupDir.isEmpty();
+    if (state.Folders.AutoBackup)
+        QDir().mkpath(state.Folders.BackupDir);
     if (!options.folder.isEmpty())
-        state.SelDirFolder = QFileInfo(options.folder).absoluteFilePath();
+        state.Paging.SelDirFolder = QFileInfo(options.folder).absoluteFilePath();
 
     BuildConsole console(out, err, options.nextDrives);
-    PagingJob job(state, console, folder);
+    PagingJob job(state.Devices, state.Folders, state.Paging, state.Tracks, console, folder);
     job.findPens = [pens] { return PresentPens(pens); };
     job.playFinishSound = [] {};
     QObject::connect(&job, &PagingJob::bookWritten,

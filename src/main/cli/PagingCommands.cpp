@@ -36,9 +36,10 @@ struct Catalogue
 {
     Catalogue(QTextStream &out, QTextStream &err, const WorkingFolder &folder)
         : console(out, err)
-        , http(state, folder.download(), &console)
-        , database(state, http, console, folder, AppFolders::SettingsFolder())
-        , lookup(state, console, folder)
+        , http(folder.download(), &console)
+        , database(state.Versions, state.Paging, http, console, folder,
+                   AppFolders::SettingsFolder())
+        , lookup(state.Paging, state.Catalogue, state.Devices, state.Tracks, console, folder)
     {
         QDir().mkpath(AppFolders::SettingsFolder());
         database.UpdateDB(false);

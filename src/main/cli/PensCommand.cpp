@@ -1,6 +1,6 @@
 #include "main/cli/CliCommand.h"
 
-#include "app/AppState.h"
+#include "app/DeviceState.h"
 #include "device/PenDetection.h"
 #include "transfer/PenNaming.h"
 
@@ -11,13 +11,13 @@ int RunPens(const QStringList &args, QTextStream &out, QTextStream &)
     if (!args.isEmpty())
         return ExitUsage;
     const UsbLibraryScope usb;
-    AppState state;
-    DetectPen(state, false);
-    if (state.QupoPath.isEmpty()) {
+    DeviceState devices;
+    DetectPen(devices, false);
+    if (devices.QupoPath.isEmpty()) {
         out << QCoreApplication::translate("PenDetection", "QUPO未接上。請接上後重新檢查") << '\n';
         return 1;
     }
-    for (const QString &root : std::as_const(state.QupoPath))
+    for (const QString &root : std::as_const(devices.QupoPath))
         out << root << '\t' << PenNaming::ReadFirmwareVersion(root) << '\n';
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "main/cli/CliPens.h"
 #include "main/cli/ConsoleInteraction.h"
 
-#include "app/AppState.h"
 #include "online/HttpClient.h"
 #include "tools/BookList.h"
 #include "tools/TextbookInstall.h"
@@ -58,9 +57,8 @@ int RunTextbooks(const QStringList &args, QTextStream &out, QTextStream &err)
     CliWorkspace workspace(err);
     if (!workspace.isValid())
         return 1;
-    AppState state;
     ConsoleInteraction console(out, err);
-    HttpClient http(state, workspace.folder().download(), &console);
+    HttpClient http(workspace.folder().download(), &console);
     const QStringList lines = LoadBookList(http);
     if (lines.isEmpty()) {
         err << "qupo-cli: " << Tr("無法取得教材清單") << Qt::endl;

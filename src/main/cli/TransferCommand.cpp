@@ -164,9 +164,9 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     AppState state;
-    if (!PenRootsOf(options.pens, &state.QupoPath, err))
+    if (!PenRootsOf(options.pens, &state.Devices.QupoPath, err))
         return 1;
-    ApplyBackupChoice(state, options.backup, options.noBackup);
+    ApplyBackupChoice(state.Folders, options.backup, options.noBackup);
 
     // The job's diagnostic log, where a failure says why, ends on the error stream.
     CliWorkspace workspace(err);
@@ -198,14 +198,14 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
             .rows;
 
     TransferConsole interaction(out, err, options.overwrite);
-    TransferJob job(state, interaction, workspace.folder());
+    TransferJob job(state.Devices, state.Folders, state.Tracks, interaction, workspace.folder());
     interaction.existingTargets = [&job] { return job.existingTargets(); };
     // Asked to end (SIGTERM, SIGINT, SIGHUP): the job stops as on cancel, its
     // tools are killed and waited for, and the working folder is removed.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &interaction,
                      &TransferConsole::cancel);
-    const QStringList pens = state.QupoPath;
+    const QStringList pens = state.Devices.QupoPath;
     job.playFinishSound = [] {}; // scripts and benchmarks run quietly
     job.findPens = [pens] { return PresentPens(pens); };
     const TransferJob::Outcome outcome = job.run(request);

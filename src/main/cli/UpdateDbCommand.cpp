@@ -1,7 +1,8 @@
 #include "main/cli/CliCommand.h"
 #include "main/cli/ConsoleInteraction.h"
 
-#include "app/AppState.h"
+#include "app/PagingState.h"
+#include "app/VersionState.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
 
@@ -20,12 +21,13 @@ int RunUpdateDb(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     const QString settings = AppFolders::SettingsFolder();
     QDir().mkpath(settings);
-    AppState state;
+    VersionState versions;
+    PagingState paging;
     ConsoleInteraction console(out, err);
-    HttpClient http(state, workspace.folder().download(), &console);
-    LabDatabase database(state, http, console, workspace.folder(), settings);
+    HttpClient http(workspace.folder().download(), &console);
+    LabDatabase database(versions, paging, http, console, workspace.folder(), settings);
     const LabDatabase::UpdateResult result = database.UpdateDB(force);
-    out << state.PagesDB.size() << '\n';
+    out << paging.PagesDB.size() << '\n';
     const bool failed = (result.downloadTried && !result.downloaded) || !result.catalogueLoaded;
     return failed ? 1 : 0;
 }

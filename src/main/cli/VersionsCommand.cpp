@@ -1,7 +1,7 @@
 #include "main/cli/CliCommand.h"
 #include "main/cli/ConsoleInteraction.h"
 
-#include "app/AppState.h"
+#include "app/VersionState.h"
 #include "online/HttpClient.h"
 #include "online/OnlineSettings.h"
 #include "online/VersionManifest.h"
@@ -15,8 +15,8 @@ int RunVersions(const QStringList &args, QTextStream &out, QTextStream &err)
         CliWorkspace workspace(err);
         if (!workspace.isValid())
             return 1;
-        AppState state;
-        HttpClient http(state, workspace.folder().download(), nullptr);
+        VersionState state;
+        HttpClient http(workspace.folder().download(), nullptr);
         int answer = 0;
         const bool read = CheckLatestVersions(state, http, &answer);
         if (OnlineSettings::ServerBase().isEmpty()) {

@@ -123,7 +123,7 @@ void CardPage::DoCardBtnImg2MouseUp()
     }
     const QList<CodeLists::ListFile> files = CodeLists::CardFiles(
         m_number->text().toInt(), m_start->text().toInt(), m_end->text().toInt());
-    ListWriteJob job(*m_context.state, *m_context.interaction, m_context.workFolder);
+    ListWriteJob job(*m_context.folders, *m_context.interaction, m_context.workFolder);
     job.findPens = m_context.findPens;
     const ListWriteJob::Outcome outcome = job.run(ListWriteJob::Card(files));
     if (outcome == ListWriteJob::Outcome::Completed || outcome == ListWriteJob::Outcome::Declined)

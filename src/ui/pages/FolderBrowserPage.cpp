@@ -1,6 +1,7 @@
 #include "ui/pages/FolderBrowserPage.h"
 
-#include "app/AppState.h"
+#include "app/DeviceState.h"
+#include "app/FolderState.h"
 #include "app/JobGuard.h"
 #include "backup/BackupJob.h"
 #include "backup/FolderBrowser.h"
@@ -57,16 +58,18 @@ private:
 
 } // namespace
 
-FolderBrowserPage::FolderBrowserPage(Mode mode, AppState &state, Interaction &interaction,
+FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
+                                     const FolderState &folders, Interaction &interaction,
                                      JobGuard &jobs, QWidget *parent)
     : Page(mode == Backup ? QStringLiteral("TabItem9") : QStringLiteral("TabItem10"), parent)
     , m_mode(mode)
-    , m_state(state)
+    , m_devices(devices)
+    , m_folders(folders)
     , m_interaction(interaction)
     , m_jobs(jobs)
     , m_browser(
           new FolderBrowser(mode == Backup ? Backup::Direction::Backup : Backup::Direction::Restore,
-                            state.UpperwardLock, state.LowerwardLock, this))
+                            UpperwardLock, LowerwardLock, this))
 {
     const QString prefix = mode == Backup ? QStringLiteral("Backup") : QStringLiteral("Restore");
     m_layout = new QWidget(this);
@@ -136,13 +139,19 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, AppState &state, Interaction &in
 
 void FolderBrowserPage::open()
 {
-    m_penRoot = m_state.QupoPath.value(0);
-    m_browser->setRoot(m_mode == Backup ? m_penRoot : m_state.BackupDir);
+    m_penRoot = m_devices.QupoPath.value(0);
+    m_browser->setRoot(m_mode == Backup ? m_penRoot : m_folders.BackupDir);
     {
         const QSignalBlocker quiet(m_selectAll);
         m_selectAll->setChecked(true);
     }
     m_browser->open();
+}
+
+void FolderBrowserPage::enter()
+{
+    UpperwardLock = false;
+    LowerwardLock = false;
 }
 
 void FolderBrowserPage::copyChecked()
@@ -157,7 +166,7 @@ void FolderBrowserPage::copyChecked()
     BackupJob::Request request;
     request.direction = m_browser->direction();
     request.penRoot = m_penRoot;
-    request.backupDir = m_state.BackupDir;
+    request.backupDir = m_folders.BackupDir;
     request.selection = m_browser->selection();
     request.recordingsOnly = m_browser->recordingsOnly();
     job.run(request);

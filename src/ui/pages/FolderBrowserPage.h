@@ -4,7 +4,8 @@
 
 #include <functional>
 
-struct AppState;
+struct DeviceState;
+struct FolderState;
 class FolderBrowser;
 class Interaction;
 class JobGuard;
@@ -24,8 +25,8 @@ public:
         Restore
     };
 
-    FolderBrowserPage(Mode mode, AppState &state, Interaction &interaction, JobGuard &jobs,
-                      QWidget *parent);
+    FolderBrowserPage(Mode mode, const DeviceState &devices, const FolderState &folders,
+                      Interaction &interaction, JobGuard &jobs, QWidget *parent);
 
     // Pen discovery for the do button: the roots of the attached pens.
     std::function<QStringList()> findPens;
@@ -33,6 +34,8 @@ public:
     // A visit through the mode button: the first pen's (or the backup folder's)
     // column 1, all checked; the other columns empty.
     void open();
+    // Page entry: the browser's re-entry guards are released.
+    void enter();
 
     QList<QListView *> columns() const { return m_columns; }
     FolderBrowser *browser() const { return m_browser; }
@@ -49,8 +52,12 @@ private:
     void copyChecked();
 
     Mode m_mode;
-    AppState &m_state;
+    const DeviceState &m_devices;
+    const FolderState &m_folders;
     Interaction &m_interaction;
+    // The browser's re-entry guards.
+    bool UpperwardLock = false;
+    bool LowerwardLock = false;
     JobGuard &m_jobs;
     FolderBrowser *m_browser;
     QString m_penRoot; // the pen the page was opened on

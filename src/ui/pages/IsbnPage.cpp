@@ -97,7 +97,8 @@ void IsbnPage::hideDialogs()
 
 void IsbnPage::ISBNFindBtnImg2MouseUp()
 {
-    m_lookup = std::make_unique<IsbnLookup>(m_state, m_interaction, m_folder);
+    m_lookup = std::make_unique<IsbnLookup>(m_state.Paging, m_state.Catalogue, m_state.Devices,
+                                            m_state.Tracks, m_interaction, m_folder);
     if (m_lookup->find(m_isbnEdit->text()) != IsbnLookup::Found::Candidates)
         return;
     QStringList shown;

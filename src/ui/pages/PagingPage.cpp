@@ -262,7 +262,8 @@ void PagingPage::PagingMakeBtnImg2MouseUp()
         book.record = chosen.ISBN_List_Str.value(row);
         request.books << book;
     }
-    PagingJob job(m_state, m_interaction, m_folder);
+    PagingJob job(m_state.Devices, m_state.Folders, m_state.Paging, m_state.Tracks, m_interaction,
+                  m_folder);
     job.findPens = findPens;
     connect(&job, &PagingJob::pageAreaEnabledChanged, this, &PagingPage::pageAreaEnabledChanged);
     connect(&job, &PagingJob::showHomePage, this, &PagingPage::showHomePage);

@@ -209,7 +209,7 @@ void PlayEditPage::DoPlayEditBtnImg2MouseUp()
     }
     const CodeLists::ListFile list = CodeLists::TotalPlayList(
         c.number->text().toInt(), column, layers, c.start->text().toInt(), c.end->text().toInt());
-    ListWriteJob job(*m_context.state, *m_context.interaction, m_context.workFolder);
+    ListWriteJob job(*m_context.folders, *m_context.interaction, m_context.workFolder);
     job.findPens = m_context.findPens;
     const ListWriteJob::Outcome outcome = job.run(ListWriteJob::TotalPlay(list));
     if (outcome == ListWriteJob::Outcome::Completed || outcome == ListWriteJob::Outcome::Declined)

@@ -1,6 +1,5 @@
 #include "ui/pages/TextbookPage.h"
 
-#include "app/AppState.h"
 #include "app/JobGuard.h"
 #include "tools/BookList.h"
 #include "tools/TextbookInstall.h"
@@ -85,7 +84,7 @@ void TextbookPage::enter()
     m_grid->setRowCount(0);
     QCoreApplication::processEvents(); // the empty page shows while the list is fetched
     const QStringList lines = LoadBookList(*m_context.http);
-    m_context.state->BookList = lines;
+    BookList = lines;
     fill(lines);
 }
 
@@ -138,7 +137,7 @@ void TextbookPage::DoTextbookBtnImg2MouseUp()
         m_install->resetLook();
     });
     QList<TextbookInstall::Row> rows;
-    const QStringList &lines = m_context.state->BookList;
+    const QStringList &lines = BookList;
     for (int row = 0; row < m_grid->rowCount() && row < lines.size(); ++row) {
         if (m_grid->item(row, CheckColumn)->checkState() == Qt::Checked)
             rows.append({row, lines.at(row)});

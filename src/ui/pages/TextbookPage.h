@@ -35,6 +35,8 @@ private:
     void DoTextbookBtnImg2MouseUp();
 
     ToolContext m_context;
+    // The lines of the book list the grid shows.
+    QStringList BookList;
     QWidget *m_layout;
     QTableWidget *m_grid;
     PictureButton *m_install;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-struct AppState;
+struct FolderState;
 class HttpClient;
 class Interaction;
 class JobGuard;
@@ -17,7 +17,7 @@ class QWidget;
 // What the tool pages need to run their jobs.
 struct ToolContext
 {
-    AppState *state = nullptr;
+    const FolderState *folders = nullptr;
     Interaction *interaction = nullptr;
     HttpClient *http = nullptr;
     JobGuard *jobs = nullptr; // one job at a time across the window
