@@ -41,6 +41,7 @@ class TLogForm;
 class TextbookPage;
 class TrackGridModel;
 class TrackPage;
+class TrackTransfer;
 class UpdateOffers;
 
 // The main window: the application state, the top bar, the fourteen pages, the
@@ -118,7 +119,6 @@ private:
     static QString historyLogTitle(int kind);
     // The texts the window gives its mode pages, selectors and history window.
     void retranslate();
-    void MP3ConvBtnImg2MouseUp(TrackPage *page);
 
     // Work of later features, called where the page steps name it.
     void UpdateDB(bool force);
@@ -158,6 +158,7 @@ private:
     TrackGridModel *m_cdGrid = nullptr;
     TrackGridModel *m_mp3Grid = nullptr;
     StickerChoice *m_stickerChoice = nullptr;
+    TrackTransfer *m_transfer = nullptr;
     SvgPicture *m_stkImg = nullptr;
     QLabel *m_stkLabel = nullptr;
     StkMenuLayout *m_stkMenu = nullptr;

@@ -9,10 +9,8 @@
 #include "history/LogTable.h"
 #include "online/LabDatabase.h"
 #include "transfer/CdAudio.h"
-#include "transfer/PenNaming.h"
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
-#include "transfer/TransferJob.h"
 #include "ui/ClickRelay.h"
 #include "ui/ControlPanel.h"
 #include "ui/LayerMenuLayout.h"
@@ -33,6 +31,7 @@
 #include "ui/pages/PlayEditPage.h"
 #include "ui/pages/TextbookPage.h"
 #include "ui/pages/TrackPage.h"
+#include "ui/pages/TrackTransfer.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -122,6 +121,12 @@ void TMainForm::createPages(const QString &dirIni)
     m_mp3Grid = new TrackGridModel(TrackGridModel::Files, m_state.Tracks, m_state.Devices,
                                    m_interaction, this);
     m_stickerChoice = new StickerChoice(m_state.Tracks, this);
+    m_transfer = new TrackTransfer(m_state.Devices, m_state.Folders, m_state.Tracks, m_jobs,
+                                   *m_interaction, m_work, *m_stickerChoice, this);
+    m_transfer->findPens = [this] {
+        DetectPen(false);
+        return m_state.Devices.QupoPath;
+    };
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
         TrackGridModel *model = page == m_cdPage ? m_cdGrid : m_mp3Grid;
         auto *grid = new TrackGridView(page == m_cdPage ? QStringLiteral("CDGrid")
@@ -196,8 +201,9 @@ void TMainForm::createSharedSelectors()
     for (QWidget *field : std::initializer_list<QWidget *>{m_layerImg, m_layerLabel})
         connect(ClickRelay::watch(field), &ClickRelay::clicked, this, &TMainForm::openLayerMenu);
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
-        connect(page, &TrackPage::convertClicked, this,
-                [this, page] { MP3ConvBtnImg2MouseUp(page); });
+        TrackGridModel *grid = page == m_cdPage ? m_cdGrid : m_mp3Grid;
+        connect(page, &TrackPage::convertClicked, m_transfer,
+                [this, page, grid] { m_transfer->run(page, grid); });
         connect(page, &TrackPage::stickerMenuClicked, this, &TMainForm::openStickerMenu);
         connect(page, &TrackPage::layerMenuClicked, this, &TMainForm::openLayerMenu);
     }
@@ -260,6 +266,14 @@ void TMainForm::connectNavigation()
     m_updates->showHomePage = [this] { goToPage(PageIndex::Home); };
     m_updates->showSettingsPage = [this] { goToPage(PageIndex::Settings); };
     m_updates->closeWindow = [this] { close(); };
+    connect(m_transfer, &TrackTransfer::pageAreaEnabledChanged, m_mainTabControl,
+            &QWidget::setEnabled);
+    connect(m_transfer, &TrackTransfer::showSourcePage, this,
+            [this] { goToPage(PageIndex::Source); });
+    connect(m_transfer, &TrackTransfer::ended, this, [this] {
+        if (m_closeAfterJob)
+            close();
+    });
     connect(m_historyPage, &HistoryPage::transferLogClicked, this, [this] { openHistoryLog(1); });
     connect(m_historyPage, &HistoryPage::pagingLogClicked, this, [this] { openHistoryLog(2); });
 
@@ -514,40 +528,4 @@ void TMainForm::ListCD()
 {
     ::ListCD(m_state.Tracks, m_work, m_interaction, true);
     m_cdGrid->fillFromTracks();
-}
-
-void TMainForm::MP3ConvBtnImg2MouseUp(TrackPage *page)
-{
-    const JobGuard::Token busy = m_jobs.tryStart();
-    if (!busy)
-        return;
-    TrackGridModel *grid = page == m_cdPage ? m_cdGrid : m_mp3Grid;
-    TransferJob job(m_state.Devices, m_state.Folders, m_state.Tracks, *m_interaction, m_work);
-    job.findPens = [this] {
-        DetectPen(false);
-        return m_state.Devices.QupoPath;
-    };
-    job.existingFiles = [grid](QList<TrackRow> *rows) {
-        const bool existing = grid->RenumberGrid(true);
-        *rows = grid->rows();
-        return existing;
-    };
-    connect(&job, &TransferJob::pageAreaEnabledChanged, m_mainTabControl, &QWidget::setEnabled);
-    connect(&job, &TransferJob::showSubFunctionPage, this, [this] { goToPage(PageIndex::Source); });
-
-    TransferJob::Request request;
-    request.rows = grid->rows();
-    request.fromCd = page == m_cdPage;
-    request.files = m_state.Tracks.MP3List;
-    request.stickerKind = m_stickerChoice->StickerKind();
-    request.layerString = m_stickerChoice->LayerString();
-    // The history log keeps the Chinese name whatever the window's language.
-    request.stickerLabel = PenNaming::KindName(m_stickerChoice->StickerKind());
-    request.gainText = page->gainText();
-    request.totalPlayChecked = page->totalPlayChecked();
-    request.totalPlayNumber = page->totalPlayText();
-    request.totalPlayRangeLabelVisible = page->totalPlayRangeShown();
-    job.run(request);
-    if (m_closeAfterJob)
-        close();
 }

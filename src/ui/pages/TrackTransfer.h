@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+struct DeviceState;
+struct FolderState;
+struct TrackState;
+class Interaction;
+class JobGuard;
+class StickerChoice;
+class TrackGridModel;
+class TrackPage;
+class WorkingFolder;
+
+// The convert button of the CD and audio-file pages: gathers the page's grid and
+// options and the sticker choice into a transfer request and runs the transfer,
+// one job at a time.
+class TrackTransfer : public QObject
+{
+    Q_OBJECT
+public:
+    TrackTransfer(DeviceState &devices, const FolderState &folders, TrackState &tracks,
+                  JobGuard &jobs, Interaction &interaction, const WorkingFolder &folder,
+                  const StickerChoice &stickers, QObject *parent);
+
+    // The roots of the attached pens, as the transfer job wants them. Required.
+    std::function<QStringList()> findPens;
+
+    // Runs the transfer of `page` with the rows of `grid`; does nothing while
+    // another job runs.
+    void run(TrackPage *page, TrackGridModel *grid);
+
+Q_SIGNALS:
+    void pageAreaEnabledChanged(bool enabled);
+    void showSourcePage();
+    // The transfer is over, whatever its outcome; the job token is still held.
+    void ended();
+
+private:
+    DeviceState &m_devices;
+    const FolderState &m_folders;
+    TrackState &m_tracks;
+    JobGuard &m_jobs;
+    Interaction &m_interaction;
+    const WorkingFolder &m_folder;
+    const StickerChoice &m_stickers;
+};
