@@ -14,7 +14,7 @@ class QNetworkReply;
 class QNetworkRequest;
 class QUrl;
 
-// The running or last download, as the spec's download fields name it.
+// The running or last download: status, abort flag, size and progress.
 struct DownloadState
 {
     QString HttpStatus;

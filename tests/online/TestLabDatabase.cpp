@@ -131,8 +131,8 @@ void TestLabDatabase::init()
     m_server.configureClient();
     m_server.clearModes();
     m_server.clearRequests();
-    QVERIFY(
-        m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=121\nfw=100000001:https://h/f.bin\n"));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"),
+                           "db=121\nfw=100000001:https://127.0.0.1/f.bin\n"));
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), m_v121));
 
     m_tmp = std::make_unique<QTemporaryDir>();

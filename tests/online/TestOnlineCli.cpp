@@ -75,11 +75,13 @@ void TestOnlineCli::versions_data()
 {
     QTest::addColumn<QByteArray>("manifest");
     QTest::addColumn<QString>("out");
-    QTest::newRow("full") << QByteArray("db=121\nfw=200000001:https://h/FWUPDATE.bin\n"
-                                        "app=1.2.0:https://h/a.pkg+https://h/b.pkg\n")
-                          << QStringLiteral("LatestDBVer=121\nLatestFwVer=200000001\n"
-                                            "LatestFwUrl=https://h/FWUPDATE.bin\n"
-                                            "LatestAppVer=1.2.0\nLatestAppUrl=https://h/b.pkg\n");
+    QTest::newRow("full") << QByteArray(
+                                 "db=121\nfw=200000001:https://127.0.0.1/FWUPDATE.bin\n"
+                                 "app=1.2.0:https://127.0.0.1/a.pkg+https://127.0.0.1/b.pkg\n")
+                          << QStringLiteral(
+                                 "LatestDBVer=121\nLatestFwVer=200000001\n"
+                                 "LatestFwUrl=https://127.0.0.1/FWUPDATE.bin\n"
+                                 "LatestAppVer=1.2.0\nLatestAppUrl=https://127.0.0.1/b.pkg\n");
     QTest::newRow("database only")
         << QByteArray("DB = 5\n")
         << QStringLiteral(

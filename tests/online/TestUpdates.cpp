@@ -228,11 +228,11 @@ void TestUpdates::installerPackage_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("package");
-    QTest::newRow("pkg") << "https://h/QUPO/app/Qupo.pkg" << true;
-    QTest::newRow("capital PKG") << "https://h/QUPO/app/Qupo.PKG" << true;
-    QTest::newRow("deb") << "https://h/QUPO/app/qupo_2.0_amd64.deb" << true;
-    QTest::newRow("page") << "https://h/download.html" << false;
-    QTest::newRow("query only") << "https://h/get?file=x.pkg" << false;
+    QTest::newRow("pkg") << "https://127.0.0.1/QUPO/app/Qupo.pkg" << true;
+    QTest::newRow("capital PKG") << "https://127.0.0.1/QUPO/app/Qupo.PKG" << true;
+    QTest::newRow("deb") << "https://127.0.0.1/QUPO/app/qupo_2.0_amd64.deb" << true;
+    QTest::newRow("page") << "https://127.0.0.1/download.html" << false;
+    QTest::newRow("query only") << "https://127.0.0.1/get?file=x.pkg" << false;
 }
 
 void TestUpdates::installerPackage()

@@ -64,11 +64,11 @@ void TestVersionManifest::reading_data()
     QTest::addColumn<LatestVersions>("expected");
 
     QTest::newRow("all three entries")
-        << QStringLiteral("db=125\nfw=202401021:https://h/fw/FWUPDATE.bin\n"
-                          "app=1.3.0:https://h/a.pkg+https://h/b.pkg")
+        << QStringLiteral("db=125\nfw=202401021:https://127.0.0.1/fw/FWUPDATE.bin\n"
+                          "app=1.3.0:https://127.0.0.1/a.pkg+https://127.0.0.1/b.pkg")
         << LatestVersions{QStringLiteral("125"), QStringLiteral("202401021"),
-                          QStringLiteral("https://h/fw/FWUPDATE.bin"), QStringLiteral("1.3.0"),
-                          QStringLiteral("https://h/b.pkg")};
+                          QStringLiteral("https://127.0.0.1/fw/FWUPDATE.bin"),
+                          QStringLiteral("1.3.0"), QStringLiteral("https://127.0.0.1/b.pkg")};
     QTest::newRow("keys in any case, blanks, any line break")
         << QStringLiteral("  DB  =  126 \r\n Fw\t= 222222222:u \r App = 2.0:v\r\n")
         << LatestVersions{QStringLiteral("126"), QStringLiteral("222222222"), QStringLiteral("u"),
@@ -135,9 +135,9 @@ void TestVersionManifest::checkFromServer()
     QFETCH(QJsonObject, mode);
     QFETCH(bool, read);
     QFETCH(QString, dbVer);
-    QVERIFY(
-        m_server.serve(QStringLiteral("/QUPO/vers.txt"),
-                       "db=121\nfw=200000001:https://h/FWUPDATE.bin\napp=1.2.0:https://h/q.pkg\n"));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"),
+                           "db=121\nfw=200000001:https://127.0.0.1/FWUPDATE.bin\napp=1.2.0:https://"
+                           "127.0.0.1/q.pkg\n"));
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"), mode);
     AppState state;
     SetLatestVersions(state.Versions, Before);
@@ -146,7 +146,7 @@ void TestVersionManifest::checkFromServer()
     QCOMPARE(state.Versions.LatestDBVer, dbVer);
     if (mode.isEmpty()) {
         QCOMPARE(state.Versions.LatestFwVer, QStringLiteral("200000001"));
-        QCOMPARE(state.Versions.LatestAppUrl, QStringLiteral("https://h/q.pkg"));
+        QCOMPARE(state.Versions.LatestAppUrl, QStringLiteral("https://127.0.0.1/q.pkg"));
     } else {
         QCOMPARE(state.Versions.LatestFwVer, Before.FwVer);
     }
@@ -168,7 +168,8 @@ void TestVersionManifest::checkUnreachableChangesNothing()
 
 void TestVersionManifest::startupCheckDoesNotWait()
 {
-    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=130\napp=9.9:https://h/n.pkg\n"));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"),
+                           "db=130\napp=9.9:https://127.0.0.1/n.pkg\n"));
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"), {{"mode", "late"}, {"delay", 1}});
     AppState state;
     HttpClient http(m_working.download(), nullptr);

@@ -157,8 +157,9 @@ void TestPagingRules::splitsSourceItems_data()
     QTest::addColumn<QStringList>("items");
     QTest::newRow("local in any case")
         << "FILE://Unit 1.mp3 + Unit 2.mp3" << true << QStringList{"Unit 1.mp3", "Unit 2.mp3"};
-    QTest::newRow("downloads") << "https://h/a/01.mp3+https://h/b/01.mp3+" << false
-                               << QStringList{"https://h/a/01.mp3", "https://h/b/01.mp3"};
+    QTest::newRow("downloads") << "https://127.0.0.1/a/01.mp3+https://127.0.0.1/b/01.mp3+" << false
+                               << QStringList{"https://127.0.0.1/a/01.mp3",
+                                              "https://127.0.0.1/b/01.mp3"};
     QTest::newRow("empty inner item kept")
         << "file://a.mp3++b.mp3" << true << QStringList{"a.mp3", "", "b.mp3"};
 }

@@ -273,18 +273,20 @@ void TestToolRules::bookList_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("addresses");
-    QTest::newRow("one address") << "國語一上-->https://h/a.gmp"
-                                 << "國語一上" << QStringList{"https://h/a.gmp"};
-    QTest::newRow("pair") << "英語 -->  https://h/a.gmp + https://h/b.gmp "
-                          << "英語 " << QStringList{"https://h/a.gmp", "https://h/b.gmp"};
-    QTest::newRow("trailing plus") << "數學-->https://h/a.gmp+"
-                                   << "數學" << QStringList{"https://h/a.gmp"};
+    QTest::newRow("one address") << "國語一上-->https://127.0.0.1/a.gmp"
+                                 << "國語一上" << QStringList{"https://127.0.0.1/a.gmp"};
+    QTest::newRow("pair") << "英語 -->  https://127.0.0.1/a.gmp + https://127.0.0.1/b.gmp "
+                          << "英語 "
+                          << QStringList{"https://127.0.0.1/a.gmp", "https://127.0.0.1/b.gmp"};
+    QTest::newRow("trailing plus") << "數學-->https://127.0.0.1/a.gmp+"
+                                   << "數學" << QStringList{"https://127.0.0.1/a.gmp"};
     QTest::newRow("later plus stays") << "t-->a+b+c"
                                       << "t" << QStringList{"a", "b+c"};
     QTest::newRow("no arrow") << "just a note"
                               << "just a note" << QStringList{};
-    QTest::newRow("arrow first") << "-->https://h/a.gmp"
-                                 << "-->https://h/a.gmp" << QStringList{"https://h/a.gmp"};
+    QTest::newRow("arrow first") << "-->https://127.0.0.1/a.gmp"
+                                 << "-->https://127.0.0.1/a.gmp"
+                                 << QStringList{"https://127.0.0.1/a.gmp"};
     QTest::newRow("no address") << "t--> "
                                 << "t" << QStringList{};
 }
