@@ -44,19 +44,19 @@ int main(int argc, char *argv[])
     QTemporaryDir tmp;
     AppState state;
     for (const char *pen : {"/pen1/", "/pen2/"}) {
-        state.QupoPath << tmp.path() + QLatin1String(pen);
-        if (!MakePen(state.QupoPath.last()))
+        state.Devices.QupoPath << tmp.path() + QLatin1String(pen);
+        if (!MakePen(state.Devices.QupoPath.last()))
             return 2;
     }
-    TrackGridModel model(TrackGridModel::Files, state, nullptr);
+    TrackGridModel model(TrackGridModel::Files, state.Tracks, state.Devices);
     model.setSticker(PenNaming::SingleColour, QStringLiteral("A"));
     QStringList files;
     for (int i = 0; i < Rows; ++i)
         files << QStringLiteral("/music/track %1.mp3").arg(i);
     model.addFiles(files);
     // The first row numbered 1 and the rest following: every target is on both pens.
-    state.LabelRec[0] = {0, 1, true};
-    state.LabelRecCount = 1;
+    state.Tracks.LabelRec[0] = {0, 1, true};
+    state.Tracks.LabelRecCount = 1;
 
     bool existing = false;
     const double ms = MedianMs(rounds, [&] { existing = model.RenumberGrid(true); });

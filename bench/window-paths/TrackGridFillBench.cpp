@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
         files << QStringLiteral("/home/u/音樂/第 %1 首 小星星.mp3").arg(i);
 
     AppState state;
-    TrackGridModel model(TrackGridModel::Files, state, nullptr);
+    TrackGridModel model(TrackGridModel::Files, state.Tracks, state.Devices);
     model.setSticker(PenNaming::SingleColour, QStringLiteral("AB"));
     TrackGridView view(QStringLiteral("MP3Grid"));
     view.setModel(&model);
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     view.show();
     const double ms = MedianMs(rounds, [&] {
         model.clear();
-        state.MP3List.clear();
+        state.Tracks.MP3List.clear();
         model.addFiles(files);
         QApplication::processEvents();
         view.viewport()->grab();

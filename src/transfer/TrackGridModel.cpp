@@ -1,8 +1,6 @@
 #include "transfer/TrackGridModel.h"
 
-#include "app/Interaction.h"
 #include "transfer/LabelRecords.h"
-#include "transfer/NumberEntry.h"
 #include "transfer/RenumberGrid.h"
 
 #include <QCoreApplication>
@@ -15,18 +13,12 @@ const QString UncheckedText = QStringLiteral("False");
 } // namespace
 
 TrackGridModel::TrackGridModel(Source source, TrackState &tracks, const DeviceState &devices,
-                               Interaction *interaction, QObject *parent)
+                               QObject *parent)
     : QAbstractTableModel(parent)
     , m_source(source)
     , m_tracks(tracks)
     , m_devices(devices)
-    , m_interaction(interaction)
 {
-}
-
-void TrackGridModel::setInteraction(Interaction *interaction)
-{
-    m_interaction = interaction;
 }
 
 QString TrackGridModel::ColumnName(Source source, int column)
@@ -228,18 +220,6 @@ void TrackGridModel::enterPage()
     setNumberColumnEditable(false);
 }
 
-bool TrackGridModel::chooseFiles()
-{
-    if (!m_interaction)
-        return false;
-    const QStringList paths = m_interaction->chooseFiles(
-        QCoreApplication::translate("TrackGrid", "選擇音檔"), AudioFileFilter());
-    if (paths.isEmpty())
-        return false;
-    addFiles(paths);
-    return true;
-}
-
 void TrackGridModel::addFiles(const QStringList &paths)
 {
     m_tracks.MP3List.append(paths);
@@ -296,37 +276,17 @@ void TrackGridModel::MP3GridEditingDone(int row, int column)
             RemoveLabelRec(m_tracks, row);
         RenumberGrid(false);
     } else if (column == LabelColumn) {
-        if (m_inEntry) {
-            // A second entry while a question of the first is open waits its turn.
-            QTimer::singleShot(0, this, [this, row, typed = m_rows.at(row).number] {
-                if (row >= m_rows.size())
-                    return;
-                m_rows[row].number = typed;
-                MP3GridEditingDone(row, LabelColumn);
-            });
-            return;
-        }
-        m_inEntry = true;
-        numberEntered(row);
-        m_inEntry = false;
+        Q_EMIT numberTyped(row);
     }
 }
 
-void TrackGridModel::showMessage(const QString &text)
+NumberEntry TrackGridModel::checkEntry(int row) const
 {
-    if (m_interaction && !text.isEmpty())
-        m_interaction->ask(Interaction::Information, text);
+    return CheckNumberEntry(m_rows, row, m_rows.at(row).number, m_kind, m_layers, sourceCount());
 }
 
-void TrackGridModel::numberEntered(int row)
+TrackGridModel::Placed TrackGridModel::placeEntry(int row, const NumberEntry &entry)
 {
-    const NumberEntry entry =
-        CheckNumberEntry(m_rows, row, m_rows.at(row).number, m_kind, m_layers, sourceCount());
-    showMessage(entry.message);
-    // The dialog may have let the grid change under us.
-    if (row >= m_rows.size())
-        return;
-
     switch (entry.outcome) {
     case NumberEntry::NeedSticker:
     case NumberEntry::NeedLayer:
@@ -339,25 +299,26 @@ void TrackGridModel::numberEntered(int row)
             m_rows[entry.groupRow].number.clear();
         RemoveLabelRec(m_tracks, entry.groupRow);
         break;
-    case NumberEntry::Accepted: {
+    case NumberEntry::Accepted:
         if (entry.groupRow >= m_rows.size())
             break;
         m_rows[entry.groupRow].number = QString::number(entry.number);
         if (!CanSetLabelRec(m_tracks, entry.groupRow)) {
-            showMessage(LabelRecFullMessage());
             m_rows[entry.groupRow].number.clear();
-            break;
+            return Placed::RecordsFull;
         }
-        bool sequential = false;
-        if (entry.askSequential) {
-            sequential = m_interaction && m_interaction->askSequentialNumbering();
-            m_tracks.Autogen = sequential;
-        }
-        SetLabelRec(m_tracks, entry.groupRow, entry.number, sequential);
+        if (entry.askSequential)
+            return Placed::NeedsAnswer;
+        SetLabelRec(m_tracks, entry.groupRow, entry.number, false);
         break;
     }
-    }
-    RenumberGrid(true);
+    return Placed::Done;
+}
+
+void TrackGridModel::recordEntry(const NumberEntry &entry, bool sequential)
+{
+    m_tracks.Autogen = sequential;
+    SetLabelRec(m_tracks, entry.groupRow, entry.number, sequential);
 }
 
 bool TrackGridModel::RenumberGrid(bool checkExisting)

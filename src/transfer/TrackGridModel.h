@@ -2,20 +2,18 @@
 
 #include "app/DeviceState.h"
 #include "app/TrackState.h"
+#include "transfer/NumberEntry.h"
 #include "transfer/TrackRow.h"
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QPointer>
 #include <QStringList>
-
-class Interaction;
 
 // The model of a track grid (`MP3Grid` of the audio-file page, `CDGrid` of the CD
 // page): one row per file or CD track, eight text columns. It holds the rules of
 // filling, checking and number entry; the number records live in TrackState and
-// every change renumbers the grid. Messages and the sequential-numbering question
-// go through the Interaction.
+// every change renumbers the grid. It asks nothing: a typed number is announced by
+// numberTyped, and the page shows the verdicts and asks the questions.
 class TrackGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,10 +37,9 @@ public:
     };
 
     TrackGridModel(Source source, TrackState &tracks, const DeviceState &devices,
-                   Interaction *interaction, QObject *parent = nullptr);
+                   QObject *parent = nullptr);
 
     Source source() const { return m_source; }
-    void setInteraction(Interaction *interaction);
 
     // "MP3SelColumn" ... "MP3StatusColumn" or "CDSelColumn" ... "CDStatusColumn".
     static QString ColumnName(Source source, int column);
@@ -84,8 +81,6 @@ public:
     // Entering the page: no rows, the file list (MP3 page) and the number records
     // emptied, the number column read-only.
     void enterPage();
-    // Choosing files: asks the Interaction, then addFiles. False when none chosen.
-    bool chooseFiles();
     // Appends the files to MP3List and rebuilds the grid from the whole list.
     void addFiles(const QStringList &paths);
     // Rebuilds the CD grid from TrackList and TimeList; empties the number records.
@@ -97,8 +92,23 @@ public:
     // unchecks them all when the first row is checked.
     void headerClicked(int column);
 
-    // After a cell was changed (the typed text is already in the cell).
+    // After a cell was changed (the typed text is already in the cell): a check
+    // renumbers at once, a typed number is announced by numberTyped.
     void MP3GridEditingDone(int row, int column);
+
+    // A typed number, in the order the page goes through it: the verdict on the
+    // text in `row`, shown to the user; the verdict placed in the cells and the
+    // number records; for NeedsAnswer, the record kept with the answer to the
+    // sequential-numbering question; then RenumberGrid(true).
+    enum class Placed
+    {
+        Done,
+        RecordsFull, // accepted, but no record is left: the number is taken back
+        NeedsAnswer, // accepted: recordEntry follows with the user's answer
+    };
+    NumberEntry checkEntry(int row) const;
+    Placed placeEntry(int row, const NumberEntry &entry);
+    void recordEntry(const NumberEntry &entry, bool sequential);
 
     // Renumbers with the records, kind, layers and pens of the state; numbers out
     // of the kind's range get "已超出範圍". Returns the existing-file answer.
@@ -109,21 +119,18 @@ public:
 
 Q_SIGNALS:
     void renumbered();
+    void numberTyped(int row);
 
 private:
     void setRows(QList<TrackRow> rows);
     void changedAll();
-    void numberEntered(int row);
-    void showMessage(const QString &text);
 
     Source m_source;
     TrackState &m_tracks;
     const DeviceState &m_devices;
-    QPointer<Interaction> m_interaction;
     QList<TrackRow> m_rows;
     int m_kind = 0;
     QString m_layers;
     bool m_numberEditable = false;
     bool m_deferred = false;
-    bool m_inEntry = false;
 };

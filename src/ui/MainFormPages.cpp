@@ -116,10 +116,8 @@ void TMainForm::createPages(const QString &dirIni)
              m_playEditPage, m_cardPage, m_textbookPage})
         m_mainTabControl->addWidget(page);
 
-    m_cdGrid = new TrackGridModel(TrackGridModel::CdTracks, m_state.Tracks, m_state.Devices,
-                                  m_interaction, this);
-    m_mp3Grid = new TrackGridModel(TrackGridModel::Files, m_state.Tracks, m_state.Devices,
-                                   m_interaction, this);
+    m_cdGrid = new TrackGridModel(TrackGridModel::CdTracks, m_state.Tracks, m_state.Devices, this);
+    m_mp3Grid = new TrackGridModel(TrackGridModel::Files, m_state.Tracks, m_state.Devices, this);
     m_stickerChoice = new StickerChoice(m_state.Tracks, this);
     m_transfer = new TrackTransfer(m_state.Devices, m_state.Folders, m_state.Tracks, m_jobs,
                                    *m_interaction, m_work, *m_stickerChoice, this);
@@ -132,7 +130,7 @@ void TMainForm::createPages(const QString &dirIni)
         auto *grid = new TrackGridView(page == m_cdPage ? QStringLiteral("CDGrid")
                                                         : QStringLiteral("MP3Grid"));
         grid->setModel(model);
-        page->setGrid(grid);
+        page->setGrid(grid, *model, *m_interaction);
         m_stickerChoice->addGrid(model);
     }
     m_noDiscNotice = new NoDiscNotice(m_sourcePage);
@@ -207,8 +205,6 @@ void TMainForm::createSharedSelectors()
         connect(page, &TrackPage::stickerMenuClicked, this, &TMainForm::openStickerMenu);
         connect(page, &TrackPage::layerMenuClicked, this, &TMainForm::openLayerMenu);
     }
-    connect(m_mp3Page, &TrackPage::chooseFilesClicked, m_mp3Grid,
-            [this] { m_mp3Grid->chooseFiles(); });
 }
 
 void TMainForm::openStickerMenu()

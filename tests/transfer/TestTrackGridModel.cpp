@@ -5,6 +5,7 @@
 #include "transfer/RenumberGrid.h"
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
+#include "ui/pages/TrackGridQuestions.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -32,8 +33,11 @@ struct Page
 {
     AppState state;
     ScriptedInteraction dialogs;
-    TrackGridModel grid{TrackGridModel::Files, state.Tracks, state.Devices, &dialogs};
-    TrackGridModel cdGrid{TrackGridModel::CdTracks, state.Tracks, state.Devices, &dialogs};
+    TrackGridModel grid{TrackGridModel::Files, state.Tracks, state.Devices};
+    TrackGridModel cdGrid{TrackGridModel::CdTracks, state.Tracks, state.Devices};
+    // The page's side of the grids: the file chooser and the questions.
+    TrackGridQuestions questions{grid, dialogs};
+    TrackGridQuestions cdQuestions{cdGrid, dialogs};
     StickerChoice choice{state.Tracks};
 
     Page(int rows, int kind, int layerIndex)
@@ -89,7 +93,7 @@ private Q_SLOTS:
 void TestTrackGridModel::columns()
 {
     AppState state;
-    TrackGridModel grid(TrackGridModel::Files, state.Tracks, state.Devices, nullptr);
+    TrackGridModel grid(TrackGridModel::Files, state.Tracks, state.Devices);
     const QStringList headers{"", "口", "#", "標題", "長度", "分層", "貼紙號碼", ""};
     QCOMPARE(grid.columnCount(), 8);
     for (int c = 0; c < 8; ++c)
@@ -350,13 +354,13 @@ void TestTrackGridModel::chooseFilesTwice()
     page.choice.StkMenu1BtnClick(1);
     page.choice.chooseLayer(1);
     page.dialogs.nextFiles = {"/m/a.mp3", "/m/b.wav"};
-    QVERIFY(page.grid.chooseFiles());
+    QVERIFY(page.questions.chooseFiles());
     page.type(0, "3");
     QCOMPARE(Column(page.grid, TrackGridModel::LabelColumn), QStringLiteral("3|4"));
     page.setChecked(1, false);
 
     page.dialogs.nextFiles = {"/n/c.m4a"};
-    QVERIFY(page.grid.chooseFiles());
+    QVERIFY(page.questions.chooseFiles());
     QCOMPARE(page.state.Tracks.MP3List, QStringList({"/m/a.mp3", "/m/b.wav", "/n/c.m4a"}));
     QCOMPARE(Column(page.grid, TrackGridModel::TitleColumn), QStringLiteral("a.mp3|b.wav|c.m4a"));
     QCOMPARE(Column(page.grid, TrackGridModel::CheckColumn), QStringLiteral("True|True|True"));
@@ -365,7 +369,7 @@ void TestTrackGridModel::chooseFilesTwice()
     QCOMPARE(page.state.Tracks.LabelRecCount, 0);
 
     // Cancelling the dialog changes nothing.
-    QVERIFY(!page.grid.chooseFiles());
+    QVERIFY(!page.questions.chooseFiles());
     QCOMPARE(page.grid.rowCount(), 3);
 
     // Entering the page again starts from nothing.
@@ -380,7 +384,7 @@ void TestTrackGridModel::cdGridFromTracks()
     state.Tracks.TrackList = {"Intro", "CD音軌 2"};
     state.Tracks.TimeList = {"04:05", "1:02:05"};
     state.Tracks.LabelRecCount = 3;
-    TrackGridModel grid(TrackGridModel::CdTracks, state.Tracks, state.Devices, nullptr);
+    TrackGridModel grid(TrackGridModel::CdTracks, state.Tracks, state.Devices);
     grid.fillFromTracks();
     QCOMPARE(state.Tracks.LabelRecCount, 0);
     QCOMPARE(Column(grid, TrackGridModel::TitleColumn), QStringLiteral("Intro|CD音軌 2"));

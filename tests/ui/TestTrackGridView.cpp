@@ -6,6 +6,7 @@
 #include "ui/LayerMenuLayout.h"
 #include "ui/StkMenuLayout.h"
 #include "ui/TrackGridView.h"
+#include "ui/pages/TrackGridQuestions.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -21,7 +22,8 @@ struct Fixture
 {
     AppState state;
     ScriptedInteraction dialogs;
-    TrackGridModel model{TrackGridModel::Files, state.Tracks, state.Devices, &dialogs};
+    TrackGridModel model{TrackGridModel::Files, state.Tracks, state.Devices};
+    TrackGridQuestions questions{model, dialogs};
     StickerChoice choice{state.Tracks};
     TrackGridView view{QStringLiteral("MP3Grid")};
 

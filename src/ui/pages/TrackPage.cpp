@@ -6,6 +6,7 @@
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 #include "ui/pages/GainControls.h"
+#include "ui/pages/TrackGridQuestions.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -32,7 +33,10 @@ TrackPage::TrackPage(Source source, QWidget *parent)
     if (source == Files) {
         m_buttons << addActionButton(QStringLiteral("MP3SelBtn"), {}, pill,
                                      QStringLiteral(":/art/icon_add.svg"), QRect(24, 16, 170, 52));
-        connect(m_buttons.last(), &PictureButton::clicked, this, &TrackPage::chooseFilesClicked);
+        connect(m_buttons.last(), &PictureButton::clicked, this, [this] {
+            if (m_questions)
+                m_questions->chooseFiles();
+        });
     }
     auto *stk = new PictureButton(prefix + QStringLiteral("StkBtn"), PictureButton::TwoPictures,
                                   pill, this);
@@ -85,8 +89,9 @@ TrackPage::TrackPage(Source source, QWidget *parent)
         "QLineEdit:disabled, QDoubleSpinBox:disabled { background: #f1f3f5; color: #9aa5ae; }"));
 }
 
-void TrackPage::setGrid(QWidget *grid)
+void TrackPage::setGrid(QWidget *grid, TrackGridModel &model, Interaction &interaction)
 {
+    m_questions = new TrackGridQuestions(model, interaction, this);
     m_grid = grid;
     grid->setParent(m_gridArea);
     grid->setGeometry(21, 84, m_gridArea->width() - 42, m_gridArea->height() - 297);

@@ -3,11 +3,14 @@
 #include "ui/pages/GainControls.h"
 #include "ui/pages/Page.h"
 
+class Interaction;
 class PictureButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
+class TrackGridModel;
+class TrackGridQuestions;
 
 // The CD page (TabItem3) and the audio-file page (TabItem4): a track grid, the
 // sticker and layer buttons, the convert button, loudness and total-play options.
@@ -29,7 +32,9 @@ public:
     int layerX() const { return m_source == Cd ? 566 : 690; }
 
     QWidget *gridArea() const { return m_gridArea; }
-    void setGrid(QWidget *grid);
+    // The grid's view and model; the page asks the grid's questions through
+    // `interaction`, and the audio-file page chooses its files.
+    void setGrid(QWidget *view, TrackGridModel &model, Interaction &interaction);
     const GainControls &gain() const { return m_gain; }
     // The loudness value as the number box shows it, e.g. "10.0".
     QString gainText() const;
@@ -44,7 +49,6 @@ public:
 Q_SIGNALS:
     void backClicked();
     void convertClicked();
-    void chooseFilesClicked();
     void stickerMenuClicked();
     void layerMenuClicked();
 
@@ -58,6 +62,7 @@ private:
     Source m_source;
     QWidget *m_gridArea;
     QWidget *m_grid = nullptr;
+    TrackGridQuestions *m_questions = nullptr;
     QList<PictureButton *> m_buttons;
     GainControls m_gain;
     QCheckBox *m_memoCheck;
