@@ -18,9 +18,8 @@ TrackGridQuestions::TrackGridQuestions(TrackGridModel &grid, Interaction &intera
 
 bool TrackGridQuestions::chooseFiles()
 {
-    const QStringList paths =
-        m_interaction.chooseFiles(QCoreApplication::translate("TrackGrid", "選擇音檔"),
-                                  TrackGridModel::AudioFileFilter());
+    const QStringList paths = m_interaction.chooseFiles(
+        QCoreApplication::translate("TrackGrid", "選擇音檔"), TrackGridModel::AudioFileFilter());
     if (paths.isEmpty())
         return false;
     m_grid.addFiles(paths);
