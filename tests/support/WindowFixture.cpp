@@ -14,6 +14,14 @@ WindowFixture::~WindowFixture() = default;
 
 void WindowFixture::init(const std::function<void(WindowFixture &)> &before)
 {
+    prepare();
+    if (before)
+        before(*this);
+    openWindow();
+}
+
+void WindowFixture::prepare()
+{
     clearAnswers();
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
@@ -25,9 +33,6 @@ void WindowFixture::init(const std::function<void(WindowFixture &)> &before)
     // No pen and no disc on the test machine.
     setSetting(Setting::MountTable, path(QStringLiteral("mountinfo")));
     setSetting(Setting::CdDrive, path(QStringLiteral("no-drive")));
-    if (before)
-        before(*this);
-    openWindow();
 }
 
 void WindowFixture::reopen()
@@ -38,10 +43,15 @@ void WindowFixture::reopen()
     openWindow();
 }
 
-void WindowFixture::openWindow()
+void WindowFixture::buildWindow()
 {
     ApplyUiLanguage(SavedUiLanguage());
     m_form = std::make_unique<TMainForm>();
+}
+
+void WindowFixture::openWindow()
+{
+    buildWindow();
     m_form->show();
     QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
 }

@@ -24,6 +24,13 @@ public:
     // with its splash gone. Settings a test needs before the window opens go in
     // `before`.
     void init(const std::function<void(WindowFixture &)> &before = {});
+    // The same in steps, for a test that prepares files or a server of its own
+    // between them: folders and settings first, then the window.
+    void prepare();
+    // The program's start: the saved language, then the window with its splash gone.
+    void openWindow();
+    // The window built but neither shown nor ticked yet, as at the program's very start.
+    void buildWindow();
     // Call from the test's cleanup().
     void cleanup();
 
@@ -49,8 +56,6 @@ public:
     void click(const QString &name) const;
 
 private:
-    // The program's start: the saved language, then the window with its splash gone.
-    void openWindow();
     QWidget *window() const;
     static void clearAnswers();
 

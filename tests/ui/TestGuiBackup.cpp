@@ -1,4 +1,5 @@
 #include "support/TestPens.h"
+#include "support/WindowFixture.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 
@@ -7,8 +8,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QStackedWidget>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The backup and restore pages of the real window, driven by objectName.
@@ -16,8 +15,8 @@ class TestGuiBackup : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void browsingAndCheckMarks();
     void backupThenRestore();
     void penPulledOutBeforeTheButton();
@@ -25,12 +24,9 @@ private Q_SLOTS:
 private:
     template <typename T = QWidget> T *find(const QString &name) const
     {
-        T *widget = m_form->findChild<T *>(name);
-        if (!widget)
-            qWarning("no widget %s", qPrintable(name));
-        return widget;
+        return m_window.find<T>(name);
     }
-    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    void click(const QString &name) { m_window.click(name); }
     QListView *column(const QString &page, int number) const
     {
         return find<QListView>(page + QStringLiteral("ListBox%1").arg(number));
@@ -41,38 +37,32 @@ private:
     void toggleItem(QListView *view, const QString &text);
     void openPage(const QString &modeButton);
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    WindowFixture m_window;
     QString m_pen;
     QString m_backup;
     TMainForm *m_form = nullptr;
     QStackedWidget *m_tabs = nullptr;
 };
 
-void TestGuiBackup::initTestCase()
+void TestGuiBackup::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("TMPDIR", m_home->path().toLocal8Bit());
-    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
-    qputenv("QUPO_FFPLAY", "/nonexistent/ffplay"); // no finish sound in a test run
-    m_pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
-    for (const char *file : {"REC/A/one.wav", "REC/A/two.WAV", "REC/A/memo.txt", "REC/B/three.wav",
-                             "MEMO/00001.memo", "root.wav", "notes.txt"})
-        QVERIFY(TestPens::WriteFile(m_pen + file, file));
-    qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(true);
-    m_form = new TMainForm;
-    m_form->show();
-    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
+    m_window.init([this](WindowFixture &window) {
+        window.setSetting(Setting::Ffplay, QStringLiteral("/nonexistent/ffplay")); // no sound
+        m_pen = TestPens::MakePen(window.path(QStringLiteral("pen")));
+        for (const char *file : {"REC/A/one.wav", "REC/A/two.WAV", "REC/A/memo.txt",
+                                 "REC/B/three.wav", "MEMO/00001.memo", "root.wav", "notes.txt"})
+            QVERIFY(TestPens::WriteFile(m_pen + file, file));
+        qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
+    });
+    m_form = m_window.form();
     m_tabs = find<QStackedWidget>(QStringLiteral("MainTabControl"));
     m_backup = m_form->state().Folders.BackupDir;
     QVERIFY(!m_backup.isEmpty());
 }
 
-void TestGuiBackup::cleanupTestCase()
+void TestGuiBackup::cleanup()
 {
-    delete m_form;
-    qunsetenv("QUPO_SIMULATED_PEN");
+    m_window.cleanup();
 }
 
 QStringList TestGuiBackup::texts(QListView *view)

@@ -1,5 +1,6 @@
 #include "online/UpdateServer.h"
 #include "support/TestPens.h"
+#include "support/WindowFixture.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 #include "ui/pages/TrackPage.h"
@@ -9,9 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScopeGuard>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -31,27 +29,22 @@ private Q_SLOTS:
     void quitWhileDownloadingKeepsTheDatabase();
 
 private:
-    QString settings() const { return m_home->filePath(QStringLiteral(".qttest/share/QUPO/")); }
+    QString settings() const { return m_window.path(QStringLiteral(".qttest/share/QUPO/")); }
     // A label archive whose catalogue is `lines`, padded with data that does not
     // compress, so that a slow server takes a few seconds to send it.
     QByteArray archive(const QStringList &lines) const;
     void startUpdateFromMenu(TMainForm &form);
-    // Shows the window and waits for the first device tick to end the splash.
-    static bool showHome(TMainForm &form);
     void serveSlowly(const QString &path, const QByteArray &data);
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    // Each test serves what the window asks for at its start, then opens it.
+    WindowFixture m_window;
     UpdateServer m_server;
 };
 
 void TestGuiOnline::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("TMPDIR", m_home->path().toLocal8Bit());
-    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
-    qputenv("QUPO_LAB_PASSWORD", TestLabPassword);
-    QStandardPaths::setTestModeEnabled(true);
+    m_window.prepare();
+    m_window.setSetting(Setting::LabPassword, QString::fromLatin1(TestLabPassword));
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
     m_server.configureClient();
@@ -61,7 +54,7 @@ void TestGuiOnline::init()
 void TestGuiOnline::cleanup()
 {
     // Scripted answers a faulty window left unused must not reach the next test.
-    MessageDialog::clearNextAnswers();
+    m_window.cleanup();
     m_server.stop();
 }
 
@@ -73,7 +66,8 @@ void TestGuiOnline::startupDecidesUpgradeWhenAnswerArrives()
     m_server.setMode(
         QStringLiteral("/QUPO/vers.txt"),
         {{QStringLiteral("mode"), QStringLiteral("late")}, {QStringLiteral("delay"), 1}});
-    TMainForm form;
+    m_window.buildWindow();
+    TMainForm &form = *m_window.form();
     // The window is built before the server has answered.
     auto *upgrade = form.findChild<QPushButton *>(QStringLiteral("UpgradeAppBtn"));
     QVERIFY(form.state().Versions.LatestAppVer.isEmpty());
@@ -88,20 +82,18 @@ void TestGuiOnline::startupDecidesUpgradeWhenAnswerArrives()
 void TestGuiOnline::menuUpdatesLabelDatabase()
 {
     m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=5\n");
-    const QString archive = m_home->filePath(QStringLiteral("lab.bin"));
+    const QString archive = m_window.path(QStringLiteral("lab.bin"));
     QVERIFY(MakeLabArchive(archive, QString::fromLatin1(TestLabPassword),
                            {{QStringLiteral("pages.db"), QByteArray("line one\nline two\n")},
                             {QStringLiteral("books/123_1.lab"), QByteArray(64, 'x')}}));
     m_server.serve(QStringLiteral("/QUPO/lab.bin"), TestPens::ReadFile(archive));
-    TMainForm form;
-    form.show();
-    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QWidget *>(QStringLiteral("SplashLayout"))->isHidden(),
-                             5000);
+    m_window.openWindow(); // shown, and its splash gone
+    TMainForm &form = *m_window.form();
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MainMenuBtn")), Qt::LeftButton);
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MainMenu3Btn")), Qt::LeftButton);
     QCOMPARE(form.state().Paging.PagesDB,
              QStringList({QStringLiteral("line one"), QStringLiteral("line two")}));
-    const QString settings = m_home->filePath(QStringLiteral(".qttest/share/QUPO/"));
+    const QString settings = m_window.path(QStringLiteral(".qttest/share/QUPO/"));
     QCOMPARE(TestPens::ReadFile(settings + QStringLiteral("ver.txt")).trimmed(), QByteArray("5"));
     QCOMPARE(TestPens::ReadFile(settings + QStringLiteral("lab.bin")), TestPens::ReadFile(archive));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("DlgLayout"))->isHidden());
@@ -113,7 +105,7 @@ QByteArray TestGuiOnline::archive(const QStringList &lines) const
     QRandomGenerator generator(lines.size());
     for (char &byte : noise)
         byte = char(generator.bounded(256));
-    const QString path = m_home->filePath(QStringLiteral("fixture.bin"));
+    const QString path = m_window.path(QStringLiteral("fixture.bin"));
     if (!MakeLabArchive(path, QString::fromLatin1(TestLabPassword),
                         {{QStringLiteral("pages.db"), lines.join(u'\n').toUtf8() + '\n'},
                          {QStringLiteral("books/noise_1.lab"), noise}}))
@@ -127,14 +119,6 @@ void TestGuiOnline::startUpdateFromMenu(TMainForm &form)
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("MainMenu3Btn")), Qt::LeftButton);
 }
 
-bool TestGuiOnline::showHome(TMainForm &form)
-{
-    form.show();
-    return QTest::qWaitFor(
-        [&] { return form.findChild<QWidget *>(QStringLiteral("SplashLayout"))->isHidden(); },
-        5000);
-}
-
 void TestGuiOnline::serveSlowly(const QString &path, const QByteArray &data)
 {
     m_server.serve(path, data);
@@ -144,20 +128,19 @@ void TestGuiOnline::serveSlowly(const QString &path, const QByteArray &data)
 
 void TestGuiOnline::lateManifestStillOffersFirmware()
 {
-    const QString pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
+    const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("pen")));
     // Firmware 100000001: nine little-endian words, one digit each.
     QVERIFY(TestPens::WriteFile(pen + QStringLiteral("MEMO/00000.memo"),
                                 QByteArray::fromHex("010000000000000000000000000000000100")));
     qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
-    const auto noPen = qScopeGuard([] { qunsetenv("QUPO_SIMULATED_PEN"); });
     m_server.serve(QStringLiteral("/QUPO/vers.txt"), "fw=100000007:https://127.0.0.1/fw.bin\n");
     // Slow, yet not stalled: the answer comes after the first device tick.
     qputenv("QUPO_STALL_SECONDS", "10");
     m_server.setMode(
         QStringLiteral("/QUPO/vers.txt"),
         {{QStringLiteral("mode"), QStringLiteral("late")}, {QStringLiteral("delay"), 3}});
-    TMainForm form;
-    QVERIFY(showHome(form));
+    m_window.openWindow(); // shown, and the first device tick ended the splash
+    TMainForm &form = *m_window.form();
     // The first tick found the pen before the server answered.
     QVERIFY(form.state().Versions.LatestFwVer.isEmpty());
     QCOMPARE(form.state().Devices.QupoPath, QStringList{pen});
@@ -177,8 +160,8 @@ void TestGuiOnline::quitWhileDownloadingKeepsTheDatabase()
     QVERIFY(TestPens::WriteFile(settings() + QStringLiteral("ver.txt"), "1\n"));
     m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=2\n");
     serveSlowly(QStringLiteral("/QUPO/lab.bin"), archive({QStringLiteral("new line")}));
-    TMainForm form;
-    QVERIFY(showHome(form));
+    m_window.openWindow(); // shown, and the first device tick ended the splash
+    TMainForm &form = *m_window.form();
     const QString partial = form.workingFolder().download() + QStringLiteral("lab.bin");
     QTimer::singleShot(0, &form, [&] { startUpdateFromMenu(form); });
     // The user closes the window and the application quits mid-download.
@@ -203,8 +186,8 @@ void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
     const QStringList lines{QStringLiteral("fresh line")};
     const QByteArray fresh = archive(lines);
     serveSlowly(QStringLiteral("/QUPO/lab.bin"), fresh);
-    TMainForm form;
-    QVERIFY(showHome(form));
+    m_window.openWindow(); // shown, and the first device tick ended the splash
+    TMainForm &form = *m_window.form();
     const QString backup = form.state().Folders.BackupDir;
     const QString partial = form.workingFolder().download() + QStringLiteral("lab.bin");
     auto *dialog = form.findChild<QWidget *>(QStringLiteral("DlgLayout"));
@@ -227,7 +210,7 @@ void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
             QMetaObject::invokeMethod(form.findChild<QWidget *>(QLatin1String(name)), "clicked");
         form.findChild<QPushButton *>(QStringLiteral("UpgradeAppBtn"))->click();
         auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
-        edit->setText(m_home->filePath(QStringLiteral("Other")));
+        edit->setText(m_window.path(QStringLiteral("Other")));
         Q_EMIT edit->editingFinished();
         undisturbed = !dialog->isHidden() &&
                       form.state().Dialog.OpenDlgMode == DlgKind::ProgressMessage &&

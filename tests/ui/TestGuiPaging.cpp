@@ -1,5 +1,6 @@
 #include "online/UpdateServer.h"
 #include "support/TestPens.h"
+#include "support/WindowFixture.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -49,19 +49,16 @@ private Q_SLOTS:
 private:
     template <typename T = QWidget> T *find(const QString &name) const
     {
-        T *widget = m_form->findChild<T *>(name);
-        if (!widget)
-            qWarning("no widget %s", qPrintable(name));
-        return widget;
+        return m_window.find<T>(name);
     }
-    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    void click(const QString &name) { m_window.click(name); }
     void findBarcode(const QString &isbn);
     QString cell(int row, int column) const;
 
     UpdateServer m_server;
-    std::unique_ptr<QTemporaryDir> m_home;
+    WindowFixture m_window;
     QString m_pen;
-    std::unique_ptr<TMainForm> m_form;
+    TMainForm *m_form = nullptr;
 };
 
 void TestGuiPaging::initTestCase()
@@ -92,18 +89,12 @@ void TestGuiPaging::cleanupTestCase()
 
 void TestGuiPaging::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("TMPDIR", m_home->path().toLocal8Bit());
-    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
-    qputenv("QUPO_CD_DRIVE", m_home->filePath(QStringLiteral("no-drive")).toLocal8Bit());
-    qputenv("QUPO_LAB_PASSWORD", TestLabPassword);
-    m_pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
-    qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(true);
-    m_form = std::make_unique<TMainForm>();
-    m_form->show();
-    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
+    m_window.init([this](WindowFixture &window) {
+        window.setSetting(Setting::LabPassword, QString::fromLatin1(TestLabPassword));
+        m_pen = TestPens::MakePen(window.path(QStringLiteral("pen")));
+        qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
+    });
+    m_form = m_window.form();
     click(QStringLiteral("SmartPagingBtn"));
     QVERIFY(find(QStringLiteral("ISBNLayout"))->isVisible());
     QCOMPARE(m_form->state().Paging.PagesDB.size(), 4);
@@ -111,8 +102,7 @@ void TestGuiPaging::init()
 
 void TestGuiPaging::cleanup()
 {
-    m_form.reset();
-    m_home.reset();
+    m_window.cleanup();
 }
 
 void TestGuiPaging::findBarcode(const QString &isbn)
@@ -231,8 +221,8 @@ void TestGuiPaging::loneFileBookPicksItsOwnFiles()
     QVERIFY(find(QStringLiteral("PagingLayout"))->isVisible());
     QVERIFY(grid->isColumnHidden(3));
     QVERIFY(!grid->isColumnHidden(4) && !grid->isColumnHidden(5));
-    const QString lab = m_home->filePath(QStringLiteral("mine/Book1.Lab"));
-    const QString mp3 = m_home->filePath(QStringLiteral("mine/Book1.mp3"));
+    const QString lab = m_window.path(QStringLiteral("mine/Book1.Lab"));
+    const QString mp3 = m_window.path(QStringLiteral("mine/Book1.mp3"));
     QVERIFY(TestPens::WriteFile(lab, Label(0, 3)) && TestPens::WriteFile(mp3, "audio"));
     FileDialogs::setNextFileNames({lab});
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},

@@ -1,5 +1,6 @@
 #include "online/UpdateServer.h"
 #include "support/TestPens.h"
+#include "support/WindowFixture.h"
 #include "transfer/PenNaming.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
@@ -8,9 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The tool pages in the window: typing rules, the write and install buttons.
@@ -20,27 +19,21 @@ class TestGuiTools : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup();
     void totalPlayPage();
     void cardPageRefusesSeventeen();
     void textbookPage();
 
 private:
-    template <typename T> T *child(TMainForm &form, const char *name)
+    template <typename T = QWidget> T *find(const QString &name) const
     {
-        T *widget = form.findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no %s", name);
-        return widget;
+        return m_window.find<T>(name);
     }
-    void type(TMainForm &form, const char *field, const QString &text);
-    // Shows the window and waits for the home page, as a user would.
-    void open(TMainForm &form, PageIndex index);
-    int page(TMainForm &form)
-    {
-        return child<QStackedWidget>(form, "MainTabControl")->currentIndex();
-    }
+    void click(const QString &name) { m_window.click(name); }
+    void type(const QString &field, const QString &text);
+    int page() { return find<QStackedWidget>(QStringLiteral("MainTabControl"))->currentIndex(); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    WindowFixture m_window;
     QString m_pen;
     UpdateServer m_server;
 };
@@ -50,29 +43,24 @@ void TestGuiTools::initTestCase()
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
     m_server.configureClient();
-    QStandardPaths::setTestModeEnabled(true);
 }
 
 void TestGuiTools::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("TMPDIR", m_home->path().toLocal8Bit());
-    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
-    m_pen = TestPens::MakePen(m_home->filePath(QStringLiteral("pen")));
-    qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
+    m_window.init([this](WindowFixture &window) {
+        m_pen = TestPens::MakePen(window.path(QStringLiteral("pen")));
+        qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
+    });
 }
 
-void TestGuiTools::open(TMainForm &form, PageIndex index)
+void TestGuiTools::cleanup()
 {
-    form.show();
-    QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(form, "SplashLayout")->isHidden(), 5000);
-    form.goToPage(index);
+    m_window.cleanup();
 }
 
-void TestGuiTools::type(TMainForm &form, const char *field, const QString &text)
+void TestGuiTools::type(const QString &field, const QString &text)
 {
-    auto *edit = child<QLineEdit>(form, field);
+    auto *edit = find<QLineEdit>(field);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
@@ -80,63 +68,61 @@ void TestGuiTools::type(TMainForm &form, const char *field, const QString &text)
 
 void TestGuiTools::totalPlayPage()
 {
-    TMainForm form;
-    open(form, PageIndex::PlayEdit);
-    auto *end = child<QLineEdit>(form, "PlayEdit1EndEdit");
-    auto *endLabel = child<QLabel>(form, "PlayEdit1EndLabel");
+    m_window.form()->goToPage(PageIndex::PlayEdit);
+    auto *end = find<QLineEdit>(QStringLiteral("PlayEdit1EndEdit"));
+    auto *endLabel = find<QLabel>(QStringLiteral("PlayEdit1EndLabel"));
     QVERIFY(!end->isEnabled());
-    type(form, "PlayEdit1StartEdit", QStringLiteral("0"));
-    QCOMPARE(child<QLineEdit>(form, "PlayEdit1StartEdit")->text(), QString());
-    type(form, "PlayEdit1StartEdit", QStringLiteral("10"));
+    type(QStringLiteral("PlayEdit1StartEdit"), QStringLiteral("0"));
+    QCOMPARE(find<QLineEdit>(QStringLiteral("PlayEdit1StartEdit"))->text(), QString());
+    type(QStringLiteral("PlayEdit1StartEdit"), QStringLiteral("10"));
     QVERIFY(end->isEnabled());
-    type(form, "PlayEdit1EndEdit", QStringLiteral("9"));
+    type(QStringLiteral("PlayEdit1EndEdit"), QStringLiteral("9"));
     QVERIFY(!endLabel->isHidden());
     QCOMPARE(endLabel->text(), QStringLiteral("終止號不得小於起始號"));
-    type(form, "PlayEdit1NumEdit", QStringLiteral("469"));
-    QVERIFY(!child<QLabel>(form, "PlayEdit1NumLabel")->isHidden());
+    type(QStringLiteral("PlayEdit1NumEdit"), QStringLiteral("469"));
+    QVERIFY(!find<QLabel>(QStringLiteral("PlayEdit1NumLabel"))->isHidden());
 
     // The write button refuses while a label shows.
-    QTest::mouseClick(child<QWidget>(form, "DoPlayEditBtn"), Qt::LeftButton);
-    QVERIFY(child<QWidget>(form, "DlgLayout")->isHidden());
+    click(QStringLiteral("DoPlayEditBtn"));
+    QVERIFY(find<QWidget>(QStringLiteral("DlgLayout"))->isHidden());
     QVERIFY(!QFile::exists(m_pen + "MEMO/00005.memo"));
 
-    type(form, "PlayEdit1EndEdit", QStringLiteral("12"));
+    type(QStringLiteral("PlayEdit1EndEdit"), QStringLiteral("12"));
     QVERIFY(endLabel->isHidden());
-    type(form, "PlayEdit1NumEdit", QStringLiteral("5"));
+    type(QStringLiteral("PlayEdit1NumEdit"), QStringLiteral("5"));
     MessageDialog::setNextAnswer(Answer::Centre); // "總播放編輯完成"
-    QTest::mouseClick(child<QWidget>(form, "DoPlayEditBtn"), Qt::LeftButton);
+    click(QStringLiteral("DoPlayEditBtn"));
     QString error;
     QCOMPARE(TestPens::ReadFile(m_pen + "MEMO/00005.memo"),
              PenNaming::EncodeCodeList({10, 11, 12}, &error));
-    QCOMPARE(page(form), 10);
-    QVERIFY(child<QWidget>(form, "DlgLayout")->isHidden());
-    QVERIFY(child<QWidget>(form, "DoPlayEditBtn")->isEnabled());
+    QCOMPARE(page(), 10);
+    QVERIFY(find<QWidget>(QStringLiteral("DlgLayout"))->isHidden());
+    QVERIFY(find<QWidget>(QStringLiteral("DoPlayEditBtn"))->isEnabled());
 
     // Entering the page again clears it; column 3 shows its range.
-    form.goToPage(PageIndex::PlayEdit);
-    QCOMPARE(child<QLineEdit>(form, "PlayEdit1StartEdit")->text(), QString());
-    type(form, "PlayEdit3StartEdit", QStringLiteral("100"));
-    auto *musicLabel = child<QLabel>(form, "PlayEdit3StartLabel");
+    m_window.form()->goToPage(PageIndex::PlayEdit);
+    QCOMPARE(find<QLineEdit>(QStringLiteral("PlayEdit1StartEdit"))->text(), QString());
+    type(QStringLiteral("PlayEdit3StartEdit"), QStringLiteral("100"));
+    auto *musicLabel = find<QLabel>(QStringLiteral("PlayEdit3StartLabel"));
     QVERIFY(!musicLabel->isHidden());
     QCOMPARE(musicLabel->text(), QStringLiteral("範圍為 59501~59900 號"));
 }
 
 void TestGuiTools::cardPageRefusesSeventeen()
 {
-    TMainForm form;
-    open(form, PageIndex::Card);
-    type(form, "CardStartEdit", QStringLiteral("100"));
-    type(form, "CardEndEdit", QStringLiteral("116"));
-    type(form, "CardNumEdit", QStringLiteral("3"));
-    QCOMPARE(child<QLabel>(form, "CardEndLabel")->text(),
+    m_window.form()->goToPage(PageIndex::Card);
+    type(QStringLiteral("CardStartEdit"), QStringLiteral("100"));
+    type(QStringLiteral("CardEndEdit"), QStringLiteral("116"));
+    type(QStringLiteral("CardNumEdit"), QStringLiteral("3"));
+    QCOMPARE(find<QLabel>(QStringLiteral("CardEndLabel"))->text(),
              QStringLiteral("起始號到終止號不得超過 16 個"));
-    QTest::mouseClick(child<QWidget>(form, "DoCardBtn"), Qt::LeftButton);
+    click(QStringLiteral("DoCardBtn"));
     QVERIFY(!QDir(m_pen + "MAGC").exists());
-    type(form, "CardEndEdit", QStringLiteral("115"));
+    type(QStringLiteral("CardEndEdit"), QStringLiteral("115"));
     MessageDialog::setNextAnswer(Answer::Centre);
-    QTest::mouseClick(child<QWidget>(form, "DoCardBtn"), Qt::LeftButton);
+    click(QStringLiteral("DoCardBtn"));
     QCOMPARE(QDir(m_pen + "MAGC").entryList(QDir::Files).size(), 16);
-    QCOMPARE(page(form), 10);
+    QCOMPARE(page(), 10);
 }
 
 void TestGuiTools::textbookPage()
@@ -146,9 +132,8 @@ void TestGuiTools::textbookPage()
                            ("國語-->" + base + "a.gmp\n英語-->" + base + "b.gmp\n").toUtf8()));
     QVERIFY(m_server.serve("/QUPO/books/a.gmp", "AAAA"));
     QVERIFY(m_server.serve("/QUPO/books/b.gmp", "BBBB"));
-    TMainForm form;
-    open(form, PageIndex::Textbook);
-    auto *grid = child<QTableWidget>(form, "TextbookGrid");
+    m_window.form()->goToPage(PageIndex::Textbook);
+    auto *grid = find<QTableWidget>(QStringLiteral("TextbookGrid"));
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("英語"));
     QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("2"));
@@ -164,12 +149,12 @@ void TestGuiTools::textbookPage()
 
     grid->item(1, 0)->setCheckState(Qt::Checked);
     MessageDialog::setNextAnswer(Answer::Centre); // "教材音檔安裝完成"
-    QTest::mouseClick(child<QWidget>(form, "DoTextbookBtn"), Qt::LeftButton);
+    click(QStringLiteral("DoTextbookBtn"));
     QCOMPARE(TestPens::ReadFile(m_pen + "BOOK/b.gmp"), QByteArray("BBBB"));
     QVERIFY(!QFile::exists(m_pen + "BOOK/a.gmp"));
     QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("已安裝"));
-    QCOMPARE(page(form), 10);
-    QVERIFY(child<QWidget>(form, "DoTextbookBtn")->isEnabled());
+    QCOMPARE(page(), 10);
+    QVERIFY(find<QWidget>(QStringLiteral("DoTextbookBtn"))->isEnabled());
 }
 
 QTEST_MAIN(TestGuiTools)

@@ -1,4 +1,5 @@
 #include "support/TestPens.h"
+#include "support/WindowFixture.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
@@ -9,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The real window built offscreen: start-up folders, splash, settings page, shutdown.
@@ -28,32 +27,33 @@ private Q_SLOTS:
     void backupFolderMustBeAbsolute();
 
 private:
-    QString dirIni() const
-    {
-        return m_home->filePath(QStringLiteral(".qttest/share/QUPO/dir.ini"));
-    }
+    QString dirIni() const { return m_window.path(QStringLiteral(".qttest/share/QUPO/dir.ini")); }
 
     // Makes an empty folder the current one, so that a relative path would show there.
     QString enterStartFolder();
+    // The window as the program builds it, before it is shown.
+    TMainForm &buildWindow()
+    {
+        m_window.buildWindow();
+        return *m_window.form();
+    }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    // Each test builds its window itself: what happens before it is shown counts.
+    WindowFixture m_window;
     QString m_previousFolder;
 };
 
 void TestMainForm::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", m_home->path().toLocal8Bit());
+    m_window.prepare();
     qunsetenv("XDG_DATA_HOME");
-    qputenv("TMPDIR", m_home->path().toLocal8Bit());
     qunsetenv("TMP");
     qunsetenv("TEMP");
-    QStandardPaths::setTestModeEnabled(true);
 }
 
 void TestMainForm::cleanup()
 {
-    qputenv("TMPDIR", m_home->path().toLocal8Bit());
+    m_window.cleanup();
     if (!m_previousFolder.isEmpty())
         QDir::setCurrent(m_previousFolder);
     m_previousFolder.clear();
@@ -61,7 +61,7 @@ void TestMainForm::cleanup()
 
 QString TestMainForm::enterStartFolder()
 {
-    const QString start = m_home->filePath(QStringLiteral("start"));
+    const QString start = m_window.path(QStringLiteral("start"));
     QDir().mkpath(start);
     m_previousFolder = QDir::currentPath();
     QDir::setCurrent(start);
@@ -70,7 +70,7 @@ QString TestMainForm::enterStartFolder()
 
 void TestMainForm::startsOnSplashThenHome()
 {
-    TMainForm form;
+    TMainForm &form = buildWindow();
     auto *splash = form.findChild<QWidget *>(QStringLiteral("SplashLayout"));
     auto *main = form.findChild<QWidget *>(QStringLiteral("MainLayout"));
     QCOMPARE(form.windowTitle(), QStringLiteral("QUPO"));
@@ -78,7 +78,7 @@ void TestMainForm::startsOnSplashThenHome()
     QVERIFY(!splash->isHidden());
     QVERIFY(main->isHidden());
     // No dir.ini: created with the default folder and auto backup on.
-    const QString backup = m_home->path() + QStringLiteral("/Documents/QUPO/QUPOBackup");
+    const QString backup = m_window.path(QStringLiteral("Documents/QUPO/QUPOBackup"));
     QCOMPARE(TestPens::ReadFile(dirIni()), backup.toUtf8() + '\n');
     QVERIFY(QFileInfo(backup).isDir());
     QCOMPARE(form.state().Folders.BackupDir, backup);
@@ -100,7 +100,7 @@ void TestMainForm::startsOnSplashThenHome()
     QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("LogPathEdit"))->text(), log);
     QVERIFY(TestPens::ReadFile(log).contains("No QupoPath found"));
     // The working folder is private to this run.
-    QVERIFY(form.workingFolder().root().startsWith(m_home->path() + QStringLiteral("/qupo-")));
+    QVERIFY(form.workingFolder().root().startsWith(m_window.path(QStringLiteral("qupo-"))));
     QCOMPARE(QFileInfo(form.workingFolder().root()).permissions() &
                  (QFile::ReadOther | QFile::ReadGroup),
              QFile::Permissions());
@@ -108,10 +108,10 @@ void TestMainForm::startsOnSplashThenHome()
 
 void TestMainForm::existingDirIniIsShownNotRewritten()
 {
-    const QByteArray line = m_home->filePath(QStringLiteral("Backups/")).toUtf8() + "=0\n";
+    const QByteArray line = m_window.path(QStringLiteral("Backups/")).toUtf8() + "=0\n";
     QVERIFY(TestPens::WriteFile(dirIni(), line));
-    TMainForm form;
-    const QString folder = m_home->filePath(QStringLiteral("Backups/QUPOBackup"));
+    TMainForm &form = buildWindow();
+    const QString folder = m_window.path(QStringLiteral("Backups/QUPOBackup"));
     QCOMPARE(form.state().Folders.BackupDir, folder);
     QVERIFY(!form.state().Folders.AutoBackup);
     QVERIFY(!form.findChild<QCheckBox *>(QStringLiteral("AutoBackupCheckBox"))->isChecked());
@@ -122,10 +122,10 @@ void TestMainForm::existingDirIniIsShownNotRewritten()
 
 void TestMainForm::settingsPageSavesBackupChoice()
 {
-    TMainForm form;
+    TMainForm &form = buildWindow();
     auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
     auto *check = form.findChild<QCheckBox *>(QStringLiteral("AutoBackupCheckBox"));
-    const QString typed = m_home->filePath(QStringLiteral("Mine"));
+    const QString typed = m_window.path(QStringLiteral("Mine"));
 
     edit->setText(typed);
     Q_EMIT edit->editingFinished();
@@ -148,7 +148,7 @@ void TestMainForm::settingsPageSavesBackupChoice()
     QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + '\n');
 
     // The folder chooser keeps a name that already says qupobackup.
-    const QString chosen = m_home->filePath(QStringLiteral("USB/QupoBackup2021"));
+    const QString chosen = m_window.path(QStringLiteral("USB/QupoBackup2021"));
     FileDialogs::setNextFolder(chosen);
     auto *browse = form.findChild<QWidget *>(QStringLiteral("BackupDirBrowse"));
     QTest::mouseClick(browse, Qt::LeftButton);
@@ -166,7 +166,7 @@ void TestMainForm::shutdownRemovesWorkingFolderOnly()
     QString root;
     QString backup;
     {
-        TMainForm form;
+        TMainForm &form = buildWindow();
         root = form.workingFolder().root();
         backup = form.state().Folders.BackupDir;
         for (const char *sub : {"tracks", "download", "db"})
@@ -176,6 +176,7 @@ void TestMainForm::shutdownRemovesWorkingFolderOnly()
         form.show();
         form.close();
     }
+    m_window.destroyWindow();
     QVERIFY(!QFileInfo::exists(root));
     QVERIFY(QFileInfo::exists(dirIni()));
     QVERIFY(QFileInfo(backup).isDir());
@@ -183,15 +184,16 @@ void TestMainForm::shutdownRemovesWorkingFolderOnly()
 
 void TestMainForm::startupStopsWithoutWorkingFolder()
 {
-    const QString missing = m_home->filePath(QStringLiteral("no-such-tmp"));
+    const QString missing = m_window.path(QStringLiteral("no-such-tmp"));
     qputenv("TMPDIR", missing.toLocal8Bit());
     const QString start = enterStartFolder();
     QCOMPARE(QDir::currentPath(), start);
     {
-        TMainForm form;
+        TMainForm &form = buildWindow();
         QVERIFY2(form.startupError().contains(missing), qPrintable(form.startupError()));
         QVERIFY(!form.workingFolder().isValid());
     }
+    m_window.destroyWindow();
     // Nothing fell back to a path relative to the start folder.
     QCOMPARE(QDir(start).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
@@ -200,7 +202,7 @@ void TestMainForm::backupFolderMustBeAbsolute()
 {
     const QString start = enterStartFolder();
     QCOMPARE(QDir::currentPath(), start);
-    TMainForm form;
+    TMainForm &form = buildWindow();
     form.show();
     auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
     const QString kept = form.state().Folders.BackupDir;
@@ -221,7 +223,7 @@ void TestMainForm::backupFolderMustBeAbsolute()
     // A leading "~/" is the home folder.
     edit->setText(QStringLiteral("~/Elsewhere"));
     Q_EMIT edit->editingFinished();
-    const QString expected = m_home->filePath(QStringLiteral("Elsewhere/QUPOBackup"));
+    const QString expected = m_window.path(QStringLiteral("Elsewhere/QUPOBackup"));
     QCOMPARE(form.state().Folders.BackupDir, expected);
     QVERIFY(QFileInfo(expected).isDir());
     QCOMPARE(TestPens::ReadFile(dirIni()), expected.toUtf8() + '\n');

@@ -4,6 +4,7 @@
 // saved there as a picture of the whole screen.
 #include "app/DialogKind.h"
 #include "app/QtTranslations.h"
+#include "support/WindowFixture.h"
 #include "ui/FileDialogs.h"
 #include "ui/LogForm.h"
 #include "ui/MainForm.h"
@@ -16,8 +17,6 @@
 #include <QFileDialog>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtMath>
@@ -26,8 +25,8 @@ class TestScreenFit : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void fitScale_data();
     void fitScale();
     void windowIsScaledToTheScreen();
@@ -48,36 +47,38 @@ private:
                                                    : frame.adjusted(0, 0, 0, UiScale::FrameReserve);
     }
     void shot(const QString &name) const;
+    // The window fitted to the screen as the program shows it, its splash gone.
+    void showFitted();
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    WindowFixture m_window;
     TMainForm *m_form = nullptr;
     std::unique_ptr<QWidget> m_host;
     TLogForm *m_logForm = nullptr;
 };
 
-void TestScreenFit::initTestCase()
+void TestScreenFit::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("TMPDIR", m_home->path().toLocal8Bit());
-    qputenv("QUPO_MOUNT_TABLE", m_home->filePath(QStringLiteral("mountinfo")).toLocal8Bit());
-    qputenv("QUPO_CD_DRIVE", m_home->filePath(QStringLiteral("no-drive")).toLocal8Bit());
-    qunsetenv("QUPO_SIMULATED_PEN");
-    QStandardPaths::setTestModeEnabled(true);
-    m_form = new TMainForm;
+    m_window.prepare();
+}
+
+void TestScreenFit::showFitted()
+{
+    m_window.buildWindow();
+    m_form = m_window.form();
     m_logForm = new TLogForm;
     m_form->setLogForm(m_logForm);
     m_host = UiScale::ShowFitted(m_form);
     QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_form->findChild<QWidget *>(QStringLiteral("SplashLayout"))->isHidden(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
 }
 
-void TestScreenFit::cleanupTestCase()
+void TestScreenFit::cleanup()
 {
     m_host.reset();
-    delete m_form;
+    m_window.cleanup();
+    m_form = nullptr;
     delete m_logForm;
+    m_logForm = nullptr;
 }
 
 void TestScreenFit::shot(const QString &name) const
@@ -127,6 +128,7 @@ void TestScreenFit::fitScale()
 
 void TestScreenFit::windowIsScaledToTheScreen()
 {
+    showFitted();
     // The scale chosen for this screen's area in pixels: the window's size on the
     // screen is the design size times that scale, in device pixels.
     const double pixelRatio = window()->devicePixelRatioF();
@@ -148,6 +150,7 @@ void TestScreenFit::windowIsScaledToTheScreen()
 
 void TestScreenFit::bottomRowIsReachable()
 {
+    showFitted();
     m_form->goToPage(PageIndex::AudioFiles);
     for (const char *name :
          {"MP3BackBtn", "MP3GainCheckBox", "MP3GainNumberBox", "CreateMemo2Edit", "MP3ConvBtn"}) {
@@ -160,6 +163,7 @@ void TestScreenFit::bottomRowIsReachable()
 
 void TestScreenFit::messageDialogInsideScreen()
 {
+    showFitted();
     auto *dialog = m_form->findChild<MessageDialog *>(QStringLiteral("DlgLayout"));
     dialog->ShowDlg(DlgKind::OkCancel, QStringLiteral("點讀筆中有相同編號的檔案。確定要覆蓋？"));
     QVERIFY(dialog->isVisible());
@@ -174,6 +178,7 @@ void TestScreenFit::messageDialogInsideScreen()
 
 void TestScreenFit::fileChooserInsideScreen()
 {
+    showFitted();
     QRect chooser;
     const QWidget *chooserParent = nullptr;
     bool seen = false;
@@ -197,6 +202,7 @@ void TestScreenFit::fileChooserInsideScreen()
 
 void TestScreenFit::logWindowInsideScreen()
 {
+    showFitted();
     m_logForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_logForm));
     QVERIFY(available().contains(frameWithTitleBar(m_logForm)));
