@@ -8,9 +8,11 @@ namespace LabelFile {
 
 namespace {
 
+// Byte by byte: GCC's bounds warning misfires on an unaligned read of a QByteArray
+// it cannot prove non-empty, in instrumented builds.
 int WordAt(const QByteArray &data, int index)
 {
-    return qFromLittleEndian<quint16>(data.constData() + 2 * index);
+    return uchar(data.at(2 * index)) | uchar(data.at(2 * index + 1)) << 8;
 }
 
 void SetWord(QByteArray &data, int index, int value)

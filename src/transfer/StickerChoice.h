@@ -1,13 +1,12 @@
 #pragma once
 
 #include "app/TrackState.h"
+#include "transfer/TrackGridModel.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-class TrackGridModel;
 
 // The sticker kind (`StkLabel`'s Tag) and the layer selection (`LayerLabel`'s Tag)
 // shared by the CD and MP3 pages, and what choosing them does to the number

@@ -44,6 +44,94 @@ int StickerNumber(const TrackRow &row)
     return ok ? number : -1;
 }
 
+QList<int> CheckedRows(const QList<TrackRow> &rows)
+{
+    QList<int> checked;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).checked)
+            checked << i;
+    }
+    return checked;
+}
+
+// The sticker, layers and loudness of the request, checked in the order the user
+// meets them; empty when they may be used, with the loudness in `gain`.
+QString RequestProblem(const TransferJob::Request &request, QString *gain)
+{
+    const int kind = request.stickerKind;
+    if (kind == 0)
+        return Tr::tr("請先選擇貼紙");
+    if ((kind == PenNaming::SingleColour || kind == PenNaming::FourColour) &&
+        request.layerString.isEmpty()) {
+        return Tr::tr("請先選擇分層");
+    }
+    if (!AudioTools::ParseGain(request.gainText, gain))
+        return AudioTools::GainRangeMessage();
+    return {};
+}
+
+// The total-play number `memo` (empty: no list) for `checkedCount` rows.
+QString TotalPlayProblem(const TransferJob::Request &request, const QString &memo, int checkedCount)
+{
+    // The window shows the range label for numbers outside 1 to 468; a number that
+    // is not one at all must never reach MEMO/00000.memo, which holds the firmware version.
+    bool memoOk = true;
+    const int memoNumber = memo.toInt(&memoOk);
+    if (request.totalPlayRangeLabelVisible ||
+        (!memo.isEmpty() && (!memoOk || memoNumber < 1 || memoNumber > 468))) {
+        return Tr::tr("請更正總播放號碼");
+    }
+    // A list file holds at most 255 codes: refuse before anything is written.
+    if (!memo.isEmpty() && checkedCount > PenNaming::MaxListCodes) {
+        return Tr::tr("總播放最多只能有 %1 首，目前勾選了 %2 首。請減少勾選的項目。")
+            .arg(PenNaming::MaxListCodes)
+            .arg(checkedCount);
+    }
+    return {};
+}
+
+// Every checked row numbered, with a valid target inside the kind's range.
+QString RowNumberProblem(const QList<TrackRow> &rows, const QList<int> &checkedRows, int kind)
+{
+    for (int i : checkedRows) {
+        if (rows.at(i).number.trimmed().isEmpty())
+            return Tr::tr("勾選項目有未填寫音樂號碼！");
+    }
+    const PenNaming::NumberRange range = PenNaming::StickerRange(kind);
+    for (int i : checkedRows) {
+        const TrackRow &row = rows.at(i);
+        const int number = StickerNumber(row);
+        if (PenNaming::TargetName(kind, LayerLetter(row), number).isEmpty())
+            return Tr::tr("第 %1 列的音樂號碼或分層無效：%2 %3")
+                .arg(i + 1)
+                .arg(row.layer, row.number);
+        // Counted past the kind's last number, a code belongs to other stickers.
+        if (number < range.low || number > range.high) {
+            return Tr::tr("音樂號碼 %1 超出%2的範圍 %3 ~ %4，請更正後再轉換")
+                .arg(number)
+                .arg(PenNaming::KindName(kind))
+                .arg(range.low)
+                .arg(range.high);
+        }
+    }
+    return {};
+}
+
+QList<StagingPipeline::Item> StagingItems(const TransferJob::Request &request,
+                                          const QList<int> &checkedRows)
+{
+    QList<StagingPipeline::Item> items;
+    for (int i : checkedRows) {
+        StagingPipeline::Item item;
+        item.row = i;
+        item.fromCd = request.fromCd;
+        if (!request.fromCd)
+            item.file = request.files.value(i);
+        items.append(item);
+    }
+    return items;
+}
+
 } // namespace
 
 TransferJob::TransferJob(DeviceState &devices, const FolderState &folders, TrackState &tracks,
@@ -111,42 +199,18 @@ bool TransferJob::copyToPen(const QString &source, const QString &pen, const QSt
 TransferJob::Outcome TransferJob::transfer(const Request &request)
 {
     const int kind = request.stickerKind;
-    QList<TrackRow> rows = request.rows;
-
-    if (kind == 0)
-        return stop(Tr::tr("請先選擇貼紙"), true);
-    if ((kind == PenNaming::SingleColour || kind == PenNaming::FourColour) &&
-        request.layerString.isEmpty()) {
-        return stop(Tr::tr("請先選擇分層"), true);
-    }
     QString gain;
-    if (!AudioTools::ParseGain(request.gainText, &gain))
-        return stop(AudioTools::GainRangeMessage(), true);
-
+    if (const QString problem = RequestProblem(request, &gain); !problem.isEmpty())
+        return stop(problem, true);
     if (!waitForPen())
         return stop(PenMissingText(), false);
 
     // The window renumbers its grid here: the rest works on the rows as renumbered.
-    bool existing = false;
-    if (existingFiles)
-        existing = existingFiles(&rows);
-
-    QList<int> checkedRows;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).checked)
-            checkedRows << i;
-    }
-
-    if (!existingFiles) {
-        for (int i : std::as_const(checkedRows)) {
-            const QString target =
-                PenNaming::TargetName(kind, LayerLetter(rows.at(i)), StickerNumber(rows.at(i)));
-            if (!target.isEmpty())
-                m_existing += PenNaming::ExistingTargets(m_devices.QupoPath, target);
-        }
-        m_existing.removeDuplicates();
-        existing = !m_existing.isEmpty();
-    }
+    QList<TrackRow> rows = request.rows;
+    bool existing = existingFiles && existingFiles(&rows);
+    const QList<int> checkedRows = CheckedRows(rows);
+    if (!existingFiles)
+        existing = lookUpExisting(rows, checkedRows, kind);
     if (existing) {
         const QString question = Tr::tr("點讀筆中有相同編號的檔案。確定要覆蓋？");
         if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
@@ -154,66 +218,57 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     }
 
     const QString memo = request.totalPlayChecked ? request.totalPlayNumber.trimmed() : QString();
-    // The window shows the range label for numbers outside 1 to 468; a number that
-    // is not one at all must never reach MEMO/00000.memo, which holds the firmware version.
-    bool memoOk = true;
-    const int memoNumber = memo.toInt(&memoOk);
-    if (request.totalPlayRangeLabelVisible ||
-        (!memo.isEmpty() && (!memoOk || memoNumber < 1 || memoNumber > 468))) {
-        return stop(Tr::tr("請更正總播放號碼"), true);
+    if (const QString problem = TotalPlayProblem(request, memo, int(checkedRows.size()));
+        !problem.isEmpty()) {
+        return stop(problem, true);
     }
-    // A list file holds at most 255 codes: refuse before anything is written.
-    if (!memo.isEmpty() && checkedRows.size() > PenNaming::MaxListCodes) {
-        return stop(Tr::tr("總播放最多只能有 %1 首，目前勾選了 %2 首。請減少勾選的項目。")
-                        .arg(PenNaming::MaxListCodes)
-                        .arg(checkedRows.size()),
-                    true);
-    }
-
-    const QString listName = memo.isEmpty() ? QString() : PenNaming::MemoName(memoNumber);
+    const QString listName = memo.isEmpty() ? QString() : PenNaming::MemoName(memo.toInt());
     if (!memo.isEmpty()) {
-        for (const QString &pen : std::as_const(m_devices.QupoPath)) {
-            QDir().mkpath(pen + QStringLiteral("MEMO"));
-            if (QFileInfo::exists(pen + listName)) {
-                m_existing << pen + listName;
-                const QString question =
-                    Tr::tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？");
-                if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
-                    return stop(question, false);
-                break;
-            }
+        const QString question = Tr::tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？");
+        if (listOnAPen(listName) &&
+            m_interaction.ask(Interaction::OkCancel, question) == Answer::Right) {
+            return stop(question, false);
         }
     }
 
     if (rows.isEmpty())
         return Outcome::Stopped;
+    if (const QString problem = RowNumberProblem(rows, checkedRows, kind); !problem.isEmpty())
+        return stop(problem, true);
+    return copyRows(request, rows, checkedRows, gain, listName);
+}
 
+bool TransferJob::lookUpExisting(const QList<TrackRow> &rows, const QList<int> &checkedRows,
+                                 int kind)
+{
+    for (int i : checkedRows) {
+        const QString target =
+            PenNaming::TargetName(kind, LayerLetter(rows.at(i)), StickerNumber(rows.at(i)));
+        if (!target.isEmpty())
+            m_existing += PenNaming::ExistingTargets(m_devices.QupoPath, target);
+    }
+    m_existing.removeDuplicates();
+    return !m_existing.isEmpty();
+}
+
+bool TransferJob::listOnAPen(const QString &listName)
+{
+    for (const QString &pen : std::as_const(m_devices.QupoPath)) {
+        QDir().mkpath(pen + QStringLiteral("MEMO"));
+        if (QFileInfo::exists(pen + listName)) {
+            m_existing << pen + listName;
+            return true;
+        }
+    }
+    return false;
+}
+
+TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<TrackRow> &rows,
+                                           const QList<int> &checkedRows, const QString &gain,
+                                           const QString &listName)
+{
+    const int kind = request.stickerKind;
     const int total = int(checkedRows.size());
-    for (int i : std::as_const(checkedRows)) {
-        if (rows.at(i).number.trimmed().isEmpty())
-            return stop(Tr::tr("勾選項目有未填寫音樂號碼！"), true);
-    }
-    const PenNaming::NumberRange range = PenNaming::StickerRange(kind);
-    for (int i : std::as_const(checkedRows)) {
-        const TrackRow &row = rows.at(i);
-        const int number = StickerNumber(row);
-        if (PenNaming::TargetName(kind, LayerLetter(row), number).isEmpty()) {
-            return stop(
-                Tr::tr("第 %1 列的音樂號碼或分層無效：%2 %3").arg(i + 1).arg(row.layer, row.number),
-                true);
-        }
-        // Counted past the kind's last number, a code belongs to other stickers.
-        if (number < range.low || number > range.high) {
-            return stop(Tr::tr("音樂號碼 %1 超出%2的範圍 %3 ~ %4，請更正後再轉換")
-                            .arg(number)
-                            .arg(PenNaming::KindName(kind))
-                            .arg(range.low)
-                            .arg(range.high),
-                        true);
-        }
-    }
-
-    // Prepare.
     const QString staging = m_folder.staging();
     QDir(staging).removeRecursively();
     QDir().mkpath(staging);
@@ -231,18 +286,9 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     // Without a backup folder nothing may be written relative to "/".
     const bool backupOn = m_folders.AutoBackup && !m_folders.BackupDir.isEmpty();
 
-    QList<StagingPipeline::Item> items;
-    for (int i : std::as_const(checkedRows)) {
-        StagingPipeline::Item item;
-        item.row = i;
-        item.fromCd = request.fromCd;
-        if (!request.fromCd)
-            item.file = request.files.value(i);
-        items.append(item);
-    }
     StagingPipeline pipeline({staging, request.drive.isEmpty() ? CdDrivePath() : request.drive,
                               gain, QThread::idealThreadCount()},
-                             items);
+                             StagingItems(request, checkedRows));
     const QMetaObject::Connection cancelConnection =
         connect(&m_interaction, &Interaction::cancelPressed, &pipeline, [this, &pipeline] {
             m_cancelRequested = true;
@@ -306,19 +352,18 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     disconnect(cancelConnection);
     pipeline.shutdown();
 
-    Outcome outcome = complete ? Outcome::Completed : Outcome::Cancelled;
-    if (complete && !memo.isEmpty()) {
+    if (!complete) {
+        m_interaction.hideProgress();
+        return Outcome::Cancelled;
+    }
+    Outcome outcome = Outcome::Completed;
+    if (!listName.isEmpty()) {
         QString error;
         if (!writeTotalPlayList(rows, kind, checkedRows, listName, &error) && !error.isEmpty()) {
             m_message = error;
             outcome = Outcome::Failed;
             m_interaction.ask(Interaction::Information, error);
         }
-    }
-
-    if (!complete) {
-        m_interaction.hideProgress();
-        return outcome;
     }
     finish(total);
     return outcome;

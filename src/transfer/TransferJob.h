@@ -85,6 +85,14 @@ Q_SIGNALS:
 
 private:
     Outcome transfer(const Request &request);
+    // Collects the checked rows' targets already on a pen; true when there are any.
+    bool lookUpExisting(const QList<TrackRow> &rows, const QList<int> &checkedRows, int kind);
+    // True when a pen holds the total-play list `listName` already.
+    bool listOnAPen(const QString &listName);
+    // Stages the checked rows and copies them to the backup folder and every pen,
+    // then writes the total-play list.
+    Outcome copyRows(const Request &request, const QList<TrackRow> &rows,
+                     const QList<int> &checkedRows, const QString &gain, const QString &listName);
     bool waitForPen();
     Outcome stop(const QString &message, bool inform);
     bool copyFile(const QString &source, const QString &destination, QString *error,

@@ -19,7 +19,6 @@ struct GainControls;
 class HistoryPage;
 class HttpClient;
 class LabDatabase;
-class LayerMenuLayout;
 class Interaction;
 class MainMenuPanel;
 class MessageDialog;
@@ -35,7 +34,7 @@ class QStackedWidget;
 class QTimer;
 class SettingsPage;
 class StickerChoice;
-class StkMenuLayout;
+class StickerSelectors;
 class SvgPicture;
 class TLogForm;
 class TextbookPage;
@@ -97,7 +96,7 @@ private:
 
     // Pages and navigation (MainFormPages.cpp).
     void createPages(const QString &dirIni);
-    void createSharedSelectors();
+    void connectTrackPages();
     void connectNavigation();
     void MainTabControlChange(int index);
     void MainMenu1BtnClick(int tag);
@@ -112,9 +111,6 @@ private:
     void MP3GainCheckBoxChange(QCheckBox *changed);
     // The loudness options of the CD, audio-file and paging pages.
     QList<const GainControls *> gainOptions() const;
-    void moveSelectorsInto(TrackPage *page);
-    void openStickerMenu();
-    void openLayerMenu();
     void openHistoryLog(int kind);
     static QString historyLogTitle(int kind);
     // The texts the window gives its mode pages, selectors and history window.
@@ -159,12 +155,7 @@ private:
     TrackGridModel *m_mp3Grid = nullptr;
     StickerChoice *m_stickerChoice = nullptr;
     TrackTransfer *m_transfer = nullptr;
-    SvgPicture *m_stkImg = nullptr;
-    QLabel *m_stkLabel = nullptr;
-    StkMenuLayout *m_stkMenu = nullptr;
-    SvgPicture *m_layerImg = nullptr;
-    QLabel *m_layerLabel = nullptr;
-    LayerMenuLayout *m_layerMenu = nullptr;
+    StickerSelectors *m_selectors = nullptr;
 
     MessageDialog *m_dialog = nullptr;
     ProgressOverlay *m_progress = nullptr;

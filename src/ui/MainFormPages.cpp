@@ -11,15 +11,11 @@
 #include "transfer/CdAudio.h"
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
-#include "ui/ClickRelay.h"
 #include "ui/ControlPanel.h"
-#include "ui/LayerMenuLayout.h"
 #include "ui/LogForm.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/NoDiscNotice.h"
 #include "ui/SettingsPage.h"
-#include "ui/StkMenuLayout.h"
-#include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 #include "ui/TrackGridView.h"
 #include "ui/UpdateOffers.h"
@@ -29,6 +25,7 @@
 #include "ui/pages/ModePage.h"
 #include "ui/pages/PagingPage.h"
 #include "ui/pages/PlayEditPage.h"
+#include "ui/pages/StickerSelectors.h"
 #include "ui/pages/TextbookPage.h"
 #include "ui/pages/TrackPage.h"
 #include "ui/pages/TrackTransfer.h"
@@ -135,7 +132,8 @@ void TMainForm::createPages(const QString &dirIni)
     }
     m_noDiscNotice = new NoDiscNotice(m_sourcePage);
     m_menuPanel = new MainMenuPanel(m_homePage);
-    createSharedSelectors();
+    m_selectors = new StickerSelectors(*m_stickerChoice, m_cdPage, this);
+    connectTrackPages();
     connectNavigation();
     retranslate();
 }
@@ -154,72 +152,21 @@ void TMainForm::retranslate()
                            {tr("音樂光碟"), tr("數位音檔"), tr("資料備份")});
     m_backupModePage->setTexts(tr("選取工作模式"), {tr("備　　份"), tr("回　　復")});
     m_toolsPage->setTexts({}, {tr("總播放編輯"), tr("雜誌卡製作"), tr("教材音檔下載")});
-    m_stkLabel->setText(m_stickerChoice->stkLabelText());
-    m_layerLabel->setText(m_stickerChoice->layerLabelText());
+    m_selectors->retranslate();
     m_splashLabel->setText(tr("點讀筆小幫手"));
     if (m_logForm)
         m_logForm->setWindowTitle(historyLogTitle(m_logForm->model()->mode()));
 }
 
-void TMainForm::createSharedSelectors()
+void TMainForm::connectTrackPages()
 {
-    m_stkImg = new SvgPicture(Art("selector"), m_cdPage, QStringLiteral("StkImg"));
-    m_stkLabel = Theme::MakeLabel(QStringLiteral("StkLabel"), {}, m_cdPage, 18, Theme::Ink, true);
-    m_stkMenu = new StkMenuLayout(m_cdPage);
-    m_layerImg = new SvgPicture(Art("selector"), m_cdPage, QStringLiteral("LayerImg"));
-    m_layerLabel =
-        Theme::MakeLabel(QStringLiteral("LayerLabel"), {}, m_cdPage, 18, Theme::Ink, true);
-    m_layerMenu = new LayerMenuLayout(m_cdPage);
-    m_stkImg->setGeometry(0, 16, 140, 52);
-    m_stkLabel->setGeometry(0, 16, 124, 48);
-    m_stkMenu->move(0, 72);
-    m_layerImg->setGeometry(0, 16, 140, 52);
-    m_layerLabel->setGeometry(0, 16, 124, 48);
-    m_layerMenu->move(0, 72);
-    m_stkMenu->hide();
-    m_layerMenu->hide();
-
-    connect(m_stkMenu, &StkMenuLayout::kindChosen, m_stickerChoice,
-            &StickerChoice::StkMenu1BtnClick);
-    connect(m_layerMenu, &LayerMenuLayout::layerChosen, m_stickerChoice,
-            &StickerChoice::chooseLayer);
-    connect(m_stickerChoice, &StickerChoice::stkLabelChanged, this,
-            [this](const QString &text, int tag) {
-                m_stkLabel->setText(text);
-                m_stkLabel->setProperty("Tag", tag);
-            });
-    connect(m_stickerChoice, &StickerChoice::layerLabelChanged, this,
-            [this](const QString &text, int tag) {
-                m_layerLabel->setText(text);
-                m_layerLabel->setProperty("Tag", tag);
-            });
-    // The white selector fields open their menus like the picture buttons beside them.
-    for (QWidget *field : std::initializer_list<QWidget *>{m_stkImg, m_stkLabel})
-        connect(ClickRelay::watch(field), &ClickRelay::clicked, this, &TMainForm::openStickerMenu);
-    for (QWidget *field : std::initializer_list<QWidget *>{m_layerImg, m_layerLabel})
-        connect(ClickRelay::watch(field), &ClickRelay::clicked, this, &TMainForm::openLayerMenu);
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
         TrackGridModel *grid = page == m_cdPage ? m_cdGrid : m_mp3Grid;
         connect(page, &TrackPage::convertClicked, m_transfer,
                 [this, page, grid] { m_transfer->run(page, grid); });
-        connect(page, &TrackPage::stickerMenuClicked, this, &TMainForm::openStickerMenu);
-        connect(page, &TrackPage::layerMenuClicked, this, &TMainForm::openLayerMenu);
-    }
-}
-
-void TMainForm::openStickerMenu()
-{
-    if (m_stickerChoice->stickerMenuAllowed()) {
-        m_stkMenu->open();
-        m_stkMenu->raise();
-    }
-}
-
-void TMainForm::openLayerMenu()
-{
-    if (m_stickerChoice->layerMenuAllowed()) {
-        m_layerMenu->open();
-        m_layerMenu->raise();
+        connect(page, &TrackPage::stickerMenuClicked, m_selectors,
+                &StickerSelectors::openStickerMenu);
+        connect(page, &TrackPage::layerMenuClicked, m_selectors, &StickerSelectors::openLayerMenu);
     }
 }
 
@@ -320,7 +267,7 @@ void TMainForm::MainTabControlChange(int index)
         page->enter();
         page->gain().checkBox->setChecked(false);
         MP3GainCheckBoxChange(page->gain().checkBox);
-        moveSelectorsInto(page);
+        m_selectors->moveInto(page);
         break;
     }
     case PageIndex::Paging:
@@ -363,29 +310,6 @@ void TMainForm::MainTabControlChange(int index)
     m_menuPanel->setParent(m_mainTabControl->widget(index));
 }
 
-void TMainForm::moveSelectorsInto(TrackPage *page)
-{
-    const int stk = page->stickerX();
-    const int layer = page->layerX();
-    for (QWidget *selector : std::initializer_list<QWidget *>{
-             m_stkImg, m_stkLabel, m_stkMenu, m_layerImg, m_layerLabel, m_layerMenu})
-        selector->setParent(page);
-    m_stkImg->move(stk, m_stkImg->y());
-    m_stkLabel->move(stk + 8, m_stkLabel->y());
-    m_stkMenu->move(stk, m_stkMenu->y());
-    m_layerImg->move(layer, m_layerImg->y());
-    m_layerLabel->move(layer + 8, m_layerLabel->y());
-    m_layerMenu->move(layer - 3, m_layerMenu->y());
-    m_stickerChoice->reset(); // "選擇貼紙" and "選擇分層", both with Tag 0
-    m_stkMenu->hide();
-    m_layerMenu->hide();
-    for (QWidget *shown :
-         std::initializer_list<QWidget *>{m_stkImg, m_stkLabel, m_layerImg, m_layerLabel})
-        shown->show();
-    m_stkLabel->raise();
-    m_layerLabel->raise();
-}
-
 void TMainForm::MainMenu1BtnClick(int tag)
 {
     switch (tag) {
@@ -426,7 +350,7 @@ void TMainForm::Rectangle2MouseEnter()
         page->resetButtons();
     m_cdPage->resetButtons();
     m_mp3Page->resetButtons();
-    m_layerMenu->closeIfSelecting();
+    m_selectors->closeLayerMenuIfSelecting();
 }
 
 void TMainForm::Rectangle7MouseEnter()
