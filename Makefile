@@ -22,9 +22,9 @@ run: build
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The tests without the window under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize: deps
-	@scripts/sanitizer-tests build-sanitize
+# Every test under AddressSanitizer and UndefinedBehaviorSanitizer, as CI runs them.
+sanitize:
+	@$(MAKE) test BUILD=build-sanitize CMAKE_OPTIONS="-DQUPO_SANITIZE=ON $(CMAKE_OPTIONS)"
 
 # Every job without a pen, a CD or the vendor's server: sample data, a local
 # update server and the application, all under $(BUILD)/demo.
