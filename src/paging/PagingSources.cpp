@@ -1,0 +1,229 @@
+// PagingJob's preparation of each book's sources before anything is encoded: the
+// data disc's files, the files the user picked, downloaded archives and item lists.
+#include "paging/PagingJob.h"
+
+#include "app/AppFolders.h"
+#include "app/DeviceState.h"
+#include "app/Interaction.h"
+#include "app/PagingState.h"
+#include "app/ToolRunner.h"
+#include "online/HttpClient.h"
+#include "online/LabDatabase.h"
+#include "paging/PagingRules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace {
+
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(PagingJob)
+};
+
+// Where `path` really is, for checking that it stays below `folder`.
+bool Inside(const QString &path, const QString &folder)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !real.isEmpty() && !root.isEmpty() && real.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+PagingJob::Outcome PagingJob::prepareDataDisc()
+{
+    if (discKind() != 2) {
+        m_message = Tr::tr("請放入光碟");
+        m_interaction.ask(Interaction::Information, m_message);
+        return Outcome::Stopped;
+    }
+    const QString disc = m_devices.CDDir;
+    for (int row = 0; row < m_request.books.size(); ++row) {
+        const std::optional<QStringList> parts =
+            PagingRules::ChooseAlternative(m_sourceFields.at(row), [&disc](const QString &part) {
+                return QFileInfo(disc + QLatin1Char('/') + part).isFile();
+            });
+        if (!parts) {
+            m_message = Tr::tr("請放入正確的光碟");
+            m_interaction.ask(Interaction::Information, m_message);
+            return Outcome::Stopped;
+        }
+        for (const QString &part : *parts)
+            m_sources[row] << disc + QLatin1Char('/') + part;
+    }
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::preparePickedFiles()
+{
+    for (int row = 0; row < m_request.books.size(); ++row) {
+        const Book &book = m_request.books.at(row);
+        const QString audio = book.audioFile.trimmed();
+        if (audio.isEmpty() || !QFileInfo(audio).isFile() || book.labelFile.trimmed().isEmpty()) {
+            m_message = Tr::tr("請填入所有的 Lab 與 mp3 檔案");
+            m_interaction.ask(Interaction::Information, m_message);
+            return Outcome::Stopped;
+        }
+        m_sources[row] = {audio};
+    }
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::prepareArchives()
+{
+    const QString zipRoot = m_folder.download() + QStringLiteral("zip/");
+    QDir(zipRoot).removeRecursively();
+    HttpClient http(m_folder.download(), &m_interaction);
+    const auto closeDialog = qScopeGuard([this] { m_interaction.hideDialog(); });
+    for (int row = 0; row < m_request.books.size(); ++row) {
+        if (cancelled())
+            return Outcome::Cancelled;
+        const QString &address = m_sourceFields.at(row);
+        const QString unpacked = zipRoot + QString::number(row) + QLatin1Char('/');
+        QDir().mkpath(unpacked);
+        m_interaction.showDialog(Interaction::CancellableDownload,
+                                 Tr::tr("資料下載中...") + address.section(QLatin1Char('/'), -1));
+        m_interaction.keepAlive();
+        const DownloadResult download = http.DownloadFile(address);
+        m_interaction.keepAlive();
+        if (download.error == QLatin1String("ABORT") || cancelled()) {
+            m_cancel = true;
+            return Outcome::Cancelled;
+        }
+        if (download.path.isEmpty()) {
+            m_interaction.hideDialog();
+            // A download that neither arrived nor failed has nothing to build from.
+            return failInBox(download.error.isEmpty() ? Tr::tr("檔案存取錯誤") : download.error);
+        }
+        if (!QFileInfo(download.path).isFile())
+            return failInBox(Tr::tr("檔案存取錯誤"));
+
+        const ToolResult listing =
+            RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), download.path}, &m_interaction);
+        const QList<ArchiveEntry> entries = ArchiveEntries(listing.output);
+        for (const ArchiveEntry &entry : entries) {
+            if (!IsSafeEntryName(entry.name)) {
+                return failInBox(Tr::tr("壓縮檔內有不安全的檔名，已拒絕解開：%1").arg(entry.name));
+            }
+        }
+        const ToolResult unpack = RunTool(QStringLiteral("unar"),
+                                          {QStringLiteral("-f"), QStringLiteral("-D"),
+                                           QStringLiteral("-o"), unpacked, download.path},
+                                          &m_interaction);
+        if (unpack.cancelled || cancelled())
+            return Outcome::Cancelled;
+        const QStringList first = QDir(unpacked).entryList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        if (first.isEmpty())
+            return failInBox(Tr::tr("無法解開壓縮檔"));
+        const QString folder = unpacked + first.first();
+        QStringList mp3s;
+        const QFileInfo folderInfo(folder);
+        if (folderInfo.isDir() && !folderInfo.isSymLink()) {
+            const QFileInfoList files = QDir(folder).entryInfoList(
+                {QStringLiteral("*.mp3")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+            for (const QFileInfo &file : files) {
+                if (Inside(file.filePath(), unpacked))
+                    mp3s << file.filePath();
+            }
+        }
+        if (mp3s.isEmpty())
+            return failInBox(Tr::tr("壓縮檔錯誤"));
+        mp3s.sort();
+        m_sources[row] = mp3s;
+    }
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::prepareFileLists()
+{
+    QDir(m_folder.download() + QStringLiteral("rows")).removeRecursively();
+    HttpClient http(m_folder.download(), &m_interaction);
+    // The run's failure is kept here: no dialog answer may clear it.
+    bool failed = false;
+    for (int row = 0; row < m_request.books.size(); ++row) {
+        bool local = false;
+        const QStringList items = PagingRules::SourceItems(m_sourceFields.at(row), &local);
+        for (int item = 0; item < items.size(); ++item) {
+            if (cancelled())
+                return Outcome::Cancelled;
+            QString error;
+            if (prepareItem(row, item, items.at(item), local, http, &error))
+                continue;
+            m_interaction.hideDialog();
+            if (error == QLatin1String("ABORT") || cancelled()) {
+                m_cancel = true;
+                return Outcome::Cancelled;
+            }
+            failed = true;
+            m_message = error.isEmpty() ? Tr::tr("檔案存取錯誤") : error;
+            m_interaction.messageBox(m_message);
+            break;
+        }
+    }
+    m_interaction.hideDialog();
+    return failed ? Outcome::Failed : Outcome::Completed;
+}
+
+bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, HttpClient &http,
+                            QString *error)
+{
+    const QString target = PagingRules::ItemFolder(m_folder.download(), row, item);
+    if (local) {
+        if (!IsSafeEntryName(name)) {
+            *error = Tr::tr("檔名不安全，已拒絕：%1").arg(name);
+            return false;
+        }
+        while (!QFileInfo(m_paging.SelDirFolder + QLatin1Char('/') + name).isFile()) {
+            if (!m_interaction.askSourceFolder(&m_paging.SelDirFolder))
+                return false;
+            while (m_paging.SelDirFolder.endsWith(QLatin1Char('/')) &&
+                   m_paging.SelDirFolder.size() > 1)
+                m_paging.SelDirFolder.chop(1);
+        }
+        const QString source = m_paging.SelDirFolder + QLatin1Char('/') + name;
+        m_interaction.showDialog(Interaction::ProgressMessage,
+                                 Tr::tr("資料讀取中...") + QFileInfo(source).fileName());
+        m_interaction.keepAlive();
+        const QString copy = target + name;
+        QDir().mkpath(QFileInfo(copy).path());
+        QFile::remove(copy);
+        if (!QFile::copy(source, copy) || !QFileInfo(copy).isFile())
+            return false;
+        m_sources[row] << copy;
+        return true;
+    }
+
+    const Book &book = m_request.books.at(row);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_interaction.showDialog(Interaction::CancellableDownload,
+                                 book.title + Tr::tr(" 擷取中..."));
+        m_interaction.keepAlive();
+        if (cancelled())
+            return false;
+        const DownloadResult download = http.DownloadFile(name);
+        m_interaction.keepAlive();
+        if (!download.path.isEmpty()) {
+            if (!QFileInfo(download.path).isFile())
+                return false;
+            // Downloads arrive under the address's last segment; each item moves
+            // to a folder of its own so that equal names never meet.
+            const QString kept = target + QFileInfo(download.path).fileName();
+            QDir().mkpath(target);
+            QFile::remove(kept);
+            if (!QFile::rename(download.path, kept))
+                return false;
+            m_sources[row] << kept;
+            return true;
+        }
+        if (!download.error.isEmpty()) {
+            *error = download.error;
+            return false;
+        }
+    }
+    return false;
+}
