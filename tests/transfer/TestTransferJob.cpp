@@ -149,6 +149,7 @@ TransferJob::Request CdRequest(const AppState &state, const QString &drive)
     request.layerString = "A";
     request.stickerLabel = PenNaming::KindName(1);
     request.rows = CdAudio::GridRows(state.Tracks.TrackList, state.Tracks.TimeList);
+    request.cdTracks = state.Tracks.TrackNumbers;
     return request;
 }
 
@@ -168,6 +169,8 @@ private Q_SLOTS:
     void cancelDuringLastRow();
     void cancelStopsRunningToolAtOnce();
     void transfersFromCdImage();
+    void ripsTheTracksTheListingFound_data();
+    void ripsTheTracksTheListingFound();
     void discGoneBeforeTheRipStops();
     void sourceErrorsStop_data();
     void sourceErrorsStop();
@@ -526,6 +529,44 @@ void TestTransferJob::transfersFromCdImage()
     QVERIFY(qAbs(Probe(w.pens.at(0) + targets.at(0)).value("duration").toDouble() - 1.0) < 0.1);
     QCOMPARE(FilesBelow(w.folder.staging()), (QStringList{"1.mp3", "3.mp3"}));
     QCOMPARE(w.logLines(), (QStringList{"One,單色貼紙,A,5,", "Three,單色貼紙,A,6,"}));
+}
+
+void TestTransferJob::ripsTheTracksTheListingFound_data()
+{
+    QTest::addColumn<int>("firstTrack");
+    QTest::addColumn<bool>("dataTrackFirst");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("disc starting at track 4") << 4 << false << QStringList{"CD音軌 4", "CD音軌 5"};
+    QTest::newRow("data track before the audio")
+        << 1 << true << QStringList{"CD音軌 2", "CD音軌 3"};
+}
+
+void TestTransferJob::ripsTheTracksTheListingFound()
+{
+    QFETCH(int, firstTrack);
+    QFETCH(bool, dataTrackFirst);
+    QFETCH(QStringList, titles);
+    World w;
+    CdImageSpec spec;
+    spec.seconds = {1, 2};
+    spec.firstTrack = firstTrack;
+    spec.dataTrackFirst = dataTrackFirst;
+    const QString cue = MakeCdImage(w.tmp.filePath("disc"), spec);
+    QVERIFY(ListCD(w.state.Tracks, w.folder, &w.ui, true, cue));
+    QCOMPARE(w.state.Tracks.TrackList, titles);
+    TransferJob::Request request = CdRequest(w.state, cue);
+    request.rows[0].layer = request.rows[1].layer = "A";
+    request.rows[0].number = "5";
+    request.rows[1].number = "6";
+    QVERIFY2(w.job.run(request) == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
+    // Each sticker holds its own track: the first one second, the second two.
+    for (const auto &[target, seconds] :
+         {std::pair{"REC/A/A001/00005.mp3", 1.0}, std::pair{"REC/A/A001/00006.mp3", 2.0}}) {
+        const double duration = Probe(w.pens.at(0) + target).value("duration").toDouble();
+        QVERIFY2(qAbs(duration - seconds) < 0.1, target);
+    }
+    QCOMPARE(w.logLines(),
+             (QStringList{titles.at(0) + ",單色貼紙,A,5,", titles.at(1) + ",單色貼紙,A,6,"}));
 }
 
 void TestTransferJob::discGoneBeforeTheRipStops()
