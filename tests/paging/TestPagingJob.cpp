@@ -208,6 +208,7 @@ private Q_SLOTS:
     void initTestCase();
     void twoCdBooksOnTwoDiscs();
     void typeABookWithoutPrepareMessage();
+    void prepareNoticeFollowsTheDiscColumn();
     void wrongFirstDiscNamesTheBook();
     void cancelDuringRip();
     void pickedFiles();
@@ -292,6 +293,26 @@ void TestPagingJob::typeABookWithoutPrepareMessage()
     // Without auto backup only the log line lands in the backup folder.
     QCOMPARE(FilesBelow(w.state.Folders.BackupDir + "/"), QStringList{"QupoPageLog.csv"});
     QCOMPARE(w.logLines(), QStringList{"Book A,四色貼紙,7,SB0007,107"});
+}
+
+void TestPagingJob::prepareNoticeFollowsTheDiscColumn()
+{
+    // An A book first, then a C book: the grid shows the disc column, so the
+    // discs are asked for first.
+    World w;
+    qputenv("QUPO_CD_DRIVE", m_disc1.toUtf8());
+    w.ui.onAsk = [&](const QString &message) {
+        if (message.startsWith(QStringLiteral("請更換")))
+            qputenv("QUPO_CD_DRIVE", m_disc2.toUtf8());
+    };
+    PagingJob::Request request;
+    request.books = {MakeBook("Book A", 5, "A", "3", "", {1, 1, 2}),
+                     MakeBook("Book C", 6, "C", "2", "2", {2, 1})};
+    w.prepareLabel("SB0005");
+    w.prepareLabel("SB0006");
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
+    QCOMPARE(w.ui.messages(), QStringList({"請準備第 2 號光碟！", "請更換第 2 CD"}));
+    w.verifyPens({"SB0005", "SB0006"});
 }
 
 void TestPagingJob::wrongFirstDiscNamesTheBook()
