@@ -14,6 +14,7 @@ private Q_SLOTS:
     void init();
     void backupAndRestore();
     void failedFileMakesTheRunFail();
+    void oneLinePerFile();
     void log();
     void wrongArguments_data();
     void wrongArguments();
@@ -99,6 +100,18 @@ void TestBackupCli::failedFileMakesTheRunFail()
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QStringLiteral("REC/B/c.wav\ncopied 1\tfailed 1\n"));
     QVERIFY2(run.err.contains("qupo-cli: REC/A/a.wav: "), qPrintable(run.err));
+}
+
+void TestBackupCli::oneLinePerFile()
+{
+    // A line break in a name would split its line in two: it is written as "\n".
+    QVERIFY(TestPens::WriteFile(m_pen + "REC/B/two\nlines.wav", "x"));
+    QVERIFY(TestPens::WriteFile(m_pen + "REC/B/back\\n.wav", "x"));
+    const Run run = Cli({"backup", m_pen});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out, QStringLiteral("REC/A/a.wav\nREC/B/back\\\\n.wav\nREC/B/two\\nlines.wav\n"
+                                     "copied 3\tfailed 0\n"));
+    QVERIFY(QFile::exists(m_backup + "/REC/B/two\nlines.wav"));
 }
 
 void TestBackupCli::log()

@@ -128,9 +128,8 @@ void TestTextbookInstall::pairAndTrailingPlusOnTwoPens()
 void TestTextbookInstall::failedRowsAreListed()
 {
     const QStringList lines{
-        QStringLiteral("沒有箭頭"),
-        "缺檔-->" + address("missing.gmp"),
-        "逃脫-->" + address("..%2Fevil.gmp"),
+        QStringLiteral("沒有箭頭"),           "缺檔-->" + address("missing.gmp"),
+        "逃脫-->" + address("..%2Fevil.gmp"), "控制字元-->" + address("a%0Ab.gmp"),
         "好的-->" + address("a.gmp"),
     };
     QCOMPARE(install(lines), TextbookInstall::Outcome::Incomplete);
@@ -138,9 +137,10 @@ void TestTextbookInstall::failedRowsAreListed()
     QVERIFY(m_message.contains(QStringLiteral("沒有箭頭")));
     QVERIFY(m_message.contains(QStringLiteral("缺檔")));
     QVERIFY(m_message.contains(QStringLiteral("逃脫")));
+    QVERIFY(m_message.contains(QStringLiteral("控制字元")));
     QVERIFY(!m_message.contains(QStringLiteral("好的")));
-    QCOMPARE(m_status.value(3), TextbookInstall::InstalledText());
-    for (int row = 0; row < 3; ++row)
+    QCOMPARE(m_status.value(4), TextbookInstall::InstalledText());
+    for (int row = 0; row < 4; ++row)
         QVERIFY(!m_status.value(row).isEmpty() &&
                 m_status.value(row) != TextbookInstall::InstalledText());
     // Nothing lands beside the BOOK folder.
