@@ -13,7 +13,7 @@ QString RangeProblem(int kind, int start, int end, int maxNumbers)
         return QCoreApplication::translate("CodeLists", "%1 %2 超出%3的範圍 %4 ~ %5")
             .arg(QCoreApplication::translate("CodeLists", which))
             .arg(number)
-            .arg(PenNaming::KindName(kind))
+            .arg(QCoreApplication::translate("PenNaming", PenNaming::KindName(kind).toUtf8()))
             .arg(range.low)
             .arg(range.high);
     };
