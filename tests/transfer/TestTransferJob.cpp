@@ -8,7 +8,6 @@
 #include "transfer/TransferJob.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -50,16 +49,6 @@ QMap<QString, QString> Probe(const QString &file)
             values.insert(line.left(eq), line.mid(eq + 1));
     }
     return values;
-}
-
-QStringList FilesBelow(const QString &root)
-{
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next().mid(root.size());
-    files.sort();
-    return files;
 }
 
 QList<int> ListCodes(const QByteArray &bytes)
@@ -115,7 +104,7 @@ struct World
 
     QStringList penFiles(int pen) const
     {
-        QStringList files = FilesBelow(pens.at(pen));
+        QStringList files = TestPens::FilesBelow(pens.at(pen));
         files.removeAll(QStringLiteral("BOOK/OPEN.GMP"));
         return files;
     }
@@ -527,7 +516,7 @@ void TestTransferJob::transfersFromCdImage()
     QCOMPARE(probe.value("bit_rate"), QStringLiteral("192000"));
     QVERIFY(qAbs(probe.value("duration").toDouble() - 2.0) < 0.1);
     QVERIFY(qAbs(Probe(w.pens.at(0) + targets.at(0)).value("duration").toDouble() - 1.0) < 0.1);
-    QCOMPARE(FilesBelow(w.folder.staging()), (QStringList{"1.mp3", "3.mp3"}));
+    QCOMPARE(TestPens::FilesBelow(w.folder.staging()), (QStringList{"1.mp3", "3.mp3"}));
     QCOMPARE(w.logLines(), (QStringList{"One,單色貼紙,A,5,", "Three,單色貼紙,A,6,"}));
 }
 
@@ -732,7 +721,7 @@ void TestTransferJob::pulledPenGetsNoList()
     request.totalPlayNumber = "4";
     QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
     QVERIFY2(w.job.message().contains(w.pens.at(1)), qPrintable(w.job.message()));
-    QCOMPARE(FilesBelow(w.pens.at(1)), QStringList());
+    QCOMPARE(TestPens::FilesBelow(w.pens.at(1)), QStringList());
     QVERIFY(QDir(w.pens.at(1)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QCOMPARE(w.penFiles(0),
              (QStringList{"MEMO/00004.memo", "REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"}));
