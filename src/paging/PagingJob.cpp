@@ -7,6 +7,7 @@
 #include "app/Interaction.h"
 #include "app/PagingState.h"
 #include "app/TrackState.h"
+#include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "device/CdDrive.h"
 #include "device/PenDetection.h"
@@ -219,8 +220,9 @@ PagingJob::Outcome PagingJob::build()
 PagingJob::Outcome PagingJob::buildFromCds()
 {
     const QList<Book> &books = m_request.books;
-    const QString &type = m_types.first();
-    if (type == QLatin1String("C") || type == QLatin1String("K")) {
+    // The notice follows the grid's disc column, which any book numbering its discs shows.
+    if (std::any_of(m_types.cbegin(), m_types.cend(),
+                    [](const QString &type) { return HasDiscNumbers(type.toUpper()); })) {
         QStringList discs;
         for (const Book &book : books) {
             const QString disc = book.discEntry.trimmed();

@@ -204,8 +204,7 @@ void StagingPipeline::startRip(int index)
 {
     Work &work = m_work[index];
     work.step = Step::Ripping;
-    const QList<int> tracks =
-        work.item.tracks.isEmpty() ? QList<int>{work.item.row + 1} : work.item.tracks;
+    const QList<int> tracks = work.item.tracks;
     const QString base = baseName(work);
     work.inputs.clear();
     for (int track : tracks) {

@@ -26,7 +26,7 @@ public:
         int row = 0; // grid row; the staged name is row + 1 unless `name` is set
         bool fromCd = false;
         QString file; // file rows: the source file, taken as it is when it is an MP3
-        // CD rows: the tracks ripped and joined in this order; empty means track row + 1.
+        // CD rows: the disc's tracks ripped and joined in this order.
         QList<int> tracks;
         // Files joined in this order and always encoded (instead of `file`).
         QStringList joinFiles;

@@ -125,7 +125,9 @@ QList<StagingPipeline::Item> StagingItems(const TransferJob::Request &request,
         StagingPipeline::Item item;
         item.row = i;
         item.fromCd = request.fromCd;
-        if (!request.fromCd)
+        if (request.fromCd)
+            item.tracks = {request.cdTracks.value(i)};
+        else
             item.file = request.files.value(i);
         items.append(item);
     }

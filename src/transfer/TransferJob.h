@@ -39,6 +39,7 @@ public:
     {
         QList<TrackRow> rows; // the active grid, renumbered
         bool fromCd = false;
+        QList<int> cdTracks;  // CD page: TrackNumbers, the disc's track of each row
         QStringList files;    // MP3 page: MP3List, one file per row
         QString drive;        // CD page: the drive or disc image; empty means the setting
         int stickerKind = 0;  // StkLabel's tag, 0 none

@@ -8,7 +8,6 @@
 #include "transfer/TransferJob.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -50,16 +49,6 @@ QMap<QString, QString> Probe(const QString &file)
             values.insert(line.left(eq), line.mid(eq + 1));
     }
     return values;
-}
-
-QStringList FilesBelow(const QString &root)
-{
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next().mid(root.size());
-    files.sort();
-    return files;
 }
 
 QList<int> ListCodes(const QByteArray &bytes)
@@ -115,7 +104,7 @@ struct World
 
     QStringList penFiles(int pen) const
     {
-        QStringList files = FilesBelow(pens.at(pen));
+        QStringList files = TestPens::FilesBelow(pens.at(pen));
         files.removeAll(QStringLiteral("BOOK/OPEN.GMP"));
         return files;
     }
@@ -149,6 +138,7 @@ TransferJob::Request CdRequest(const AppState &state, const QString &drive)
     request.layerString = "A";
     request.stickerLabel = PenNaming::KindName(1);
     request.rows = CdAudio::GridRows(state.Tracks.TrackList, state.Tracks.TimeList);
+    request.cdTracks = state.Tracks.TrackNumbers;
     return request;
 }
 
@@ -168,6 +158,8 @@ private Q_SLOTS:
     void cancelDuringLastRow();
     void cancelStopsRunningToolAtOnce();
     void transfersFromCdImage();
+    void ripsTheTracksTheListingFound_data();
+    void ripsTheTracksTheListingFound();
     void discGoneBeforeTheRipStops();
     void sourceErrorsStop_data();
     void sourceErrorsStop();
@@ -524,8 +516,46 @@ void TestTransferJob::transfersFromCdImage()
     QCOMPARE(probe.value("bit_rate"), QStringLiteral("192000"));
     QVERIFY(qAbs(probe.value("duration").toDouble() - 2.0) < 0.1);
     QVERIFY(qAbs(Probe(w.pens.at(0) + targets.at(0)).value("duration").toDouble() - 1.0) < 0.1);
-    QCOMPARE(FilesBelow(w.folder.staging()), (QStringList{"1.mp3", "3.mp3"}));
+    QCOMPARE(TestPens::FilesBelow(w.folder.staging()), (QStringList{"1.mp3", "3.mp3"}));
     QCOMPARE(w.logLines(), (QStringList{"One,單色貼紙,A,5,", "Three,單色貼紙,A,6,"}));
+}
+
+void TestTransferJob::ripsTheTracksTheListingFound_data()
+{
+    QTest::addColumn<int>("firstTrack");
+    QTest::addColumn<bool>("dataTrackFirst");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("disc starting at track 4") << 4 << false << QStringList{"CD音軌 4", "CD音軌 5"};
+    QTest::newRow("data track before the audio")
+        << 1 << true << QStringList{"CD音軌 2", "CD音軌 3"};
+}
+
+void TestTransferJob::ripsTheTracksTheListingFound()
+{
+    QFETCH(int, firstTrack);
+    QFETCH(bool, dataTrackFirst);
+    QFETCH(QStringList, titles);
+    World w;
+    CdImageSpec spec;
+    spec.seconds = {1, 2};
+    spec.firstTrack = firstTrack;
+    spec.dataTrackFirst = dataTrackFirst;
+    const QString cue = MakeCdImage(w.tmp.filePath("disc"), spec);
+    QVERIFY(ListCD(w.state.Tracks, w.folder, &w.ui, true, cue));
+    QCOMPARE(w.state.Tracks.TrackList, titles);
+    TransferJob::Request request = CdRequest(w.state, cue);
+    request.rows[0].layer = request.rows[1].layer = "A";
+    request.rows[0].number = "5";
+    request.rows[1].number = "6";
+    QVERIFY2(w.job.run(request) == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
+    // Each sticker holds its own track: the first one second, the second two.
+    for (const auto &[target, seconds] :
+         {std::pair{"REC/A/A001/00005.mp3", 1.0}, std::pair{"REC/A/A001/00006.mp3", 2.0}}) {
+        const double duration = Probe(w.pens.at(0) + target).value("duration").toDouble();
+        QVERIFY2(qAbs(duration - seconds) < 0.1, target);
+    }
+    QCOMPARE(w.logLines(),
+             (QStringList{titles.at(0) + ",單色貼紙,A,5,", titles.at(1) + ",單色貼紙,A,6,"}));
 }
 
 void TestTransferJob::discGoneBeforeTheRipStops()
@@ -691,7 +721,7 @@ void TestTransferJob::pulledPenGetsNoList()
     request.totalPlayNumber = "4";
     QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
     QVERIFY2(w.job.message().contains(w.pens.at(1)), qPrintable(w.job.message()));
-    QCOMPARE(FilesBelow(w.pens.at(1)), QStringList());
+    QCOMPARE(TestPens::FilesBelow(w.pens.at(1)), QStringList());
     QVERIFY(QDir(w.pens.at(1)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QCOMPARE(w.penFiles(0),
              (QStringList{"MEMO/00004.memo", "REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"}));
