@@ -96,20 +96,20 @@ void TestMp3Format::frameHeaders_data()
         << 0xfffbb0c4u << true << QList<int>{1, 3, 192, 44100, 1, 626, 1152};
     QTest::newRow("MPEG-1 III 128k 44.1 kHz joint stereo, padded")
         << 0xfffb9264u << true << QList<int>{1, 3, 128, 44100, 2, 418, 1152};
-    QTest::newRow("MPEG-1 III 192k 48 kHz, CRC") << 0xfffab400u << true
-                                                << QList<int>{1, 3, 192, 48000, 2, 576, 1152};
-    QTest::newRow("MPEG-1 III 192k 32 kHz") << 0xfffbb800u << true
-                                           << QList<int>{1, 3, 192, 32000, 2, 864, 1152};
+    QTest::newRow("MPEG-1 III 192k 48 kHz, CRC")
+        << 0xfffab400u << true << QList<int>{1, 3, 192, 48000, 2, 576, 1152};
+    QTest::newRow("MPEG-1 III 192k 32 kHz")
+        << 0xfffbb800u << true << QList<int>{1, 3, 192, 32000, 2, 864, 1152};
     QTest::newRow("MPEG-2 III 64k 24 kHz mono")
         << 0xfff384c4u << true << QList<int>{2, 3, 64, 24000, 1, 192, 576};
     QTest::newRow("MPEG-2 III 160k 22.05 kHz")
         << 0xfff3e000u << true << QList<int>{2, 3, 160, 22050, 2, 522, 576};
     QTest::newRow("MPEG-2.5 III 8k 8 kHz mono")
         << 0xffe318c4u << true << QList<int>{25, 3, 8, 8000, 1, 72, 576};
-    QTest::newRow("MPEG-1 II 192k 48 kHz") << 0xfffda400u << true
-                                          << QList<int>{1, 2, 192, 48000, 2, 576, 1152};
-    QTest::newRow("MPEG-1 I 32k 32 kHz") << 0xffff1800u << true
-                                        << QList<int>{1, 1, 32, 32000, 2, 48, 384};
+    QTest::newRow("MPEG-1 II 192k 48 kHz")
+        << 0xfffda400u << true << QList<int>{1, 2, 192, 48000, 2, 576, 1152};
+    QTest::newRow("MPEG-1 I 32k 32 kHz")
+        << 0xffff1800u << true << QList<int>{1, 1, 32, 32000, 2, 48, 384};
     QTest::newRow("free format") << 0xfffb0000u << true << QList<int>{1, 3, 0, 44100, 2, 0, 1152};
     QTest::newRow("reserved version") << 0xffebb000u << false << QList<int>{};
     QTest::newRow("reserved layer") << 0xfff9b000u << false << QList<int>{};
@@ -159,8 +159,8 @@ void TestMp3Format::walksFrames_data()
     QTest::newRow("bit rate changes") << f192 + f128 + f192 << qint64(3) << false << true << 44100;
     QTest::newRow("junk after the frames")
         << f192 + f192 + QByteArray(50, 'j') << qint64(2) << true << false << 44100;
-    QTest::newRow("last frame cut") << f192 + f192 + f192.left(300) << qint64(2) << true << false
-                                    << 44100;
+    QTest::newRow("last frame cut")
+        << f192 + f192 + f192.left(300) << qint64(2) << true << false << 44100;
     QTest::newRow("MPEG-2 frames")
         << Frame(0xfff3e000u) + Frame(0xfff3e000u) << qint64(2) << true << true << 22050;
     QTest::newRow("no frames") << QByteArray(4000, 'x') << qint64(0) << true << false << 0;
@@ -190,8 +190,8 @@ void TestMp3Format::wavHeaders_data()
 
     QTest::newRow("stereo 44.1 kHz, one second")
         << Wav(2, 44100, 176400, 176400) << true << 44100 << 2 << 1.0;
-    QTest::newRow("mono 8 kHz, half a second") << Wav(1, 8000, 8000, 8000) << true << 8000 << 1
-                                               << 0.5;
+    QTest::newRow("mono 8 kHz, half a second")
+        << Wav(1, 8000, 8000, 8000) << true << 8000 << 1 << 0.5;
     QTest::newRow("streamed: the file ends the data")
         << Wav(1, 16000, 16000, 0xffffffffu) << true << 16000 << 1 << 0.5;
     QTest::newRow("not RIFF") << QByteArray("RIFX0000WAVE") << false << 0 << 0 << 0.0;
