@@ -28,6 +28,10 @@ struct Tr
 constexpr qsizetype MaxLineBytes = 4096;
 constexpr qsizetype MaxLogBytes = 64 * 1024;
 
+// Joins of more files than this are not probed for their length (it only moves
+// the progress bar within a book).
+constexpr qsizetype MaxProbedInputs = 1000;
+
 // The inputs of a join together: what the encoder makes of them and how long they last.
 AudioFormat JoinedFormat(const QStringList &inputs)
 {
@@ -36,6 +40,8 @@ AudioFormat JoinedFormat(const QStringList &inputs)
         return ProbeAudioFile(inputs.first());
     joined.sampleRate = 44100;
     joined.channels = 2;
+    if (inputs.size() > MaxProbedInputs)
+        return joined;
     for (const QString &input : inputs) {
         const double seconds = ProbeAudioFile(input).seconds;
         if (seconds <= 0)
