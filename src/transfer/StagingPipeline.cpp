@@ -393,7 +393,7 @@ void StagingPipeline::startGain(int index)
 void StagingPipeline::startApply(int index, int steps)
 {
     Work &work = m_work[index];
-    work.step = Step::Gaining;
+    work.step = Step::Applying;
     runProcess(index, AudioTools::Mp3Gain(), AudioTools::ApplyGainArguments(steps, work.mp3), {},
                [this, index](bool normalExit, int exitCode) {
                    if (!normalExit || exitCode != 0) {

@@ -84,7 +84,8 @@ private:
         Ripping,
         Ripped,
         Encoding,
-        Gaining, // the tool's analysis, or only its adjustment by measured steps
+        Gaining,  // the loudness tool's analysis and adjustment
+        Applying, // only the adjustment by measured steps: no work to speak of
         Settled,
     };
     struct Work

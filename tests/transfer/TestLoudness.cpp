@@ -1,3 +1,4 @@
+#include "support/CdImage.h"
 #include "support/TestPens.h"
 #include "transfer/Loudness.h"
 #include "transfer/StagingPipeline.h"
@@ -94,7 +95,7 @@ QString Music(int rate, double seconds, double level = 1)
 struct Source
 {
     QString name;
-    QStringList files; // several: one paging book joining them
+    QStringList files; // several: one paging book joining them; none: track 2 of the disc
     QString expected;  // how its loudness is found: "measured", "analysed" or "too short"
 };
 
@@ -196,7 +197,10 @@ void TestLoudness::measuredStepsAreTheToolsSteps()
         {"2 ms, stereo 48 kHz", {dir + "blip48.wav"}, "too short"},
         {"music, stereo 44.1 kHz FLAC, 10 minutes", {dir + "long.flac"}, "measured"},
         {"a book joining speech and music", {dir + "speech.wav", dir + "music.m4a"}, "measured"},
+        {"CD track, 3 s", {}, "measured"},
     };
+    const QString disc = MakeAudioCdImage(dir + "disc", {1, 3});
+    QVERIFY(!disc.isEmpty());
     QVERIFY(Lavfi(dir + "speech.wav", Speech(16000, 20)));
     QVERIFY(Lavfi(dir + "music.m4a", Music(44100, 30), {"-c:a", "aac", "-b:a", "128k"}));
     QVERIFY(Lavfi(dir + "quiet.wav", Music(48000, 10, 0.01)));
@@ -232,7 +236,10 @@ void TestLoudness::measuredStepsAreTheToolsSteps()
     for (const Source &source : sources) {
         StagingPipeline::Item item;
         item.name = QStringLiteral("s%1").arg(items.size());
-        if (source.files.size() == 1)
+        item.fromCd = source.files.isEmpty();
+        if (item.fromCd)
+            item.tracks = {2};
+        else if (source.files.size() == 1)
             item.file = source.files.first();
         else
             item.joinFiles = source.files;
@@ -241,7 +248,7 @@ void TestLoudness::measuredStepsAreTheToolsSteps()
     const QString staging = dir + "stage/";
     QVERIFY(QDir().mkpath(staging));
     const QString gain = QStringLiteral("10.0");
-    StagingPipeline pipeline({staging, QString(), gain, 2}, items);
+    StagingPipeline pipeline({staging, disc, gain, 2}, items);
     pipeline.start();
     int equal = 0;
     int measured = 0;
