@@ -214,10 +214,8 @@ void StagingPipeline::startStaging(int index)
             return true;
         },
         [this, index, isMp3, format](bool ok, const QString &error) {
-            if (m_cancelFlag.load())
-                return settle(index, State::Cancelled);
-            if (!ok)
-                return settle(index, State::Failed, error);
+            if (settledAfterThread(index, ok, error))
+                return;
             m_work[index].format = *format;
             // An MP3 as a pen wants it is taken as it is; any other is encoded.
             if (isMp3 && format->penMp3)
@@ -247,10 +245,8 @@ void StagingPipeline::startJoin(int index)
             return true;
         },
         [this, index, files, format](bool ok, const QString &error) {
-            if (m_cancelFlag.load())
-                return settle(index, State::Cancelled);
-            if (!ok)
-                return settle(index, State::Failed, error);
+            if (settledAfterThread(index, ok, error))
+                return;
             m_work[index].inputs = files;
             m_work[index].format = *format;
             startEncode(index);
@@ -287,10 +283,8 @@ void StagingPipeline::startRip(int index)
                 for (const QString &wav : std::as_const(m_work.at(index).inputs))
                     QFile::remove(wav);
             }
-            if (m_cancelFlag.load())
-                return settle(index, State::Cancelled);
-            if (!ok)
-                return settle(index, State::Failed, error);
+            if (settledAfterThread(index, ok, error))
+                return;
             m_work[index].format = *format;
             m_work[index].step = Step::Ripped;
             pump();
@@ -479,6 +473,17 @@ void StagingPipeline::runThread(std::function<bool(QString *)> work,
         activityEnded();
     });
     thread->start();
+}
+
+bool StagingPipeline::settledAfterThread(int index, bool ok, const QString &error)
+{
+    if (m_cancelFlag.load())
+        settle(index, State::Cancelled);
+    else if (!ok)
+        settle(index, State::Failed, error);
+    else
+        return false;
+    return true;
 }
 
 void StagingPipeline::activityEnded()

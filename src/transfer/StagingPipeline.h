@@ -121,6 +121,8 @@ private:
                     std::function<void(bool normalExit, int exitCode)> done);
     void runThread(std::function<bool(QString *error)> work,
                    std::function<void(bool ok, const QString &error)> done);
+    // After a worker thread: settles the item when it was cancelled or failed.
+    bool settledAfterThread(int index, bool ok, const QString &error);
     void activityEnded();
     QString describe(const Work &work) const;
     QString baseName(const Work &work) const;
