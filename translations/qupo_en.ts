@@ -1218,6 +1218,10 @@ Please insert a disc.</translation>
         <source>找不到工具 %1（%2）</source>
         <translation>Tool not found: %1 (%2)</translation>
     </message>
+    <message>
+        <source>音檔太短，無法調整音量，已直接複製：%1</source>
+        <translation>Too short for a loudness adjustment, copied as it is: %1</translation>
+    </message>
 </context>
 <context>
     <name>TLogForm</name>

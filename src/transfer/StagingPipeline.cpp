@@ -4,6 +4,7 @@
 #include "app/LocalWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
+#include "transfer/Loudness.h"
 #include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
@@ -12,12 +13,43 @@
 #include <QProcess>
 #include <QThread>
 
+#include <array>
+#include <memory>
+
 namespace {
 
 struct Tr
 {
     Q_DECLARE_TR_FUNCTIONS(StagingPipeline)
 };
+
+// A line of a tool's output longer than this is cut; more lines about the
+// measurement than this are not kept.
+constexpr qsizetype MaxLineBytes = 4096;
+constexpr qsizetype MaxLogBytes = 64 * 1024;
+
+// Joins of more files than this are not probed for their length (it only moves
+// the progress bar within a book).
+constexpr qsizetype MaxProbedInputs = 1000;
+
+// The inputs of a join together: what the encoder makes of them and how long they last.
+AudioFormat JoinedFormat(const QStringList &inputs)
+{
+    AudioFormat joined;
+    if (inputs.size() == 1)
+        return ProbeAudioFile(inputs.first());
+    joined.sampleRate = 44100;
+    joined.channels = 2;
+    if (inputs.size() > MaxProbedInputs)
+        return joined;
+    for (const QString &input : inputs) {
+        const double seconds = ProbeAudioFile(input).seconds;
+        if (seconds <= 0)
+            return {joined.sampleRate, joined.channels, 0};
+        joined.seconds += seconds;
+    }
+    return joined;
+}
 
 // Puts the source into the staging folder under its row's name. An MP3 is
 // copied, because the loudness tool changes its staged file in place; any other
@@ -173,31 +205,52 @@ void StagingPipeline::startStaging(int index)
     work.mp3 = base + QStringLiteral(".mp3");
     const QString source = work.item.file;
     const QString target = work.inputs.first();
-    runThread([this, source, target,
-               isMp3](QString *error) { return Stage(source, target, isMp3, m_cancelFlag, error); },
-              [this, index, isMp3](bool ok, const QString &error) {
-                  if (m_cancelFlag.load())
-                      return settle(index, State::Cancelled);
-                  if (!ok)
-                      return settle(index, State::Failed, error);
-                  if (isMp3)
-                      startGain(index);
-                  else
-                      startEncode(index);
-              });
+    auto format = std::make_shared<AudioFormat>();
+    runThread(
+        [this, source, target, isMp3, format](QString *error) {
+            if (!Stage(source, target, isMp3, m_cancelFlag, error))
+                return false;
+            *format = ProbeAudioFile(target);
+            return true;
+        },
+        [this, index, isMp3, format](bool ok, const QString &error) {
+            if (settledAfterThread(index, ok, error))
+                return;
+            m_work[index].format = *format;
+            // An MP3 as a pen wants it is taken as it is; any other is encoded.
+            if (isMp3 && format->penMp3)
+                startGain(index);
+            else
+                startEncode(index);
+        });
 }
 
 void StagingPipeline::startJoin(int index)
 {
     Work &work = m_work[index];
+    work.step = Step::Staging;
     work.mp3 = baseName(work) + QStringLiteral(".mp3");
-    for (const QString &file : std::as_const(work.item.joinFiles)) {
-        const QFileInfo info(file);
-        if (!info.isFile() || info.size() == 0)
-            return settle(index, State::Failed, Tr::tr("找不到音檔：%1").arg(file));
-    }
-    work.inputs = work.item.joinFiles;
-    startEncode(index);
+    const QStringList files = work.item.joinFiles;
+    auto format = std::make_shared<AudioFormat>();
+    runThread(
+        [files, format](QString *error) {
+            for (const QString &file : files) {
+                const QFileInfo info(file);
+                if (!info.isFile() || info.size() == 0) {
+                    *error = Tr::tr("找不到音檔：%1").arg(file);
+                    return false;
+                }
+            }
+            *format = JoinedFormat(files);
+            return true;
+        },
+        [this, index, files, format](bool ok, const QString &error) {
+            if (settledAfterThread(index, ok, error))
+                return;
+            m_work[index].inputs = files;
+            m_work[index].format = *format;
+            startEncode(index);
+        });
 }
 
 void StagingPipeline::startRip(int index)
@@ -214,23 +267,24 @@ void StagingPipeline::startRip(int index)
     work.mp3 = base + QStringLiteral(".mp3");
     const QString drive = m_settings.drive;
     const QStringList wavs = work.inputs;
+    auto format = std::make_shared<AudioFormat>();
     runThread(
-        [this, drive, tracks, wavs](QString *error) {
+        [this, drive, tracks, wavs, format](QString *error) {
             for (qsizetype i = 0; i < tracks.size(); ++i) {
                 if (!RipTrackToWav(drive, tracks.at(i), wavs.at(i), &m_cancelFlag, error))
                     return false;
             }
+            *format = JoinedFormat(wavs);
             return true;
         },
-        [this, index](bool ok, const QString &error) {
+        [this, index, format](bool ok, const QString &error) {
             if (m_cancelFlag.load() || !ok) {
                 for (const QString &wav : std::as_const(m_work.at(index).inputs))
                     QFile::remove(wav);
             }
-            if (m_cancelFlag.load())
-                return settle(index, State::Cancelled);
-            if (!ok)
-                return settle(index, State::Failed, error);
+            if (settledAfterThread(index, ok, error))
+                return;
+            m_work[index].format = *format;
             m_work[index].step = Step::Ripped;
             pump();
         });
@@ -240,39 +294,101 @@ void StagingPipeline::startEncode(int index)
 {
     Work &work = m_work[index];
     work.step = Step::Encoding;
+    work.log.clear();
+    work.encodedSeconds = 0;
     const QString partial = m_settings.staging + QStringLiteral("~") +
                             QFileInfo(work.mp3).fileName() + QStringLiteral(".part");
-    runProcess(index, AudioTools::Ffmpeg(), AudioTools::JoinArguments(work.inputs, partial),
-               [this, index, partial](bool started, bool normalExit, int exitCode) {
-                   Work &work = m_work[index];
-                   if (!started)
-                       return;
-                   // ffmpeg can leave a partial file behind when it fails half way.
-                   if (!normalExit || exitCode != 0 || QFileInfo(partial).size() == 0) {
-                       QFile::remove(partial);
-                       return settle(index, State::Failed,
-                                     Tr::tr("無法轉換音檔：%1").arg(describe(work)));
-                   }
-                   QFile::remove(work.mp3);
-                   if (!QFile::rename(partial, work.mp3)) {
-                       return settle(index, State::Failed, Tr::tr("無法寫入 %1").arg(work.mp3));
-                   }
-                   if (work.item.fromCd) {
-                       for (const QString &wav : std::as_const(work.inputs))
-                           QFile::remove(wav); // a CD's PCM is large; the MP3 is what stays
-                   }
-                   startGain(index);
-               });
+    const QStringList arguments =
+        work.inputs.size() == 1
+            ? AudioTools::EncodeArguments(work.inputs.first(), partial, work.format, work.measure)
+            : AudioTools::JoinArguments(work.inputs, partial, work.measure);
+    runProcess(
+        index, AudioTools::Ffmpeg(), arguments,
+        [this, index](const QByteArray &line, bool fromErrorChannel) {
+            encoderLine(index, line, fromErrorChannel);
+        },
+        [this, index, partial](bool normalExit, int exitCode) {
+            Work &work = m_work[index];
+            // ffmpeg can leave a partial file behind when it fails half way.
+            if (!normalExit || exitCode != 0 || QFileInfo(partial).size() == 0) {
+                QFile::remove(partial);
+                // An encoder without the measuring filter still encodes.
+                if (work.measure && AudioTools::LacksMeasuringFilter(work.log)) {
+                    work.measure = false;
+                    return startEncode(index);
+                }
+                return settle(index, State::Failed, Tr::tr("無法轉換音檔：%1").arg(describe(work)));
+            }
+            QFile::remove(work.mp3);
+            if (!QFile::rename(partial, work.mp3)) {
+                return settle(index, State::Failed, Tr::tr("無法寫入 %1").arg(work.mp3));
+            }
+            if (work.item.fromCd) {
+                for (const QString &wav : std::as_const(work.inputs))
+                    QFile::remove(wav); // a CD's PCM is large; the MP3 is what stays
+            }
+            const std::optional<double> trackGain =
+                work.measure && work.encodedSeconds >= Loudness::MinimumMeasuredSeconds
+                    ? Loudness::TrackGainFromLog(work.log)
+                    : std::nullopt;
+            if (trackGain)
+                startApply(index, Loudness::ToolSteps(*trackGain, m_settings.gain.toDouble()));
+            else
+                startGain(index);
+        });
+}
+
+void StagingPipeline::encoderLine(int index, const QByteArray &line, bool fromErrorChannel)
+{
+    Work &work = m_work[index];
+    if (fromErrorChannel) {
+        if (line.contains("replaygain") && work.log.size() < MaxLogBytes)
+            work.log += line + '\n';
+        return;
+    }
+    if (!line.startsWith("out_time_us="))
+        return;
+    work.encodedSeconds = qMax(0.0, line.mid(12).toDouble() / 1e6);
+    if (work.format.seconds <= 0)
+        return;
+    const double encoded = qMin(1.0, work.encodedSeconds / work.format.seconds);
+    if (int(encoded * 100) > int(work.encoded * 100)) {
+        work.encoded = encoded;
+        Q_EMIT encodeProgressed(index);
+    }
 }
 
 void StagingPipeline::startGain(int index)
 {
     Work &work = m_work[index];
     work.step = Step::Gaining;
-    runProcess(index, AudioTools::Mp3Gain(), AudioTools::GainArguments(m_settings.gain, work.mp3),
-               [this, index](bool started, bool normalExit, int exitCode) {
-                   if (!started)
-                       return;
+    work.toolOutput.clear();
+    runProcess(
+        index, AudioTools::Mp3Gain(), AudioTools::GainArguments(m_settings.gain, work.mp3),
+        [this, index](const QByteArray &line, bool) {
+            QByteArray &output = m_work[index].toolOutput;
+            if (output.size() < MaxLogBytes)
+                output += line + '\n';
+        },
+        [this, index](bool normalExit, int exitCode) {
+            Work &work = m_work[index];
+            if (normalExit && exitCode != 0 && Loudness::TooShortForAnalysis(work.toolOutput)) {
+                work.note = Tr::tr("音檔太短，無法調整音量，已直接複製：%1").arg(describe(work));
+                return settle(index, State::Ready);
+            }
+            if (!normalExit || exitCode != 0) {
+                return settle(index, State::Failed, Tr::tr("無法調整音量：%1").arg(describe(work)));
+            }
+            settle(index, State::Ready);
+        });
+}
+
+void StagingPipeline::startApply(int index, int steps)
+{
+    Work &work = m_work[index];
+    work.step = Step::Applying;
+    runProcess(index, AudioTools::Mp3Gain(), AudioTools::ApplyGainArguments(steps, work.mp3), {},
+               [this, index](bool normalExit, int exitCode) {
                    if (!normalExit || exitCode != 0) {
                        return settle(index, State::Failed,
                                      Tr::tr("無法調整音量：%1").arg(describe(m_work.at(index))));
@@ -282,28 +398,56 @@ void StagingPipeline::startGain(int index)
 }
 
 void StagingPipeline::runProcess(int index, const QString &program, const QStringList &arguments,
-                                 std::function<void(bool, bool, int)> done)
+                                 std::function<void(const QByteArray &, bool)> line,
+                                 std::function<void(bool, int)> done)
 {
     auto *process = new QProcess(this);
     m_processes.append(process);
     ++m_active;
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    auto finish = [this, process, index, program, done](bool started, bool normalExit,
-                                                        int exitCode) {
+    if (!line) {
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+    }
+    // Whole lines go to `line`; what follows the last newline waits for more.
+    auto pending = std::make_shared<std::array<QByteArray, 2>>();
+    const auto readLines = [process, pending, line](bool errorChannel, bool last) {
+        QByteArray &buffer = (*pending)[errorChannel ? 1 : 0];
+        buffer += errorChannel ? process->readAllStandardError() : process->readAllStandardOutput();
+        qsizetype end = 0;
+        while ((end = buffer.indexOf('\n')) >= 0) {
+            line(buffer.left(qMin(end, MaxLineBytes)), errorChannel);
+            buffer.remove(0, end + 1);
+        }
+        if (last && !buffer.isEmpty())
+            line(buffer.left(MaxLineBytes), errorChannel);
+        if (last || buffer.size() > MaxLineBytes)
+            buffer.clear();
+    };
+    auto finish = [this, process, index, program, line, readLines,
+                   done](bool started, bool normalExit, int exitCode) {
         if (!m_processes.removeOne(process))
             return; // already reported
         process->deleteLater();
+        if (started && line) {
+            readLines(false, true);
+            readLines(true, true);
+        }
         if (m_cancelFlag.load())
             settle(index, State::Cancelled);
         else if (!started)
             settle(index, State::Failed,
                    Tr::tr("找不到工具 %1（%2）").arg(program, process->errorString()));
         else
-            done(true, normalExit, exitCode);
+            done(normalExit, exitCode);
         activityEnded();
     };
+    if (line) {
+        connect(process, &QProcess::readyReadStandardOutput, this,
+                [readLines] { readLines(false, false); });
+        connect(process, &QProcess::readyReadStandardError, this,
+                [readLines] { readLines(true, false); });
+    }
     connect(process, &QProcess::errorOccurred, this, [finish](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             finish(false, false, -1);
@@ -328,6 +472,17 @@ void StagingPipeline::runThread(std::function<bool(QString *)> work,
         activityEnded();
     });
     thread->start();
+}
+
+bool StagingPipeline::settledAfterThread(int index, bool ok, const QString &error)
+{
+    if (m_cancelFlag.load())
+        settle(index, State::Cancelled);
+    else if (!ok)
+        settle(index, State::Failed, error);
+    else
+        return false;
+    return true;
 }
 
 void StagingPipeline::activityEnded()

@@ -155,6 +155,7 @@ TransferJob::Outcome TransferJob::run(const Request &request)
     m_message.clear();
     m_transferred.clear();
     m_existing.clear();
+    m_notes.clear();
     m_cancelRequested = false;
     const Outcome outcome = transfer(request);
     m_tracks.MP3ConvBtnImg2MouseUpEntry = false;
@@ -330,6 +331,10 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
             break;
         }
 
+        if (!pipeline.note(k).isEmpty()) {
+            m_notes << pipeline.note(k);
+            WriteDebugLog(QStringLiteral("Transfer note: ") + pipeline.note(k));
+        }
         const QString staged = pipeline.stagedMp3(k);
         const QString relative = PenNaming::TargetName(kind, LayerLetter(row), StickerNumber(row)) +
                                  QStringLiteral(".mp3");
@@ -367,6 +372,8 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
             m_interaction.ask(Interaction::Information, error);
         }
     }
+    if (!m_notes.isEmpty())
+        m_interaction.ask(Interaction::Information, m_notes.join(QLatin1Char('\n')));
     finish(total);
     return outcome;
 }

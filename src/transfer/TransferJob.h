@@ -75,6 +75,9 @@ public:
     // The files on the pens that an overwrite question was about (full paths;
     // empty when the window's own lookup answered it).
     QStringList existingTargets() const { return m_existing; }
+    // What the user was told about transferred rows at the end (a file too short
+    // for a loudness adjustment), one line each.
+    QStringList notes() const { return m_notes; }
 
 Q_SIGNALS:
     // Disable MainTabControl while rows are processed; enable it again at the end.
@@ -112,6 +115,7 @@ private:
     QString m_message;
     QList<int> m_transferred;
     QStringList m_existing;
+    QStringList m_notes;
     QStringList m_markedPens; // roots that carried the pen marker when the copies began
     bool m_cancelRequested = false;
 };

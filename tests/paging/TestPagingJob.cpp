@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -224,6 +225,7 @@ private Q_SLOTS:
     void wrongFirstDiscNamesTheBook();
     void cancelDuringRip();
     void pickedFiles();
+    void longBookMovesTheBarWhileEncoding();
     void deletedPickedFileIsRefused();
     void penPulledOutDuringBuild();
     void archiveDownloads_data();
@@ -394,6 +396,44 @@ void TestPagingJob::pickedFiles()
         // The user's own MP3 is never adjusted in place.
         QCOMPARE(TestPens::ReadFile(dir + "three.mp3"), userMp3);
     }
+}
+
+void TestPagingJob::longBookMovesTheBarWhileEncoding()
+{
+    World w;
+    const QString audio = w.tmp.filePath("whole book.wav");
+    QVERIFY(Tone(audio, 5));
+    // The encoder says where it is before it starts: at 1 s, then at 2.5 s.
+    const QString encoder = w.tmp.filePath("ffmpeg");
+    QVERIFY(TestPens::WriteFile(encoder, "#!/bin/sh\necho out_time_us=1000000\necho "
+                                         "progress=continue\necho out_time_us=2500000\n"
+                                         "exec ffmpeg \"$@\"\n"));
+    QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    PagingJob::Book book = MakeBook("Whole book", 7, "E");
+    book.audioFile = audio;
+    book.labelFile = audio + ".lab";
+    w.prepareLabel("SB0007");
+    PagingJob::Request request;
+    request.books << book;
+    qputenv("QUPO_FFMPEG", encoder.toLocal8Bit());
+    const PagingJob::Outcome outcome = w.job.run(request);
+    qunsetenv("QUPO_FFMPEG");
+    QCOMPARE(outcome, PagingJob::Outcome::Completed);
+
+    // "1 / 1" all along; the bar follows the encoder against the book's 5 s.
+    QList<int> percents;
+    for (const ScriptedInteraction::Progress &progress : std::as_const(w.ui.progress)) {
+        QCOMPARE(progress.current, 1);
+        QCOMPARE(progress.total, 1);
+        percents << progress.percent;
+    }
+    QString seen;
+    for (const int percent : std::as_const(percents))
+        seen += QString::number(percent) + QLatin1Char(' ');
+    QVERIFY2(percents.contains(20) && percents.contains(50), qPrintable(seen));
+    QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+    QCOMPARE(percents.count(100), 1);
+    QCOMPARE(percents.last(), 100);
 }
 
 void TestPagingJob::penPulledOutDuringBuild()

@@ -157,6 +157,8 @@ private Q_SLOTS:
     void busyGuardDoesNothing();
     void cancelDuringLastRow();
     void cancelStopsRunningToolAtOnce();
+    void tooShortForLoudnessIsCopiedAsItIs();
+    void loudnessToolFailureStops();
     void transfersFromCdImage();
     void ripsTheTracksTheListingFound_data();
     void ripsTheTracksTheListingFound();
@@ -175,7 +177,8 @@ private:
     TransferJob::Request FileRequest(int kind, const QString &layers, const QStringList &specs);
 
     QTemporaryDir m_sourceDir;
-    QStringList m_sources; // WAV, M4A with a cover and a title, MP3 at 128 kbit/s
+    // WAV, M4A with a cover and a title, MP3 at 128 kbit/s, MP3 at 192 kbit/s with a title
+    QStringList m_sources;
 };
 
 void TestTransferJob::initTestCase()
@@ -193,7 +196,9 @@ void TestTransferJob::initTestCase()
     QCOMPARE(Probe(dir + "tone.m4a").value("nb_streams"), QStringLiteral("2"));
     QVERIFY(
         Tool("ffmpeg", tone + QStringList{"-c:a", "libmp3lame", "-b:a", "128k", dir + "tone.mp3"}));
-    m_sources = {dir + "tone.wav", dir + "tone.m4a", dir + "tone.mp3"};
+    QVERIFY(Tool("ffmpeg", tone + QStringList{"-c:a", "libmp3lame", "-b:a", "192k", "-metadata",
+                                              "title=KeptTitle", dir + "tone192.mp3"}));
+    m_sources = {dir + "tone.wav", dir + "tone.m4a", dir + "tone.mp3", dir + "tone192.mp3"};
 }
 
 TransferJob::Request TestTransferJob::FileRequest(int kind, const QString &layers,
@@ -264,8 +269,9 @@ void TestTransferJob::transfersFiles()
     QCOMPARE(w.penFiles(0), expectedOnPen);
     QCOMPARE(w.penFiles(1), expectedOnPen);
 
-    // Each target holds its row's staged MP3: encoded at 192 kbit/s from WAV and
-    // M4A without cover or tags, taken as it is from MP3, loudness-adjusted.
+    // Each target holds its row's staged MP3, loudness-adjusted: taken as it is
+    // from an MP3 at 192 kbit/s, tags and all; encoded at 192 kbit/s without cover
+    // or tags from anything else, an MP3 at another bit rate included.
     const QString staging = w.folder.staging();
     int target = 0;
     QStringList expectedLog;
@@ -281,8 +287,8 @@ void TestTransferJob::transfersFiles()
         const QMap<QString, QString> probe = Probe(staged);
         QCOMPARE(probe.value("codec_name"), QStringLiteral("mp3"));
         QCOMPARE(probe.value("nb_streams"), QStringLiteral("1"));
-        const bool wasMp3 = request.files.at(i).endsWith(QLatin1String(".mp3"));
-        QCOMPARE(probe.value("bit_rate"), wasMp3 ? QStringLiteral("128000") : "192000");
+        QCOMPARE(probe.value("bit_rate"), QStringLiteral("192000"));
+        QCOMPARE(bytes.contains("KeptTitle"), request.files.at(i).endsWith("tone192.mp3"));
         const QString ext = request.files.at(i).right(4);
         QVERIFY(QFileInfo::exists(staging + QString::number(i + 1) + ext));
         for (const QString &pen : std::as_const(w.pens))
@@ -492,6 +498,48 @@ void TestTransferJob::cancelStopsRunningToolAtOnce()
     QVERIFY(clock.elapsed() < 20000);
     QCOMPARE(w.penFiles(0), QStringList());
     QCOMPARE(w.ui.hideProgressCalls, 1);
+}
+
+void TestTransferJob::tooShortForLoudnessIsCopiedAsItIs()
+{
+    World w;
+    // Two MPEG-1 frames at 48 kHz hold less than the tool's 50 ms window.
+    const QString blip = w.tmp.filePath("blip.wav");
+    QVERIFY(Tool("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "sine=frequency=440:duration=0.002:sample_rate=48000", blip}));
+    TransferJob::Request request = FileRequest(1, "A", {"A1", "A2", "A3"});
+    request.files[1] = blip;
+
+    QVERIFY2(w.job.run(request) == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
+    const QStringList targets{"REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3",
+                              "REC/A/A001/00003.mp3"};
+    QCOMPARE(w.penFiles(0), targets);
+    QCOMPARE(w.penFiles(1), targets);
+    QCOMPARE(w.logLines().size(), 3);
+    QCOMPARE(w.job.notes().size(), 1);
+    QVERIFY2(w.job.notes().first().contains(blip), qPrintable(w.job.notes().first()));
+    QVERIFY(w.ui.messages().contains(w.job.notes().first()));
+    QCOMPARE(w.sounds, 1);
+    for (int row = 0; row < 3; ++row) {
+        const QByteArray mp3 = TestPens::ReadFile(w.pens.at(0) + targets.at(row));
+        QCOMPARE(mp3.contains("MP3GAIN"), row != 1);
+    }
+}
+
+void TestTransferJob::loudnessToolFailureStops()
+{
+    World w;
+    const QString broken = w.tmp.filePath("brokengain");
+    QVERIFY(TestPens::WriteFile(
+        broken, "#!/bin/sh\necho \"Can't find any valid MP3 frames in file $3\"\nexit 1\n"));
+    QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QUPO_MP3GAIN", broken.toLocal8Bit());
+    const TransferJob::Outcome outcome = w.job.run(FileRequest(1, "A", {"A1", "A2"}));
+    qunsetenv("QUPO_MP3GAIN");
+    QCOMPARE(outcome, TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().startsWith("無法調整音量："), qPrintable(w.job.message()));
+    QCOMPARE(w.penFiles(0), QStringList());
+    QVERIFY(w.job.notes().isEmpty());
 }
 
 void TestTransferJob::transfersFromCdImage()
