@@ -1,4 +1,5 @@
-// Find by CD on a catalogue of 50 000 lines, 5 000 of them CD books.
+// Find by CD on a catalogue of 50 000 lines, 5 000 of them CD books: the search
+// the ISBN page and qupo-cli find-disc run once the disc is listed.
 //   build/bin/disc-lookup [LINES] [CD-RECORDS] [ROUNDS]
 #include "catalogue/DiscSearch.h"
 
@@ -21,8 +22,9 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // Every tenth line... a CD book of a ten-book set with its own layout; the others
-    // file books. Three CD books share the layout of the disc looked up.
+    // CD books spread evenly (every tenth line of the default sizes), each of a
+    // ten-book set and with a layout of its own; the other lines are file books.
+    // Three CD books share the layout of the disc looked up.
     const int cdEvery = lines / cdRecords;
     QStringList catalogue;
     catalogue.reserve(lines);

@@ -30,8 +30,9 @@ DiscBookDialog::DiscBookDialog(QWidget *blocked, QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setGeometry(40, 84, 600, 230);
-    m_grid->setColumnWidth(TitleColumn, 300);
-    m_grid->setColumnWidth(SetColumn, 220);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setColumnWidth(TitleColumn, 290);
+    m_grid->setColumnWidth(SetColumn, 210);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_yes = new PictureButton(QStringLiteral("DiscBookYesBtn"), PictureButton::TwoPictures,
                               QStringLiteral(":/art/pill_blue.svg"), this);
