@@ -2,6 +2,7 @@
 #include "support/CdImage.h"
 #include "support/TestPens.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -61,6 +62,9 @@ private:
         QString err;
     };
     Run cli(const QStringList &args, const QString &drive = {}) const;
+    // The disc image named in a test's data: "second", "sixty", "other" or "mixed";
+    // none for any other name.
+    QString disc(const QString &name) const;
 
     UpdateServer m_server;
     QTemporaryDir m_home;
@@ -123,6 +127,15 @@ TestPagingCli::Run TestPagingCli::cli(const QStringList &args, const QString &dr
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+QString TestPagingCli::disc(const QString &name) const
+{
+    const QMap<QString, QString> discs{{QStringLiteral("second"), m_secondDisc},
+                                       {QStringLiteral("sixty"), m_sixtySecondDisc},
+                                       {QStringLiteral("other"), m_otherDisc},
+                                       {QStringLiteral("mixed"), m_mixedSecondDisc}};
+    return discs.value(name);
+}
+
 void TestPagingCli::findIsbn_data()
 {
     QTest::addColumn<QString>("isbn");
@@ -160,11 +173,7 @@ void TestPagingCli::findIsbn()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const QString disc = drive == QLatin1String("second")  ? m_secondDisc
-                         : drive == QLatin1String("other") ? m_otherDisc
-                         : drive == QLatin1String("mixed") ? m_mixedSecondDisc
-                                                           : QString();
-    const Run run = cli({QStringLiteral("find-isbn"), isbn}, disc);
+    const Run run = cli({QStringLiteral("find-isbn"), isbn}, disc(drive));
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, out);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
@@ -199,12 +208,7 @@ void TestPagingCli::findDisc()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const QString disc = drive == QLatin1String("second")  ? m_secondDisc
-                         : drive == QLatin1String("sixty") ? m_sixtySecondDisc
-                         : drive == QLatin1String("other") ? m_otherDisc
-                         : drive == QLatin1String("mixed") ? m_mixedSecondDisc
-                                                           : QString();
-    const Run run = cli({QStringLiteral("find-disc")}, disc);
+    const Run run = cli({QStringLiteral("find-disc")}, disc(drive));
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, out);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));

@@ -75,11 +75,7 @@ void TestGuiFindByDisc::initTestCase()
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
     m_server.configureClient();
-    const QString archive = m_discs.filePath(QStringLiteral("lab.bin"));
-    QVERIFY(MakeLabArchive(archive, QString::fromLatin1(TestLabPassword),
-                           {{QStringLiteral("pages.db"), Catalogue.join('\n').toUtf8() + '\n'}}));
-    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=3\n"));
-    QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), TestPens::ReadFile(archive)));
+    QVERIFY(m_server.serveLabDatabase(QStringLiteral("3"), Catalogue));
     m_disc = MakeAudioCdImage(m_discs.filePath(QStringLiteral("disc")), {4, 9, 15});
     m_otherDisc = MakeAudioCdImage(m_discs.filePath(QStringLiteral("other")), {4, 9, 25});
     QVERIFY(!m_disc.isEmpty() && !m_otherDisc.isEmpty());
