@@ -74,13 +74,21 @@ QStringList FilesBelow(const QString &root)
     return files;
 }
 
-// The scripted user, who can also act when a question is asked or a download runs.
+// The scripted user, who can also act when a question is asked, a download runs
+// or the job lets window events run.
 class PagingUser : public ScriptedInteraction
 {
 public:
     std::function<void(const QString &)> onAsk;
+    std::function<void()> onKeepAlive;
     bool cancelDuringDownload = false;
 
+    void keepAlive() override
+    {
+        ScriptedInteraction::keepAlive();
+        if (onKeepAlive)
+            onKeepAlive();
+    }
     Answer ask(DlgKind kind, const QString &message) override
     {
         if (onAsk)
@@ -213,6 +221,7 @@ private Q_SLOTS:
     void pickedFiles();
     void deletedPickedFileIsRefused();
     void penPulledOutDuringBuild();
+    void deviceTimerLeavesTheJobItsPens();
     void archiveDownloads_data();
     void archiveDownloads();
     void fileListFromChosenFolder();
@@ -404,6 +413,25 @@ void TestPagingJob::penPulledOutDuringBuild()
     first.removeAll("MARK/SB0061.mp3");
     QCOMPARE(first, (QStringList{"MARK/SB0060.lab", "MARK/SB0060.mp3"}));
     QCOMPARE(w.pageArea.last().at(0).toBool(), true);
+}
+
+void TestPagingJob::deviceTimerLeavesTheJobItsPens()
+{
+    const QString audio = m_dir.filePath("timer/one.mp3");
+    QVERIFY(Tone(audio, 1));
+    World w;
+    const QString other = TestPens::MakePen(w.tmp.filePath(QStringLiteral("other pen")));
+    // The device timer refills QupoPath with what it finds whenever events run.
+    w.ui.onKeepAlive = [&] { w.state.Devices.QupoPath = {other}; };
+    PagingJob::Book book = MakeBook("one", 50, "F");
+    book.audioFile = audio;
+    book.labelFile = audio + ".lab";
+    w.prepareLabel("SB0050");
+    PagingJob::Request request;
+    request.books = {book};
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
+    w.verifyPens({"SB0050"});
+    QCOMPARE(FilesBelow(other), QStringList());
 }
 
 void TestPagingJob::deletedPickedFileIsRefused()
