@@ -6,8 +6,10 @@
 #include "ui/MessageDialog.h"
 
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void totalPlayPage();
     void cardPageRefusesSeventeen();
     void textbookPage();
+    void textbookListErrorPageIsNoList();
 
 private:
     template <typename T = QWidget> T *find(const QString &name) const
@@ -155,6 +158,21 @@ void TestGuiTools::textbookPage()
     QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("已安裝"));
     QCOMPARE(page(), 10);
     QVERIFY(find<QWidget>(QStringLiteral("DoTextbookBtn"))->isEnabled());
+}
+
+void TestGuiTools::textbookListErrorPageIsNoList()
+{
+    m_server.setMode("/QUPO/gmp.list",
+                     QJsonObject{{"mode", "status"},
+                                 {"status", 503},
+                                 {"body", "<html>\n<title>503</title>\n<p>busy-->later</p>\n"}});
+    const auto clear = qScopeGuard([this] { m_server.clearModes(); });
+    MessageDialog::setNextAnswer(Answer::Centre);
+    m_window.form()->goToPage(PageIndex::Textbook);
+    QCOMPARE(find<QTableWidget>(QStringLiteral("TextbookGrid"))->rowCount(), 0);
+    QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
+             QStringLiteral("網路連線錯誤（HTTP 503）"));
+    QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
 }
 
 QTEST_MAIN(TestGuiTools)
