@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class Interaction;
 
@@ -25,8 +27,14 @@ QStringList EncodeArguments(const QString &input, const QString &output);
 bool ParseGain(const QString &input, QString *text);
 QString GainRangeMessage(); // "音量調整請輸入 -30 ~ 30 的數字"
 
-// Several audio inputs, in order, joined into one MP3 with the same settings.
-QStringList JoinArguments(const QStringList &inputs, const QString &output);
+// The inputs of a join as ffmpeg's concat list: one line per file, however many
+// there are, so that no command line grows with them. Nothing when a name holds
+// a line break, which the list cannot carry.
+std::optional<QByteArray> JoinList(const QStringList &inputs);
+
+// The files of `list` (JoinList), in order, joined into one MP3 with the same
+// settings. They must share one format: MP3 files, or a CD's WAV files.
+QStringList JoinArguments(const QString &list, const QString &output);
 
 // In-place loudness adjustment: -r -c -d GAIN FILE.
 QStringList GainArguments(const QString &gain, const QString &mp3);

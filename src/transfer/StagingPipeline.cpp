@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 struct Tr
@@ -66,6 +68,41 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
         return false;
     }
     return true;
+}
+
+// Whether `path` starts with an MPEG audio layer III frame, after an ID3v2 tag
+// if it has one: such files can follow each other in one join list.
+bool IsMpegAudioLayer3(const QString &path)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return false;
+    QByteArray head = file.read(10);
+    if (head.size() == 10 && head.startsWith("ID3")) {
+        const auto byte = [&head](int i) { return qint64(uchar(head.at(i)) & 0x7F); };
+        const qint64 tagSize = 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9)) +
+                               ((uchar(head.at(5)) & 0x10) ? 10 : 0);
+        if (!file.seek(tagSize))
+            return false;
+        head = file.read(4);
+    }
+    if (head.size() < 4)
+        return false;
+    // Eleven sync bits, a known version, layer bits 01, a usable bit rate and sample rate.
+    const uchar b1 = uchar(head.at(1));
+    const uchar b2 = uchar(head.at(2));
+    return uchar(head.at(0)) == 0xFF && (b1 & 0xE0) == 0xE0 && (b1 & 0x18) != 0x08 &&
+           (b1 & 0x06) == 0x02 && (b2 & 0xF0) != 0xF0 && (b2 & 0xF0) != 0 && (b2 & 0x0C) != 0x0C;
+}
+
+bool WriteList(const QString &path, const QByteArray &data, QString *error)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() &&
+        file.flush())
+        return true;
+    *error = file.errorString();
+    return false;
 }
 
 } // namespace
@@ -190,14 +227,49 @@ void StagingPipeline::startStaging(int index)
 void StagingPipeline::startJoin(int index)
 {
     Work &work = m_work[index];
+    work.step = Step::Encoding;
     work.mp3 = baseName(work) + QStringLiteral(".mp3");
     for (const QString &file : std::as_const(work.item.joinFiles)) {
         const QFileInfo info(file);
-        if (!info.isFile() || info.size() == 0)
+        if (!info.exists() && !info.isSymLink())
             return settle(index, State::Failed, Tr::tr("找不到音檔：%1").arg(file));
+        if (info.isSymLink() || !info.isFile())
+            return settle(index, State::Failed, Tr::tr("音檔不是一般檔案：%1").arg(file));
+        if (info.size() == 0)
+            return settle(index, State::Failed, Tr::tr("音檔是空的：%1").arg(file));
     }
     work.inputs = work.item.joinFiles;
-    startEncode(index);
+    convertJoinInputs(index, 0);
+}
+
+void StagingPipeline::convertJoinInputs(int index, qsizetype from)
+{
+    Work &work = m_work[index];
+    qsizetype k = from;
+    while (k < work.inputs.size() && IsMpegAudioLayer3(work.inputs.at(k)))
+        ++k;
+    if (k == work.inputs.size() || work.inputs.size() == 1)
+        return startEncode(index);
+    const QString source = work.inputs.at(k);
+    const QString converted = baseName(work) + QStringLiteral("-%1.mp3").arg(k + 1);
+    work.made << converted;
+    runProcess(index, AudioTools::Ffmpeg(), AudioTools::EncodeArguments(source, converted),
+               [this, index, k, source, converted](bool started, bool normalExit, int exitCode) {
+                   if (!started)
+                       return;
+                   if (!normalExit || exitCode != 0 || QFileInfo(converted).size() == 0) {
+                       return settle(index, State::Failed, Tr::tr("無法轉換音檔：%1").arg(source));
+                   }
+                   m_work[index].inputs[k] = converted;
+                   convertJoinInputs(index, k + 1);
+               });
+}
+
+void StagingPipeline::removeMade(Work &work)
+{
+    for (const QString &file : std::as_const(work.made))
+        QFile::remove(file);
+    work.made.clear();
 }
 
 void StagingPipeline::startRip(int index)
@@ -243,11 +315,35 @@ void StagingPipeline::startEncode(int index)
     work.step = Step::Encoding;
     const QString partial = m_settings.staging + QStringLiteral("~") +
                             QFileInfo(work.mp3).fileName() + QStringLiteral(".part");
-    runProcess(index, AudioTools::Ffmpeg(), AudioTools::JoinArguments(work.inputs, partial),
+    QStringList arguments = AudioTools::EncodeArguments(work.inputs.value(0), partial);
+    if (work.inputs.size() > 1) {
+        // The inputs go to the encoder in a list file, never on its command line.
+        const std::optional<QByteArray> list = AudioTools::JoinList(work.inputs);
+        const QString listFile = baseName(work) + QStringLiteral(".list");
+        work.made << listFile;
+        QString error;
+        if (!list) {
+            const QString named =
+                *std::find_if(work.inputs.cbegin(), work.inputs.cend(), [](const QString &input) {
+                    return input.contains(QLatin1Char('\n')) || input.contains(QLatin1Char('\r'));
+                });
+            error = Tr::tr("檔名含有換行，無法合併：%1")
+                        .arg(QString(named)
+                                 .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+                                 .replace(QLatin1Char('\r'), QLatin1String("\\r")));
+        } else if (!WriteList(listFile, *list, &error)) {
+            error = Tr::tr("無法寫入 %1：%2").arg(listFile, error);
+        }
+        if (!error.isEmpty())
+            return settle(index, State::Failed, error);
+        arguments = AudioTools::JoinArguments(listFile, partial);
+    }
+    runProcess(index, AudioTools::Ffmpeg(), arguments,
                [this, index, partial](bool started, bool normalExit, int exitCode) {
                    Work &work = m_work[index];
                    if (!started)
                        return;
+                   removeMade(work);
                    // ffmpeg can leave a partial file behind when it fails half way.
                    if (!normalExit || exitCode != 0 || QFileInfo(partial).size() == 0) {
                        QFile::remove(partial);
@@ -347,6 +443,7 @@ void StagingPipeline::settle(int index, State state, const QString &error)
     work.step = Step::Settled;
     work.state = state;
     work.error = error;
+    removeMade(work);
     Q_EMIT itemSettled(index);
 }
 
