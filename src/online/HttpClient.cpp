@@ -294,7 +294,7 @@ void HttpClient::cancelAll()
         EndReply(reply, Text::tr("Cancelled"));
 }
 
-DownloadResult HttpClient::DownloadFile(const QString &address)
+DownloadResult HttpClient::DownloadFile(const QString &address, qint64 maxBytes)
 {
     if (m_downloading)
         return {{}, tr("another download is running")};
@@ -327,7 +327,9 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
         m_download.HttpAbort = true;
     const bool probeFailed = !IsAnswer(probe);
     const QString probeError = FailureText(probe, m_download.HttpAbort).toLower();
+    const qint64 announced = probe->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     probe->deleteLater();
+    const QString tooLarge = tr("%1 is larger than %2 bytes").arg(name).arg(maxBytes);
 
     const QString localPath = m_downloadFolder + name;
     QFile file(localPath);
@@ -337,6 +339,11 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
         return {{}, QStringLiteral("ABORT")};
     if (probeFailed)
         return {{}, probeError};
+    if (announced > maxBytes) {
+        file.remove();
+        WriteDebugLog(tooLarge);
+        return {{}, tooLarge.toLower()};
+    }
 
     // A fresh id per download defeats caches between us and the server.
     QUrl getUrl(url);
@@ -351,13 +358,24 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
     }
     m_running = reply;
     bool writeFailed = false;
+    qint64 received = 0;
     const auto store = [&] {
         if (!reply->isOpen())
             return;
         const QByteArray chunk = reply->readAll();
+        received += chunk.size();
+        // Counted as it arrives: a body without a length may go on for ever.
+        if (received > maxBytes) {
+            EndReply(reply, tooLarge);
+            return;
+        }
         if (!chunk.isEmpty() && file.write(chunk) != chunk.size())
             writeFailed = true;
     };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [&] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
+            EndReply(reply, tooLarge);
+    });
     connect(reply, &QNetworkReply::readyRead, this, store);
     connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received, qint64 total) {
         m_download.HttpTotalSize =
@@ -384,6 +402,10 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
     if (writeFailed)
         m_download.HttpStatus = file.errorString().toLower();
     file.close();
+    if (EndReasonOf(reply) == tooLarge) {
+        file.remove();
+        WriteDebugLog(tooLarge);
+    }
     const bool complete = answered && status == 200 && !writeFailed &&
                           file.error() == QFileDevice::NoError && !m_download.HttpAbort;
     m_download.HttpProgress = complete ? 100 : 0;

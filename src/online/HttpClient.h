@@ -33,6 +33,9 @@ struct TextAnswer
     int status = 0;
 };
 
+// No file the application fetches comes near this.
+inline constexpr qint64 MaxDownloadBytes = qint64(2) << 30;
+
 struct DownloadResult
 {
     QString path;         // the local file; empty unless the whole file arrived with status 200
@@ -75,8 +78,9 @@ public:
                       std::function<void(const QString &body)> done);
 
     // Fetches a file into the download folder, keeping download() up to date.
-    // Only one download runs at a time.
-    DownloadResult DownloadFile(const QString &address);
+    // Only one download runs at a time. A file announced or arriving larger than
+    // `maxBytes` is stopped and removed.
+    DownloadResult DownloadFile(const QString &address, qint64 maxBytes = MaxDownloadBytes);
     const DownloadState &download() const { return m_download; }
 
     bool isDownloading() const { return m_downloading; }

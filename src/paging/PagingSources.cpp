@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStorageInfo>
+
+#include <limits>
 
 namespace {
 
@@ -103,17 +106,29 @@ PagingJob::Outcome PagingJob::prepareArchives()
             return failInBox(Tr::tr("檔案存取錯誤"));
 
         const ToolResult listing =
-            RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), download.path}, &m_interaction);
+            RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), download.path}, &m_interaction,
+                    {0, MaxListingBytes});
+        if (listing.outputTooLarge)
+            return failInBox(Tr::tr("無法解開壓縮檔"));
         const QList<ArchiveEntry> entries = ArchiveEntries(listing.output);
+        qint64 total = 0;
         for (const ArchiveEntry &entry : entries) {
             if (!IsSafeEntryName(entry.name)) {
                 return failInBox(Tr::tr("壓縮檔內有不安全的檔名，已拒絕解開：%1").arg(entry.name));
             }
+            if (qAddOverflow(total, qMax<qint64>(entry.size, 0), &total))
+                total = std::numeric_limits<qint64>::max();
         }
+        // What the listing says it unpacks to is checked before anything is
+        // written; no single file may grow past the bound while unpacking either.
+        const QString tooLarge = PagingRules::ArchiveSizeProblem(
+            m_request.books.at(row).title, total, QStorageInfo(unpacked).bytesAvailable());
+        if (!tooLarge.isEmpty())
+            return failInBox(tooLarge);
         const ToolResult unpack = RunTool(QStringLiteral("unar"),
                                           {QStringLiteral("-f"), QStringLiteral("-D"),
                                            QStringLiteral("-o"), unpacked, download.path},
-                                          &m_interaction);
+                                          &m_interaction, {PagingRules::MaxUnpackedBytes, 0});
         if (unpack.cancelled || cancelled())
             return Outcome::Cancelled;
         const QStringList first = QDir(unpacked).entryList(

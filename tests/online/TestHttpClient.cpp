@@ -33,6 +33,8 @@ private Q_SLOTS:
     void failedTransfers_data();
     void failedTransfers();
     void bodyWithoutLengthArrives();
+    void downloadIsBounded_data();
+    void downloadIsBounded();
     void cancelGivesAbortAfterStatus200();
     void unusableLocalNameIsRefused_data();
     void unusableLocalNameIsRefused();
@@ -228,6 +230,37 @@ void TestHttpClient::failedTransfers()
     else
         QVERIFY2(!result.error.isEmpty() && result.error != QStringLiteral("OK"),
                  qPrintable(result.error));
+}
+
+void TestHttpClient::downloadIsBounded_data()
+{
+    // The payload is 300 KiB; the bound is lowered to 100 KiB for the test.
+    QTest::addColumn<QJsonObject>("mode");
+    QTest::addColumn<QStringList>("requests"); // without the query
+    QTest::newRow("announced larger") << QJsonObject{} << QStringList{"HEAD /QUPO/lab.bin"};
+    QTest::newRow("no length") << QJsonObject{{"mode", "nolength"}}
+                               << QStringList{"HEAD /QUPO/lab.bin", "GET /QUPO/lab.bin"};
+    QTest::newRow("body without end") << QJsonObject{{"mode", "endless"}}
+                                      << QStringList{"HEAD /QUPO/lab.bin", "GET /QUPO/lab.bin"};
+}
+
+void TestHttpClient::downloadIsBounded()
+{
+    QFETCH(QJsonObject, mode);
+    QFETCH(QStringList, requests);
+    HttpClient http(m_working.download(), nullptr);
+    m_server.setMode(QStringLiteral("/QUPO/lab.bin"), mode);
+    const DownloadResult result =
+        http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"), 100 * 1024);
+    QVERIFY(result.path.isEmpty());
+    QCOMPARE(result.error, QStringLiteral("lab.bin is larger than 102400 bytes"));
+    QCOMPARE(http.download().HttpProgress, 0);
+    // Nothing of it is kept.
+    QVERIFY(!QFileInfo::exists(m_working.download() + QStringLiteral("lab.bin")));
+    QStringList seen = m_server.requests();
+    for (QString &request : seen)
+        request = request.section(QLatin1Char('?'), 0, 0);
+    QCOMPARE(seen, requests);
 }
 
 void TestHttpClient::bodyWithoutLengthArrives()

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <functional>
 
@@ -451,15 +452,21 @@ void TestPagingJob::deletedPickedFileIsRefused()
 void TestPagingJob::archiveDownloads_data()
 {
     QTest::addColumn<QStringList>("entries"); // inside the archive
+    QTest::addColumn<quint32>("listedSize");  // what the listing says each unpacks to; 0: true
     QTest::addColumn<QString>("boxMessage");  // empty: written
     QTest::newRow("mp3 files in a folder")
-        << QStringList{"My Book/02.mp3", "My Book/01.mp3", "My Book/notes.txt"} << "";
-    QTest::newRow("mp3 files without a folder") << QStringList{"01.mp3", "02.mp3"} << "壓縮檔錯誤";
+        << QStringList{"My Book/02.mp3", "My Book/01.mp3", "My Book/notes.txt"} << 0u << "";
+    QTest::newRow("mp3 files without a folder")
+        << QStringList{"01.mp3", "02.mp3"} << 0u << "壓縮檔錯誤";
+    QTest::newRow("unpacks past 2 GiB")
+        << QStringList{"My Book/01.mp3", "My Book/02.mp3"} << 0x60000000u
+        << "「Zip Book」的壓縮檔解開後有 3072 MB，超過 2048 MB，不予解開";
 }
 
 void TestPagingJob::archiveDownloads()
 {
     QFETCH(QStringList, entries);
+    QFETCH(quint32, listedSize);
     QFETCH(QString, boxMessage);
     QTemporaryDir content;
     for (const QString &entry : entries) {
@@ -469,8 +476,12 @@ void TestPagingJob::archiveDownloads()
             QVERIFY(TestPens::WriteFile(content.filePath(entry), "text"));
     }
     QVERIFY(Tool("zip", QStringList{"-q", "-r", "book.zip"} + entries, nullptr, content.path()));
-    QVERIFY(
-        m_server.serve("/QUPO/books/book.zip", TestPens::ReadFile(content.filePath("book.zip"))));
+    QByteArray zip = TestPens::ReadFile(content.filePath("book.zip"));
+    // A bomb's listing in a few hundred bytes: each central directory record's
+    // unpacked size is what the archive claims.
+    for (qsizetype at = 0; listedSize && (at = zip.indexOf("PK\x01\x02", at)) >= 0; at += 4)
+        qToLittleEndian<quint32>(listedSize, zip.data() + at + 24);
+    QVERIFY(m_server.serve("/QUPO/books/book.zip", zip));
 
     World w;
     PagingJob::Book book = MakeBook("Zip Book", 21, "G", m_server.url() + "/QUPO/books/book.zip");
@@ -491,6 +502,8 @@ void TestPagingJob::archiveDownloads()
         QCOMPARE(outcome, PagingJob::Outcome::Failed);
         QCOMPARE(w.ui.messageBoxes, QStringList{boxMessage});
         w.verifyNothingWritten();
+        if (listedSize)
+            QCOMPARE(FilesBelow(w.folder.download() + "zip/"), QStringList());
     }
 }
 
