@@ -10,6 +10,7 @@
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
 #include "paging/PagingRules.h"
+#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -193,7 +194,19 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
             *error = Tr::tr("檔名不安全，已拒絕：%1").arg(name);
             return false;
         }
-        while (!QFileInfo(m_paging.SelDirFolder + QLatin1Char('/') + name).isFile()) {
+        for (;;) {
+            const QFileInfo item(m_paging.SelDirFolder + QLatin1Char('/') + name);
+            // Found, but nothing to read as a file: say which, rather than ask again.
+            if (item.isSymLink()) {
+                *error = Tr::tr("「%1」是連結，不是一般檔案").arg(item.filePath());
+                return false;
+            }
+            if (item.isFile())
+                break;
+            if (item.exists()) {
+                *error = Tr::tr("「%1」不是一般檔案").arg(item.filePath());
+                return false;
+            }
             if (!m_interaction.askSourceFolder(&m_paging.SelDirFolder))
                 return false;
             while (m_paging.SelDirFolder.endsWith(QLatin1Char('/')) &&
@@ -207,7 +220,8 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
         const QString copy = target + name;
         QDir().mkpath(QFileInfo(copy).path());
         QFile::remove(copy);
-        if (!QFile::copy(source, copy) || !QFileInfo(copy).isFile())
+        // Opened as a regular file only: one swapped for a FIFO meanwhile is refused.
+        if (!PenFiles::CopyFile(source, copy, error))
             return false;
         m_sources[row] << copy;
         return true;

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool Tool(const QString &program, const QStringList &args, QByteArray *output = nullptr,
@@ -226,6 +228,8 @@ private Q_SLOTS:
     void archiveDownloads_data();
     void archiveDownloads();
     void fileListFromChosenFolder();
+    void localItemThatIsNoFileIsNamed_data();
+    void localItemThatIsNoFileIsNamed();
     void fileListDownloadsKeepTheirOwnNames();
     void cancelledDownloadEndsThePreparation();
     void badPreparedLabelWritesNothing_data();
@@ -537,6 +541,38 @@ void TestPagingJob::fileListFromChosenFolder()
     QCOMPARE(v.ui.messageBoxes.size(), 1);
     QVERIFY(v.ui.messageBoxes.first().contains("../unit files/Unit 1.mp3"));
     v.verifyNothingWritten();
+}
+
+void TestPagingJob::localItemThatIsNoFileIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message"); // %1: the item's path
+    QTest::newRow("FIFO") << "fifo"
+                          << "「%1」不是一般檔案";
+    QTest::newRow("link") << "link"
+                          << "「%1」是連結，不是一般檔案";
+}
+
+void TestPagingJob::localItemThatIsNoFileIsNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(Tone(folder.filePath("Unit 1.mp3"), 1));
+    const QString item = folder.filePath("Unit 2.mp3");
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(item).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(folder.filePath("Unit 1.mp3"), item));
+    World w;
+    w.state.Paging.SelDirFolder = folder.path();
+    PagingJob::Request request;
+    request.books = {MakeBook("Units", 31, "H", "file://Unit 1.mp3+Unit 2.mp3")};
+    w.prepareLabel("SB0031");
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Failed);
+    QCOMPARE(w.ui.messageBoxes, QStringList{message.arg(item)});
+    QCOMPARE(w.ui.sourceFolderDialogs, 0);
+    w.verifyNothingWritten();
 }
 
 void TestPagingJob::fileListDownloadsKeepTheirOwnNames()
