@@ -10,11 +10,6 @@ namespace CatalogueFile {
 
 void LineReader::feed(QByteArrayView block)
 {
-    if (!m_started) {
-        m_started = true;
-        if (block.startsWith("\xEF\xBB\xBF"))
-            block = block.sliced(3);
-    }
     qsizetype begin = 0;
     for (qsizetype i = 0; i < block.size(); ++i) {
         const char c = block.at(i);
@@ -44,13 +39,15 @@ void LineReader::feed(QByteArrayView block)
 void LineReader::endLine()
 {
     ++m_lineNumber;
+    if (m_lineNumber == 1 && m_line.startsWith("\xEF\xBB\xBF"))
+        m_line.remove(0, 3);
     if (m_lineBytes > MaxLineBytes) {
         WriteDebugLog(QStringLiteral("Catalogue: line %1 skipped, %2 bytes (at most %3)")
                           .arg(m_lineNumber)
                           .arg(m_lineBytes)
                           .arg(MaxLineBytes));
-    } else if (!m_line.isEmpty()) {
-        m_lines.append(QString::fromUtf8(m_line));
+    } else if (QString line = QString::fromUtf8(m_line); !line.isEmpty()) {
+        m_lines.append(std::move(line));
     }
     m_line.clear();
     m_lineBytes = 0;

@@ -33,7 +33,6 @@ private:
     QByteArray m_line;
     qint64 m_lineBytes = 0;
     qint64 m_lineNumber = 0;
-    bool m_started = false;
     bool m_afterCarriageReturn = false;
 };
 
