@@ -47,7 +47,10 @@ void LineReader::endLine()
                           .arg(m_lineBytes)
                           .arg(MaxLineBytes));
     } else if (QString line = QString::fromUtf8(m_line); !line.isEmpty()) {
-        m_lines.append(std::move(line));
+        if (m_lines.size() < MaxLines)
+            m_lines.append(std::move(line));
+        else
+            m_tooMany = true;
     }
     m_line.clear();
     m_lineBytes = 0;
@@ -93,7 +96,12 @@ std::optional<QStringList> Read(const QString &path, QString *error)
         *error = path + QStringLiteral(": ") + file.errorString();
         return std::nullopt;
     }
-    return reader.finish();
+    QStringList lines = reader.finish();
+    if (reader.tooManyLines()) {
+        *error = QStringLiteral("%1 has more than %2 lines").arg(path).arg(MaxLines);
+        return std::nullopt;
+    }
+    return lines;
 }
 
 } // namespace CatalogueFile

@@ -9,11 +9,13 @@
 
 // pages.db as it comes out of the label archive: UTF-8, an optional byte-order
 // mark, lines ended by line feed, carriage return or both. A real catalogue is a
-// few megabytes of lines under 2 KB each.
+// few megabytes of some ten thousand lines under 2 KB each.
 namespace CatalogueFile {
 
 inline constexpr qint64 MaxBytes = 64 << 20;
 inline constexpr qsizetype MaxLineBytes = 64 * 1024;
+// Each line kept costs memory beyond its text: a file of short lines is bounded too.
+inline constexpr qsizetype MaxLines = 1000000;
 
 // Splits a catalogue into lines as it arrives, block by block, so that no more
 // than one line is held besides the lines kept. Empty lines hold no record and
@@ -25,6 +27,8 @@ public:
     void feed(QByteArrayView block);
     // The lines kept, once the last block has been fed.
     QStringList finish();
+    // More than MaxLines lines held a record: the rest were not kept.
+    bool tooManyLines() const { return m_tooMany; }
 
 private:
     void endLine();
@@ -34,13 +38,15 @@ private:
     qint64 m_lineBytes = 0;
     qint64 m_lineNumber = 0;
     bool m_afterCarriageReturn = false;
+    bool m_tooMany = false;
 };
 
 // The lines of a whole catalogue held in memory.
 QStringList Lines(const QByteArray &data);
 
 // Reads the catalogue file at `path` block by block: only a regular file, not
-// through a link, of at most MaxBytes. Nothing, with `error` set, otherwise.
+// through a link, of at most MaxBytes and MaxLines. Nothing, with `error` set,
+// otherwise.
 std::optional<QStringList> Read(const QString &path, QString *error);
 
 } // namespace CatalogueFile

@@ -358,14 +358,14 @@ DownloadResult HttpClient::DownloadFile(const QString &address, qint64 maxBytes)
     }
     m_running = reply;
     bool writeFailed = false;
-    qint64 received = 0;
+    qint64 arrived = 0;
     const auto store = [&] {
         if (!reply->isOpen())
             return;
         const QByteArray chunk = reply->readAll();
-        received += chunk.size();
+        arrived += chunk.size();
         // Counted as it arrives: a body without a length may go on for ever.
-        if (received > maxBytes) {
+        if (arrived > maxBytes) {
             EndReply(reply, tooLarge);
             return;
         }

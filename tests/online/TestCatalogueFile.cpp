@@ -18,6 +18,7 @@ private Q_SLOTS:
     void lines();
     void overlongLineIsSkippedAndLogged();
     void onlyARegularFileIsRead();
+    void tooManyLinesAreNoCatalogue();
 
 private:
     QTemporaryDir m_tmp;
@@ -102,6 +103,30 @@ void TestCatalogueFile::onlyARegularFileIsRead()
         error.clear();
         QVERIFY2(!CatalogueFile::Read(path, &error), qPrintable(path));
         QVERIFY2(error.contains(path), qPrintable(error));
+    }
+}
+
+void TestCatalogueFile::tooManyLinesAreNoCatalogue()
+{
+    // Two bytes a line, far below the size bound: the lines themselves must not
+    // take gigabytes.
+    QByteArray data;
+    for (qsizetype i = 0; i <= CatalogueFile::MaxLines; ++i)
+        data += "a\n";
+    for (const qsizetype lines : {CatalogueFile::MaxLines, CatalogueFile::MaxLines + 1}) {
+        const QString file = m_tmp.filePath(QStringLiteral("lines.db"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(data.left(2 * lines));
+        out.close();
+        QString error;
+        const std::optional<QStringList> read = CatalogueFile::Read(file, &error);
+        QCOMPARE(read.has_value(), lines == CatalogueFile::MaxLines);
+        if (read)
+            QCOMPARE(read->size(), lines);
+        else
+            QVERIFY2(error.endsWith(QStringLiteral("has more than 1000000 lines")),
+                     qPrintable(error));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/DebugLog.h"
 #include "online/UpdateServer.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
@@ -167,12 +168,10 @@ void TestGuiTools::textbookListErrorPageIsNoList()
                                  {"status", 503},
                                  {"body", "<html>\n<title>503</title>\n<p>busy-->later</p>\n"}});
     const auto clear = qScopeGuard([this] { m_server.clearModes(); });
-    MessageDialog::setNextAnswer(Answer::Centre);
     m_window.form()->goToPage(PageIndex::Textbook);
     QCOMPARE(find<QTableWidget>(QStringLiteral("TextbookGrid"))->rowCount(), 0);
-    QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
-             QStringLiteral("網路連線錯誤（HTTP 503）"));
-    QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+    // The window's diagnostic log says why.
+    QVERIFY(TestPens::ReadFile(DebugLogPath()).contains("HttpGet Error: the server answered 503"));
 }
 
 QTEST_MAIN(TestGuiTools)

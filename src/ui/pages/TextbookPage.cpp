@@ -1,6 +1,5 @@
 #include "ui/pages/TextbookPage.h"
 
-#include "app/Interaction.h"
 #include "app/JobGuard.h"
 #include "tools/BookList.h"
 #include "tools/TextbookInstall.h"
@@ -84,12 +83,10 @@ void TextbookPage::enter()
 {
     m_grid->setRowCount(0);
     QCoreApplication::processEvents(); // the empty page shows while the list is fetched
+    // A failed fetch (an error page too) lists nothing; debug.log says why.
     const BookListFetch fetched = LoadBookList(*m_context.http);
     BookList = fetched.lines;
     fill(fetched.lines);
-    // An error page is no list: the server's answer is said, as for the database.
-    if (fetched.status != 0 && !fetched.failure.isEmpty())
-        m_context.interaction->ask(Interaction::Information, fetched.failure);
 }
 
 void TextbookPage::fill(const QStringList &lines)
