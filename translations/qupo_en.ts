@@ -27,6 +27,10 @@
         <source>下載完成。新版安裝程式已存放在 %1。立即關閉程式並開啟該資料夾進行安裝？</source>
         <translation>Download complete. The new installer is in %1. Close the program now and open that folder to install it?</translation>
     </message>
+    <message>
+        <source>新版本的下載位址不是網頁位址，無法開啟：%1</source>
+        <translation>The address of the new version is not a web address and cannot be opened: %1</translation>
+    </message>
 </context>
 <context>
     <name>AudioTools</name>
@@ -196,6 +200,29 @@
     <message>
         <source>已取消</source>
         <translation>Cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>CodeLists</name>
+    <message>
+        <source>%1 %2 超出%3的範圍 %4 ~ %5</source>
+        <translation>%1 %2 is outside the %3 range %4 ~ %5</translation>
+    </message>
+    <message>
+        <source>起始號</source>
+        <translation>First number</translation>
+    </message>
+    <message>
+        <source>終止號</source>
+        <translation>Last number</translation>
+    </message>
+    <message>
+        <source>終止號不得小於起始號</source>
+        <translation>Last can&apos;t be below first</translation>
+    </message>
+    <message>
+        <source>起始號到終止號不得超過 %1 個</source>
+        <translation>No more than %1 numbers from first to last</translation>
     </message>
 </context>
 <context>
@@ -483,6 +510,22 @@
     <message>
         <source>起始號~終止號</source>
         <translation>First~last number</translation>
+    </message>
+    <message>
+        <source>較舊與較新的紀錄未列出</source>
+        <translation>older and newer entries are not listed</translation>
+    </message>
+    <message>
+        <source>較舊的紀錄未列出</source>
+        <translation>older entries are not listed</translation>
+    </message>
+    <message>
+        <source>較新的紀錄未列出</source>
+        <translation>newer entries are not listed</translation>
+    </message>
+    <message>
+        <source>紀錄檔太大，只列出其中一段（%1）；搜尋會找遍整個檔案。</source>
+        <translation>The history file is too large to list at once: only a part is shown (%1). The search looks through the whole file.</translation>
     </message>
 </context>
 <context>
@@ -849,14 +892,6 @@ Please insert a disc.</translation>
         <translation>Not needed</translation>
     </message>
     <message>
-        <source>單色貼紙</source>
-        <translation>Single-colour</translation>
-    </message>
-    <message>
-        <source>四色貼紙</source>
-        <translation>Four-colour</translation>
-    </message>
-    <message>
         <source>「%1」的書籍類型無法辨識：%2</source>
         <translation>The book type of &quot;%1&quot; is not recognised: %2</translation>
     </message>
@@ -929,6 +964,10 @@ Please insert a disc.</translation>
     <message>
         <source>無法寫入 %1：%2</source>
         <translation>Could not write %1: %2</translation>
+    </message>
+    <message>
+        <source>「%1」的智慧分頁號碼會是 %2，超過最大的 %3 號，請改用較小的起始號</source>
+        <translation>&quot;%1&quot; would get smart paging number %2, past the last number %3. Please use a smaller start number.</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1239,10 @@ Please insert a disc.</translation>
         <translation>Tool not found: %1 (%2)</translation>
     </message>
     <message>
+        <source>音檔太短，無法調整音量，已直接複製：%1</source>
+        <translation>Too short for a loudness adjustment, copied as it is: %1</translation>
+    </message>
+    <message>
         <source>音檔不是一般檔案：%1</source>
         <translation>The audio file is not a regular file: %1</translation>
     </message>
@@ -1347,10 +1390,6 @@ Please insert a disc.</translation>
         <translation>Installing textbook audio... </translation>
     </message>
     <message>
-        <source>已取消</source>
-        <translation>Cancelled</translation>
-    </message>
-    <message>
         <source>無法寫入 %1：找不到點讀筆 %2</source>
         <translation>Could not write %1: the pen %2 was not found</translation>
     </message>
@@ -1371,6 +1410,10 @@ Please insert a disc.</translation>
     <message>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>未接上點讀筆，已略過</source>
+        <translation>skipped: no pen connected</translation>
     </message>
     <message>
         <source>網路連線錯誤</source>

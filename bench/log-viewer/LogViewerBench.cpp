@@ -1,7 +1,9 @@
-// Time to open the history window on a 100 000-line transfer log: read the
-// file, fill the table and draw the first screen. For comparison the same log
-// is also put into a table of 600 000 ready-made cells, the way a grid that
-// copies every field at opening would do it.
+// The history window on two logs, offscreen:
+// - 100 000 ordinary transfer lines: open and draw, and a search that reaches the
+//   oldest line; for comparison the same log put into a table of 600 000
+//   ready-made cells, the way a grid that copies every field at opening would;
+// - ten lines of a megabyte each: open and draw, then page down through them.
+// Times are medians of BENCH_ROUNDS rounds; memory is the process's resident size.
 #include "history/LogTable.h"
 #include "ui/LogForm.h"
 
@@ -11,6 +13,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 
 #include <algorithm>
@@ -18,6 +21,8 @@
 namespace {
 
 constexpr int Lines = 100000;
+constexpr int LongLines = 10;
+constexpr int LongLineBytes = 1000 * 1000;
 
 bool WriteLog(const QString &path)
 {
@@ -37,10 +42,37 @@ bool WriteLog(const QString &path)
     return true;
 }
 
+// Each line's name field is a megabyte of text.
+bool WriteLongLog(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (int i = 0; i < LongLines; ++i) {
+        file.write("2026/02/01 10:00:0" + QByteArray::number(i) + "," +
+                   QByteArray(LongLineBytes, char('a' + i)) + ",單色貼紙,A," +
+                   QByteArray::number(i + 1) + ",\n");
+    }
+    return true;
+}
+
 double Median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"); -1 elsewhere.
+double StatusMegabytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key) + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
 }
 
 } // namespace
@@ -50,16 +82,18 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int rounds = qMax(1, qEnvironmentVariableIntValue("BENCH_ROUNDS"));
     QTemporaryDir tmp;
-    if (!WriteLog(tmp.filePath(QStringLiteral("QupoTransLog.csv"))))
+    QTemporaryDir longTmp;
+    if (!WriteLog(tmp.filePath(QStringLiteral("QupoTransLog.csv"))) ||
+        !WriteLongLog(longTmp.filePath(QStringLiteral("QupoTransLog.csv"))))
         return 2;
     QTextStream out(stdout);
     out << "log of " << Lines << " lines, " << QFile(tmp.filePath("QupoTransLog.csv")).size()
         << " bytes\n";
 
     TLogForm form;
-    form.SetPath(tmp.path());
     form.SetMode(1);
     auto *grid = form.findChild<QTableView *>(QStringLiteral("LogGrid"));
+    form.SetPath(tmp.path());
     QList<double> opening;
     QList<double> searching;
     for (int round = 0; round < rounds + 1; ++round) {
@@ -85,15 +119,53 @@ int main(int argc, char *argv[])
         << " ms, search to the oldest line " << Median(searching) << " ms (median of " << rounds
         << ")\n";
 
+    // Long lines: every cell is cut once, when its line is first shown.
+    out << "log of " << LongLines << " lines of " << LongLineBytes << " bytes\n";
+    form.SetPath(longTmp.path());
+    const double residentBefore = StatusMegabytes("VmRSS:");
+    QList<double> longOpening;
+    QList<double> pageDowns;
+    for (int round = 0; round < rounds + 1; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        form.show();
+        QApplication::processEvents();
+        grid->viewport()->grab();
+        const double opened = timer.nsecsElapsed() / 1e6;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        // The window shows a few of the rows: page down until the last is current.
+        int pages = 0;
+        timer.restart();
+        while (grid->currentIndex().row() < LongLines - 1 && pages < LongLines) {
+            QTest::keyClick(grid, Qt::Key_PageDown);
+            grid->viewport()->grab();
+            ++pages;
+        }
+        const double perPage = pages > 0 ? timer.nsecsElapsed() / 1e6 / pages : 0;
+        if (grid->model()->rowCount() != LongLines || grid->currentIndex().row() != LongLines - 1)
+            return 1;
+        form.hide();
+        if (round > 0) {
+            longOpening << opened;
+            pageDowns << perPage;
+        }
+    }
+    out << "long lines: open and draw " << Median(longOpening) << " ms, page down "
+        << Median(pageDowns) << " ms a page (median of " << rounds << "); resident "
+        << StatusMegabytes("VmRSS:") - residentBefore << " MB more than before, peak "
+        << StatusMegabytes("VmHWM:") << " MB\n";
+
     QElapsedTimer timer;
     timer.start();
     QTableWidget eager(0, LogTable::ColumnCount);
-    const QStringList lines = LogTable::ReadLines(tmp.filePath("QupoTransLog.csv"));
-    eager.setRowCount(int(lines.size()));
-    for (int k = int(lines.size()) - 1; k >= 0; --k) {
-        const QStringList fields = LogTable::SplitLine(lines.at(k));
+    const LogTable::Window window = LogTable::ReadWindow(tmp.filePath("QupoTransLog.csv"));
+    const int count = int(window.lineCount());
+    eager.setRowCount(count);
+    for (int k = count - 1; k >= 0; --k) {
+        const QStringList fields = LogTable::SplitLine(QString::fromUtf8(window.line(k)));
         for (int j = 0; j < fields.size() && j < LogTable::ColumnCount; ++j)
-            eager.setItem(int(lines.size()) - 1 - k, j, new QTableWidgetItem(fields.at(j)));
+            eager.setItem(count - 1 - k, j, new QTableWidgetItem(fields.at(j)));
     }
     eager.show();
     QApplication::processEvents();

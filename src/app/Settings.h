@@ -39,6 +39,7 @@ inline constexpr SettingKey MountTable{"device/mounttable", "QUPO_MOUNT_TABLE",
 };
 inline constexpr SettingKey Ffmpeg{"tools/ffmpeg", "QUPO_FFMPEG", "ffmpeg"};
 inline constexpr SettingKey Mp3gain{"tools/mp3gain", "QUPO_MP3GAIN", "mp3gain"};
+inline constexpr SettingKey Ffprobe{"tools/ffprobe", "QUPO_FFPROBE", "ffprobe"};
 inline constexpr SettingKey Ffplay{"tools/ffplay", "QUPO_FFPLAY", "ffplay"};
 // The window's language, chosen in the menu: "zh_TW" or "en".
 inline constexpr SettingKey Language{"ui/language", "QUPO_LANGUAGE", "zh_TW"};

@@ -21,6 +21,9 @@ inline constexpr int LabelRecCapacity = 501;
 struct TrackState
 {
     QStringList TrackList;
+    // The disc's number of each TrackList entry: a disc may start at track 4, or
+    // hold data before its audio.
+    QList<int> TrackNumbers;
     QStringList MP3List;
     QStringList TimeList;
     std::array<TLabelRec, LabelRecCapacity> LabelRec{};

@@ -53,7 +53,6 @@ void BrowserColumn::replace(const QList<BrowserItem> &items)
     beginResetModel();
     m_items = items;
     m_selected = -1;
-    m_tag = -1;
     endResetModel();
 }
 
@@ -122,7 +121,6 @@ void FolderBrowser::itemClick(int column, int row)
     if (!clicked || row < 0 || row >= clicked->m_items.size())
         return;
     clicked->m_selected = row;
-    clicked->m_tag = row;
     const BrowserItem item = clicked->m_items.at(row);
     if (!item.isFolder())
         clearFrom(column + 1);
@@ -132,8 +130,9 @@ void FolderBrowser::itemClick(int column, int row)
 
 void FolderBrowser::setCurrent(int column, int row)
 {
-    if (BrowserColumn *current = this->column(column))
-        current->m_selected = row;
+    const BrowserColumn *current = this->column(column);
+    if (current && row != current->m_selected)
+        itemClick(column, row);
 }
 
 void FolderBrowser::setChecked(int column, int row, bool checked)
@@ -148,9 +147,7 @@ void FolderBrowser::setChecked(int column, int row, bool checked)
 
 void FolderBrowser::changeCheck(int column, int row)
 {
-    BrowserColumn *changed = this->column(column);
-    if (changed->m_selected != changed->m_tag)
-        itemClick(column, row);
+    const BrowserColumn *changed = this->column(column);
     const bool anyChecked = changed->anyChecked();
 
     // Up: the folder whose contents this column shows is checked exactly when

@@ -36,7 +36,6 @@ private:
     int m_number;
     QList<Backup::BrowserItem> m_items;
     int m_selected = -1;
-    int m_tag = -1; // the selected index the last click saw
 };
 
 // The four-column folder browser of the backup or restore page: listing, item
@@ -68,9 +67,12 @@ public:
     bool scan(int column, bool checked);
     // ItemClick: selects the item; a folder in columns 1 to 3 opens in the next column.
     void itemClick(int column, int row);
-    // The view's current item moved without a click (keyboard).
+    // The view's current item moved (a press on another item, or the keyboard):
+    // selects and lists it as a click does, so the next column always shows
+    // the selected folder.
     void setCurrent(int column, int row);
     // A check mark changes (ChangeCheck): folders above and contents below follow.
+    // It never changes the selection: the next column keeps showing what it showed.
     void setChecked(int column, int row, bool checked);
     // AllCheckBox1Change and WavOnlyCheckBoxChange.
     void setSelectAll(bool checked);

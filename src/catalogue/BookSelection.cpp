@@ -33,9 +33,14 @@ template <typename Keep> void Filter(CatalogueSelection &selection, Keep keep)
 
 } // namespace
 
+bool HasDiscNumbers(const QString &type)
+{
+    return type == QLatin1String("C") || type == QLatin1String("K");
+}
+
 QString DiscEntry(const QString &type, const QStringList &fields)
 {
-    if (type == QLatin1String("C") || type == QLatin1String("K"))
+    if (HasDiscNumbers(type))
         return RecordValue(fields, RecordField::DiscNo);
     if (type == QLatin1String("D"))
         return RecordValue(fields, RecordField::Source);
@@ -111,8 +116,7 @@ QString SettleSelectionType(CatalogueSelection &selection)
         }
         titles[at] << selection.ISBN_List_Title.at(i);
         // Among CD books a disc-numbered type decides, so the disc column shows.
-        if (i == 0 || ((bookType == QLatin1String("C") || bookType == QLatin1String("K")) &&
-                       type != QLatin1String("C") && type != QLatin1String("K"))) {
+        if (i == 0 || (HasDiscNumbers(bookType) && !HasDiscNumbers(type))) {
             type = bookType;
         }
         printed = bookPrinted;

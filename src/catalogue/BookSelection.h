@@ -8,6 +8,10 @@
 
 // How the selection lists are filled and cut down. Pure rules of their inputs.
 
+// Types C and K number their discs: the paging grid shows its disc column and a
+// run asks for the discs first.
+bool HasDiscNumbers(const QString &type);
+
 // The disc entry of a book: field 7 for types C and K, field 8 for D, else empty.
 QString DiscEntry(const QString &type, const QStringList &fields);
 

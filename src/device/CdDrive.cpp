@@ -1,12 +1,16 @@
 #include "device/CdDrive.h"
 
+#include "app/BoundedRead.h"
 #include "app/DebugLog.h"
 #include "app/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QtEndian>
 
@@ -25,6 +29,9 @@ struct Tr
 {
     Q_DECLARE_TR_FUNCTIONS(CdDrive)
 };
+
+// A cdrdao sheet names a few files per track; anything larger is no sheet.
+constexpr qint64 MaxTocBytes = 1 << 20;
 
 // libcdio prints its warnings on standard error; keep only errors, in debug.log.
 // Rips run on a worker thread, and the log tells the window about its path, so
@@ -90,6 +97,46 @@ lsn_t LastAudioSector(CdIo_t *cdio, track_t track)
                                 nextOpensSession);
 }
 
+// The cdrdao sheet `toc` with the relative names of its FILE, AUDIOFILE and
+// DATAFILE statements made absolute against `folder`.
+QString TocWithAbsoluteFiles(const QString &toc, const QString &folder)
+{
+    static const QRegularExpression file(
+        QStringLiteral(R"(^(\s*(?:FILE|AUDIOFILE|DATAFILE)\s+")([^"]*)("))"),
+        QRegularExpression::MultilineOption);
+    QString result;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = file.globalMatch(toc); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString name = match.captured(2);
+        const QString absolute = QDir(folder).absoluteFilePath(name);
+        // A name the sheet cannot quote stays as it is.
+        if (QDir::isAbsolutePath(name) || absolute.contains(QLatin1Char('\\')) ||
+            absolute.contains(QLatin1Char('"')))
+            continue;
+        result += toc.mid(done, match.capturedStart(2) - done) + absolute;
+        done = match.capturedEnd(2);
+    }
+    return result + toc.mid(done);
+}
+
+// libcdio opens the data files of a .toc image from the working folder; the
+// image means its own folder. A private copy with those names made absolute is
+// opened instead (libcdio reads the sheet while opening, not later).
+CdDrive OpenTocImage(const QFileInfo &image)
+{
+    const std::optional<QByteArray> text = ReadRegularFile(image.filePath(), MaxTocBytes);
+    if (!text)
+        return {};
+    QTemporaryFile sheet(QDir::tempPath() + QStringLiteral("/qupo-XXXXXX.toc"));
+    if (!sheet.open())
+        return {};
+    sheet.write(TocWithAbsoluteFiles(QString::fromUtf8(*text), image.absolutePath()).toUtf8());
+    if (!sheet.flush())
+        return {};
+    return CdDrive(cdio_open(QFile::encodeName(sheet.fileName()).constData(), DRIVER_CDRDAO));
+}
+
 } // namespace
 
 int AudioTrackLastSector(int start, int tableLast, int nextPregap, bool nextOpensSession)
@@ -114,11 +161,11 @@ CdDrive OpenCdDrive(const QString &drive)
         return {};
     QuietLibcdio();
     const QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("toc"))
+        return OpenTocImage(info);
     driver_id_t driver = DRIVER_DEVICE;
     if (suffix == QLatin1String("cue"))
         driver = DRIVER_BINCUE;
-    else if (suffix == QLatin1String("toc"))
-        driver = DRIVER_CDRDAO;
     else if (suffix == QLatin1String("nrg"))
         driver = DRIVER_NRG;
     return CdDrive(cdio_open(QFile::encodeName(drive).constData(), driver));
@@ -138,11 +185,14 @@ bool HasAudioDisc(CdIo_t *cdio)
         return false; // no disc, a DVD or a Blu-ray
     }
     const track_t first = cdio_get_first_track_num(cdio);
-    if (first == CDIO_INVALID_TRACK || cdio_get_num_tracks(cdio) == CDIO_INVALID_TRACK ||
-        cdio_get_num_tracks(cdio) == 0) {
+    const track_t count = cdio_get_num_tracks(cdio);
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK)
         return false;
+    for (int track = first; track < first + count; ++track) {
+        if (cdio_get_track_format(cdio, track_t(track)) == TRACK_FORMAT_AUDIO)
+            return true;
     }
-    return cdio_get_track_format(cdio, first) == TRACK_FORMAT_AUDIO;
+    return false;
 }
 
 bool HasAudioDisc(const QString &drive)

@@ -22,11 +22,12 @@ struct CdioCloser
 using CdDrive = std::unique_ptr<CdIo_t, CdioCloser>;
 
 // Opens the drive for reading; null when it is missing or cannot be read.
+// A .toc image finds its data files in its own folder.
 CdDrive OpenCdDrive(const QString &drive = CdDrivePath());
 
-// Whether the disc in the drive is an audio CD: a CD whose first track is audio.
-// That takes plain CD-DA discs and enhanced CDs (audio first, data session last),
-// but not mixed-mode discs whose first track holds data.
+// Whether the disc in the drive is an audio CD: a CD with at least one audio
+// track. That takes plain CD-DA discs, enhanced CDs (audio first, data session
+// last) and mixed-mode discs (a data track first, audio after it).
 bool HasAudioDisc(CdIo_t *cdio);
 bool HasAudioDisc(const QString &drive);
 

@@ -20,8 +20,12 @@ bool AppendHistoryLog(const QString &backupDir, int kind, const QString &name, c
         return false;
     const QString time =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    const QString line = QStringList{time, name, stk, layerPage, sb, range}.join(QLatin1Char(',')) +
-                         QLatin1Char('\n');
+    // The file has no quoting: a comma inside a field becomes a full-width one, so
+    // every reader splits the line into the same six fields.
+    QStringList fields{time, name, stk, layerPage, sb, range};
+    for (QString &field : fields)
+        field.replace(QLatin1Char(','), QChar(0xFF0C));
+    const QString line = fields.join(QLatin1Char(',')) + QLatin1Char('\n');
     const QByteArray bytes = line.toUtf8();
     const bool written = file.write(bytes) == bytes.size();
     return file.flush() && written;

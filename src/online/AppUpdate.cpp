@@ -62,10 +62,14 @@ AppUpdate::Outcome AppUpdate::run()
         // Only web addresses go to the browser; anything else the server names is not opened.
         const QUrl url(address);
         const QString scheme = url.scheme().toLower();
-        if (open && (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
-            open(url);
-        else
+        if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) {
             WriteDebugLog(QStringLiteral("Application address not opened: ") + address);
+            m_interaction.ask(Interaction::Information,
+                              Tr::tr("新版本的下載位址不是網頁位址，無法開啟：%1").arg(address));
+            return Outcome::NotOpened;
+        }
+        if (open)
+            open(url);
         m_interaction.ask(Interaction::Information,
                           Tr::tr("安裝程式下載完成後，請關閉本程式，再開始執行新版本的安裝。"));
         return Outcome::OpenedInBrowser;

@@ -29,6 +29,7 @@ public:
     {
         NotWanted,
         OpenedInBrowser,
+        NotOpened, // the address is no web address; told so
         DownloadFailed,
         Saved, // the package is in the download folder
         SaveFailed,

@@ -92,7 +92,9 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
         return inform(Outcome::DownloadFailed, Tr::tr("點讀筆韌體下載失敗，請稍後再試。"));
     }
     const Outcome outcome = install(image);
-    Q_EMIT showHomePage();
+    // A cancelled pen question stops where it is; the other ends go home.
+    if (outcome != Outcome::NoPen)
+        Q_EMIT showHomePage();
     return outcome;
 }
 

@@ -54,6 +54,7 @@ public:
 
 Q_SIGNALS:
     // The update is over (written or not) after the download: show the home page.
+    // Not after the pen question was cancelled.
     void showHomePage();
 
 private:

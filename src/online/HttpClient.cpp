@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -160,9 +161,11 @@ QString DownloadFileName(const QUrl &url)
     const QString path = url.path(QUrl::FullyEncoded);
     const QString segment =
         QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toLatin1());
+    // Control characters make names that lists and terminals show wrongly.
+    const bool control = std::any_of(segment.cbegin(), segment.cend(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
     if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..") ||
-        segment.contains(QLatin1Char('/')) || segment.contains(QLatin1Char('\\')) ||
-        segment.contains(QChar(0))) {
+        segment.contains(QLatin1Char('/')) || segment.contains(QLatin1Char('\\')) || control) {
         return {};
     }
     return segment;

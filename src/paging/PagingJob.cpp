@@ -7,6 +7,7 @@
 #include "app/Interaction.h"
 #include "app/PagingState.h"
 #include "app/TrackState.h"
+#include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "device/CdDrive.h"
 #include "device/PenDetection.h"
@@ -69,6 +70,7 @@ PagingJob::Outcome PagingJob::run(const Request &request)
     m_request = request;
     m_message.clear();
     m_written.clear();
+    m_notes.clear();
     m_sources = QList<QStringList>(request.books.size());
     m_types.clear();
     m_sourceFields.clear();
@@ -100,10 +102,16 @@ bool PagingJob::cancelled()
     return m_cancel;
 }
 
-void PagingJob::showRowProgress(int row)
+int PagingJob::rowPercent(int row, double encoded) const
 {
+    // Only the end of the run shows 100, the finished state.
     const int total = int(m_request.books.size());
-    m_interaction.showProgress(row + 1, total, row * 100 / total);
+    return qMin(99, int((row + encoded) * 100 / total));
+}
+
+void PagingJob::showRowProgress(int row, double encoded)
+{
+    m_interaction.showProgress(row + 1, int(m_request.books.size()), rowPercent(row, encoded));
     m_progressShown = true;
     m_interaction.keepAlive();
 }
@@ -212,6 +220,8 @@ PagingJob::Outcome PagingJob::build()
         m_interaction.hideProgress();
         return outcome;
     }
+    if (!m_notes.isEmpty())
+        m_interaction.ask(Interaction::Information, m_notes.join(QLatin1Char('\n')));
     ShowFinished(m_interaction, int(books.size()), playFinishSound);
     Q_EMIT showHomePage();
     return Outcome::Completed;
@@ -220,8 +230,9 @@ PagingJob::Outcome PagingJob::build()
 PagingJob::Outcome PagingJob::buildFromCds()
 {
     const QList<Book> &books = m_request.books;
-    const QString &type = m_types.first();
-    if (type == QLatin1String("C") || type == QLatin1String("K")) {
+    // The notice follows the grid's disc column, which any book numbering its discs shows.
+    if (std::any_of(m_types.cbegin(), m_types.cend(),
+                    [](const QString &type) { return HasDiscNumbers(type.toUpper()); })) {
         QStringList discs;
         for (const Book &book : books) {
             const QString disc = book.discEntry.trimmed();
@@ -297,7 +308,7 @@ PagingJob::Outcome PagingJob::buildFromCds()
         pipeline.start();
         for (int k = 0; k < items.size(); ++k) {
             if (k > 0)
-                showRowProgress(row);
+                showRowProgress(row, pipeline.encoded(k));
             const Outcome written = writeStaged(pipeline, k, row);
             if (written != Outcome::Completed)
                 return written;
@@ -310,17 +321,29 @@ PagingJob::Outcome PagingJob::buildFromCds()
 
 PagingJob::Outcome PagingJob::writeStaged(StagingPipeline &pipeline, int index, int row)
 {
+    // A long book moves the bar while it is encoded. The bar only: the window's
+    // events are not run from inside the pipeline's own signal.
+    const QMetaObject::Connection progress =
+        connect(&pipeline, &StagingPipeline::encodeProgressed, this, [&](int item) {
+            if (item == index) {
+                m_interaction.showProgress(row + 1, int(m_request.books.size()),
+                                           rowPercent(row, pipeline.encoded(index)));
+            }
+        });
     const StagingPipeline::State state = pipeline.waitFor(index);
+    disconnect(progress);
     if (cancelled() || state == StagingPipeline::State::Cancelled)
         return Outcome::Cancelled;
     if (state != StagingPipeline::State::Ready) {
         return fail(
             Tr::tr("「%1」製作失敗：%2").arg(m_request.books.at(row).title, pipeline.error(index)));
     }
-    return writeBook(row, pipeline.stagedMp3(index));
+    if (!pipeline.note(index).isEmpty())
+        m_notes << pipeline.note(index);
+    return writeBook(row, pipeline.stagedMp3(index), pipeline.encoded(index));
 }
 
-PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
+PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3, double encoded)
 {
     const Book &book = m_request.books.at(row);
     const QString code = CodeName(book);
@@ -345,7 +368,7 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3)
     m_pens = PenWriting::WaitForPen(m_devices, m_interaction, findPens);
     if (m_pens.isEmpty())
         return Outcome::Stopped;
-    showRowProgress(row);
+    showRowProgress(row, encoded);
     if (cancelled())
         return Outcome::Cancelled;
 
@@ -400,7 +423,7 @@ PagingJob::Outcome PagingJob::encodeAndWrite(bool dataDisc)
     });
     pipeline.start();
     for (int row = 0; row < books.size();) {
-        showRowProgress(row);
+        showRowProgress(row, pipeline.encoded(row));
         if (cancelled())
             return Outcome::Cancelled;
         if (dataDisc && discKind() != 2) {

@@ -75,6 +75,9 @@ public:
     QStringList writtenBooks() const { return m_written; }
     // Each row's source files after the preparation of a file run.
     QList<QStringList> sources() const { return m_sources; }
+    // What the user was told about written books at the end (a book too short for
+    // a loudness adjustment), one line each.
+    QStringList notes() const { return m_notes; }
 
     static QString CodeName(const Book &book);
 
@@ -97,11 +100,13 @@ private:
     Outcome encodeAndWrite(bool dataDisc);
     // Waits for the staged MP3 of `index` in `pipeline` and writes book `row`.
     Outcome writeStaged(StagingPipeline &pipeline, int index, int row);
-    Outcome writeBook(int row, const QString &mp3);
+    Outcome writeBook(int row, const QString &mp3, double encoded);
     Outcome fail(const QString &message);
     Outcome failInBox(const QString &message);
     bool cancelled();
-    void showRowProgress(int row);
+    // `encoded` is how much of the row's book the encoder has done.
+    void showRowProgress(int row, double encoded = 0);
+    int rowPercent(int row, double encoded) const;
     QString drive() const;
     bool discMatches(int row) const;
     int discKind();
@@ -122,6 +127,7 @@ private:
     // timer does to QupoPath meanwhile.
     QStringList m_pens;
     QStringList m_written;
+    QStringList m_notes;
     QList<QStringList> m_sources;
     bool m_cancel = false;
     bool m_progressShown = false;

@@ -1,6 +1,7 @@
 #include "paging/PagingRules.h"
 
 #include "online/LabDatabase.h"
+#include "transfer/PenNaming.h"
 #include "transfer/TrackListFile.h"
 
 #include <QCoreApplication>
@@ -82,7 +83,11 @@ QList<int> ExpandTrackList(const QString &sourceField, const QString &trackCount
     QList<int> tracks;
     const qsizetype tilde = field.indexOf(QLatin1Char('~'));
     if (tilde < 0) {
-        for (const QString &part : field.split(QLatin1Char('\\'))) {
+        QStringList parts = field.split(QLatin1Char('\\'));
+        // "1\3\" lists tracks 1 and 3: a separator at the end closes the list.
+        if (parts.size() > 1 && parts.constLast().isEmpty())
+            parts.removeLast();
+        for (const QString &part : std::as_const(parts)) {
             const std::optional<int> track = ReadNumber(part);
             if (!track)
                 return {};
@@ -165,10 +170,12 @@ QString SourceListText(const QStringList &paths)
 
 QString StickerKindName(const QString &singleColourField)
 {
+    // The field shows the placeholder in the window's language; the log keeps
+    // the Chinese kind names whatever that language is.
     const QString value = singleColourField.trimmed();
-    if (!value.isEmpty() && value != Tr::tr("不需填寫"))
-        return Tr::tr("單色貼紙");
-    return Tr::tr("四色貼紙");
+    const bool placeholder = value == QStringLiteral("不需填寫") || value == Tr::tr("不需填寫");
+    return PenNaming::KindName(!value.isEmpty() && !placeholder ? PenNaming::SingleColour
+                                                                : PenNaming::FourColour);
 }
 
 QString CheckRows(const QList<RowCheck> &rows)

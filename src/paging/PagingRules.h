@@ -26,9 +26,10 @@ enum class RunKind
 // anything else, empty included, writes nothing.
 RunKind RunKindOf(const QString &typeField);
 
-// The tracks of a CD book's source field: "3~7" is 3 to 7, "1\3\5" those three,
-// "5~" runs to the track count, "x~4" starts at 1, "7~3" is 7 alone. Empty when
-// the field names no track or a track that cannot be on a CD.
+// The tracks of a CD book's source field: "3~7" is 3 to 7, "1\3\5" those three
+// (a trailing "\" ends the list: "1\3\" is 1 and 3), "5~" runs to the track
+// count, "x~4" starts at 1, "7~3" is 7 alone. Empty when the field names no
+// track or a track that cannot be on a CD.
 QList<int> ExpandTrackList(const QString &sourceField, const QString &trackCount);
 
 // The comma-separated list the tracks are shown as ("3,4,5").

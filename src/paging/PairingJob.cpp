@@ -20,6 +20,9 @@ namespace {
 // Label files hold a few words per code; anything this large is no label file.
 constexpr qint64 MaxLabelBytes = 16 << 20;
 
+// The highest smart-paging number the pen's MARK names take.
+constexpr int LastPagingNumber = 3000;
+
 QString WithoutLeadingZeros(QString number)
 {
     while (number.startsWith(QLatin1Char('0')))
@@ -63,6 +66,17 @@ PairingJob::Result PairingJob::run(const Request &request)
     if (!start) {
         m_interaction.ask(Interaction::Information, tr("智慧分頁起始號未填寫"));
         result.outcome = Outcome::NoStart;
+        return result;
+    }
+    // The pen knows paging numbers up to 3000 only: refuse the set before
+    // anything is prepared, naming the first book that would pass it.
+    if (const qsizetype past = LastPagingNumber - *start + 1; past < m_selection.size()) {
+        m_interaction.ask(Interaction::Information,
+                          tr("「%1」的智慧分頁號碼會是 %2，超過最大的 %3 號，請改用較小的起始號")
+                              .arg(m_selection.ISBN_List_Title.at(qMax<qsizetype>(past, 0)))
+                              .arg(*start + qMax<qsizetype>(past, 0))
+                              .arg(LastPagingNumber));
+        result.outcome = Outcome::PastLastPagingNumber;
         return result;
     }
     const std::optional<int> single = FieldNumber(request.single);

@@ -42,10 +42,11 @@ public:
 
     enum class Outcome
     {
-        NoStart,    // the start number is missing; told so
-        NoSticker,  // a sticker book without a sticker start; nothing said
-        MixedBooks, // the books are made in different ways; told so
-        Paired,     // see rows and makeEnabled
+        NoStart,              // the start number is missing; told so
+        NoSticker,            // a sticker book without a sticker start; nothing said
+        MixedBooks,           // the books are made in different ways; told so
+        PastLastPagingNumber, // a book would get a number above 3000; told so
+        Paired,               // see rows and makeEnabled
     };
 
     struct Result

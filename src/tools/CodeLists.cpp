@@ -2,7 +2,32 @@
 
 #include "transfer/PenNaming.h"
 
+#include <QCoreApplication>
+
 namespace CodeLists {
+
+QString RangeProblem(int kind, int start, int end, int maxNumbers)
+{
+    const PenNaming::NumberRange range = PenNaming::StickerRange(kind);
+    const auto outside = [&](const char *which, int number) {
+        return QCoreApplication::translate("CodeLists", "%1 %2 超出%3的範圍 %4 ~ %5")
+            .arg(QCoreApplication::translate("CodeLists", which))
+            .arg(number)
+            .arg(QCoreApplication::translate("PenNaming", PenNaming::KindName(kind).toUtf8()))
+            .arg(range.low)
+            .arg(range.high);
+    };
+    if (start < range.low || start > range.high)
+        return outside(QT_TRANSLATE_NOOP("CodeLists", "起始號"), start);
+    if (end < range.low || end > range.high)
+        return outside(QT_TRANSLATE_NOOP("CodeLists", "終止號"), end);
+    if (end < start)
+        return QCoreApplication::translate("CodeLists", "終止號不得小於起始號");
+    if (maxNumbers > 0 && end - start + 1 > maxNumbers)
+        return QCoreApplication::translate("CodeLists", "起始號到終止號不得超過 %1 個")
+            .arg(maxNumbers);
+    return {};
+}
 
 QList<int> TotalPlayCodes(int kind, const QString &layers, int start, int end)
 {

@@ -28,7 +28,13 @@ ListFile TotalPlayList(int number, int kind, const QString &layers, int start, i
 // MEMO/{pad5(card + 487)}.memo first, then one slot file per number.
 QList<ListFile> CardFiles(int card, int start, int end);
 
-// The total-play number of a magazine card.
+// The total-play number of a magazine card, and its slots.
 inline constexpr int CardListOffset = 487;
+inline constexpr int CardSlots = 16;
+
+// Why the sticker numbers start to end of `kind` cannot be written, naming the
+// first wrong end; empty when both lie inside the kind's range, the end is not
+// below the start and (with `maxNumbers` above 0) there are at most that many.
+QString RangeProblem(int kind, int start, int end, int maxNumbers = 0);
 
 } // namespace CodeLists

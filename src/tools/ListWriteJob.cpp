@@ -22,18 +22,28 @@ struct Tr
 
 } // namespace
 
-ListWriteJob::Request ListWriteJob::TotalPlay(const CodeLists::ListFile &list)
+ListWriteJob::Request ListWriteJob::TotalPlay(int number, int kind, const QString &layers,
+                                              int start, int end)
 {
-    return {{list},
+    return {{CodeLists::TotalPlayList(number, kind, layers, start, end)},
             Tr::tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？"),
             Tr::tr("總播放號碼設定中... "),
-            Tr::tr("總播放編輯完成")};
+            Tr::tr("總播放編輯完成"),
+            kind,
+            start,
+            end};
 }
 
-ListWriteJob::Request ListWriteJob::Card(const QList<CodeLists::ListFile> &files)
+ListWriteJob::Request ListWriteJob::Card(int card, int start, int end)
 {
-    return {files, Tr::tr("點讀筆中有相同的雜誌卡卡號。您要以新的內容覆蓋舊的嗎？"),
-            Tr::tr("雜誌卡號設定中... "), Tr::tr("雜誌卡號編輯完成")};
+    return {CodeLists::CardFiles(card, start, end),
+            Tr::tr("點讀筆中有相同的雜誌卡卡號。您要以新的內容覆蓋舊的嗎？"),
+            Tr::tr("雜誌卡號設定中... "),
+            Tr::tr("雜誌卡號編輯完成"),
+            PenNaming::SingleColour,
+            start,
+            end,
+            CodeLists::CardSlots};
 }
 
 ListWriteJob::ListWriteJob(const FolderState &folders, Interaction &interaction,
@@ -48,6 +58,14 @@ ListWriteJob::ListWriteJob(const FolderState &folders, Interaction &interaction,
 ListWriteJob::Outcome ListWriteJob::run(const Request &request)
 {
     m_message.clear();
+    if (const QString problem =
+            CodeLists::RangeProblem(request.kind, request.start, request.end, request.maxNumbers);
+        !problem.isEmpty()) {
+        m_message = problem;
+        WriteDebugLog(QStringLiteral("List write refused: ") + problem);
+        m_interaction.ask(Interaction::Information, problem);
+        return Outcome::Refused;
+    }
     if (request.files.isEmpty())
         return fail(Tr::tr("沒有要寫入的檔案"));
     // The pens found now; a later change of the pen list does not move this job.

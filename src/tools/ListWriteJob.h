@@ -21,6 +21,7 @@ class ListWriteJob : public QObject
 public:
     enum class Outcome
     {
+        Refused,  // the numbers do not fit their kind; message() says why, nothing written
         NoPen,    // the pen wait was cancelled: the page stays as it is
         Declined, // an existing list was kept; nothing written
         Failed,   // a file could not be written; message() names it
@@ -42,9 +43,17 @@ public:
         QString overwriteQuestion;
         QString busyText;
         QString doneText;
+        // The sticker numbers the files hold, checked again before anything is
+        // written: the fields' rules can be passed by editing one field after another.
+        int kind = 0;
+        int start = 0;
+        int end = 0;
+        int maxNumbers = 0; // 0: no bound but the list's own
     };
-    static Request TotalPlay(const CodeLists::ListFile &list);
-    static Request Card(const QList<CodeLists::ListFile> &files);
+    // Total-play list `number` for numbers start to end of `kind` (layers: kind 2).
+    static Request TotalPlay(int number, int kind, const QString &layers, int start, int end);
+    // Magazine card `card` with single-colour numbers start to end.
+    static Request Card(int card, int start, int end);
 
     // `workFolder` holds the lists built while automatic backup is off.
     ListWriteJob(const FolderState &folders, Interaction &interaction, const QString &workFolder,

@@ -2,12 +2,14 @@
 
 #include "app/PenWait.h"
 #include "tools/CodeLists.h"
+#include "tools/NumberFields.h"
 #include "transfer/PenNaming.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QMap>
 #include <QRegularExpression>
@@ -105,14 +107,77 @@ std::optional<AudioFile> ParseAudioName(const QString &relative)
     return audio;
 }
 
+namespace {
+
+// The pen's FAT volume ignores letter case in names, so the inspection does too.
+constexpr auto AnyCase = QRegularExpression::CaseInsensitiveOption;
+
+// The folders the pen uses at its root.
+const QStringList PenFolders{QStringLiteral("BOOK"), QStringLiteral("MEMO"),
+                             QStringLiteral("MAGC"), QStringLiteral("MARK"),
+                             QStringLiteral("REC"),  QStringLiteral("MUSIC")};
+
+// What lies at the root: the firmware image waiting there, stray files, and
+// folders the pen does not use.
+void InspectRoot(const QString &root, Report *report)
+{
+    const QFileInfoList entries = QDir(root).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (!PenFolders.contains(name, Qt::CaseInsensitive))
+                report->unknownFolders << name;
+        } else if (name.compare(QStringLiteral("FWUPDATE.bin"), Qt::CaseInsensitive) == 0) {
+            report->firmwareUpdate = name;
+            report->firmwareUpdateBytes = entry.size();
+        } else {
+            report->unknown << UnknownFile{name, QStringLiteral("stray")};
+        }
+    }
+}
+
+// The number in the name of slot `slot` of card `card`.
+int SlotFileNumber(int card, int slot)
+{
+    return CodeLists::CardSlots * (card - 1) + slot;
+}
+
+// Each card list against the slot files of its card.
+void CompareCardsWithSlots(Report *report)
+{
+    QHash<int, QList<int>> slots; // slot file number -> its codes
+    for (const CodeList &list : std::as_const(report->lists)) {
+        if (list.role == QLatin1String("slot"))
+            slots.insert(SlotFileNumber(list.number, list.slot), list.codes);
+    }
+    for (CodeList &list : report->lists) {
+        if (list.role != QLatin1String("card"))
+            continue;
+        for (int slot = 1; slot <= CodeLists::CardSlots; ++slot) {
+            const auto found = slots.constFind(SlotFileNumber(list.number, slot));
+            const bool listed = slot <= list.codes.size();
+            const bool agrees =
+                listed ? found != slots.constEnd() && *found == QList<int>{list.codes.at(slot - 1)}
+                       : found == slots.constEnd();
+            if (!agrees)
+                list.disagreeingSlots << slot;
+        }
+    }
+}
+
+} // namespace
+
 Report Inspect(const QString &root)
 {
     Report report;
     report.firmware = PenNaming::ReadFirmwareVersion(root);
     report.freeBytes = QStorageInfo(root).bytesAvailable();
-    static const QRegularExpression memoName(QStringLiteral("^MEMO/([0-9]{5})\\.memo$"));
-    static const QRegularExpression magcName(QStringLiteral("^MAGC/([0-9]{5})\\.magc$"));
-    static const QRegularExpression markName(QStringLiteral("^MARK/SB([0-9]{4})\\.(mp3|lab)$"));
+    static const QRegularExpression memoName(QStringLiteral("^MEMO/([0-9]{5})\\.memo$"), AnyCase);
+    static const QRegularExpression magcName(QStringLiteral("^MAGC/([0-9]{5})\\.magc$"), AnyCase);
+    static const QRegularExpression markName(QStringLiteral("^MARK/SB([0-9]{4})\\.(mp3|lab)$"),
+                                             AnyCase);
+    InspectRoot(root, &report);
 
     QSet<int> playable;
     QMap<int, PagingBook> books;
@@ -122,20 +187,20 @@ Report Inspect(const QString &root)
             report.audio << *audio;
             playable << audio->code;
         } else {
-            report.unknown << relative;
+            report.unknown << UnknownFile{relative, QStringLiteral("no-naming-rule")};
         }
     }
     for (const QString &relative : FilesBelow(root, QStringLiteral("MARK"))) {
         const QRegularExpressionMatch match = markName.match(relative);
         if (!match.hasMatch()) {
-            report.unknown << relative;
+            report.unknown << UnknownFile{relative, QStringLiteral("no-naming-rule")};
             continue;
         }
         const int number = match.captured(1).toInt();
         PagingBook &book = books[number];
         book.number = number;
         book.name = PenNaming::SBName(number, {});
-        if (match.captured(2) == QLatin1String("mp3")) {
+        if (match.captured(2).toLower() == QLatin1String("mp3")) {
             book.hasAudio = true;
             continue;
         }
@@ -160,28 +225,45 @@ Report Inspect(const QString &root)
         const QRegularExpressionMatch memo = memoName.match(relative);
         const QRegularExpressionMatch magc = magcName.match(relative);
         const int number = (memo.hasMatch() ? memo : magc).captured(1).toInt();
-        if (memo.hasMatch() && number == 0)
+        CodeList list;
+        if (memo.hasMatch() && number == 0) {
             continue; // the firmware version
-        if (!memo.hasMatch() && !(magc.hasMatch() && number >= 1)) {
-            report.unknown << relative;
+        } else if (memo.hasMatch() && number <= NumberFields::TotalPlayHigh) {
+            list.role = QStringLiteral("total-play");
+            list.number = number;
+        } else if (memo.hasMatch() && number <= CodeLists::CardListOffset) {
+            report.unknown << UnknownFile{relative, QStringLiteral("reserved")};
             continue;
-        }
-        CodeList list = ReadList(root, relative);
-        if (memo.hasMatch()) {
-            const bool card = number > CodeLists::CardListOffset;
-            list.role = card ? QStringLiteral("card") : QStringLiteral("total-play");
-            list.number = card ? number - CodeLists::CardListOffset : number;
-        } else {
+        } else if (memo.hasMatch() &&
+                   number <= CodeLists::CardListOffset + NumberFields::CardHigh) {
+            list.role = QStringLiteral("card");
+            list.number = number - CodeLists::CardListOffset;
+        } else if (memo.hasMatch()) {
+            report.unknown << UnknownFile{relative, QStringLiteral("past-last-card")};
+            continue;
+        } else if (magc.hasMatch() && number >= 1 &&
+                   number <= SlotFileNumber(NumberFields::CardHigh, CodeLists::CardSlots)) {
             list.role = QStringLiteral("slot");
             list.number = (number - 1) / 16 + 1;
             list.slot = (number - 1) % 16 + 1;
+        } else if (magc.hasMatch()) {
+            report.unknown << UnknownFile{relative, QStringLiteral("past-last-slot")};
+            continue;
+        } else {
+            report.unknown << UnknownFile{relative, QStringLiteral("no-naming-rule")};
+            continue;
         }
+        const CodeList read = ReadList(root, relative);
+        list.path = read.path;
+        list.codes = read.codes;
+        list.damaged = read.damaged;
         for (int code : std::as_const(list.codes)) {
             if (!playable.contains(code))
                 list.missing << code;
         }
         report.lists << list;
     }
+    CompareCardsWithSlots(&report);
     for (const QString &relative : FilesBelow(root, QStringLiteral("BOOK"))) {
         if (relative != PenMarker)
             report.textbooks << relative;
@@ -194,6 +276,11 @@ QStringList TextLines(const Report &report)
     QStringList lines;
     lines << QStringLiteral("firmware\t") + report.firmware;
     lines << QStringLiteral("free\t") + QString::number(report.freeBytes);
+    if (!report.firmwareUpdate.isEmpty()) {
+        lines << QStringLiteral("firmware-update\t%1\t%2")
+                     .arg(report.firmwareUpdate)
+                     .arg(report.firmwareUpdateBytes);
+    }
     for (const AudioFile &audio : report.audio) {
         lines << QStringLiteral("audio\t%1\t%2\t%3\t%4\t%5")
                      .arg(audio.path)
@@ -221,17 +308,22 @@ QStringList TextLines(const Report &report)
         const QString where = list.role == QLatin1String("slot")
                                   ? QStringLiteral("%1/%2").arg(list.number).arg(list.slot)
                                   : QString::number(list.number);
-        lines << QStringLiteral("%1\t%2\t%3\t%4\t%5%6")
+        lines << QStringLiteral("%1\t%2\t%3\t%4\t%5%6%7")
                      .arg(list.role, list.path, where, Joined(list.codes),
                           list.missing.isEmpty()
                               ? QStringLiteral("-")
                               : QStringLiteral("missing:") + Joined(list.missing),
-                          list.damaged ? QStringLiteral("\tdamaged") : QString());
+                          list.damaged ? QStringLiteral("\tdamaged") : QString(),
+                          list.disagreeingSlots.isEmpty() ? QString()
+                                                          : QStringLiteral("\tslots-disagree:") +
+                                                                Joined(list.disagreeingSlots));
     }
     for (const QString &book : report.textbooks)
         lines << QStringLiteral("textbook\t") + book;
-    for (const QString &file : report.unknown)
-        lines << QStringLiteral("unknown\t") + file;
+    for (const UnknownFile &file : report.unknown)
+        lines << QStringLiteral("unknown\t%1\t%2").arg(file.path, file.why);
+    for (const QString &folder : report.unknownFolders)
+        lines << QStringLiteral("unknown-folder\t") + folder;
     return lines;
 }
 
@@ -265,15 +357,27 @@ QJsonObject ToJson(const Report &report)
                          {"damaged", list.damaged}};
         if (list.role == QLatin1String("slot"))
             item.insert(QStringLiteral("slot"), list.slot);
+        if (list.role == QLatin1String("card"))
+            item.insert(QStringLiteral("slotsDisagree"), Array(list.disagreeingSlots));
         lists.append(item);
+    }
+    QJsonArray unknown;
+    for (const UnknownFile &file : report.unknown)
+        unknown.append(QJsonObject{{"path", file.path}, {"why", file.why}});
+    QJsonValue update;
+    if (!report.firmwareUpdate.isEmpty()) {
+        update = QJsonObject{{"path", report.firmwareUpdate},
+                             {"bytes", double(report.firmwareUpdateBytes)}};
     }
     return QJsonObject{{"firmware", report.firmware},
                        {"free", double(report.freeBytes)},
+                       {"firmwareUpdate", update},
                        {"audio", audio},
                        {"paging", books},
                        {"lists", lists},
                        {"textbooks", QJsonArray::fromStringList(report.textbooks)},
-                       {"unknown", QJsonArray::fromStringList(report.unknown)}};
+                       {"unknown", unknown},
+                       {"unknownFolders", QJsonArray::fromStringList(report.unknownFolders)}};
 }
 
 } // namespace PenInspection

@@ -36,6 +36,9 @@ struct CodeList
     QList<int> codes;
     QList<int> missing;   // codes with no audio on the pen
     bool damaged = false; // not 512 bytes, or no end-of-list word
+    // Cards only: the slots (1 to 16) that disagree with the card's list: a slot
+    // of a listed code that is missing or holds another code, or a slot past the list.
+    QList<int> disagreeingSlots;
 };
 
 struct PagingBook
@@ -49,15 +52,27 @@ struct PagingBook
     int codeCount = 0;
 };
 
+// A file the application would not have put where it is, and why.
+struct UnknownFile
+{
+    QString path;
+    QString why; // "no-naming-rule", "reserved", "past-last-card", "past-last-slot", "stray"
+
+    bool operator==(const UnknownFile &) const = default;
+};
+
 struct Report
 {
     QString firmware;
     qint64 freeBytes = -1;
+    QString firmwareUpdate; // FWUPDATE.bin waiting at the root, empty when none
+    qint64 firmwareUpdateBytes = 0;
     QList<AudioFile> audio;
     QList<CodeList> lists;
     QList<PagingBook> books;
     QStringList textbooks; // files in BOOK
-    QStringList unknown;
+    QList<UnknownFile> unknown;
+    QStringList unknownFolders; // folders at the root the pen does not use
 };
 
 // Reads the pen folder `root` (ending in "/"). Files are read with the bound of

@@ -9,6 +9,7 @@
 #include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -56,8 +57,6 @@ TextbookInstall::Outcome TextbookInstall::run(const QList<Row> &rows)
         Outcome stop = Outcome::Completed;
         if (!installRow(row, &failures, &stop)) {
             m_interaction.hideDialog();
-            if (stop == Outcome::NoPen)
-                return stop;
             return finish(stop, m_message);
         }
     }
@@ -77,6 +76,8 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
         *failures << Tr::tr("%1：沒有下載位址").arg(title);
         return true;
     }
+    if (!backupFolder.isEmpty())
+        QDir().mkpath(backupFolder + QStringLiteral("/BOOK"));
     QStringList problems;
     for (const QString &address : addresses) {
         Q_EMIT rowStatusChanged(row.index, Tr::tr("下載中..."));
@@ -99,9 +100,9 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
         m_interaction.showDialog(Interaction::ProgressMessage, installing);
         const QStringList pens = WaitForPen(m_interaction, findPens);
         if (pens.isEmpty()) {
-            Q_EMIT rowStatusChanged(row.index, Tr::tr("已取消"));
-            *stop = Outcome::NoPen;
-            return false;
+            // No pen for this row: its remaining files wait for another install.
+            problems << Tr::tr("未接上點讀筆，已略過");
+            break;
         }
         m_interaction.showDialog(Interaction::ProgressMessage, installing);
         m_interaction.keepAlive();

@@ -24,7 +24,8 @@ BookListFetch LoadBookList(HttpClient &http);
 
 // The install button of the textbook page: downloads each ticked entry's files
 // under the cancellable download dialog, waits for a pen and copies every file
-// into the BOOK folder of each pen. Every row gets a status; the success
+// into the BOOK folder of each pen. A cancelled pen question leaves the rest of
+// that row and goes on with the next. Every row gets a status; the success
 // message appears only when every file of every ticked row was installed.
 class TextbookInstall : public QObject
 {
@@ -34,8 +35,7 @@ public:
     {
         NothingTicked,
         Completed,  // every file installed
-        Incomplete, // some downloads failed or were cancelled; message() lists them
-        NoPen,      // the pen wait was cancelled: the install ended there
+        Incomplete, // some files were not installed; message() lists them
         CopyFailed, // a copy onto a pen failed: the install ended there
     };
 
@@ -49,6 +49,8 @@ public:
 
     // Pen discovery: the roots of the attached pens. Required.
     std::function<QStringList()> findPens;
+    // The backup folder, which gets a BOOK folder like the pens; empty: none.
+    QString backupFolder;
 
     Outcome run(const QList<Row> &rows);
     QString message() const { return m_message; }

@@ -4,6 +4,8 @@
 #include "app/Interaction.h"
 #include "app/Settings.h"
 #include "app/ToolRunner.h"
+#include "transfer/AudioFormat.h"
+#include "transfer/Loudness.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,10 +55,27 @@ QStringList Mp3Output(const QString &output)
             output};
 }
 
+// The filter reports at the info level; the position goes to standard output.
 QStringList QuietOverwrite()
 {
-    return {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-            QStringLiteral("error"), QStringLiteral("-y")};
+    return {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+            QStringLiteral("-nostats"), QStringLiteral("-loglevel"),
+            QStringLiteral("info"),     QStringLiteral("-progress"),
+            QStringLiteral("pipe:1"),   QStringLiteral("-y")};
+}
+
+// The end of a filter graph whose audio so far is `chain`: [mp3] is encoded and,
+// with `measure`, a copy is measured as the loudness tool would hear the MP3 (a
+// mono MP3 on both channels, behind the decoder's delay).
+QString EncodedAndMeasured(const QString &chain, bool mono, bool measure)
+{
+    if (!measure)
+        return chain + QStringLiteral("[mp3]");
+    return chain +
+           QStringLiteral(",asplit=2[mp3][rg];[rg]%1adelay=%2S:all=1,"
+                          "aformat=sample_fmts=flt:channel_layouts=stereo,replaygain,anullsink")
+               .arg(mono ? QStringLiteral("pan=stereo|c0=c0|c1=c0,") : QString())
+               .arg(Loudness::DecodedDelaySamples);
 }
 
 } // namespace
@@ -78,11 +97,23 @@ QString GainRangeMessage()
     return QCoreApplication::translate("AudioTools", "音量調整請輸入 -30 ~ 30 的數字");
 }
 
-QStringList EncodeArguments(const QString &input, const QString &output)
+QStringList EncodeArguments(const QString &input, const QString &output, const AudioFormat &source,
+                            bool measure)
 {
+    const int rate = Mp3SampleRate(source.sampleRate);
+    const bool mono = source.channels == 1;
+    QString chain = QStringLiteral("[0:a:0]");
+    if (source.sampleRate != rate)
+        chain += QStringLiteral("aresample=%1,").arg(rate);
+    chain += mono ? QStringLiteral("aformat=channel_layouts=mono")
+                  : QStringLiteral("aformat=channel_layouts=stereo");
     return QuietOverwrite() +
-           QStringList{QStringLiteral("-i"), input, QStringLiteral("-map"),
-                       QStringLiteral("0:a:0")} +
+           QStringList{QStringLiteral("-i"),
+                       input,
+                       QStringLiteral("-filter_complex"),
+                       EncodedAndMeasured(chain, mono, measure),
+                       QStringLiteral("-map"),
+                       QStringLiteral("[mp3]")} +
            Mp3Output(output);
 }
 
@@ -100,10 +131,11 @@ std::optional<QByteArray> JoinList(const QStringList &inputs)
     return list;
 }
 
-QStringList JoinArguments(const QString &list, const QString &output)
+QStringList JoinArguments(const QString &list, const QString &output, bool measure)
 {
     // Only local files, whatever the list names; inputs of different rates or
     // channel counts are brought to one format.
+    const QString chain = QStringLiteral("[0:a:0]aresample=44100,aformat=channel_layouts=stereo");
     return QuietOverwrite() +
            QStringList{QStringLiteral("-protocol_whitelist"),
                        QStringLiteral("file"),
@@ -113,16 +145,26 @@ QStringList JoinArguments(const QString &list, const QString &output)
                        QStringLiteral("0"),
                        QStringLiteral("-i"),
                        list,
+                       QStringLiteral("-filter_complex"),
+                       EncodedAndMeasured(chain, false, measure),
                        QStringLiteral("-map"),
-                       QStringLiteral("0:a:0"),
-                       QStringLiteral("-af"),
-                       QStringLiteral("aresample=44100,aformat=channel_layouts=stereo")} +
+                       QStringLiteral("[mp3]")} +
            Mp3Output(output);
+}
+
+bool LacksMeasuringFilter(const QByteArray &log)
+{
+    return log.contains("No such filter: 'replaygain'");
 }
 
 QStringList GainArguments(const QString &gain, const QString &mp3)
 {
     return {QStringLiteral("-r"), QStringLiteral("-c"), QStringLiteral("-d"), gain, mp3};
+}
+
+QStringList ApplyGainArguments(int steps, const QString &mp3)
+{
+    return {QStringLiteral("-g"), QString::number(steps), mp3};
 }
 
 QString FinishSoundPath()

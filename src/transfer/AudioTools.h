@@ -8,6 +8,7 @@
 #include <optional>
 
 class Interaction;
+struct AudioFormat;
 
 // The outside audio tools and their argument lists. Tools are found on PATH
 // unless a setting names them (tools/ffmpeg, tools/mp3gain, tools/ffplay, with
@@ -19,8 +20,13 @@ QString Mp3Gain();
 QString Ffplay();
 
 // Any audio input to MP3 with LAME at 192 kbit/s constant bit rate: the first
-// audio stream only, no cover picture, no tags, no chapters.
-QStringList EncodeArguments(const QString &input, const QString &output);
+// audio stream only, no cover picture, no tags, no chapters, at the MPEG-1 rate
+// that Mp3SampleRate gives for `source`; mono stays mono, anything else becomes
+// stereo. With `measure` the same pass measures the ReplayGain of what it
+// encodes (see Loudness). ffmpeg reports its position in "out_time_us=" lines on
+// standard output and the measurement on standard error.
+QStringList EncodeArguments(const QString &input, const QString &output, const AudioFormat &source,
+                            bool measure);
 
 // A gain the loudness tool may get: a finite number from -30 to 30. On success
 // `text` receives it with one digit after the point ("10.0").
@@ -33,11 +39,17 @@ QString GainRangeMessage(); // "音量調整請輸入 -30 ~ 30 的數字"
 std::optional<QByteArray> JoinList(const QStringList &inputs);
 
 // The files of `list` (JoinList), in order, joined into one MP3 with the same
-// settings. They must share one format: MP3 files, or a CD's WAV files.
-QStringList JoinArguments(const QString &list, const QString &output);
+// settings at 44.1 kHz stereo. They must share one format: MP3 files, or a CD's
+// WAV files.
+QStringList JoinArguments(const QString &list, const QString &output, bool measure);
 
-// In-place loudness adjustment: -r -c -d GAIN FILE.
+// The encoder's log says that it has no replaygain filter.
+bool LacksMeasuringFilter(const QByteArray &log);
+
+// In-place loudness adjustment after the tool's own analysis: -r -c -d GAIN FILE.
 QStringList GainArguments(const QString &gain, const QString &mp3);
+// In-place adjustment by a known number of 1.5 dB steps, without analysis: -g STEPS FILE.
+QStringList ApplyGainArguments(int steps, const QString &mp3);
 
 // The finish sound: beside the executable, or in the installed data folder.
 QString FinishSoundPath();

@@ -50,12 +50,14 @@ bool ListCD(TrackState &state, const WorkingFolder &folder, Interaction *interac
 
     state.TrackList.clear();
     state.TimeList.clear();
+    state.TrackNumbers.clear();
     QFile file(listFile);
     if (file.open(QIODevice::ReadOnly)) {
         const TrackListFile::Tracks parsed =
             TrackListFile::Parse(QString::fromUtf8(file.readAll()));
         state.TrackList = parsed.titles;
         state.TimeList = parsed.times;
+        state.TrackNumbers = parsed.numbers;
     }
     if (!state.TrackList.isEmpty()) {
         state.LabelRecCount = 0;

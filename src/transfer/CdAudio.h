@@ -24,10 +24,10 @@ QList<TrackRow> GridRows(const QStringList &trackList, const QStringList &timeLi
 } // namespace CdAudio
 
 // Lists the disc: writes the track-list file into the working folder, parses it
-// into `state.TrackList` / `state.TimeList` and empties the number records when
-// a track was found. With `showReadError` a disc without tracks shows
-// "光碟片讀取錯誤！" and waits for the dialog. The CD grid is rebuilt by the caller
-// from the two lists (CdAudio::GridRows).
+// into `state.TrackList` / `state.TimeList` / `state.TrackNumbers` and empties the number records
+// when a track was found. With `showReadError` a disc without tracks shows "光碟片讀取錯誤！" and
+// waits for the dialog. The CD grid is rebuilt by the caller from the two lists
+// (CdAudio::GridRows).
 bool ListCD(TrackState &state, const WorkingFolder &folder, Interaction *interaction,
             bool showReadError, const QString &drive = CdDrivePath());
 

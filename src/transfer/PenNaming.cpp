@@ -101,7 +101,10 @@ QString TargetName(int kind, QChar layer, int number)
 
 int PlayCode(int kind, QChar layer, int number)
 {
-    if (!Accepts(kind, layer, number))
+    // Past its kind's range a code belongs to other stickers (20001 is a
+    // four-colour code): refused, unlike a file name.
+    const NumberRange range = StickerRange(kind);
+    if (!Accepts(kind, layer, number) || number < range.low || number > range.high)
         return -1;
     switch (kind) {
     case SingleColour:

@@ -56,7 +56,8 @@ int FolderNumber(int kind, int number);
 // the kind is not 1 to 3, the layer (kinds 1 and 2) not A to D, or the number below 1.
 QString TargetName(int kind, QChar layer, int number);
 
-// The 16-bit play code; -1 when refused as above.
+// The 16-bit play code; -1 when refused as above or when the number lies
+// outside its kind's range.
 int PlayCode(int kind, QChar layer, int number);
 
 QString MemoName(int number);                         // MEMO/00012.memo

@@ -4,6 +4,7 @@
 #include "app/LocalWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
+#include "transfer/Loudness.h"
 #include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -20,6 +23,67 @@ struct Tr
 {
     Q_DECLARE_TR_FUNCTIONS(StagingPipeline)
 };
+
+// A line of a tool's output longer than this is cut; more lines about the
+// measurement than this are not kept.
+constexpr qsizetype MaxLineBytes = 4096;
+constexpr qsizetype MaxLogBytes = 64 * 1024;
+
+// Joins of more files than this are not probed for their length (it only moves
+// the progress bar within a book).
+constexpr qsizetype MaxProbedInputs = 1000;
+
+// The inputs of a join together: what the encoder makes of them and how long they last.
+AudioFormat JoinedFormat(const QStringList &inputs)
+{
+    AudioFormat joined;
+    if (inputs.size() == 1)
+        return ProbeAudioFile(inputs.first());
+    joined.sampleRate = 44100;
+    joined.channels = 2;
+    if (inputs.size() > MaxProbedInputs)
+        return joined;
+    for (const QString &input : inputs) {
+        const double seconds = ProbeAudioFile(input).seconds;
+        if (seconds <= 0)
+            return {joined.sampleRate, joined.channels, 0};
+        joined.seconds += seconds;
+    }
+    return joined;
+}
+
+// Whether `path` starts with an MPEG audio layer III frame, after an ID3v2 tag
+// if it has one: such files can follow each other in one join list.
+bool IsMpegAudioLayer3(const QString &path)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return false;
+    QByteArray head = file.read(10);
+    if (head.size() == 10 && head.startsWith("ID3")) {
+        const auto byte = [&head](int i) { return qint64(uchar(head.at(i)) & 0x7F); };
+        const qint64 tagSize = 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9)) +
+                               ((uchar(head.at(5)) & 0x10) ? 10 : 0);
+        if (!file.seek(tagSize))
+            return false;
+        head = file.read(4);
+    }
+    if (head.size() < 4)
+        return false;
+    const std::optional<Mp3FrameHeader> frame =
+        ParseMp3FrameHeader(reinterpret_cast<const unsigned char *>(head.constData()));
+    return frame && frame->layer == 3;
+}
+
+bool WriteList(const QString &path, const QByteArray &data, QString *error)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() &&
+        file.flush())
+        return true;
+    *error = file.errorString();
+    return false;
+}
 
 // Puts the source into the staging folder under its row's name. An MP3 is
 // copied, because the loudness tool changes its staged file in place; any other
@@ -68,41 +132,6 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
         return false;
     }
     return true;
-}
-
-// Whether `path` starts with an MPEG audio layer III frame, after an ID3v2 tag
-// if it has one: such files can follow each other in one join list.
-bool IsMpegAudioLayer3(const QString &path)
-{
-    QFile file;
-    if (!OpenRegularFile(file, path))
-        return false;
-    QByteArray head = file.read(10);
-    if (head.size() == 10 && head.startsWith("ID3")) {
-        const auto byte = [&head](int i) { return qint64(uchar(head.at(i)) & 0x7F); };
-        const qint64 tagSize = 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9)) +
-                               ((uchar(head.at(5)) & 0x10) ? 10 : 0);
-        if (!file.seek(tagSize))
-            return false;
-        head = file.read(4);
-    }
-    if (head.size() < 4)
-        return false;
-    // Eleven sync bits, a known version, layer bits 01, a usable bit rate and sample rate.
-    const uchar b1 = uchar(head.at(1));
-    const uchar b2 = uchar(head.at(2));
-    return uchar(head.at(0)) == 0xFF && (b1 & 0xE0) == 0xE0 && (b1 & 0x18) != 0x08 &&
-           (b1 & 0x06) == 0x02 && (b2 & 0xF0) != 0xF0 && (b2 & 0xF0) != 0 && (b2 & 0x0C) != 0x0C;
-}
-
-bool WriteList(const QString &path, const QByteArray &data, QString *error)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() &&
-        file.flush())
-        return true;
-    *error = file.errorString();
-    return false;
 }
 
 } // namespace
@@ -210,41 +239,62 @@ void StagingPipeline::startStaging(int index)
     work.mp3 = base + QStringLiteral(".mp3");
     const QString source = work.item.file;
     const QString target = work.inputs.first();
-    runThread([this, source, target,
-               isMp3](QString *error) { return Stage(source, target, isMp3, m_cancelFlag, error); },
-              [this, index, isMp3](bool ok, const QString &error) {
-                  if (m_cancelFlag.load())
-                      return settle(index, State::Cancelled);
-                  if (!ok)
-                      return settle(index, State::Failed, error);
-                  if (isMp3)
-                      startGain(index);
-                  else
-                      startEncode(index);
-              });
+    auto format = std::make_shared<AudioFormat>();
+    runThread(
+        [this, source, target, isMp3, format](QString *error) {
+            if (!Stage(source, target, isMp3, m_cancelFlag, error))
+                return false;
+            *format = ProbeAudioFile(target);
+            return true;
+        },
+        [this, index, isMp3, format](bool ok, const QString &error) {
+            if (settledAfterThread(index, ok, error))
+                return;
+            m_work[index].format = *format;
+            // An MP3 as a pen wants it is taken as it is; any other is encoded.
+            if (isMp3 && format->penMp3)
+                startGain(index);
+            else
+                startEncode(index);
+        });
 }
 
 void StagingPipeline::startJoin(int index)
 {
     Work &work = m_work[index];
-    work.step = Step::Encoding;
+    work.step = Step::Staging;
     work.mp3 = baseName(work) + QStringLiteral(".mp3");
-    for (const QString &file : std::as_const(work.item.joinFiles)) {
-        const QFileInfo info(file);
-        if (!info.exists() && !info.isSymLink())
-            return settle(index, State::Failed, Tr::tr("找不到音檔：%1").arg(file));
-        if (info.isSymLink() || !info.isFile())
-            return settle(index, State::Failed, Tr::tr("音檔不是一般檔案：%1").arg(file));
-        if (info.size() == 0)
-            return settle(index, State::Failed, Tr::tr("音檔是空的：%1").arg(file));
-    }
-    work.inputs = work.item.joinFiles;
-    convertJoinInputs(index, 0);
+    const QStringList files = work.item.joinFiles;
+    auto format = std::make_shared<AudioFormat>();
+    runThread(
+        [files, format](QString *error) {
+            for (const QString &file : files) {
+                const QFileInfo info(file);
+                if (!info.exists() && !info.isSymLink())
+                    *error = Tr::tr("找不到音檔：%1").arg(file);
+                else if (info.isSymLink() || !info.isFile())
+                    *error = Tr::tr("音檔不是一般檔案：%1").arg(file);
+                else if (info.size() == 0)
+                    *error = Tr::tr("音檔是空的：%1").arg(file);
+                if (!error->isEmpty())
+                    return false;
+            }
+            *format = JoinedFormat(files);
+            return true;
+        },
+        [this, index, files, format](bool ok, const QString &error) {
+            if (settledAfterThread(index, ok, error))
+                return;
+            m_work[index].inputs = files;
+            m_work[index].format = *format;
+            convertJoinInputs(index, 0);
+        });
 }
 
 void StagingPipeline::convertJoinInputs(int index, qsizetype from)
 {
     Work &work = m_work[index];
+    work.step = Step::Encoding;
     qsizetype k = from;
     while (k < work.inputs.size() && IsMpegAudioLayer3(work.inputs.at(k)))
         ++k;
@@ -253,13 +303,11 @@ void StagingPipeline::convertJoinInputs(int index, qsizetype from)
     const QString source = work.inputs.at(k);
     const QString converted = baseName(work) + QStringLiteral("-%1.mp3").arg(k + 1);
     work.made << converted;
-    runProcess(index, AudioTools::Ffmpeg(), AudioTools::EncodeArguments(source, converted),
-               [this, index, k, source, converted](bool started, bool normalExit, int exitCode) {
-                   if (!started)
-                       return;
-                   if (!normalExit || exitCode != 0 || QFileInfo(converted).size() == 0) {
+    runProcess(index, AudioTools::Ffmpeg(),
+               AudioTools::EncodeArguments(source, converted, AudioFormat(), false), {},
+               [this, index, k, source, converted](bool normalExit, int exitCode) {
+                   if (!normalExit || exitCode != 0 || QFileInfo(converted).size() == 0)
                        return settle(index, State::Failed, Tr::tr("無法轉換音檔：%1").arg(source));
-                   }
                    m_work[index].inputs[k] = converted;
                    convertJoinInputs(index, k + 1);
                });
@@ -276,8 +324,7 @@ void StagingPipeline::startRip(int index)
 {
     Work &work = m_work[index];
     work.step = Step::Ripping;
-    const QList<int> tracks =
-        work.item.tracks.isEmpty() ? QList<int>{work.item.row + 1} : work.item.tracks;
+    const QList<int> tracks = work.item.tracks;
     const QString base = baseName(work);
     work.inputs.clear();
     for (int track : tracks) {
@@ -287,23 +334,24 @@ void StagingPipeline::startRip(int index)
     work.mp3 = base + QStringLiteral(".mp3");
     const QString drive = m_settings.drive;
     const QStringList wavs = work.inputs;
+    auto format = std::make_shared<AudioFormat>();
     runThread(
-        [this, drive, tracks, wavs](QString *error) {
+        [this, drive, tracks, wavs, format](QString *error) {
             for (qsizetype i = 0; i < tracks.size(); ++i) {
                 if (!RipTrackToWav(drive, tracks.at(i), wavs.at(i), &m_cancelFlag, error))
                     return false;
             }
+            *format = JoinedFormat(wavs);
             return true;
         },
-        [this, index](bool ok, const QString &error) {
+        [this, index, format](bool ok, const QString &error) {
             if (m_cancelFlag.load() || !ok) {
                 for (const QString &wav : std::as_const(m_work.at(index).inputs))
                     QFile::remove(wav);
             }
-            if (m_cancelFlag.load())
-                return settle(index, State::Cancelled);
-            if (!ok)
-                return settle(index, State::Failed, error);
+            if (settledAfterThread(index, ok, error))
+                return;
+            m_work[index].format = *format;
             m_work[index].step = Step::Ripped;
             pump();
         });
@@ -313,14 +361,18 @@ void StagingPipeline::startEncode(int index)
 {
     Work &work = m_work[index];
     work.step = Step::Encoding;
+    work.log.clear();
+    work.encodedSeconds = 0;
     const QString partial = m_settings.staging + QStringLiteral("~") +
                             QFileInfo(work.mp3).fileName() + QStringLiteral(".part");
-    QStringList arguments = AudioTools::EncodeArguments(work.inputs.value(0), partial);
+    QStringList arguments =
+        AudioTools::EncodeArguments(work.inputs.value(0), partial, work.format, work.measure);
     if (work.inputs.size() > 1) {
         // The inputs go to the encoder in a list file, never on its command line.
         const std::optional<QByteArray> list = AudioTools::JoinList(work.inputs);
         const QString listFile = baseName(work) + QStringLiteral(".list");
-        work.made << listFile;
+        if (!work.made.contains(listFile))
+            work.made << listFile;
         QString error;
         if (!list) {
             const QString named =
@@ -336,40 +388,96 @@ void StagingPipeline::startEncode(int index)
         }
         if (!error.isEmpty())
             return settle(index, State::Failed, error);
-        arguments = AudioTools::JoinArguments(listFile, partial);
+        arguments = AudioTools::JoinArguments(listFile, partial, work.measure);
     }
-    runProcess(index, AudioTools::Ffmpeg(), arguments,
-               [this, index, partial](bool started, bool normalExit, int exitCode) {
-                   Work &work = m_work[index];
-                   if (!started)
-                       return;
-                   removeMade(work);
-                   // ffmpeg can leave a partial file behind when it fails half way.
-                   if (!normalExit || exitCode != 0 || QFileInfo(partial).size() == 0) {
-                       QFile::remove(partial);
-                       return settle(index, State::Failed,
-                                     Tr::tr("無法轉換音檔：%1").arg(describe(work)));
-                   }
-                   QFile::remove(work.mp3);
-                   if (!QFile::rename(partial, work.mp3)) {
-                       return settle(index, State::Failed, Tr::tr("無法寫入 %1").arg(work.mp3));
-                   }
-                   if (work.item.fromCd) {
-                       for (const QString &wav : std::as_const(work.inputs))
-                           QFile::remove(wav); // a CD's PCM is large; the MP3 is what stays
-                   }
-                   startGain(index);
-               });
+    runProcess(
+        index, AudioTools::Ffmpeg(), arguments,
+        [this, index](const QByteArray &line, bool fromErrorChannel) {
+            encoderLine(index, line, fromErrorChannel);
+        },
+        [this, index, partial](bool normalExit, int exitCode) {
+            Work &work = m_work[index];
+            // ffmpeg can leave a partial file behind when it fails half way.
+            if (!normalExit || exitCode != 0 || QFileInfo(partial).size() == 0) {
+                QFile::remove(partial);
+                // An encoder without the measuring filter still encodes.
+                if (work.measure && AudioTools::LacksMeasuringFilter(work.log)) {
+                    work.measure = false;
+                    return startEncode(index);
+                }
+                return settle(index, State::Failed, Tr::tr("無法轉換音檔：%1").arg(describe(work)));
+            }
+            QFile::remove(work.mp3);
+            if (!QFile::rename(partial, work.mp3)) {
+                return settle(index, State::Failed, Tr::tr("無法寫入 %1").arg(work.mp3));
+            }
+            if (work.item.fromCd) {
+                for (const QString &wav : std::as_const(work.inputs))
+                    QFile::remove(wav); // a CD's PCM is large; the MP3 is what stays
+            }
+            removeMade(work);
+            const std::optional<double> trackGain =
+                work.measure && work.encodedSeconds >= Loudness::MinimumMeasuredSeconds
+                    ? Loudness::TrackGainFromLog(work.log)
+                    : std::nullopt;
+            if (trackGain)
+                startApply(index, Loudness::ToolSteps(*trackGain, m_settings.gain.toDouble()));
+            else
+                startGain(index);
+        });
+}
+
+void StagingPipeline::encoderLine(int index, const QByteArray &line, bool fromErrorChannel)
+{
+    Work &work = m_work[index];
+    if (fromErrorChannel) {
+        if (line.contains("replaygain") && work.log.size() < MaxLogBytes)
+            work.log += line + '\n';
+        return;
+    }
+    if (!line.startsWith("out_time_us="))
+        return;
+    work.encodedSeconds = qMax(0.0, line.mid(12).toDouble() / 1e6);
+    if (work.format.seconds <= 0)
+        return;
+    const double encoded = qMin(1.0, work.encodedSeconds / work.format.seconds);
+    if (int(encoded * 100) > int(work.encoded * 100)) {
+        work.encoded = encoded;
+        Q_EMIT encodeProgressed(index);
+    }
 }
 
 void StagingPipeline::startGain(int index)
 {
     Work &work = m_work[index];
     work.step = Step::Gaining;
-    runProcess(index, AudioTools::Mp3Gain(), AudioTools::GainArguments(m_settings.gain, work.mp3),
-               [this, index](bool started, bool normalExit, int exitCode) {
-                   if (!started)
-                       return;
+    work.toolOutput.clear();
+    runProcess(
+        index, AudioTools::Mp3Gain(), AudioTools::GainArguments(m_settings.gain, work.mp3),
+        [this, index](const QByteArray &line, bool) {
+            QByteArray &output = m_work[index].toolOutput;
+            if (output.size() < MaxLogBytes)
+                output += line + '\n';
+        },
+        [this, index](bool normalExit, int exitCode) {
+            Work &work = m_work[index];
+            if (normalExit && exitCode != 0 && Loudness::TooShortForAnalysis(work.toolOutput)) {
+                work.note = Tr::tr("音檔太短，無法調整音量，已直接複製：%1").arg(describe(work));
+                return settle(index, State::Ready);
+            }
+            if (!normalExit || exitCode != 0) {
+                return settle(index, State::Failed, Tr::tr("無法調整音量：%1").arg(describe(work)));
+            }
+            settle(index, State::Ready);
+        });
+}
+
+void StagingPipeline::startApply(int index, int steps)
+{
+    Work &work = m_work[index];
+    work.step = Step::Applying;
+    runProcess(index, AudioTools::Mp3Gain(), AudioTools::ApplyGainArguments(steps, work.mp3), {},
+               [this, index](bool normalExit, int exitCode) {
                    if (!normalExit || exitCode != 0) {
                        return settle(index, State::Failed,
                                      Tr::tr("無法調整音量：%1").arg(describe(m_work.at(index))));
@@ -379,28 +487,56 @@ void StagingPipeline::startGain(int index)
 }
 
 void StagingPipeline::runProcess(int index, const QString &program, const QStringList &arguments,
-                                 std::function<void(bool, bool, int)> done)
+                                 std::function<void(const QByteArray &, bool)> line,
+                                 std::function<void(bool, int)> done)
 {
     auto *process = new QProcess(this);
     m_processes.append(process);
     ++m_active;
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    auto finish = [this, process, index, program, done](bool started, bool normalExit,
-                                                        int exitCode) {
+    if (!line) {
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+    }
+    // Whole lines go to `line`; what follows the last newline waits for more.
+    auto pending = std::make_shared<std::array<QByteArray, 2>>();
+    const auto readLines = [process, pending, line](bool errorChannel, bool last) {
+        QByteArray &buffer = (*pending)[errorChannel ? 1 : 0];
+        buffer += errorChannel ? process->readAllStandardError() : process->readAllStandardOutput();
+        qsizetype end = 0;
+        while ((end = buffer.indexOf('\n')) >= 0) {
+            line(buffer.left(qMin(end, MaxLineBytes)), errorChannel);
+            buffer.remove(0, end + 1);
+        }
+        if (last && !buffer.isEmpty())
+            line(buffer.left(MaxLineBytes), errorChannel);
+        if (last || buffer.size() > MaxLineBytes)
+            buffer.clear();
+    };
+    auto finish = [this, process, index, program, line, readLines,
+                   done](bool started, bool normalExit, int exitCode) {
         if (!m_processes.removeOne(process))
             return; // already reported
         process->deleteLater();
+        if (started && line) {
+            readLines(false, true);
+            readLines(true, true);
+        }
         if (m_cancelFlag.load())
             settle(index, State::Cancelled);
         else if (!started)
             settle(index, State::Failed,
                    Tr::tr("找不到工具 %1（%2）").arg(program, process->errorString()));
         else
-            done(true, normalExit, exitCode);
+            done(normalExit, exitCode);
         activityEnded();
     };
+    if (line) {
+        connect(process, &QProcess::readyReadStandardOutput, this,
+                [readLines] { readLines(false, false); });
+        connect(process, &QProcess::readyReadStandardError, this,
+                [readLines] { readLines(true, false); });
+    }
     connect(process, &QProcess::errorOccurred, this, [finish](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             finish(false, false, -1);
@@ -425,6 +561,17 @@ void StagingPipeline::runThread(std::function<bool(QString *)> work,
         activityEnded();
     });
     thread->start();
+}
+
+bool StagingPipeline::settledAfterThread(int index, bool ok, const QString &error)
+{
+    if (m_cancelFlag.load())
+        settle(index, State::Cancelled);
+    else if (!ok)
+        settle(index, State::Failed, error);
+    else
+        return false;
+    return true;
 }
 
 void StagingPipeline::activityEnded()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/AudioFormat.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -11,12 +13,14 @@ class QProcess;
 class QThread;
 
 // Prepares the staged MP3 of each transferred row ahead of the copies: files are
-// copied into the staging folder and encoded unless they are MP3 already, CD
-// tracks are ripped (one rip at a time) and encoded, and every MP3 gets its
-// loudness adjustment. Up to `parallel` rows are encoded or adjusted at once, so
-// the work of upcoming rows overlaps the copies of the current one. Tools run as
-// asynchronous processes and ripping and file copies on worker threads; the
-// owner waits for one row at a time on a local event loop.
+// copied into the staging folder and encoded unless they are MP3 as a pen wants
+// it already, CD tracks are ripped (one rip at a time) and encoded, and every MP3
+// gets its loudness adjustment: the steps measured while encoding, or the loudness
+// tool's own analysis where there is no measurement. Up to `parallel` rows are
+// encoded or adjusted at once, so the work of upcoming rows overlaps the copies of
+// the current one. Tools run as asynchronous processes and ripping, file copies
+// and format probes on worker threads; the owner waits for one row at a time on a
+// local event loop.
 class StagingPipeline : public QObject
 {
     Q_OBJECT
@@ -26,7 +30,7 @@ public:
         int row = 0; // grid row; the staged name is row + 1 unless `name` is set
         bool fromCd = false;
         QString file; // file rows: the source file, taken as it is when it is an MP3
-        // CD rows: the tracks ripped and joined in this order; empty means track row + 1.
+        // CD rows: the disc's tracks ripped and joined in this order.
         QList<int> tracks;
         // Files joined in this order and always encoded (instead of `file`).
         QStringList joinFiles;
@@ -58,12 +62,19 @@ public:
     State state(int index) const { return m_work.at(index).state; }
     QString stagedMp3(int index) const { return m_work.at(index).mp3; }
     QString error(int index) const { return m_work.at(index).error; }
+    // Why a Ready item's MP3 is not quite what was asked (too short for a loudness
+    // adjustment, so left as encoded); empty for most.
+    QString note(int index) const { return m_work.at(index).note; }
+    // How much of the item the encoder has done, 0 to 1 (0 while its length is unknown).
+    double encoded(int index) const { return m_work.at(index).encoded; }
     // Cancels and waits until no tool or thread is running any more.
     void shutdown();
 
 Q_SIGNALS:
     void itemSettled(int index);
     void becameIdle();
+    // encoded(index) has grown by at least a percent.
+    void encodeProgressed(int index);
 
 private:
     enum class Step
@@ -73,7 +84,8 @@ private:
         Ripping,
         Ripped,
         Encoding,
-        Gaining,
+        Gaining,  // the loudness tool's analysis and adjustment
+        Applying, // only the adjustment by measured steps: no work to speak of
         Settled,
     };
     struct Work
@@ -83,8 +95,15 @@ private:
         State state = State::Waiting;
         QStringList inputs; // what the encoder reads, in order
         QStringList made;   // files made on the way to the MP3 (join list, converted inputs)
+        AudioFormat format; // of the inputs together
         QString mp3;        // the staged MP3
+        bool measure = true;
+        QByteArray log; // the encoder's lines about the measurement
+        double encodedSeconds = 0;
+        double encoded = 0;
+        QByteArray toolOutput; // what the loudness tool printed
         QString error;
+        QString note;
     };
 
     void pump();
@@ -97,11 +116,18 @@ private:
     void startRip(int index);
     void startEncode(int index);
     void startGain(int index);
+    void startApply(int index, int steps);
+    void encoderLine(int index, const QByteArray &line, bool fromErrorChannel);
     void settle(int index, State state, const QString &error = {});
+    // `line` gets each line of the tool's output (standard error marked); `done`
+    // runs when a started tool has ended (not when it was cancelled).
     void runProcess(int index, const QString &program, const QStringList &arguments,
-                    std::function<void(bool started, bool normalExit, int exitCode)> done);
+                    std::function<void(const QByteArray &line, bool fromErrorChannel)> line,
+                    std::function<void(bool normalExit, int exitCode)> done);
     void runThread(std::function<bool(QString *error)> work,
                    std::function<void(bool ok, const QString &error)> done);
+    // After a worker thread: settles the item when it was cancelled or failed.
+    bool settledAfterThread(int index, bool ok, const QString &error);
     void activityEnded();
     QString describe(const Work &work) const;
     QString baseName(const Work &work) const;

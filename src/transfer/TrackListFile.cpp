@@ -83,6 +83,7 @@ Tracks Parse(const QString &text)
             continue;
         tracks.titles << entry.title;
         tracks.times << TimeText(entry.time);
+        tracks.numbers << entry.key.toInt();
     }
     return tracks;
 }

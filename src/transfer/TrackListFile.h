@@ -25,6 +25,7 @@ struct Tracks
 {
     QStringList titles; // TrackList
     QStringList times;  // TimeList
+    QList<int> numbers; // the key of each track: its number on the disc
 };
 
 // The whole file: "_" titles become "CD音軌 n", key "0" lines are skipped.

@@ -125,7 +125,9 @@ QList<StagingPipeline::Item> StagingItems(const TransferJob::Request &request,
         StagingPipeline::Item item;
         item.row = i;
         item.fromCd = request.fromCd;
-        if (!request.fromCd)
+        if (request.fromCd)
+            item.tracks = {request.cdTracks.value(i)};
+        else
             item.file = request.files.value(i);
         items.append(item);
     }
@@ -153,6 +155,7 @@ TransferJob::Outcome TransferJob::run(const Request &request)
     m_message.clear();
     m_transferred.clear();
     m_existing.clear();
+    m_notes.clear();
     m_cancelRequested = false;
     const Outcome outcome = transfer(request);
     m_tracks.MP3ConvBtnImg2MouseUpEntry = false;
@@ -328,6 +331,10 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
             break;
         }
 
+        if (!pipeline.note(k).isEmpty()) {
+            m_notes << pipeline.note(k);
+            WriteDebugLog(QStringLiteral("Transfer note: ") + pipeline.note(k));
+        }
         const QString staged = pipeline.stagedMp3(k);
         const QString relative = PenNaming::TargetName(kind, LayerLetter(row), StickerNumber(row)) +
                                  QStringLiteral(".mp3");
@@ -365,6 +372,8 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
             m_interaction.ask(Interaction::Information, error);
         }
     }
+    if (!m_notes.isEmpty())
+        m_interaction.ask(Interaction::Information, m_notes.join(QLatin1Char('\n')));
     finish(total);
     return outcome;
 }

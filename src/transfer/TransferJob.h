@@ -41,6 +41,7 @@ public:
     {
         QList<TrackRow> rows; // the active grid, renumbered
         bool fromCd = false;
+        QList<int> cdTracks;  // CD page: TrackNumbers, the disc's track of each row
         QStringList files;    // MP3 page: MP3List, one file per row
         QString drive;        // CD page: the drive or disc image; empty means the setting
         int stickerKind = 0;  // StkLabel's tag, 0 none
@@ -76,6 +77,9 @@ public:
     // The files on the pens that an overwrite question was about (full paths;
     // empty when the window's own lookup answered it).
     QStringList existingTargets() const { return m_existing; }
+    // What the user was told about transferred rows at the end (a file too short
+    // for a loudness adjustment), one line each.
+    QStringList notes() const { return m_notes; }
 
 Q_SIGNALS:
     // Disable MainTabControl while rows are processed; enable it again at the end.
@@ -113,7 +117,8 @@ private:
     QString m_message;
     QList<int> m_transferred;
     QStringList m_existing;
-    QStringList m_pens;       // the pens found by the job's last pen wait
+    QStringList m_pens; // the pens found by the job's last pen wait
+    QStringList m_notes;
     QStringList m_markedPens; // roots that carried the pen marker when the copies began
     bool m_cancelRequested = false;
 };

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,8 +54,18 @@ TLogForm::TLogForm(QWidget *parent)
     bar->addWidget(m_searchBtn);
     bar->addStretch(2);
     bar->addWidget(m_closeBtn);
+    // A very large file is shown a part at a time: the notice says so.
+    m_partNotice = new QLabel(this);
+    m_partNotice->setObjectName(QStringLiteral("PartNoticeLabel"));
+    m_partNotice->setWordWrap(true);
+    m_partNotice->hide();
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_partNotice->setText(m_model->partNotice());
+        m_partNotice->setVisible(!m_partNotice->text().isEmpty());
+    });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
+    layout->addWidget(m_partNotice);
     layout->addWidget(m_logGrid, 1);
 
     connect(m_searchBtn, &QToolButton::clicked, this, &TLogForm::SearchBtnClick);
@@ -75,6 +86,8 @@ void TLogForm::retranslate()
     m_searchBtn->setToolTip(tr("搜尋"));
     m_closeBtn->setText(tr("離開"));
     m_model->setMode(m_model->mode()); // the column headers anew
+    if (m_partNotice)
+        m_partNotice->setText(m_model->partNotice());
 }
 
 void TLogForm::SetPath(const QString &path)
@@ -123,7 +136,7 @@ bool TLogForm::eventFilter(QObject *watched, QEvent *event)
 void TLogForm::SearchBtnClick()
 {
     const QString text = m_searchEdit->text().trimmed();
-    if (text.isEmpty() || m_model->lines().isEmpty())
+    if (text.isEmpty() || m_model->rowCount() == 0)
         return;
     const QModelIndex current = m_logGrid->currentIndex();
     const bool selected = m_logGrid->selectionModel()->hasSelection() && current.isValid();

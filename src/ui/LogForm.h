@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class LogTableModel;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -41,4 +42,5 @@ private:
     QToolButton *m_searchBtn;
     QPushButton *m_closeBtn;
     QTableView *m_logGrid;
+    QLabel *m_partNotice = nullptr;
 };

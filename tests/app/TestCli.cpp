@@ -68,6 +68,7 @@ void TestCli::badArguments_data()
     QTest::newRow("layer AB") << QStringList{"where", "1", "AB", "5"};
     QTest::newRow("number abc") << QStringList{"where", "1", "A", "abc"};
     QTest::newRow("missing number") << QStringList{"where", "1", "A"};
+    QTest::newRow("number past its kind") << QStringList{"where", "1", "A", "20001"};
     QTest::newRow("firmware without folder") << QStringList{"firmware"};
 }
 

@@ -16,9 +16,11 @@ private Q_SLOTS:
     void init();
     void backupAndRestore();
     void failedFileMakesTheRunFail();
+    void oneLinePerFile();
     void log();
     void logThatCannotBeReadIsSaid_data();
     void logThatCannotBeReadIsSaid();
+    void logFindsOldEntriesOfALargeFile();
     void wrongArguments_data();
     void wrongArguments();
 
@@ -105,6 +107,18 @@ void TestBackupCli::failedFileMakesTheRunFail()
     QVERIFY2(run.err.contains("qupo-cli: REC/A/a.wav: "), qPrintable(run.err));
 }
 
+void TestBackupCli::oneLinePerFile()
+{
+    // A line break in a name would split its line in two: it is written as "\n".
+    QVERIFY(TestPens::WriteFile(m_pen + "REC/B/two\nlines.wav", "x"));
+    QVERIFY(TestPens::WriteFile(m_pen + "REC/B/back\\n.wav", "x"));
+    const Run run = Cli({"backup", m_pen});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out, QStringLiteral("REC/A/a.wav\nREC/B/back\\\\n.wav\nREC/B/two\\nlines.wav\n"
+                                     "copied 3\tfailed 0\n"));
+    QVERIFY(QFile::exists(m_backup + "/REC/B/two\nlines.wav"));
+}
+
 void TestBackupCli::log()
 {
     QVERIFY(TestPens::WriteFile(m_backup + "/QupoTransLog.csv",
@@ -155,6 +169,23 @@ void TestBackupCli::logThatCannotBeReadIsSaid()
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains("qupo-cli: 無法讀取 " + log), qPrintable(run.err));
+}
+
+void TestBackupCli::logFindsOldEntriesOfALargeFile()
+{
+    // Older than the part the viewer holds at a time: still found.
+    QVERIFY(QDir().mkpath(m_backup));
+    QFile log(m_backup + "/QupoPageLog.csv");
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("2026/01/01 10:00:00,oldest book,四色貼紙,1,SB0001,5\n");
+    const QByteArray filler =
+        "2026/01/01 11:00:00," + QByteArray(1 << 20, 'x') + ",單色貼紙,2,SB0002,\n";
+    for (int i = 0; i < 65; ++i)
+        log.write(filler);
+    log.close();
+    const Run run = Cli({"log", "page", "--find", "oldest book"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out, QStringLiteral("2026/01/01 10:00:00\toldest book\t四色貼紙\t1\tSB0001\t5\n"));
 }
 
 void TestBackupCli::wrongArguments_data()

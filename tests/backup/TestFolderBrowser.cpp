@@ -17,6 +17,7 @@ private Q_SLOTS:
     void uncheckingTheLastItemUnchecksTheFoldersAbove();
     void checkingASelectedFolderChecksWhatItShows();
     void checkingAnUnselectedItemSelectsItFirst();
+    void keyboardMoveListsLikeAClick();
     void switchesListColumnOneAgain();
     void restorePageListsBelowTheBackupFolder();
 
@@ -169,6 +170,26 @@ void TestFolderBrowser::checkingAnUnselectedItemSelectsItFirst()
     QCOMPARE(column3->data(column3->index(0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QCOMPARE(checks(2), QList<bool>({true, true, true}));
     QCOMPARE(column3->data(column3->index(2), BrowserColumn::KindRole).toInt(), int(FolderItem));
+}
+
+void TestFolderBrowser::keyboardMoveListsLikeAClick()
+{
+    click(1, "REC");
+    click(2, "A");
+    // The arrow key moves column 2 from A to B: column 3 shows B, as after a click.
+    m_browser->setCurrent(2, row(2, "B"));
+    QCOMPARE(texts(3), QStringList{"z.wav"});
+    QCOMPARE(m_browser->column(2)->selected(), row(2, "B"));
+    // Ticking off a box in the unselected row A leaves column 3 on B.
+    check(2, "A", false);
+    QCOMPARE(texts(3), QStringList{"z.wav"});
+    QCOMPARE(checks(3), QList<bool>{true});
+    QCOMPARE(m_browser->column(2)->selected(), row(2, "B"));
+    // The copy sees the columns as shown.
+    const BrowserSelection selection = m_browser->selection();
+    QCOMPARE(selection[1].selected, row(2, "B"));
+    QCOMPARE(selection[2].items.size(), 1);
+    QCOMPARE(selection[2].items.at(0).text, QStringLiteral("z.wav"));
 }
 
 void TestFolderBrowser::switchesListColumnOneAgain()

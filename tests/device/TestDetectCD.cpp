@@ -4,8 +4,12 @@
 #include "support/CdImage.h"
 #include "support/TestPens.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(CdImageSpec)
 
 // DetectCD with generated disc images as the drive and mount-table files.
 class TestDetectCD : public QObject
@@ -14,6 +18,8 @@ class TestDetectCD : public QObject
 private Q_SLOTS:
     void initTestCase();
     void audioImage();
+    void audioDiscLayouts_data();
+    void audioDiscLayouts();
     void dataMounts_data();
     void dataMounts();
     void noDisc_data();
@@ -54,6 +60,51 @@ void TestDetectCD::audioImage()
     QCOMPARE(DetectCD(state.Devices, withData), 1);
     QCOMPARE(state.Devices.CDDir, m_audio);
     QVERIFY(HasAudioDisc(OpenCdDrive(m_audio).get()));
+}
+
+void TestDetectCD::audioDiscLayouts_data()
+{
+    QTest::addColumn<CdImageSpec>("spec");
+    QTest::addColumn<QList<int>>("numbers");
+    const auto spec = [](int firstTrack, bool dataFirst, bool dataLast, bool toc) {
+        CdImageSpec s;
+        s.seconds = {2, 1};
+        s.firstTrack = firstTrack;
+        s.dataTrackFirst = dataFirst;
+        s.dataSession = dataLast;
+        s.toc = toc;
+        return s;
+    };
+    QTest::newRow("plain audio CD") << spec(1, false, false, false) << QList<int>{1, 2};
+    QTest::newRow("first track 4") << spec(4, false, false, false) << QList<int>{4, 5};
+    // Mixed mode: the audio part counts, the data track is not listed.
+    QTest::newRow("data track first") << spec(1, true, false, false) << QList<int>{2, 3};
+    QTest::newRow("enhanced CD, data last") << spec(1, false, true, false) << QList<int>{1, 2};
+    // The image's data file is found beside it, whatever the working folder.
+    QTest::newRow("cdrdao image") << spec(1, false, false, true) << QList<int>{1, 2};
+}
+
+void TestDetectCD::audioDiscLayouts()
+{
+    QFETCH(CdImageSpec, spec);
+    QFETCH(QList<int>, numbers);
+    const QString image =
+        MakeCdImage(m_tmp.filePath(QStringLiteral("layout/") + QTest::currentDataTag()), spec);
+    QVERIFY(!image.isEmpty());
+    QVERIFY(QDir::currentPath() != QFileInfo(image).path());
+    AppState state;
+    QCOMPARE(DetectCD(state.Devices, sources(image, {})), 1);
+    QCOMPARE(state.Devices.CDDir, image);
+    QList<CdTrack> tracks;
+    QVERIFY(ReadCdToc(image, &tracks));
+    QList<int> listed;
+    QList<int> seconds;
+    for (const CdTrack &track : std::as_const(tracks)) {
+        listed << track.number;
+        seconds << track.seconds;
+    }
+    QCOMPARE(listed, numbers);
+    QCOMPARE(seconds, (QList<int>{2, 1}));
 }
 
 void TestDetectCD::dataMounts_data()

@@ -19,7 +19,9 @@ void TestHistoryLog::linesAreAppendedExactly()
     const QString dir = tmp.path();
     QVERIFY(AppendHistoryLog(dir, 1, QStringLiteral("小星星"), QStringLiteral("單色貼紙"),
                              QStringLiteral("A"), QStringLiteral("7"), QString()));
-    QVERIFY(AppendHistoryLog(dir, 1, QStringLiteral("a,b"), QStringLiteral("x"), {}, {}, {}));
+    // A comma inside a field is written full-width, so every line keeps six fields.
+    QVERIFY(AppendHistoryLog(dir, 1, QStringLiteral("a,b,"), QStringLiteral("x,"), {}, {},
+                             QStringLiteral(",")));
     QVERIFY(AppendHistoryLog(dir, 2, QStringLiteral("書"), QStringLiteral("四色貼紙"),
                              QStringLiteral("12"), QStringLiteral("SB0012"),
                              QStringLiteral("5~9")));
@@ -35,7 +37,8 @@ void TestHistoryLog::linesAreAppendedExactly()
     QVERIFY(QRegularExpression(stamp + QStringLiteral("小星星,單色貼紙,A,7,$"))
                 .match(lines[0])
                 .hasMatch());
-    QVERIFY(QRegularExpression(stamp + QStringLiteral("a,b,x,,,$")).match(lines[1]).hasMatch());
+    QVERIFY(
+        QRegularExpression(stamp + QStringLiteral("a，b，,x，,,,，$")).match(lines[1]).hasMatch());
 
     const QStringList paging =
         QString::fromUtf8(TestPens::ReadFile(dir + QStringLiteral("/QupoPageLog.csv")))

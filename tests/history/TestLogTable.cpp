@@ -1,8 +1,11 @@
 #include "history/LogTable.h"
 #include "support/TestPens.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 // The viewer's table: line splitting, newest first, the column layout and search.
 class TestLogTable : public QObject
@@ -12,11 +15,24 @@ private Q_SLOTS:
     void splitLine_data();
     void splitLine();
     void newestLineFirst();
-    void readsLinesBounded();
+    void readsWindowsBounded();
     void columnLayout();
     void search_data();
     void search();
+    void wholeFileInParts_data();
+    void wholeFileInParts();
+    void longCellsAreCut();
 };
+
+namespace {
+QStringList Lines(const QString &path, qint64 windowBytes)
+{
+    QStringList lines;
+    LogTable::ForEachLineNewestFirst(
+        path, [&](QByteArrayView line) { lines << QString::fromUtf8(line); }, windowBytes);
+    return lines;
+}
+} // namespace
 
 void TestLogTable::splitLine_data()
 {
@@ -95,24 +111,26 @@ void TestLogTable::newestLineFirst()
     QCOMPARE(model.rowCount(), 0);
 }
 
-void TestLogTable::readsLinesBounded()
+void TestLogTable::readsWindowsBounded()
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("log.csv");
     QVERIFY(TestPens::WriteFile(path, "a,b\r\n\nc"));
-    QCOMPARE(LogTable::ReadLines(path), QStringList({"a,b", "", "c"}));
+    QCOMPARE(Lines(path, LogTable::MaxFileBytes), QStringList({"c", "", "a,b"}));
     // Only regular files are read.
     QVERIFY(QDir().mkpath(tmp.filePath("folder.csv")));
-    QCOMPARE(LogTable::ReadLines(tmp.filePath("folder.csv")), QStringList());
-    // A file beyond the bound shows its newest whole lines.
+    QCOMPARE(LogTable::ReadWindow(tmp.filePath("folder.csv")).lineCount(), 0);
+    // A file beyond the bound shows its newest whole lines and says so.
     QByteArray big(LogTable::MaxFileBytes, 'x');
     big[100] = '\n';
     big += "\nnewest\n";
     QVERIFY(TestPens::WriteFile(path, big));
-    const QStringList lines = LogTable::ReadLines(path);
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.last(), QStringLiteral("newest"));
-    QCOMPARE(lines.first().size(), LogTable::MaxFileBytes - 101);
+    const LogTable::Window window = LogTable::ReadWindow(path);
+    QCOMPARE(window.lineCount(), 2);
+    QCOMPARE(window.line(1), QByteArrayView("newest"));
+    QCOMPARE(window.line(0).size(), LogTable::MaxFileBytes - 101);
+    QCOMPARE(window.start, 101);
+    QVERIFY(LogTable::PartNotice(window).contains(QStringLiteral("較舊的紀錄未列出")));
 }
 
 void TestLogTable::columnLayout()
@@ -151,10 +169,78 @@ void TestLogTable::search()
     QFETCH(QString, text);
     QFETCH(int, selectedRow);
     QFETCH(int, foundRow);
+    QTemporaryDir tmp;
+    QVERIFY(TestPens::WriteFile(
+        tmp.filePath("QupoTransLog.csv"),
+        "10:00:00,alpha\n10:00:02,beta abc\n10:00:01,gamma,x\n10:00:03,delta ABC\n"));
     LogTableModel model;
-    model.setLines(
-        {"10:00:00,alpha", "10:00:02,beta abc", "10:00:01,gamma,x", "10:00:03,delta ABC"});
+    model.load(tmp.path());
     QCOMPARE(model.search(text, selectedRow), foundRow);
+}
+
+void TestLogTable::wholeFileInParts_data()
+{
+    QTest::addColumn<qint64>("windowBytes");
+    QTest::addColumn<bool>("part"); // the newest window leaves older lines out
+    QTest::newRow("all at once") << qint64(1 << 20) << false;
+    QTest::newRow("a few lines a time") << qint64(64) << true;
+    // The newest line is longer than a window: it is seen once, cut.
+    QTest::newRow("less than the long line") << qint64(30) << true;
+}
+
+// Files larger than what the viewer holds: listed and searched whole, a part at
+// a time; a found line older than the shown part brings its part into view.
+void TestLogTable::wholeFileInParts()
+{
+    QFETCH(qint64, windowBytes);
+    QFETCH(bool, part);
+    QTemporaryDir tmp;
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines << QStringLiteral("t%1,entry %2,kind").arg(i).arg(i == 0 ? "oldest" : "other");
+    lines << QStringLiteral("t12,a long line %1").arg(QString(30, u'x'));
+    QVERIFY(
+        TestPens::WriteFile(tmp.filePath("QupoTransLog.csv"), lines.join('\n').toUtf8() + '\n'));
+
+    QStringList newestFirst;
+    for (const QString &line : std::as_const(lines))
+        newestFirst.prepend(line.left(windowBytes));
+    const QString path = tmp.filePath("QupoTransLog.csv");
+    QCOMPARE(Lines(path, windowBytes), newestFirst);
+
+    LogTableModel model(nullptr, windowBytes);
+    model.load(tmp.path());
+    QCOMPARE(model.rowCount() < lines.size(), part);
+    QCOMPARE(model.partNotice().isEmpty(), !part);
+    const int row = model.search(QStringLiteral("entry oldest"), -1);
+    QVERIFY(row >= 0);
+    QCOMPARE(model.data(model.index(row, 1), Qt::DisplayRole).toString(),
+             QStringLiteral("entry oldest"));
+    QCOMPARE(model.search(QStringLiteral("nowhere"), -1), -1);
+}
+
+void TestLogTable::longCellsAreCut()
+{
+    QTemporaryDir tmp;
+    // A name of a million characters, and one of characters outside the BMP
+    // whose cut would fall between the two halves of one.
+    const QString huge(1000000, u'名');
+    QString wide = QStringLiteral("a");
+    for (int i = 0; i < LogTable::MaxCellChars; ++i)
+        wide += QStringLiteral("\U00020000");
+    QVERIFY(TestPens::WriteFile(tmp.filePath("QupoTransLog.csv"),
+                                ("t," + huge + ",kind\nt," + wide + ",x\n").toUtf8()));
+    LogTableModel model;
+    model.load(tmp.path());
+    const QString cut = model.data(model.index(1, 1), Qt::DisplayRole).toString();
+    QCOMPARE(cut, QString(LogTable::MaxCellChars, u'名') + QChar(0x2026));
+    QCOMPARE(model.data(model.index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("kind"));
+    const QString wideCut = model.data(model.index(0, 1), Qt::DisplayRole).toString();
+    QVERIFY(wideCut.endsWith(QChar(0x2026)));
+    QVERIFY(!wideCut.at(wideCut.size() - 2).isHighSurrogate());
+    QCOMPARE(wideCut.size(), LogTable::MaxCellChars - 1 + 1);
+    // The search still sees the whole line.
+    QCOMPARE(model.search(QString(2000, u'名'), -1), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLogTable)

@@ -312,6 +312,9 @@ void TestHttpClient::unusableLocalNameIsRefused_data()
     QTest::newRow("encoded dot dot") << QStringLiteral("/QUPO/%2E%2E");
     QTest::newRow("encoded slash") << QStringLiteral("/QUPO/..%2Fescape");
     QTest::newRow("encoded backslash") << QStringLiteral("/QUPO/a%5Cb");
+    QTest::newRow("encoded line feed") << QStringLiteral("/QUPO/a%0Ab.gmp");
+    QTest::newRow("encoded escape") << QStringLiteral("/QUPO/%1B%5B2J.gmp");
+    QTest::newRow("encoded delete") << QStringLiteral("/QUPO/a%7F.gmp");
 }
 
 void TestHttpClient::unusableLocalNameIsRefused()

@@ -154,6 +154,7 @@ void TestUpdates::cancelAtThePenWaitDeletesTheImage()
     QVERIFY(!QFile::exists(downloadFolder() + "FW.bin"));
     QVERIFY(!m_ui.messages().last().contains(Instructions));
     QVERIFY(!m_ui.dialogVisible);
+    QCOMPARE(m_homeShown, 0); // stays on the settings page
 }
 
 void TestUpdates::failedDownloads_data()
@@ -269,23 +270,29 @@ void TestUpdates::pageAddressOpensInBrowser_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("opened");
-    QTest::newRow("web page") << "https://127.0.0.1:9/download.html" << true;
-    QTest::newRow("not a web address") << "file:///etc/passwd" << false;
+    QTest::addColumn<QString>("message");
+    QTest::newRow("web page") << "https://127.0.0.1:9/download.html" << true
+                              << "安裝程式下載完成後，請關閉本程式，再開始執行新版本的安裝。";
+    // Nothing was opened, so nothing is said to be downloading.
+    QTest::newRow("not a web address")
+        << "file:///etc/passwd" << false
+        << "新版本的下載位址不是網頁位址，無法開啟：file:///etc/passwd";
 }
 
 void TestUpdates::pageAddressOpensInBrowser()
 {
     QFETCH(QString, address);
     QFETCH(bool, opened);
+    QFETCH(QString, message);
     m_state.Versions.LatestAppUrl = address;
     HttpClient http(downloadFolder(), &m_ui);
     AppUpdate job(m_state.Versions, m_ui, http);
     QList<QUrl> urls;
     job.open = [&](const QUrl &url) { urls << url; };
-    QCOMPARE(job.run(), AppUpdate::Outcome::OpenedInBrowser);
+    QCOMPARE(job.run(),
+             opened ? AppUpdate::Outcome::OpenedInBrowser : AppUpdate::Outcome::NotOpened);
     QCOMPARE(urls, opened ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
-    QCOMPARE(m_ui.messages().last(),
-             QStringLiteral("安裝程式下載完成後，請關閉本程式，再開始執行新版本的安裝。"));
+    QCOMPARE(m_ui.messages().last(), message);
     QVERIFY(m_server.requests().isEmpty());
 }
 

@@ -27,6 +27,7 @@ const QStringList Catalogue{
     QStringLiteral("0201,第一冊,英文套書,@9789860000201,@9789860000900,C,N,1,1~2,2,60,60,60"),
     QStringLiteral("0202,第二冊,英文套書,@9789860000202,@9789860000900,C,N,2,1~2,2,60,60,60"),
     QStringLiteral("0203,第三冊,英文套書,@9789860000203,@9789860000900,C,N,3,1~2,2,60,60,60"),
+    QStringLiteral("0301,印刷書,,@9789860000301,,A,Y,,1~2,2,60,60,60"),
 };
 
 } // namespace
@@ -47,6 +48,10 @@ private Q_SLOTS:
     void buildsAfterPairingAndChangesDiscs();
     void discNoOneCanInsertEndsTheRun_data();
     void discNoOneCanInsertEndsTheRun();
+    void backupFolderAsForATransfer_data();
+    void backupFolderAsForATransfer();
+    void refusedBeforePairing_data();
+    void refusedBeforePairing();
     void wrongArguments_data();
     void wrongArguments();
 
@@ -67,6 +72,7 @@ private:
     QString m_secondDisc;
     QString m_otherDisc;
     QString m_sixtySecondDisc;
+    QString m_mixedSecondDisc; // a data track, then the second book's audio
 };
 
 void TestPagingCli::initTestCase()
@@ -79,13 +85,19 @@ void TestPagingCli::initTestCase()
     QVERIFY(MakeLabArchive(archive, QString::fromLatin1(TestLabPassword),
                            {{QStringLiteral("pages.db"), Catalogue.join('\n').toUtf8() + '\n'},
                             {QStringLiteral("books/201_1.lab"), Label(0, 16)},
-                            {QStringLiteral("books/203_1.lab"), Label(0, 1)}}));
+                            {QStringLiteral("books/203_1.lab"), Label(0, 1)},
+                            {QStringLiteral("books/301_1.lab"), Label(500, 8)}}));
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=7\n"));
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), TestPens::ReadFile(archive)));
     m_secondDisc = MakeAudioCdImage(m_home.filePath(QStringLiteral("disc2")), {4, 9, 15});
     m_otherDisc = MakeAudioCdImage(m_home.filePath(QStringLiteral("disc9")), {4, 9, 25});
     m_sixtySecondDisc = MakeAudioCdImage(m_home.filePath(QStringLiteral("disc60")), {60, 60});
     QVERIFY(!m_secondDisc.isEmpty() && !m_otherDisc.isEmpty() && !m_sixtySecondDisc.isEmpty());
+    CdImageSpec mixed;
+    mixed.seconds = {4, 9, 15};
+    mixed.dataTrackFirst = true;
+    m_mixedSecondDisc = MakeCdImage(m_home.filePath(QStringLiteral("mixed2")), mixed);
+    QVERIFY(!m_mixedSecondDisc.isEmpty());
 }
 
 void TestPagingCli::cleanupTestCase()
@@ -134,6 +146,9 @@ void TestPagingCli::findIsbn_data()
     QTest::newRow("disc of the second book") << "9789860000100"
                                              << "second" << 0 << "聽力二\n"
                                              << "";
+    QTest::newRow("mixed-mode disc of the second book") << "9789860000100"
+                                                        << "mixed" << 0 << "聽力二\n"
+                                                        << "";
     QTest::newRow("no disc") << "9789860000100"
                              << "" << 1 << ""
                              << "請放入光碟";
@@ -154,6 +169,7 @@ void TestPagingCli::findIsbn()
     QFETCH(QString, err);
     const QString disc = drive == QLatin1String("second")  ? m_secondDisc
                          : drive == QLatin1String("other") ? m_otherDisc
+                         : drive == QLatin1String("mixed") ? m_mixedSecondDisc
                                                            : QString();
     const Run run = cli({QStringLiteral("find-isbn"), isbn}, disc);
     QCOMPARE(run.status, status);
@@ -276,6 +292,70 @@ void TestPagingCli::discNoOneCanInsertEndsTheRun()
     QVERIFY(!QFileInfo::exists(pen + "MARK/SB0007.mp3"));
 }
 
+void TestPagingCli::backupFolderAsForATransfer_data()
+{
+    QTest::addColumn<QStringList>("option");
+    QTest::addColumn<bool>("copies");
+    QTest::newRow("the folder of dir.ini") << QStringList{} << true;
+    QTest::newRow("--no-backup") << QStringList{"--no-backup"} << false;
+}
+
+// Without --backup the folder of dir.ini holds the copies and the paging log; with
+// --no-backup only the log. A printed-code book logs the kind as its fields show.
+void TestPagingCli::backupFolderAsForATransfer()
+{
+    QFETCH(QStringList, option);
+    QFETCH(bool, copies);
+    const QString root = m_home.filePath(QStringLiteral("dirini/") + QTest::currentDataTag());
+    const QString backup = root + "/QUPOBackup";
+    QVERIFY(TestPens::WriteFile(m_home.filePath("data/QUPO/dir.ini"), backup.toUtf8() + "\n"));
+    const QString pen = TestPens::MakePen(root + "/pen");
+    const Run run =
+        cli(QStringList{"paging", "--isbn", "9789860000301", "--start", "5", "--pen", pen} + option,
+            m_sixtySecondDisc);
+    QFile::remove(m_home.filePath("data/QUPO/dir.ini"));
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(QFileInfo(pen + "MARK/SB0005.mp3").size() > 0);
+    const QStringList log = QString::fromUtf8(TestPens::ReadFile(backup + "/QupoPageLog.csv"))
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log.first().endsWith(QStringLiteral(",印刷書,四色貼紙,5,SB0005,500~507")),
+             qPrintable(log.first()));
+    QCOMPARE(QFileInfo::exists(backup + "/MARK/SB0005.mp3"), copies);
+    QCOMPARE(QFileInfo::exists(backup + "/MARK/SB0005.lab"), copies);
+}
+
+void TestPagingCli::refusedBeforePairing_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    // The window disables the sticker fields of a book with printed codes.
+    QTest::newRow("printed codes with --single")
+        << QStringList{"--isbn", "9789860000301", "--start", "5", "--single", "120"}
+        << "這本書印有點讀碼";
+    QTest::newRow("printed codes with --four")
+        << QStringList{"--isbn", "9789860000301", "--start", "5", "--four", "3"}
+        << "這本書印有點讀碼";
+    // Paging numbers end at 3000: the third book would get 3001.
+    QTest::newRow("paging numbers past 3000")
+        << QStringList{"--isbn",  "9789860000900", "--books",  "all",
+                       "--start", "2999",          "--single", "1"}
+        << "「第三冊」的智慧分頁號碼會是 3001";
+}
+
+void TestPagingCli::refusedBeforePairing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const QString pen =
+        TestPens::MakePen(m_home.filePath(QStringLiteral("refused/") + QTest::currentDataTag()));
+    const Run run = cli(QStringList{"paging"} + args + QStringList{"--pair-only", "--pen", pen});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(!QDir(pen + "MARK").exists());
+}
+
 void TestPagingCli::wrongArguments_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -308,6 +388,10 @@ void TestPagingCli::wrongArguments_data()
         << QStringList{"paging",   "--isbn", "9789860000900", "--books", "this", "--start", "1",
                        "--single", "1",      "--pair-only",   "--pen",   pen}
         << 1;
+    QTest::newRow("--no-backup with --backup")
+        << QStringList{"paging", "--isbn",   "9789860000203", "--start",     "1",     "--single",
+                       "1",      "--backup", m_home.path(),   "--no-backup", "--pen", pen}
+        << 2;
     QTest::newRow("start out of range")
         << QStringList{"paging",   "--isbn", "9789860000203", "--start", "3001",
                        "--single", "1",      "--pair-only",   "--pen",   pen}

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <functional>
 
 #include <sys/stat.h>
@@ -116,6 +117,7 @@ struct World
     PagingUser ui;
     QStringList pens;
     int sounds = 0;
+    int discChanges = 0;
     PagingJob job{state.Devices, state.Folders, state.Paging, state.Tracks, ui, folder};
     QSignalSpy pageArea{&job, &PagingJob::pageAreaEnabledChanged};
     QSignalSpy home{&job, &PagingJob::showHomePage};
@@ -129,6 +131,17 @@ struct World
         QDir().mkpath(state.Folders.BackupDir);
         job.findPens = [this] { return pens; };
         job.playFinishSound = [this] { ++sounds; };
+    }
+
+    // The user puts `disc` into the drive when asked to change discs.
+    void changeDiscWhenAsked(const QString &disc)
+    {
+        ui.onAsk = [this, disc](const QString &message) {
+            if (message.startsWith(QStringLiteral("請更換"))) {
+                ++discChanges;
+                qputenv("QUPO_CD_DRIVE", disc.toUtf8());
+            }
+        };
     }
 
     // The prepared label file that pairing leaves for a code name.
@@ -219,9 +232,11 @@ private Q_SLOTS:
     void initTestCase();
     void twoCdBooksOnTwoDiscs();
     void typeABookWithoutPrepareMessage();
+    void prepareNoticeFollowsTheDiscColumn();
     void wrongFirstDiscNamesTheBook();
     void cancelDuringRip();
     void pickedFiles();
+    void longBookMovesTheBarWhileEncoding();
     void deletedPickedFileIsRefused();
     void penPulledOutDuringBuild();
     void deviceTimerLeavesTheJobItsPens();
@@ -259,13 +274,7 @@ void TestPagingJob::twoCdBooksOnTwoDiscs()
 {
     World w;
     qputenv("QUPO_CD_DRIVE", m_disc1.toUtf8());
-    int ejects = 0;
-    w.ui.onAsk = [&](const QString &message) {
-        if (message.startsWith(QStringLiteral("請更換"))) {
-            ++ejects;
-            qputenv("QUPO_CD_DRIVE", m_disc2.toUtf8()); // the user changes the disc
-        }
-    };
+    w.changeDiscWhenAsked(m_disc2);
     PagingJob::Request request;
     request.singleColourField = "120";
     request.books = {MakeBook("Book 1", 12, "C", "1~2", "1", {1, 1, 2}),
@@ -276,7 +285,7 @@ void TestPagingJob::twoCdBooksOnTwoDiscs()
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
     QCOMPARE(w.ui.messages(), QStringList({"請準備第 1,2 號光碟！", "請更換第 2 CD"}));
     QCOMPARE(w.ui.dialogs.at(1).kind, Interaction::OkCancel);
-    QCOMPARE(ejects, 1);
+    QCOMPARE(w.discChanges, 1);
     w.verifyPens({"SB0012", "SB0013"});
     QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0012.mp3")), 2); // tracks 1 and 2
     QCOMPARE(qRound(Seconds(w.pens.at(1) + "MARK/SB0013.mp3")), 2); // track 1 of disc 2
@@ -306,6 +315,23 @@ void TestPagingJob::typeABookWithoutPrepareMessage()
     // Without auto backup only the log line lands in the backup folder.
     QCOMPARE(FilesBelow(w.state.Folders.BackupDir + "/"), QStringList{"QupoPageLog.csv"});
     QCOMPARE(w.logLines(), QStringList{"Book A,四色貼紙,7,SB0007,107"});
+}
+
+void TestPagingJob::prepareNoticeFollowsTheDiscColumn()
+{
+    // An A book first, then a C book: the grid shows the disc column, so the
+    // discs are asked for first.
+    World w;
+    qputenv("QUPO_CD_DRIVE", m_disc1.toUtf8());
+    w.changeDiscWhenAsked(m_disc2);
+    PagingJob::Request request;
+    request.books = {MakeBook("Book A", 5, "A", "3", "", {1, 1, 2}),
+                     MakeBook("Book C", 6, "C", "2", "2", {2, 1})};
+    w.prepareLabel("SB0005");
+    w.prepareLabel("SB0006");
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
+    QCOMPARE(w.ui.messages(), QStringList({"請準備第 2 號光碟！", "請更換第 2 CD"}));
+    w.verifyPens({"SB0005", "SB0006"});
 }
 
 void TestPagingJob::wrongFirstDiscNamesTheBook()
@@ -384,6 +410,44 @@ void TestPagingJob::pickedFiles()
         // The user's own MP3 is never adjusted in place.
         QCOMPARE(TestPens::ReadFile(dir + "three.mp3"), userMp3);
     }
+}
+
+void TestPagingJob::longBookMovesTheBarWhileEncoding()
+{
+    World w;
+    const QString audio = w.tmp.filePath("whole book.wav");
+    QVERIFY(Tone(audio, 5));
+    // The encoder says where it is before it starts: at 1 s, then at 2.5 s.
+    const QString encoder = w.tmp.filePath("ffmpeg");
+    QVERIFY(TestPens::WriteFile(encoder, "#!/bin/sh\necho out_time_us=1000000\necho "
+                                         "progress=continue\necho out_time_us=2500000\n"
+                                         "exec ffmpeg \"$@\"\n"));
+    QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    PagingJob::Book book = MakeBook("Whole book", 7, "E");
+    book.audioFile = audio;
+    book.labelFile = audio + ".lab";
+    w.prepareLabel("SB0007");
+    PagingJob::Request request;
+    request.books << book;
+    qputenv("QUPO_FFMPEG", encoder.toLocal8Bit());
+    const PagingJob::Outcome outcome = w.job.run(request);
+    qunsetenv("QUPO_FFMPEG");
+    QCOMPARE(outcome, PagingJob::Outcome::Completed);
+
+    // "1 / 1" all along; the bar follows the encoder against the book's 5 s.
+    QList<int> percents;
+    for (const ScriptedInteraction::Progress &progress : std::as_const(w.ui.progress)) {
+        QCOMPARE(progress.current, 1);
+        QCOMPARE(progress.total, 1);
+        percents << progress.percent;
+    }
+    QString seen;
+    for (const int percent : std::as_const(percents))
+        seen += QString::number(percent) + QLatin1Char(' ');
+    QVERIFY2(percents.contains(20) && percents.contains(50), qPrintable(seen));
+    QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+    QCOMPARE(percents.count(100), 1);
+    QCOMPARE(percents.last(), 100);
 }
 
 void TestPagingJob::penPulledOutDuringBuild()

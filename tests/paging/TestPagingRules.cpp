@@ -1,8 +1,22 @@
 #include "paging/PagingRules.h"
 
 #include <QTest>
+#include <QTranslator>
 
 using namespace PagingRules;
+
+namespace {
+// A window language other than Chinese: every text of the application changes.
+class EveryTextTranslated : public QTranslator
+{
+public:
+    QString translate(const char *, const char *source, const char *, int) const override
+    {
+        return QStringLiteral("EN:") + QString::fromUtf8(source);
+    }
+    bool isEmpty() const override { return false; }
+};
+} // namespace
 
 class TestPagingRules : public QObject
 {
@@ -37,6 +51,15 @@ void TestPagingRules::expandsTrackLists_data()
     QTest::newRow("backslashes") << "1\\3\\5"
                                  << "12"
                                  << "1,3,5";
+    QTest::newRow("trailing separator") << "1\\3\\"
+                                        << "12"
+                                        << "1,3";
+    QTest::newRow("empty part inside") << "1\\\\3"
+                                       << "12"
+                                       << "";
+    QTest::newRow("separator alone") << "\\"
+                                     << "12"
+                                     << "";
     QTest::newRow("single") << "12"
                             << "12"
                             << "12";
@@ -189,20 +212,31 @@ void TestPagingRules::itemsOfRowsNeverShareAFolder()
 
 void TestPagingRules::stickerKindName_data()
 {
+    QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("name");
-    QTest::newRow("single colour") << "120"
-                                   << "單色貼紙";
-    QTest::newRow("empty: four colour") << ""
-                                        << "四色貼紙";
-    QTest::newRow("placeholder: four colour") << "不需填寫"
-                                              << "四色貼紙";
+    // The log keeps the Chinese names whatever language the window speaks.
+    for (const bool english : {false, true}) {
+        const char *language = english ? "english window: " : "chinese window: ";
+        QTest::addRow("%ssingle colour", language) << english << "120"
+                                                   << "單色貼紙";
+        QTest::addRow("%sempty: four colour", language) << english << ""
+                                                        << "四色貼紙";
+        QTest::addRow("%splaceholder: four colour", language) << english << "不需填寫"
+                                                              << "四色貼紙";
+    }
+    QTest::newRow("english window: its own placeholder") << true << "EN:不需填寫"
+                                                         << "四色貼紙";
 }
 
 void TestPagingRules::stickerKindName()
 {
+    QFETCH(bool, english);
     QFETCH(QString, field);
     QFETCH(QString, name);
+    EveryTextTranslated translator;
+    if (english)
+        QCoreApplication::installTranslator(&translator);
     QCOMPARE(StickerKindName(field), name);
 }
 
@@ -268,5 +302,5 @@ void TestPagingRules::archiveSizeProblem()
     QTEST(PagingRules::ArchiveSizeProblem(QStringLiteral("書"), total, freeBytes), "problem");
 }
 
-QTEST_APPLESS_MAIN(TestPagingRules)
+QTEST_GUILESS_MAIN(TestPagingRules)
 #include "TestPagingRules.moc"

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void unusableLabelFileIsNamed();
     void stickersPastTheLastNumberAreRefused_data();
     void stickersPastTheLastNumberAreRefused();
+    void pagingNumbersPast3000AreRefused_data();
+    void pagingNumbersPast3000AreRefused();
     void stopsBeforePairing();
 
 private:
@@ -313,6 +315,49 @@ void TestPairingJob::stickersPastTheLastNumberAreRefused()
     QCOMPARE(m_ui.dialogs.size(), fits ? 0 : 1);
     if (!fits)
         QVERIFY(m_ui.dialogs.at(0).message.contains(QStringLiteral("長書")));
+}
+
+void TestPairingJob::pagingNumbersPast3000AreRefused_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("firstPast"); // the book named, empty when the set fits
+    QTest::newRow("last book on 3000") << "2998" << QString();
+    QTest::newRow("third book past") << "2999"
+                                     << "丙";
+    QTest::newRow("second book past") << "3000"
+                                      << "乙";
+}
+
+void TestPairingJob::pagingNumbersPast3000AreRefused()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, firstPast);
+    int number = 0;
+    for (const QString &title :
+         {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}) {
+        const QString key = QString::number(++number);
+        addBook(key, title);
+        putInDatabase(key, Label(0, 0, 1));
+    }
+    const PairingJob::Result result = pair(start, QStringLiteral("1"), {});
+    if (firstPast.isEmpty()) {
+        QCOMPARE(result.outcome, PairingJob::Outcome::Paired);
+        QVERIFY(result.makeEnabled);
+        QCOMPARE(result.rows.constLast().codeName, QStringLiteral("SB3000"));
+        QVERIFY(m_ui.dialogs.isEmpty());
+        return;
+    }
+    QCOMPARE(result.outcome, PairingJob::Outcome::PastLastPagingNumber);
+    QVERIFY(!result.makeEnabled);
+    QVERIFY(result.rows.isEmpty());
+    QCOMPARE(m_ui.dialogs.size(), 1);
+    const QString message = m_ui.dialogs.at(0).message;
+    QVERIFY2(message.contains(QStringLiteral("「%1」").arg(firstPast)) &&
+                 message.contains(QStringLiteral("3001")),
+             qPrintable(message));
+    // Nothing was paired: no prepared copy and nothing on the pens.
+    QVERIFY(QDir(m_work.labStaging()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(m_pens.at(0) + QStringLiteral("MARK")).entryList(QDir::Files).isEmpty());
 }
 
 void TestPairingJob::stopsBeforePairing()

@@ -1,6 +1,7 @@
 #include "support/TestPens.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,6 +27,17 @@ QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList FilesBelow(const QString &root)
+{
+    const QString base = QDir(root).absolutePath() + QLatin1Char('/');
+    QStringList files;
+    QDirIterator it(base, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(base.size());
+    files.sort();
+    return files;
 }
 
 } // namespace TestPens

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Small fixtures shared by the tests.
 namespace TestPens {
@@ -13,5 +14,8 @@ QString MakePen(const QString &root);
 bool WriteFile(const QString &path, const QByteArray &data);
 
 QByteArray ReadFile(const QString &path);
+
+// The files below `root` (hidden ones too), relative to it, sorted.
+QStringList FilesBelow(const QString &root);
 
 } // namespace TestPens

@@ -19,6 +19,8 @@ QByteArray ListBytes(const QList<int> &codes)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ListWriteJob::Request)
+
 class TestListWriteJob : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ private Q_SLOTS:
     void penWait();
     void failedCopyNamesPenAndFile();
     void cardRewrittenShorter();
+    void numbersOutsideTheKindAreRefused_data();
+    void numbersOutsideTheKindAreRefused();
 
 private:
     ListWriteJob::Outcome run(const ListWriteJob::Request &request,
@@ -92,8 +96,7 @@ void TestListWriteJob::totalPlayOnTwoPens()
     const QString backupList = m_state.Folders.BackupDir + QStringLiteral("/MEMO/00005.memo");
     QVERIFY(TestPens::WriteFile(backupList, "earlier backup"));
 
-    const auto list = CodeLists::TotalPlayList(5, 1, {}, 10, 12);
-    QCOMPARE(run(ListWriteJob::TotalPlay(list)), ListWriteJob::Outcome::Completed);
+    QCOMPARE(run(ListWriteJob::TotalPlay(5, 1, {}, 10, 12)), ListWriteJob::Outcome::Completed);
 
     const QByteArray expected = ListBytes({10, 11, 12});
     for (const QString &pen : std::as_const(m_pens))
@@ -133,9 +136,8 @@ void TestListWriteJob::existingList()
     // Only the second pen has the list: the first has nothing written either way.
     QVERIFY(TestPens::WriteFile(m_pens.at(1) + QStringLiteral("MEMO/00007.memo"), "old"));
     m_ui.answers = answers;
-    const auto list = CodeLists::TotalPlayList(7, 2, QStringLiteral("AC"), 3, 4);
-    const ListWriteJob::Outcome outcome =
-        run(ListWriteJob::TotalPlay(list), ListWriteJob::Existing(policy));
+    const ListWriteJob::Outcome outcome = run(
+        ListWriteJob::TotalPlay(7, 2, QStringLiteral("AC"), 3, 4), ListWriteJob::Existing(policy));
 
     QCOMPARE(outcome,
              replaced ? ListWriteJob::Outcome::Completed : ListWriteJob::Outcome::Declined);
@@ -152,13 +154,13 @@ void TestListWriteJob::existingList()
 
 void TestListWriteJob::penWait()
 {
-    const auto list = CodeLists::TotalPlayList(9, 3, {}, 59501, 59503);
+    const auto list = ListWriteJob::TotalPlay(9, 3, {}, 59501, 59503);
     const QString missing = QStringLiteral("QUPO未接上！請接上QUPO後繼續");
 
     // No pen until the second ask.
     m_findResults = {{}, {}};
     m_ui.answers = {Answer::Left, Answer::Left};
-    QCOMPARE(run(ListWriteJob::TotalPlay(list)), ListWriteJob::Outcome::Completed);
+    QCOMPARE(run(list), ListWriteJob::Outcome::Completed);
     QCOMPARE(m_ui.messages().count(missing), 2);
     QCOMPARE(TestPens::ReadFile(m_pens.at(0) + QStringLiteral("MEMO/00009.memo")),
              ListBytes({60001, 60002, 60003}));
@@ -167,7 +169,7 @@ void TestListWriteJob::penWait()
     init();
     m_findResults = {{}};
     m_ui.answers = {Answer::Right};
-    QCOMPARE(run(ListWriteJob::TotalPlay(list)), ListWriteJob::Outcome::NoPen);
+    QCOMPARE(run(list), ListWriteJob::Outcome::NoPen);
     QCOMPARE(m_ui.messages(), QStringList{missing});
     QVERIFY(!QFile::exists(m_pens.at(0) + QStringLiteral("MEMO/00009.memo")));
 }
@@ -176,8 +178,7 @@ void TestListWriteJob::failedCopyNamesPenAndFile()
 {
     // The second pen's MAGC is a file: no slot can be written there.
     QVERIFY(TestPens::WriteFile(m_pens.at(1) + QStringLiteral("MAGC"), "not a folder"));
-    QCOMPARE(run(ListWriteJob::Card(CodeLists::CardFiles(1, 101, 103))),
-             ListWriteJob::Outcome::Failed);
+    QCOMPARE(run(ListWriteJob::Card(1, 101, 103)), ListWriteJob::Outcome::Failed);
     QVERIFY(!m_ui.dialogVisible);
     const QString message = m_ui.messages().last();
     QCOMPARE(m_ui.dialogs.last().kind, Interaction::Information);
@@ -190,12 +191,10 @@ void TestListWriteJob::failedCopyNamesPenAndFile()
 
 void TestListWriteJob::cardRewrittenShorter()
 {
-    QCOMPARE(run(ListWriteJob::Card(CodeLists::CardFiles(3, 201, 205))),
-             ListWriteJob::Outcome::Completed);
+    QCOMPARE(run(ListWriteJob::Card(3, 201, 205)), ListWriteJob::Outcome::Completed);
     QCOMPARE(m_ui.messages().last(), QStringLiteral("雜誌卡號編輯完成"));
     m_ui.answers = {Answer::Left};
-    QCOMPARE(run(ListWriteJob::Card(CodeLists::CardFiles(3, 301, 302))),
-             ListWriteJob::Outcome::Completed);
+    QCOMPARE(run(ListWriteJob::Card(3, 301, 302)), ListWriteJob::Outcome::Completed);
     QVERIFY(m_ui.messages().contains(
         QStringLiteral("點讀筆中有相同的雜誌卡卡號。您要以新的內容覆蓋舊的嗎？")));
     for (const QString &pen : std::as_const(m_pens)) {
@@ -206,6 +205,45 @@ void TestListWriteJob::cardRewrittenShorter()
         // Slots of the longer card stay.
         QCOMPARE(TestPens::ReadFile(pen + QStringLiteral("MAGC/00037.magc")), ListBytes({205}));
     }
+}
+
+void TestListWriteJob::numbersOutsideTheKindAreRefused_data()
+{
+    QTest::addColumn<ListWriteJob::Request>("request");
+    QTest::addColumn<QString>("message"); // empty: written
+    using J = ListWriteJob;
+    QTest::newRow("single colour up to 20000") << J::TotalPlay(1, 1, {}, 19990, 20000) << QString();
+    QTest::newRow("single colour past 20000")
+        << J::TotalPlay(1, 1, {}, 20000, 20050) << "終止號 20050 超出單色貼紙的範圍 1 ~ 20000";
+    QTest::newRow("four colour past 10000")
+        << J::TotalPlay(1, 2, "A", 9999, 10001) << "終止號 10001 超出四色貼紙的範圍 1 ~ 10000";
+    QTest::newRow("music player below 59501")
+        << J::TotalPlay(1, 3, {}, 59500, 59502) << "起始號 59500 超出隨身聽的範圍 59501 ~ 59900";
+    QTest::newRow("start 0") << J::TotalPlay(1, 1, {}, 0, 3)
+                             << "起始號 0 超出單色貼紙的範圍 1 ~ 20000";
+    QTest::newRow("end below start") << J::TotalPlay(1, 1, {}, 12, 10) << "終止號不得小於起始號";
+    QTest::newRow("card up to 20000") << J::Card(2, 19985, 20000) << QString();
+    QTest::newRow("card past 20000")
+        << J::Card(2, 19999, 20001) << "終止號 20001 超出單色貼紙的範圍 1 ~ 20000";
+    // A 17th number would land in the next card's first slot.
+    QTest::newRow("card of 17 numbers") << J::Card(2, 1, 17) << "起始號到終止號不得超過 16 個";
+}
+
+void TestListWriteJob::numbersOutsideTheKindAreRefused()
+{
+    QFETCH(ListWriteJob::Request, request);
+    QFETCH(QString, message);
+    const ListWriteJob::Outcome outcome = run(request);
+    if (message.isEmpty()) {
+        QCOMPARE(outcome, ListWriteJob::Outcome::Completed);
+        QCOMPARE(m_written.size(), 2 * request.files.size());
+        return;
+    }
+    QCOMPARE(outcome, ListWriteJob::Outcome::Refused);
+    QCOMPARE(m_ui.messages(), QStringList{message});
+    for (const QString &pen : std::as_const(m_pens))
+        QCOMPARE(TestPens::FilesBelow(pen), QStringList{"BOOK/OPEN.GMP"});
+    QVERIFY(!QFileInfo::exists(m_state.Folders.BackupDir));
 }
 
 QTEST_GUILESS_MAIN(TestListWriteJob)

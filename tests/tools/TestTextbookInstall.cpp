@@ -70,6 +70,7 @@ TextbookInstall::Outcome TestTextbookInstall::install(const QStringList &lines)
     HttpClient http(m_dir->filePath(QStringLiteral("download/")), &m_ui);
     TextbookInstall job(m_ui, http);
     job.findPens = [this] { return m_findResults.isEmpty() ? m_pens : m_findResults.takeFirst(); };
+    job.backupFolder = m_dir->filePath(QStringLiteral("backup"));
     connect(&job, &TextbookInstall::rowStatusChanged, this,
             [this](int row, const QString &status) { m_status[row] = status; });
     connect(&job, &TextbookInstall::fileInstalled, this,
@@ -120,14 +121,15 @@ void TestTextbookInstall::pairAndTrailingPlusOnTwoPens()
     QCOMPARE(downloads, 3);
     QCOMPARE(m_ui.messages().last(), QStringLiteral("教材音檔安裝完成"));
     QVERIFY(!m_ui.dialogVisible);
+    // The backup folder gets its BOOK folder as the pens do.
+    QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("backup/BOOK"))).isDir());
 }
 
 void TestTextbookInstall::failedRowsAreListed()
 {
     const QStringList lines{
-        QStringLiteral("沒有箭頭"),
-        "缺檔-->" + address("missing.gmp"),
-        "逃脫-->" + address("..%2Fevil.gmp"),
+        QStringLiteral("沒有箭頭"),           "缺檔-->" + address("missing.gmp"),
+        "逃脫-->" + address("..%2Fevil.gmp"), "控制字元-->" + address("a%0Ab.gmp"),
         "好的-->" + address("a.gmp"),
     };
     QCOMPARE(install(lines), TextbookInstall::Outcome::Incomplete);
@@ -135,9 +137,10 @@ void TestTextbookInstall::failedRowsAreListed()
     QVERIFY(m_message.contains(QStringLiteral("沒有箭頭")));
     QVERIFY(m_message.contains(QStringLiteral("缺檔")));
     QVERIFY(m_message.contains(QStringLiteral("逃脫")));
+    QVERIFY(m_message.contains(QStringLiteral("控制字元")));
     QVERIFY(!m_message.contains(QStringLiteral("好的")));
-    QCOMPARE(m_status.value(3), TextbookInstall::InstalledText());
-    for (int row = 0; row < 3; ++row)
+    QCOMPARE(m_status.value(4), TextbookInstall::InstalledText());
+    for (int row = 0; row < 4; ++row)
         QVERIFY(!m_status.value(row).isEmpty() &&
                 m_status.value(row) != TextbookInstall::InstalledText());
     // Nothing lands beside the BOOK folder.
@@ -172,16 +175,25 @@ void TestTextbookInstall::penWait()
     QCOMPARE(m_ui.messages().count(missing), 2);
     QVERIFY(QFile::exists(m_pens.at(1) + "BOOK/a.gmp"));
 
-    // A cancel at the question ends the install: the next row is not downloaded.
+    // A cancel at the question leaves the rest of that row and goes on with the
+    // next row: b.gmp is not even downloaded, c.gmp is installed.
     init();
     m_findResults = {{}};
     m_ui.answers = {Answer::Right};
-    QCOMPARE(install({"t-->" + address("a.gmp"), "u-->" + address("b.gmp")}),
-             TextbookInstall::Outcome::NoPen);
+    QCOMPARE(
+        install({"t-->" + address("a.gmp") + "+" + address("b.gmp"), "u-->" + address("c.gmp")}),
+        TextbookInstall::Outcome::Incomplete);
     QCOMPARE(gets(QStringLiteral("b.gmp")), 0);
     QCOMPARE(m_ui.messages().count(missing), 1);
-    QCOMPARE(m_ui.messages().last(), missing);
-    QVERIFY(!QFile::exists(m_pens.at(0) + "BOOK/a.gmp"));
+    for (const QString &pen : std::as_const(m_pens)) {
+        QVERIFY(!QFile::exists(pen + "BOOK/a.gmp"));
+        QVERIFY(QFile::exists(pen + "BOOK/c.gmp"));
+    }
+    QVERIFY(m_status.value(0).contains(QStringLiteral("未接上點讀筆")));
+    QCOMPARE(m_status.value(1), TextbookInstall::InstalledText());
+    QVERIFY2(m_message.contains(QStringLiteral("t：")) &&
+                 !m_message.contains(QStringLiteral("u：")),
+             qPrintable(m_message));
 }
 
 void TestTextbookInstall::failedCopyEndsTheInstall()

@@ -228,6 +228,20 @@ void TestToolsCli::inspect()
     QVERIFY(TestPens::WriteFile(pen + "MARK/SB0012.lab", Words({7, 7, 3000, 120, 16, 9})));
     QVERIFY(TestPens::WriteFile(pen + "MARK/SB0013.lab", Words({7, 7, 3000})));
     QVERIFY(TestPens::WriteFile(pen + "BOOK/a.gmp", "AAAA"));
+    // Card 2 agrees with its two slots; card 1 has none of its slots.
+    QVERIFY(TestPens::WriteFile(pen + "MEMO/00489.memo", ListBytes({150, 121})));
+    QVERIFY(TestPens::WriteFile(pen + "MAGC/00017.magc", ListBytes({150})));
+    // Past the last card and slot, and the numbers the application never writes.
+    QVERIFY(TestPens::WriteFile(pen + "MEMO/00700.memo", ListBytes({150})));
+    QVERIFY(TestPens::WriteFile(pen + "MAGC/02001.magc", ListBytes({150})));
+    QVERIFY(TestPens::WriteFile(pen + "MEMO/00470.memo", ListBytes({150})));
+    // The pen's volume ignores letter case.
+    QVERIFY(TestPens::WriteFile(pen + "MARK/SB0014.MP3", "x"));
+    QVERIFY(TestPens::WriteFile(pen + "MARK/SB0014.LAB", Words({7, 7, 3000, 200, 2})));
+    // The root: a firmware image waiting, a stray file, a folder the pen does not use.
+    QVERIFY(TestPens::WriteFile(pen + "FWUPDATE.bin", "firmware"));
+    QVERIFY(TestPens::WriteFile(pen + "stray.txt", "x"));
+    QVERIFY(QDir().mkpath(pen + "EXTRA"));
 
     Run run = Cli({"inspect", pen});
     QVERIFY2(run.status == 0, qPrintable(run.err));
@@ -235,17 +249,26 @@ void TestToolsCli::inspect()
     QCOMPARE(lines.takeFirst(), QStringLiteral("firmware\t123456789"));
     QVERIFY(lines.takeFirst().startsWith("free\t"));
     QCOMPARE(lines, (QStringList{
+                        "firmware-update\tFWUPDATE.bin\t8",
                         "audio\tREC/A/A002/00150.mp3\t1\tA\t150\t150",
                         "audio\tREC/B/B070/4LB00030.mp3\t2\tB\t30\t20118",
                         "audio\tMUSIC/001/59505.mp3\t3\t-\t59505\t60005",
                         "paging\tMARK/SB0012\t12\t120\t16\tok",
                         "paging\tMARK/SB0013\t13\t0\t0\tno-audio",
+                        "paging\tMARK/SB0014\t14\t200\t2\tok",
                         "total-play\tMEMO/00005.memo\t5\t150,151,20118,60005\tmissing:151",
-                        "card\tMEMO/00488.memo\t1\t121,135\t-",
+                        "card\tMEMO/00488.memo\t1\t121,135\t-\tslots-disagree:1,2",
+                        "card\tMEMO/00489.memo\t2\t150,121\t-",
+                        "slot\tMAGC/00017.magc\t2/1\t150\t-",
                         "slot\tMAGC/00018.magc\t2/2\t121\t-",
                         "textbook\tBOOK/a.gmp",
-                        "unknown\tREC/A/A001/00999.mp3",
-                        "unknown\tMARK/notes.txt",
+                        "unknown\tstray.txt\tstray",
+                        "unknown\tREC/A/A001/00999.mp3\tno-naming-rule",
+                        "unknown\tMARK/notes.txt\tno-naming-rule",
+                        "unknown\tMEMO/00470.memo\treserved",
+                        "unknown\tMEMO/00700.memo\tpast-last-card",
+                        "unknown\tMAGC/02001.magc\tpast-last-slot",
+                        "unknown-folder\tEXTRA",
                     }));
 
     run = Cli({"inspect", "--json", pen});
@@ -255,7 +278,14 @@ void TestToolsCli::inspect()
     QCOMPARE(json.value("audio").toArray().size(), 3);
     QCOMPARE(json.value("lists").toArray().at(0).toObject().value("missing").toArray(),
              QJsonArray{151});
-    QCOMPARE(json.value("unknown").toArray().size(), 2);
+    QCOMPARE(json.value("unknown").toArray().size(), 6);
+    QCOMPARE(json.value("unknown").toArray().at(4).toObject().value("why").toString(),
+             QStringLiteral("past-last-card"));
+    QCOMPARE(json.value("unknownFolders").toArray(), QJsonArray{"EXTRA"});
+    QCOMPARE(json.value("firmwareUpdate").toObject().value("path").toString(),
+             QStringLiteral("FWUPDATE.bin"));
+    QCOMPARE(json.value("lists").toArray().at(1).toObject().value("slotsDisagree").toArray(),
+             (QJsonArray{1, 2}));
 
     QCOMPARE(Cli({"inspect", m_tmp.filePath("nothing")}).status, 1);
     QCOMPARE(Cli({"inspect"}).status, 2);

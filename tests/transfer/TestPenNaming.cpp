@@ -116,6 +116,12 @@ void TestPenNaming::playCode_data()
     QTest::newRow("music 59900") << 3 << "" << 59900 << 60400;
     QTest::newRow("refused kind") << 5 << "A" << 7 << -1;
     QTest::newRow("refused layer") << 2 << "Z" << 7 << -1;
+    // A number outside its kind would play another kind's audio.
+    QTest::newRow("single colour past 20000") << 1 << "A" << 20001 << -1;
+    QTest::newRow("single colour 0") << 1 << "A" << 0 << -1;
+    QTest::newRow("four colour past 10000") << 2 << "A" << 10001 << -1;
+    QTest::newRow("music below 59501") << 3 << "" << 59500 << -1;
+    QTest::newRow("music past 59900") << 3 << "" << 59901 << -1;
 }
 
 void TestPenNaming::playCode()

@@ -1,3 +1,4 @@
+#include "support/CdImage.h"
 #include "support/TestPens.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void initTestCase();
     void transfersToEveryPen();
     void noBackupUsesDirIniFolderForTheLog();
+    void ripsTheDiscInTheDrive_data();
+    void ripsTheDiscInTheDrive();
     void penFileNames_data();
     void penFileNames();
     void errors_data();
@@ -40,6 +43,7 @@ private:
 
     QTemporaryDir m_tmp;
     QString m_wav;
+    QString m_disc; // tracks 4 (one second) and 5 (two seconds)
 };
 
 void TestTransferCli::initTestCase()
@@ -49,6 +53,11 @@ void TestTransferCli::initTestCase()
                                {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                                 "sine=frequency=330:duration=1", m_wav}),
              0);
+    CdImageSpec disc;
+    disc.seconds = {1, 2};
+    disc.firstTrack = 4;
+    m_disc = MakeCdImage(m_tmp.filePath("disc"), disc);
+    QVERIFY(!m_disc.isEmpty());
 }
 
 QProcessEnvironment TestTransferCli::Environment() const
@@ -57,6 +66,7 @@ QProcessEnvironment TestTransferCli::Environment() const
     env.insert("HOME", m_tmp.filePath("home"));
     env.insert("XDG_DATA_HOME", m_tmp.filePath("home/.local/share"));
     env.insert("TMPDIR", m_tmp.path());
+    env.insert("QUPO_CD_DRIVE", m_disc);
     return env;
 }
 
@@ -111,6 +121,44 @@ void TestTransferCli::noBackupUsesDirIniFolderForTheLog()
     QVERIFY(QFile::exists(pen + "MUSIC/001/59510.mp3"));
     QVERIFY(!QFileInfo::exists(backup + "/MUSIC"));
     QVERIFY(TestPens::ReadFile(backup + "/QupoTransLog.csv").contains(",隨身聽,,59510,"));
+}
+
+void TestTransferCli::ripsTheDiscInTheDrive_data()
+{
+    QTest::addColumn<QStringList>("tracks");
+    QTest::addColumn<QStringList>("log"); // title and number of each line
+    QTest::newRow("every track") << QStringList{} << QStringList{"CD音軌 4,7", "CD音軌 5,8"};
+    QTest::newRow("the second track") << QStringList{"--tracks", "5"} << QStringList{"CD音軌 5,7"};
+}
+
+// The CD page's transfer on a disc whose first track is 4.
+void TestTransferCli::ripsTheDiscInTheDrive()
+{
+    QFETCH(QStringList, tracks);
+    QFETCH(QStringList, log);
+    const QString root = m_tmp.filePath(QStringLiteral("cd/") + QTest::currentDataTag());
+    const QString pen = TestPens::MakePen(root + "/pen");
+    const Run run = Cli(QStringList{"--kind", "1", "--layers", "A", "--start", "7", "--backup",
+                                    root + "/backup", "--pen", pen, "--cd"} +
+                        tracks);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QStringList lines =
+        QString::fromUtf8(TestPens::ReadFile(root + "/backup/QupoTransLog.csv"))
+            .split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), log.size());
+    for (int i = 0; i < log.size(); ++i) {
+        const QStringList fields = lines.at(i).split(',');
+        QCOMPARE(fields.value(1) + ',' + fields.value(4), log.at(i));
+        // Each number holds its own track: track 4 lasts one second, track 5 two.
+        const QString mp3 = pen + "REC/A/A001/0000" + fields.value(4) + ".mp3";
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
+                                "default=nw=1:nk=1", mp3});
+        QVERIFY(probe.waitForFinished(30000));
+        const double seconds = fields.value(1).endsWith('4') ? 1.0 : 2.0;
+        QVERIFY2(qAbs(probe.readAllStandardOutput().trimmed().toDouble() - seconds) < 0.1,
+                 qPrintable(mp3));
+    }
 }
 
 void TestTransferCli::penFileNames_data()
@@ -217,6 +265,17 @@ void TestTransferCli::errors_data()
         << "usage";
     QTest::newRow("no files") << QStringList{"--kind", "1", "--start", "5", "--pen", pen} << 2
                               << "usage";
+    QTest::newRow("files and the disc")
+        << QStringList{"--kind", "1", "--layers", "A", "--start", "5", "--pen", pen, "--cd", m_wav}
+        << 2 << "usage";
+    QTest::newRow("tracks without the disc")
+        << QStringList{"--kind", "1", "--layers", "A", "--start", "5",
+                       "--pen",  pen, "--tracks", "4", m_wav}
+        << 2 << "usage";
+    QTest::newRow("a track not on the disc")
+        << QStringList{"--kind",      "1",     "--layers", "A",    "--start",  "5",
+                       "--no-backup", "--pen", pen,        "--cd", "--tracks", "4,1"}
+        << 1 << "光碟上沒有音軌 1";
 }
 
 void TestTransferCli::errors()

@@ -8,7 +8,6 @@
 #include "transfer/TransferJob.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -50,16 +49,6 @@ QMap<QString, QString> Probe(const QString &file)
             values.insert(line.left(eq), line.mid(eq + 1));
     }
     return values;
-}
-
-QStringList FilesBelow(const QString &root)
-{
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next().mid(root.size());
-    files.sort();
-    return files;
 }
 
 QList<int> ListCodes(const QByteArray &bytes)
@@ -115,7 +104,7 @@ struct World
 
     QStringList penFiles(int pen) const
     {
-        QStringList files = FilesBelow(pens.at(pen));
+        QStringList files = TestPens::FilesBelow(pens.at(pen));
         files.removeAll(QStringLiteral("BOOK/OPEN.GMP"));
         return files;
     }
@@ -149,6 +138,7 @@ TransferJob::Request CdRequest(const AppState &state, const QString &drive)
     request.layerString = "A";
     request.stickerLabel = PenNaming::KindName(1);
     request.rows = CdAudio::GridRows(state.Tracks.TrackList, state.Tracks.TimeList);
+    request.cdTracks = state.Tracks.TrackNumbers;
     return request;
 }
 
@@ -167,7 +157,11 @@ private Q_SLOTS:
     void busyGuardDoesNothing();
     void cancelDuringLastRow();
     void cancelStopsRunningToolAtOnce();
+    void tooShortForLoudnessIsCopiedAsItIs();
+    void loudnessToolFailureStops();
     void transfersFromCdImage();
+    void ripsTheTracksTheListingFound_data();
+    void ripsTheTracksTheListingFound();
     void discGoneBeforeTheRipStops();
     void sourceErrorsStop_data();
     void sourceErrorsStop();
@@ -183,7 +177,8 @@ private:
     TransferJob::Request FileRequest(int kind, const QString &layers, const QStringList &specs);
 
     QTemporaryDir m_sourceDir;
-    QStringList m_sources; // WAV, M4A with a cover and a title, MP3 at 128 kbit/s
+    // WAV, M4A with a cover and a title, MP3 at 128 kbit/s, MP3 at 192 kbit/s with a title
+    QStringList m_sources;
 };
 
 void TestTransferJob::initTestCase()
@@ -201,7 +196,9 @@ void TestTransferJob::initTestCase()
     QCOMPARE(Probe(dir + "tone.m4a").value("nb_streams"), QStringLiteral("2"));
     QVERIFY(
         Tool("ffmpeg", tone + QStringList{"-c:a", "libmp3lame", "-b:a", "128k", dir + "tone.mp3"}));
-    m_sources = {dir + "tone.wav", dir + "tone.m4a", dir + "tone.mp3"};
+    QVERIFY(Tool("ffmpeg", tone + QStringList{"-c:a", "libmp3lame", "-b:a", "192k", "-metadata",
+                                              "title=KeptTitle", dir + "tone192.mp3"}));
+    m_sources = {dir + "tone.wav", dir + "tone.m4a", dir + "tone.mp3", dir + "tone192.mp3"};
 }
 
 TransferJob::Request TestTransferJob::FileRequest(int kind, const QString &layers,
@@ -272,8 +269,9 @@ void TestTransferJob::transfersFiles()
     QCOMPARE(w.penFiles(0), expectedOnPen);
     QCOMPARE(w.penFiles(1), expectedOnPen);
 
-    // Each target holds its row's staged MP3: encoded at 192 kbit/s from WAV and
-    // M4A without cover or tags, taken as it is from MP3, loudness-adjusted.
+    // Each target holds its row's staged MP3, loudness-adjusted: taken as it is
+    // from an MP3 at 192 kbit/s, tags and all; encoded at 192 kbit/s without cover
+    // or tags from anything else, an MP3 at another bit rate included.
     const QString staging = w.folder.staging();
     int target = 0;
     QStringList expectedLog;
@@ -289,8 +287,8 @@ void TestTransferJob::transfersFiles()
         const QMap<QString, QString> probe = Probe(staged);
         QCOMPARE(probe.value("codec_name"), QStringLiteral("mp3"));
         QCOMPARE(probe.value("nb_streams"), QStringLiteral("1"));
-        const bool wasMp3 = request.files.at(i).endsWith(QLatin1String(".mp3"));
-        QCOMPARE(probe.value("bit_rate"), wasMp3 ? QStringLiteral("128000") : "192000");
+        QCOMPARE(probe.value("bit_rate"), QStringLiteral("192000"));
+        QCOMPARE(bytes.contains("KeptTitle"), request.files.at(i).endsWith("tone192.mp3"));
         const QString ext = request.files.at(i).right(4);
         QVERIFY(QFileInfo::exists(staging + QString::number(i + 1) + ext));
         for (const QString &pen : std::as_const(w.pens))
@@ -502,6 +500,48 @@ void TestTransferJob::cancelStopsRunningToolAtOnce()
     QCOMPARE(w.ui.hideProgressCalls, 1);
 }
 
+void TestTransferJob::tooShortForLoudnessIsCopiedAsItIs()
+{
+    World w;
+    // Two MPEG-1 frames at 48 kHz hold less than the tool's 50 ms window.
+    const QString blip = w.tmp.filePath("blip.wav");
+    QVERIFY(Tool("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "sine=frequency=440:duration=0.002:sample_rate=48000", blip}));
+    TransferJob::Request request = FileRequest(1, "A", {"A1", "A2", "A3"});
+    request.files[1] = blip;
+
+    QVERIFY2(w.job.run(request) == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
+    const QStringList targets{"REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3",
+                              "REC/A/A001/00003.mp3"};
+    QCOMPARE(w.penFiles(0), targets);
+    QCOMPARE(w.penFiles(1), targets);
+    QCOMPARE(w.logLines().size(), 3);
+    QCOMPARE(w.job.notes().size(), 1);
+    QVERIFY2(w.job.notes().first().contains(blip), qPrintable(w.job.notes().first()));
+    QVERIFY(w.ui.messages().contains(w.job.notes().first()));
+    QCOMPARE(w.sounds, 1);
+    for (int row = 0; row < 3; ++row) {
+        const QByteArray mp3 = TestPens::ReadFile(w.pens.at(0) + targets.at(row));
+        QCOMPARE(mp3.contains("MP3GAIN"), row != 1);
+    }
+}
+
+void TestTransferJob::loudnessToolFailureStops()
+{
+    World w;
+    const QString broken = w.tmp.filePath("brokengain");
+    QVERIFY(TestPens::WriteFile(
+        broken, "#!/bin/sh\necho \"Can't find any valid MP3 frames in file $3\"\nexit 1\n"));
+    QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QUPO_MP3GAIN", broken.toLocal8Bit());
+    const TransferJob::Outcome outcome = w.job.run(FileRequest(1, "A", {"A1", "A2"}));
+    qunsetenv("QUPO_MP3GAIN");
+    QCOMPARE(outcome, TransferJob::Outcome::Failed);
+    QVERIFY2(w.job.message().startsWith("無法調整音量："), qPrintable(w.job.message()));
+    QCOMPARE(w.penFiles(0), QStringList());
+    QVERIFY(w.job.notes().isEmpty());
+}
+
 void TestTransferJob::transfersFromCdImage()
 {
     World w;
@@ -524,8 +564,46 @@ void TestTransferJob::transfersFromCdImage()
     QCOMPARE(probe.value("bit_rate"), QStringLiteral("192000"));
     QVERIFY(qAbs(probe.value("duration").toDouble() - 2.0) < 0.1);
     QVERIFY(qAbs(Probe(w.pens.at(0) + targets.at(0)).value("duration").toDouble() - 1.0) < 0.1);
-    QCOMPARE(FilesBelow(w.folder.staging()), (QStringList{"1.mp3", "3.mp3"}));
+    QCOMPARE(TestPens::FilesBelow(w.folder.staging()), (QStringList{"1.mp3", "3.mp3"}));
     QCOMPARE(w.logLines(), (QStringList{"One,單色貼紙,A,5,", "Three,單色貼紙,A,6,"}));
+}
+
+void TestTransferJob::ripsTheTracksTheListingFound_data()
+{
+    QTest::addColumn<int>("firstTrack");
+    QTest::addColumn<bool>("dataTrackFirst");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("disc starting at track 4") << 4 << false << QStringList{"CD音軌 4", "CD音軌 5"};
+    QTest::newRow("data track before the audio")
+        << 1 << true << QStringList{"CD音軌 2", "CD音軌 3"};
+}
+
+void TestTransferJob::ripsTheTracksTheListingFound()
+{
+    QFETCH(int, firstTrack);
+    QFETCH(bool, dataTrackFirst);
+    QFETCH(QStringList, titles);
+    World w;
+    CdImageSpec spec;
+    spec.seconds = {1, 2};
+    spec.firstTrack = firstTrack;
+    spec.dataTrackFirst = dataTrackFirst;
+    const QString cue = MakeCdImage(w.tmp.filePath("disc"), spec);
+    QVERIFY(ListCD(w.state.Tracks, w.folder, &w.ui, true, cue));
+    QCOMPARE(w.state.Tracks.TrackList, titles);
+    TransferJob::Request request = CdRequest(w.state, cue);
+    request.rows[0].layer = request.rows[1].layer = "A";
+    request.rows[0].number = "5";
+    request.rows[1].number = "6";
+    QVERIFY2(w.job.run(request) == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
+    // Each sticker holds its own track: the first one second, the second two.
+    for (const auto &[target, seconds] :
+         {std::pair{"REC/A/A001/00005.mp3", 1.0}, std::pair{"REC/A/A001/00006.mp3", 2.0}}) {
+        const double duration = Probe(w.pens.at(0) + target).value("duration").toDouble();
+        QVERIFY2(qAbs(duration - seconds) < 0.1, target);
+    }
+    QCOMPARE(w.logLines(),
+             (QStringList{titles.at(0) + ",單色貼紙,A,5,", titles.at(1) + ",單色貼紙,A,6,"}));
 }
 
 void TestTransferJob::discGoneBeforeTheRipStops()
@@ -691,7 +769,7 @@ void TestTransferJob::pulledPenGetsNoList()
     request.totalPlayNumber = "4";
     QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
     QVERIFY2(w.job.message().contains(w.pens.at(1)), qPrintable(w.job.message()));
-    QCOMPARE(FilesBelow(w.pens.at(1)), QStringList());
+    QCOMPARE(TestPens::FilesBelow(w.pens.at(1)), QStringList());
     QVERIFY(QDir(w.pens.at(1)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QCOMPARE(w.penFiles(0),
              (QStringList{"MEMO/00004.memo", "REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"}));

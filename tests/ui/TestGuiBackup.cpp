@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 // The backup and restore pages of the real window, driven by objectName.
@@ -19,6 +21,7 @@ private Q_SLOTS:
     void cleanup();
     void browsingAndCheckMarks();
     void backupThenRestore();
+    void keyboardAndUnselectedTicksCopyWhatIsShown();
     void penPulledOutBeforeTheButton();
 
 private:
@@ -35,6 +38,7 @@ private:
     static QList<bool> checks(QListView *view);
     void clickItem(QListView *view, const QString &text);
     void toggleItem(QListView *view, const QString &text);
+    void clickCheckBox(QListView *view, const QString &text);
     void openPage(const QString &modeButton);
 
     WindowFixture m_window;
@@ -98,6 +102,21 @@ void TestGuiBackup::toggleItem(QListView *view, const QString &text)
     view->setFocus();
     view->setCurrentIndex(index);
     QTest::keyClick(view, Qt::Key_Space);
+}
+
+void TestGuiBackup::clickCheckBox(QListView *view, const QString &text)
+{
+    const QModelIndex index = view->model()->index(int(texts(view).indexOf(text)), 0);
+    QVERIFY2(index.isValid(), qPrintable(text));
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay |
+                      QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = QSize(24, 24);
+    const QRect box =
+        view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
 }
 
 void TestGuiBackup::openPage(const QString &modeButton)
@@ -188,6 +207,34 @@ void TestGuiBackup::backupThenRestore()
     QVERIFY(QFile::exists(m_pen + "REC/A/one.wav"));
     QVERIFY(QFile::exists(m_pen + "REC/B/three.wav"));
     QVERIFY(!QFile::exists(m_pen + "REC/A/two.WAV"));
+}
+
+void TestGuiBackup::keyboardAndUnselectedTicksCopyWhatIsShown()
+{
+    openPage(QStringLiteral("BackupModeBtn"));
+    clickItem(column(QStringLiteral("Backup"), 1), QStringLiteral("REC"));
+    QListView *second = column(QStringLiteral("Backup"), 2);
+    QListView *third = column(QStringLiteral("Backup"), 3);
+    clickItem(second, QStringLiteral("A"));
+    QCOMPARE(texts(third), QStringList({"one.wav", "two.WAV"}));
+    // The arrow key moves to B: column 3 follows, as after a click.
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    QCOMPARE(second->currentIndex().data().toString(), QStringLiteral("B"));
+    QCOMPARE(texts(third), QStringList{"three.wav"});
+    toggleItem(third, QStringLiteral("three.wav"));
+    QCOMPARE(checks(second), QList<bool>({true, false}));
+    // Unticking A's box, A not selected, keeps B in column 3.
+    clickCheckBox(second, QStringLiteral("A"));
+    QCOMPARE(checks(second), QList<bool>({false, false}));
+    QCOMPARE(second->currentIndex().data().toString(), QStringLiteral("B"));
+    QCOMPARE(texts(third), QStringList{"three.wav"});
+
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("DoBackupBtn"));
+    QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
+             QStringLiteral("資料備份完成"));
+    QCOMPARE(TestPens::FilesBelow(m_backup), QStringList{"root.wav"});
 }
 
 void TestGuiBackup::penPulledOutBeforeTheButton()

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void totalPlayPage();
+    void totalPlayRangeCheckedWhenWriting();
     void cardPageRefusesSeventeen();
     void textbookPage();
     void textbookListErrorPageIsNoList();
@@ -110,6 +111,26 @@ void TestGuiTools::totalPlayPage()
     auto *musicLabel = find<QLabel>(QStringLiteral("PlayEdit3StartLabel"));
     QVERIFY(!musicLabel->isHidden());
     QCOMPARE(musicLabel->text(), QStringLiteral("範圍為 59501~59900 號"));
+}
+
+void TestGuiTools::totalPlayRangeCheckedWhenWriting()
+{
+    // The end is typed past 20000 while the start is small, then the start is
+    // edited again: no label shows any more, yet 20001 up are four-colour codes.
+    m_window.form()->goToPage(PageIndex::PlayEdit);
+    type(QStringLiteral("PlayEdit1StartEdit"), QStringLiteral("1"));
+    type(QStringLiteral("PlayEdit1EndEdit"), QStringLiteral("20050"));
+    QVERIFY(!find<QLabel>(QStringLiteral("PlayEdit1EndLabel"))->isHidden());
+    type(QStringLiteral("PlayEdit1StartEdit"), QStringLiteral("20000"));
+    QVERIFY(find<QLabel>(QStringLiteral("PlayEdit1EndLabel"))->isHidden());
+    type(QStringLiteral("PlayEdit1NumEdit"), QStringLiteral("5"));
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("DoPlayEditBtn"));
+    QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
+             QStringLiteral("終止號 20050 超出單色貼紙的範圍 1 ~ 20000"));
+    QVERIFY(!QFile::exists(m_pen + "MEMO/00005.memo"));
+    QCOMPARE(page(), int(PageIndex::PlayEdit));
+    QVERIFY(find<QWidget>(QStringLiteral("DoPlayEditBtn"))->isEnabled());
 }
 
 void TestGuiTools::cardPageRefusesSeventeen()

@@ -1,3 +1,4 @@
+#include "support/CdImage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/AutogenPanel.h"
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void audioFilesReachThePen();
+    void cdPageRipsTheTracksOfADiscStartingAtFour();
     void addedRowsAreNumberedForTheTransfer();
     void deviceTimerLeavesTheJobItsPens();
     void gainBoxRefusesWhatIsNotANumber_data();
@@ -51,7 +53,7 @@ private:
     void click(const QString &name) { m_window.click(name); }
     QString makeWav(const QString &name);
     QAbstractItemModel *enterAudioFiles(const QStringList &files);
-    QStringList convertAndCloseTheOverlay();
+    QStringList convertAndCloseTheOverlay(const QString &button = QStringLiteral("MP3ConvBtn"));
 
     WindowFixture m_window;
     QString m_pen;
@@ -165,7 +167,7 @@ QAbstractItemModel *TestGuiTransfer::enterAudioFiles(const QStringList &files)
 }
 
 // Converts; closes the finished overlay, and any message (returning its texts).
-QStringList TestGuiTransfer::convertAndCloseTheOverlay()
+QStringList TestGuiTransfer::convertAndCloseTheOverlay(const QString &button)
 {
     auto *done = find<QPushButton>(QStringLiteral("ProgressDoneBtn"));
     auto *dialog = find<MessageDialog>(QStringLiteral("DlgLayout"));
@@ -183,8 +185,36 @@ QStringList TestGuiTransfer::convertAndCloseTheOverlay()
         }
     });
     closer.start(50);
-    click(QStringLiteral("MP3ConvBtn"));
+    click(button);
     return shown;
+}
+
+void TestGuiTransfer::cdPageRipsTheTracksOfADiscStartingAtFour()
+{
+    CdImageSpec disc;
+    disc.seconds = {1, 2};
+    disc.firstTrack = 4;
+    m_window.setSetting(Setting::CdDrive, MakeCdImage(m_window.path(QStringLiteral("disc")), disc));
+    m_form->goToPage(PageIndex::Source);
+    click(QStringLiteral("CDBtn"));
+    QAbstractItemModel *model = find<QTableView>(QStringLiteral("CDGrid"))->model();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("CD音軌 4"));
+    click(QStringLiteral("CDStkBtn"));
+    click(QStringLiteral("StkMenu1Btn"));
+    click(QStringLiteral("CDLayerBtn"));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(find(QStringLiteral("LayerMenuImg01")), &enter);
+    click(QStringLiteral("LayerMenuImg01"));
+    AutogenPanel::setNextAnswer(true);
+    model->setData(model->index(0, 6), QStringLiteral("7"));
+    QTRY_COMPARE(model->index(1, 6).data().toString(), QStringLiteral("8"));
+    QCOMPARE(convertAndCloseTheOverlay(QStringLiteral("CDConvBtn")), QStringList());
+    // Track 4 lasts one second and goes to 7, track 5 two seconds and goes to 8.
+    const qint64 seven = QFileInfo(m_pen + QStringLiteral("REC/A/A001/00007.mp3")).size();
+    const qint64 eight = QFileInfo(m_pen + QStringLiteral("REC/A/A001/00008.mp3")).size();
+    QVERIFY2(seven > 10000 && eight > 1.5 * seven,
+             qPrintable(QStringLiteral("%1 %2").arg(seven).arg(eight)));
 }
 
 void TestGuiTransfer::addedRowsAreNumberedForTheTransfer()

@@ -3,6 +3,7 @@
 #include "ui/LogForm.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void search_data();
     void search();
     void reloadsOnEveryShowing();
+    void veryLargeFileIsShownInParts();
 
 private:
     QString cell(int row, int column) const
@@ -160,7 +162,7 @@ void TestLogForm::reloadsOnEveryShowing()
 {
     QTest::mouseClick(m_form->findChild<QPushButton *>("CloseBtn"), Qt::LeftButton);
     QVERIFY(m_form->isHidden());
-    QCOMPARE(m_form->model()->lines(), QStringList()); // emptied when hidden
+    QCOMPARE(m_form->model()->rowCount(), 0); // emptied when hidden
     QFile log(m_tmp->filePath("QupoTransLog.csv"));
     QVERIFY(log.open(QIODevice::Append));
     log.write("2026/01/01 10:00:03,Fourth,單色貼紙,C,3,\n");
@@ -174,6 +176,32 @@ void TestLogForm::reloadsOnEveryShowing()
     m_form->show();
     QCOMPARE(m_grid->model()->rowCount(), 0);
     QCOMPARE(searchFor("x"), QString());
+}
+
+void TestLogForm::veryLargeFileIsShownInParts()
+{
+    // Over the viewer's bound, in lines of a megabyte: the oldest entry is left out
+    // of the table at first, but the search finds it and brings its part into view.
+    QFile log(m_tmp->filePath("QupoTransLog.csv"));
+    QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    log.write("2026/01/01 10:00:00,oldest entry,單色貼紙,A,1,\n");
+    const QByteArray filler =
+        "2026/01/01 11:00:00," + QByteArray(1 << 20, 'x') + ",單色貼紙,A,2,\n";
+    for (qint64 written = 0; written <= LogTable::MaxFileBytes; written += filler.size())
+        log.write(filler);
+    log.write("2026/01/02 10:00:00,newest,單色貼紙,A,3,\n");
+    log.close();
+    m_form->hide();
+    m_form->show();
+    auto *notice = m_form->findChild<QLabel *>("PartNoticeLabel");
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY2(notice->text().contains(QStringLiteral("較舊的紀錄未列出")),
+             qPrintable(notice->text()));
+    QCOMPARE(cell(0, 1), QStringLiteral("newest"));
+    QCOMPARE(cell(1, 1).size(), LogTable::MaxCellChars + 1); // a megabyte, cut
+    QCOMPARE(searchFor("oldest entry"), QString());
+    QCOMPARE(cell(m_grid->currentIndex().row(), 1), QStringLiteral("oldest entry"));
+    QVERIFY(notice->text().contains(QStringLiteral("較新的紀錄未列出")));
 }
 
 QTEST_MAIN(TestLogForm)

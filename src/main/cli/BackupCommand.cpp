@@ -17,6 +17,17 @@ QString Tr(const char *text)
     return QCoreApplication::translate("BackupCommand", text);
 }
 
+// A file name on one line of output: a line break in it is written as "\n" (and
+// "\r"), so a backslash is written as "\\".
+QString OneLine(const QString &name)
+{
+    QString line = name;
+    line.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return line;
+}
+
 struct Options
 {
     QString pen;
@@ -68,12 +79,13 @@ int RunCopy(Direction direction, const QStringList &args, QTextStream &out, QTex
     ConsoleInteraction interaction(out, err);
     BackupJob job(interaction);
     job.playFinishSound = [] {};
-    QObject::connect(&job, &BackupJob::fileCopied, &job,
-                     [&out](const QString &relative) { out << relative.mid(1) << Qt::endl; });
-    QObject::connect(&job, &BackupJob::copyFailed, &job,
-                     [&err](const QString &relative, const QString &reason) {
-                         err << "qupo-cli: " << relative.mid(1) << ": " << reason << Qt::endl;
-                     });
+    QObject::connect(&job, &BackupJob::fileCopied, &job, [&out](const QString &relative) {
+        out << OneLine(relative.mid(1)) << Qt::endl;
+    });
+    QObject::connect(
+        &job, &BackupJob::copyFailed, &job, [&err](const QString &relative, const QString &reason) {
+            err << "qupo-cli: " << OneLine(relative.mid(1)) << ": " << reason << Qt::endl;
+        });
     const BackupJob::Outcome outcome = job.run(request);
     out << "copied " << job.copied().size() << "\tfailed " << job.failed().size() << Qt::endl;
     return outcome == BackupJob::Outcome::Completed ? 0 : 1;

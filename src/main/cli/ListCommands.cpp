@@ -5,7 +5,6 @@
 #include "main/cli/ConsoleInteraction.h"
 
 #include "app/FolderState.h"
-#include "tools/CodeLists.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
 #include "transfer/PenNaming.h"
@@ -106,6 +105,7 @@ int RunListJob(const Options &options, const ListWriteJob::Request &request, QTe
     case ListWriteJob::Outcome::Declined:
         err << "qupo-cli: " << job.message() << ' ' << Tr("（以 --overwrite 覆蓋）") << Qt::endl;
         return 1;
+    case ListWriteJob::Outcome::Refused:
     case ListWriteJob::Outcome::NoPen:
     case ListWriteJob::Outcome::Failed:
         break;
@@ -141,9 +141,10 @@ int RunMemo(const QStringList &args, QTextStream &out, QTextStream &err)
         NumberFields::ApplyNumberRule(number, 1, NumberFields::TotalPlayHigh);
     if (verdict.clear || verdict.error)
         return Refuse(err, Tr("總播放號碼範圍為 1~%1 號").arg(NumberFields::TotalPlayHigh));
-    const CodeLists::ListFile list =
-        CodeLists::TotalPlayList(number.toInt(), options.kind, layers, start.toInt(), end.toInt());
-    return RunListJob(options, ListWriteJob::TotalPlay(list), out, err);
+    return RunListJob(
+        options,
+        ListWriteJob::TotalPlay(number.toInt(), options.kind, layers, start.toInt(), end.toInt()),
+        out, err);
 }
 
 int RunCard(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -161,7 +162,6 @@ int RunCard(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString problem = RangeProblem(NumberFields::CardRule(), start, end, 1);
     if (!problem.isEmpty())
         return Refuse(err, problem);
-    return RunListJob(
-        options, ListWriteJob::Card(CodeLists::CardFiles(card.toInt(), start.toInt(), end.toInt())),
-        out, err);
+    return RunListJob(options, ListWriteJob::Card(card.toInt(), start.toInt(), end.toInt()), out,
+                      err);
 }

@@ -51,21 +51,21 @@ int RunLog(const QStringList &args, QTextStream &out, QTextStream &err)
             return 1;
         }
     }
-    const QStringList lines = LogTable::ReadLines(path);
-    const auto print = [&out](const QString &line) {
-        out << LogTable::Cells(line).join(QLatin1Char('\t')) << '\n';
+    const auto print = [&out](QByteArrayView line) {
+        out << LogTable::Cells(QString::fromUtf8(line)).join(QLatin1Char('\t')) << '\n';
     };
+    // The whole file, a part at a time from its end, so memory stays bounded.
     if (find.isEmpty()) {
-        for (qsizetype i = lines.size() - 1; i >= 0; --i)
-            print(lines.at(i));
+        LogTable::ForEachLineNewestFirst(path, print);
         return 0;
     }
-    const int found = LogTable::FindBackwards(lines, find, int(lines.size()) - 1);
+    const LogTable::Window newest = LogTable::ReadWindow(path);
+    const auto [window, found] = LogTable::FindInFile(path, newest, find, newest.lineCount() - 1);
     if (found < 0) {
         err << QCoreApplication::translate("LogCommand", "找不到關於 \"%1\" 的任何紀錄").arg(find)
             << Qt::endl;
         return 1;
     }
-    print(lines.at(found));
+    print(window.line(found));
     return 0;
 }

@@ -9,7 +9,6 @@
 #include "paging/PagingJob.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -56,6 +55,11 @@ bool ParseRowPath(const QString &text, QMap<int, QString> *map)
 bool TakeBuildOption(const QStringList &args, int *i, PagingBuildOptions *options, bool *bad)
 {
     const QString &arg = args.at(*i);
+    if (arg == QLatin1String("--no-backup")) {
+        options->noBackup = true;
+        *bad = *bad || !options->backup.isEmpty();
+        return true;
+    }
     const bool known = arg == QLatin1String("--next-drive") || arg == QLatin1String("--file") ||
                        arg == QLatin1String("--lab") || arg == QLatin1String("--folder") ||
                        arg == QLatin1String("--gain") || arg == QLatin1String("--backup");
@@ -78,6 +82,7 @@ bool TakeBuildOption(const QStringList &args, int *i, PagingBuildOptions *option
         options->gain = value;
     else
         options->backup = value;
+    *bad = *bad || (options->noBackup && !options->backup.isEmpty());
     return true;
 }
 
@@ -100,11 +105,7 @@ int RunPagingBuild(AppState &state, const WorkingFolder &folder, const QList<Pai
         book.record = chosen.ISBN_List_Str.value(i);
         request.books << book;
     }
-    state.Folders.BackupDir =
-        options.backup.isEmpty() ? QString() : QFileInfo(options.backup).absoluteFilePath();
-    state.Folders.AutoBackup = !state.Folders.BackupDir.isEmpty();
-    if (state.Folders.AutoBackup)
-        QDir().mkpath(state.Folders.BackupDir);
+    ApplyBackupChoice(state.Folders, options.backup, options.noBackup);
     if (!options.folder.isEmpty())
         state.Paging.SelDirFolder = QFileInfo(options.folder).absoluteFilePath();
 

@@ -18,7 +18,10 @@ struct PagingBuildOptions
     QMap<int, QString> labs;  // --lab K=PATH: the picked label file of row K
     QString folder;           // --folder DIR: where local file-list items lie
     QString gain = QStringLiteral("10.0");
-    QString backup; // --backup DIR: auto backup and the paging log there
+    // The backup folder as for a transfer: --backup DIR, else the one of dir.ini;
+    // --no-backup leaves the backup copies out. The paging log goes there always.
+    QString backup;
+    bool noBackup = false;
 };
 
 // Takes the build option at args[*i] with its value and moves *i past it. False

@@ -84,6 +84,7 @@ int RunTextbooks(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     TextbookInstall job(console, http);
     job.findPens = [pens] { return PresentPens(pens); };
+    job.backupFolder = SavedBackupChoice().dir;
     QObject::connect(&job, &TextbookInstall::fileInstalled, &job,
                      [&out](const QString &path) { out << path << Qt::endl; });
     return job.run(rows) == TextbookInstall::Outcome::Completed ? 0 : 1;

@@ -6,7 +6,9 @@
 #include "app/AppState.h"
 #include "app/BackupFolder.h"
 #include "app/TerminationSignals.h"
+#include "device/CdDrive.h"
 #include "transfer/AudioTools.h"
+#include "transfer/CdAudio.h"
 #include "transfer/PenNaming.h"
 #include "transfer/RenumberGrid.h"
 #include "transfer/TrackRow.h"
@@ -37,9 +39,24 @@ struct Options
     QString backup;
     bool noBackup = false;
     bool overwrite = false;
+    bool cd = false;   // the disc in the drive instead of files
+    QList<int> tracks; // --tracks: the disc's tracks to transfer; empty: all
     QStringList pens;
     QStringList files;
 };
+
+// "4,5": track numbers as the disc listing shows them.
+bool ParseTracks(const QString &text, QList<int> *tracks)
+{
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int track = part.trimmed().toInt(&ok);
+        if (!ok || track < 1 || track > 99)
+            return false;
+        *tracks << track;
+    }
+    return true;
+}
 
 // Returns an empty string when the arguments parse, "usage" for wrong shapes,
 // or a message for values out of range.
@@ -88,6 +105,11 @@ QString Parse(const QStringList &args, Options *options)
             options->noBackup = true;
         } else if (arg == QLatin1String("--overwrite")) {
             options->overwrite = true;
+        } else if (arg == QLatin1String("--cd")) {
+            options->cd = true;
+        } else if (arg == QLatin1String("--tracks")) {
+            if (!value(&text) || !ParseTracks(text, &options->tracks))
+                return QStringLiteral("usage");
         } else if (arg == QLatin1String("--pen")) {
             if (!value(&text))
                 return QStringLiteral("usage");
@@ -98,7 +120,10 @@ QString Parse(const QStringList &args, Options *options)
             options->files << arg;
         }
     }
-    if (!haveKind || !haveStart || options->pens.isEmpty() || options->files.isEmpty() ||
+    // Files, or the disc with --cd (--tracks only with it).
+    const bool sourceOk = options->cd ? options->files.isEmpty()
+                                      : !options->files.isEmpty() && options->tracks.isEmpty();
+    if (!haveKind || !haveStart || options->pens.isEmpty() || !sourceOk ||
         (options->noBackup && !options->backup.isEmpty()))
         return QStringLiteral("usage");
     const PenNaming::NumberRange range = PenNaming::StickerRange(options->kind);
@@ -153,6 +178,35 @@ private:
     bool m_refused = false;
 };
 
+// The CD page's rows: the disc in the drive listed as the page lists it, the
+// tracks asked for checked. False with a message when there is nothing to rip.
+bool ListDiscRows(const Options &options, AppState &state, const WorkingFolder &folder,
+                  ConsoleInteraction &interaction, TransferJob::Request *request, QTextStream &err)
+{
+    const QString drive = CdDrivePath();
+    if (!HasAudioDisc(drive)) {
+        err << "qupo-cli: " << Tr("請放入光碟") << " (" << drive << ')' << Qt::endl;
+        return false;
+    }
+    if (!ListCD(state.Tracks, folder, &interaction, true, drive))
+        return false;
+    for (int track : options.tracks) {
+        if (!state.Tracks.TrackNumbers.contains(track)) {
+            err << "qupo-cli: " << Tr("光碟上沒有音軌 %1").arg(track) << Qt::endl;
+            return false;
+        }
+    }
+    request->fromCd = true;
+    request->drive = drive;
+    request->cdTracks = state.Tracks.TrackNumbers;
+    request->rows = CdAudio::GridRows(state.Tracks.TrackList, state.Tracks.TimeList);
+    for (qsizetype i = 0; i < request->rows.size(); ++i) {
+        request->rows[i].checked =
+            options.tracks.isEmpty() || options.tracks.contains(request->cdTracks.at(i));
+    }
+    return true;
+}
+
 } // namespace
 
 int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -186,6 +240,11 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
     const int memo = options.memo.trimmed().toInt();
     request.totalPlayRangeLabelVisible =
         !options.memo.isEmpty() && (memo < 1 || memo > 468 || options.memo.trimmed().size() > 3);
+    TransferConsole interaction(out, err, options.overwrite);
+    if (options.cd &&
+        !ListDiscRows(options, state, workspace.folder(), interaction, &request, err)) {
+        return 1;
+    }
     for (const QString &file : std::as_const(options.files)) {
         const QFileInfo info(file);
         request.files << info.absoluteFilePath();
@@ -193,14 +252,16 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
         row.title = info.fileName();
         request.rows << row;
     }
-    // As in the grid: --start typed into the first row, the sequential question
-    // answered yes. The job looks for existing files itself.
-    const TLabelRec start{0, options.start, true};
+    // As in the grid: --start typed into the first checked row, the sequential
+    // question answered yes. The job looks for existing files itself.
+    qsizetype first = 0;
+    while (first < request.rows.size() && !request.rows.at(first).checked)
+        ++first;
+    const TLabelRec start{qint32(first), options.start, true};
     request.rows =
         RenumberGrid(request.rows, std::span(&start, 1), options.kind, options.layers, {}, false)
             .rows;
 
-    TransferConsole interaction(out, err, options.overwrite);
     TransferJob job(state.Devices, state.Folders, state.Tracks, interaction, workspace.folder());
     interaction.existingTargets = [&job] { return job.existingTargets(); };
     // Asked to end (SIGTERM, SIGINT, SIGHUP): the job stops as on cancel, its

@@ -20,6 +20,13 @@ int RunWhere(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "qupo-cli: no file name for number " << number << '\n';
         return ExitUsage;
     }
-    out << name << ".mp3\n" << PenNaming::PlayCode(kind, layer.at(0), number) << '\n';
+    const int code = PenNaming::PlayCode(kind, layer.at(0), number);
+    if (code < 0) {
+        const PenNaming::NumberRange range = PenNaming::StickerRange(kind);
+        err << "qupo-cli: number " << number << " is outside " << range.low << " to " << range.high
+            << '\n';
+        return ExitUsage;
+    }
+    out << name << ".mp3\n" << code << '\n';
     return 0;
 }

@@ -19,9 +19,10 @@ constexpr CliCommand Commands[] = {
      "bring the label database up to date; prints the number of catalogue lines", RunUpdateDb},
     {"transfer",
      "--kind K [--layers LAYERS] --start N [--gain G] [--memo M] [--backup DIR | --no-backup] "
-     "[--overwrite] --pen DIR [--pen DIR ...] FILE...",
-     "encode, adjust and copy audio files onto pens (folders holding BOOK/OPEN.GMP) under "
-     "sticker numbers from N; existing files are replaced only with --overwrite",
+     "[--overwrite] --pen DIR [--pen DIR ...] (FILE... | --cd [--tracks N,N...])",
+     "encode, adjust and copy audio files, or rip the tracks of the disc in the drive "
+     "(QUPO_CD_DRIVE), onto pens (folders holding BOOK/OPEN.GMP) under sticker numbers from N; "
+     "existing files are replaced only with --overwrite",
      RunTransfer},
     {"textbooks", "[--install N[,N...] --pen DIR [--pen DIR ...]]",
      "the textbook list (number, a tab, title), or install those rows onto pen folders",
@@ -40,7 +41,7 @@ constexpr CliCommand Commands[] = {
     {"paging",
      "--isbn ISBN [--pick N] [--books this|all|K,K,...] --start P [--single N | --four N] "
      "[--pair-only] --pen DIR [--pen DIR ...] [--lab K=PATH] [--file K=PATH] [--folder DIR] "
-     "[--next-drive IMAGE ...] [--gain G] [--backup DIR]",
+     "[--next-drive IMAGE ...] [--gain G] [--backup DIR | --no-backup]",
      "choose the books of a barcode and pair them: prints paging number, code name and sticker "
      "range per book and puts the label files into each pen's MARK folder; without --pair-only "
      "then builds every book (CDs from the drive setting, --next-drive at each disc change) and "

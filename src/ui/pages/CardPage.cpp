@@ -1,7 +1,6 @@
 #include "ui/pages/CardPage.h"
 
 #include "app/JobGuard.h"
-#include "tools/CodeLists.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
 #include "ui/PictureButton.h"
@@ -121,11 +120,10 @@ void CardPage::DoCardBtnImg2MouseUp()
         if (field->text().trimmed().isEmpty())
             return;
     }
-    const QList<CodeLists::ListFile> files = CodeLists::CardFiles(
-        m_number->text().toInt(), m_start->text().toInt(), m_end->text().toInt());
     ListWriteJob job(*m_context.folders, *m_context.interaction, m_context.workFolder);
     job.findPens = m_context.findPens;
-    const ListWriteJob::Outcome outcome = job.run(ListWriteJob::Card(files));
+    const ListWriteJob::Outcome outcome = job.run(ListWriteJob::Card(
+        m_number->text().toInt(), m_start->text().toInt(), m_end->text().toInt()));
     if (outcome == ListWriteJob::Outcome::Completed || outcome == ListWriteJob::Outcome::Declined)
         Q_EMIT showToolsPage();
 }

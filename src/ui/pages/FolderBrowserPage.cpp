@@ -102,12 +102,18 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
         column->setSelectionMode(QAbstractItemView::SingleSelection);
         column->setProperty("Tag", number);
         row->addWidget(column, 1);
-        connect(column, &QListView::clicked, this, [this, number](const QModelIndex &index) {
-            m_browser->itemClick(number, index.row());
-        });
+        column->viewport()->installEventFilter(this);
+        // A press on another item, or the keyboard, moves the current item: the
+        // browser lists it. A click on the item that already was current lists it
+        // again; a click on the check box of another row only ticks it.
         connect(column->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, number](const QModelIndex &current) {
                     m_browser->setCurrent(number, current.row());
+                });
+        connect(column, &QListView::clicked, this,
+                [this, number, column](const QModelIndex &index) {
+                    if (index == column->currentIndex() && index == m_currentBeforePress)
+                        m_browser->itemClick(number, index.row());
                 });
         m_columns << column;
     }
@@ -180,6 +186,12 @@ void FolderBrowserPage::resizeEvent(QResizeEvent *event)
 
 bool FolderBrowserPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (const QListView *column : std::as_const(m_columns)) {
+            if (watched == column->viewport())
+                m_currentBeforePress = column->currentIndex();
+        }
+    }
     // The browser takes the layout's size less fixed margins.
     if (watched == m_layout && event->type() == QEvent::Resize)
         m_folderLayout->setGeometry(36, 24, m_layout->width() - 71, m_layout->height() - 189);

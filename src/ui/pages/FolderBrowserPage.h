@@ -2,6 +2,8 @@
 
 #include "ui/pages/Page.h"
 
+#include <QPersistentModelIndex>
+
 #include <functional>
 
 struct DeviceState;
@@ -66,6 +68,8 @@ private:
     QCheckBox *m_selectAll;
     QCheckBox *m_recordingsOnly;
     QList<QListView *> m_columns;
+    // The pressed column's current item before the press moved it.
+    QPersistentModelIndex m_currentBeforePress;
 
 protected:
     void changeEvent(QEvent *event) override;

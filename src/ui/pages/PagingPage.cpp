@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/Interaction.h"
 #include "app/JobGuard.h"
+#include "catalogue/BookSelection.h"
 #include "paging/PagingFields.h"
 #include "paging/PagingJob.h"
 #include "paging/PagingRules.h"
@@ -145,8 +146,7 @@ void PagingPage::ShowPagingPage(bool discCells)
     }
     m_gridView->cellDelegate()->setPrintedCodes(printed);
     const QString type = chosen.ISBN_Type;
-    m_gridView->setColumnHidden(PagingColumn::CD,
-                                type != QLatin1String("C") && type != QLatin1String("K"));
+    m_gridView->setColumnHidden(PagingColumn::CD, !HasDiscNumbers(type));
     m_gridView->setColumnHidden(PagingColumn::Lab, type != QLatin1String("E"));
     m_gridView->setColumnHidden(PagingColumn::MP3,
                                 type != QLatin1String("E") && type != QLatin1String("F"));

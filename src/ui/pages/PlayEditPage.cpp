@@ -2,7 +2,6 @@
 
 #include "app/Interaction.h"
 #include "app/JobGuard.h"
-#include "tools/CodeLists.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
 #include "transfer/PenNaming.h"
@@ -207,11 +206,10 @@ void PlayEditPage::DoPlayEditBtnImg2MouseUp()
         m_context.interaction->ask(Interaction::Information, tr("四色貼紙請選擇 ABCD"));
         return;
     }
-    const CodeLists::ListFile list = CodeLists::TotalPlayList(
-        c.number->text().toInt(), column, layers, c.start->text().toInt(), c.end->text().toInt());
     ListWriteJob job(*m_context.folders, *m_context.interaction, m_context.workFolder);
     job.findPens = m_context.findPens;
-    const ListWriteJob::Outcome outcome = job.run(ListWriteJob::TotalPlay(list));
+    const ListWriteJob::Outcome outcome = job.run(ListWriteJob::TotalPlay(
+        c.number->text().toInt(), column, layers, c.start->text().toInt(), c.end->text().toInt()));
     if (outcome == ListWriteJob::Outcome::Completed || outcome == ListWriteJob::Outcome::Declined)
         Q_EMIT showToolsPage();
 }

@@ -1,5 +1,6 @@
 #include "ui/pages/TextbookPage.h"
 
+#include "app/FolderState.h"
 #include "app/JobGuard.h"
 #include "tools/BookList.h"
 #include "tools/TextbookInstall.h"
@@ -145,6 +146,7 @@ void TextbookPage::DoTextbookBtnImg2MouseUp()
     }
     TextbookInstall job(*m_context.interaction, *m_context.http);
     job.findPens = m_context.findPens;
+    job.backupFolder = m_context.folders->BackupDir;
     connect(&job, &TextbookInstall::rowStatusChanged, this, [this](int row, const QString &text) {
         if (QTableWidgetItem *item = m_grid->item(row, StatusColumn))
             item->setText(text);

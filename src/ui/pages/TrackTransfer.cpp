@@ -41,6 +41,7 @@ void TrackTransfer::run(TrackPage *page, TrackGridModel *grid)
     TransferJob::Request request;
     request.rows = grid->rows();
     request.fromCd = page->source() == TrackPage::Cd;
+    request.cdTracks = m_tracks.TrackNumbers;
     request.files = m_tracks.MP3List;
     request.stickerKind = m_stickers.StickerKind();
     request.layerString = m_stickers.LayerString();
