@@ -298,6 +298,12 @@ std::optional<QStringList> LabDatabase::readCatalogue(const QString &archive)
     if (extracted)
         lines = CatalogueFile::Read(catalogue, &error);
     QFile::remove(catalogue);
+    // A special entry some formats do not mark (a FIFO in a tar) unpacks empty:
+    // a catalogue without a line is none.
+    if (lines && lines->isEmpty()) {
+        error = QStringLiteral("pages.db in %1 holds no line").arg(archive);
+        lines.reset();
+    }
     if (extracted && !lines)
         WriteDebugLog(QStringLiteral("UpdateDB pages.db refused: ") + error);
     return lines;

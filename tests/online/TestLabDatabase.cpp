@@ -50,14 +50,17 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
 }
 
 // An archive (no password) whose pages.db is hostile: "bomb" unpacks to 70 MiB
-// from a few hundred bytes; "fifo" and "device" are special entries.
+// from a few hundred bytes; "fifo" and "device" are special entries; "empty" is
+// what unar leaves of a FIFO that a tar's listing does not mark.
 bool MakeHostileCatalogueArchive(const QString &archive, const QString &kind)
 {
     const char *script = R"(
 import stat, sys, zipfile
 path, kind = sys.argv[1], sys.argv[2]
 with zipfile.ZipFile(path, "w", compression=zipfile.ZIP_BZIP2) as z:
-    if kind == "bomb":
+    if kind == "empty":
+        z.writestr("pages.db", "")
+    elif kind == "bomb":
         with z.open("pages.db", "w") as f:
             block = b"0" * (1 << 20)
             for _ in range(70):
@@ -418,6 +421,8 @@ void TestLabDatabase::hostileCatalogueIsRefusedBeforeExtracting_data()
                           << "is not a regular file";
     QTest::newRow("device") << "device"
                             << "is not a regular file";
+    QTest::newRow("empty") << "empty"
+                           << "";
 }
 
 void TestLabDatabase::hostileCatalogueIsRefusedBeforeExtracting()
@@ -435,8 +440,11 @@ void TestLabDatabase::hostileCatalogueIsRefusedBeforeExtracting()
     QCOMPARE(ReadAll(m_settings + QStringLiteral("ver.txt")), QByteArray("120\n"));
     QCOMPARE(m_state.Paging.PagesDB, m_lines120);
     QVERIFY(!QFile::exists(m_working.lab() + QStringLiteral("pages.db")));
-    const QString refusal = QStringLiteral("UpdateDB pages.db in ") + m_working.download() +
-                            QStringLiteral("lab.bin ") + logged;
+    const QString refusal = logged.isEmpty()
+                                ? QStringLiteral("UpdateDB pages.db refused: pages.db in ") +
+                                      m_working.download() + QStringLiteral("lab.bin holds no line")
+                                : QStringLiteral("UpdateDB pages.db in ") + m_working.download() +
+                                      QStringLiteral("lab.bin ") + logged;
     QVERIFY2(logHas(refusal), qPrintable(logLines().join('\n')));
 }
 
