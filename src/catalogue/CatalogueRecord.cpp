@@ -37,19 +37,21 @@ QString TrimField(const QString &field)
 
 QStringList SplitRecord(const QString &line)
 {
+    // One pass over the line by index: nothing is copied but the fields themselves.
     QStringList fields;
-    QString s = TrimField(line) + QLatin1Char(',');
+    const QString s = TrimField(line) + QLatin1Char(',');
+    const qsizetype last = s.size() - 1; // the comma added above
     const QChar quote(QLatin1Char('"'));
-    while (!s.isEmpty()) {
-        if (s.at(0) == quote) {
-            const qsizetype last = s.size() - 1;
-            qsizetype i = 1;
-            int pairs = 0;
+    qsizetype pos = 0;
+    while (pos <= last) {
+        if (s.at(pos) == quote) {
+            qsizetype i = pos + 1;
+            bool pairs = false;
             bool closed = false;
             while (i < last) {
                 if (s.at(i) == quote) {
                     if (s.at(i + 1) == quote) {
-                        ++pairs;
+                        pairs = true;
                         i += 2;
                         continue;
                     }
@@ -58,26 +60,17 @@ QStringList SplitRecord(const QString &line)
                 }
                 ++i;
             }
-            QString field = s.mid(1, i - 1);
-            for (int n = 0; n < pairs; ++n) {
-                const qsizetype at = field.indexOf(QLatin1String("\"\""));
-                if (at < 0)
-                    break;
-                field.remove(at, 1);
-            }
+            QString field = s.mid(pos + 1, i - pos - 1);
+            if (pairs)
+                field.replace(QLatin1String("\"\""), QLatin1String("\""));
             fields << field;
             // The character right after the closing quote (normally the comma) is skipped.
-            if (closed && last - i >= 2)
-                s = s.mid(i + 2);
-            else
-                s.clear();
+            pos = closed && last - i >= 2 ? i + 2 : last + 1;
         } else {
-            const qsizetype comma = s.indexOf(QLatin1Char(','));
-            QString field = s.left(comma);
-            if (field.startsWith(QLatin1Char('@')))
-                field.remove(0, 1);
-            fields << field;
-            s = s.mid(comma + 1);
+            const qsizetype comma = s.indexOf(QLatin1Char(','), pos);
+            const qsizetype start = s.at(pos) == QLatin1Char('@') ? pos + 1 : pos;
+            fields << s.mid(start, comma - start);
+            pos = comma + 1;
         }
     }
     return fields;
