@@ -384,6 +384,10 @@
         <source>refused download: the address &quot;%1&quot; does not end in a usable file name</source>
         <translation>refused download: the address &quot;%1&quot; does not end in a usable file name</translation>
     </message>
+    <message>
+        <source>%1 is larger than %2 bytes</source>
+        <translation>%1 is larger than %2 bytes</translation>
+    </message>
 </context>
 <context>
     <name>IsbnCfmDialog</name>
@@ -875,6 +879,14 @@ Please insert a disc.</translation>
         <source> 擷取中...</source>
         <translation> being read...</translation>
     </message>
+    <message>
+        <source>「%1」是連結，不是一般檔案</source>
+        <translation>&quot;%1&quot; is a link, not a regular file</translation>
+    </message>
+    <message>
+        <source>「%1」不是一般檔案</source>
+        <translation>&quot;%1&quot; is not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>PagingPage</name>
@@ -972,6 +984,14 @@ Please insert a disc.</translation>
     <message>
         <source>「%1」的光碟音軌資料無法辨識：%2</source>
         <translation>The CD track data of &quot;%1&quot; is not recognised: %2</translation>
+    </message>
+    <message>
+        <source>「%1」的壓縮檔解開後有 %2 MB，超過 %3 MB，不予解開</source>
+        <translation>The archive of &quot;%1&quot; unpacks to %2 MB, more than %3 MB: not unpacked</translation>
+    </message>
+    <message>
+        <source>「%1」的壓縮檔解開後有 %2 MB，工作資料夾只剩 %3 MB 空間</source>
+        <translation>The archive of &quot;%1&quot; unpacks to %2 MB; the working folder has only %3 MB free</translation>
     </message>
 </context>
 <context>
@@ -1304,6 +1324,14 @@ Please insert a disc.</translation>
         <source>音檔太短，無法調整音量，已直接複製：%1</source>
         <translation>Too short for a loudness adjustment, copied as it is: %1</translation>
     </message>
+    <message>
+        <source>音檔不是一般檔案：%1</source>
+        <translation>The audio file is not a regular file: %1</translation>
+    </message>
+    <message>
+        <source>檔名含有換行，無法合併：%1</source>
+        <translation>The file name holds a line break and cannot be joined: %1</translation>
+    </message>
 </context>
 <context>
     <name>TLogForm</name>
@@ -1468,6 +1496,14 @@ Please insert a disc.</translation>
     <message>
         <source>未接上點讀筆，已略過</source>
         <translation>skipped: no pen connected</translation>
+    </message>
+    <message>
+        <source>網路連線錯誤</source>
+        <translation>Network connection error</translation>
+    </message>
+    <message>
+        <source>網路連線錯誤（HTTP %1）</source>
+        <translation>Network connection error (HTTP %1)</translation>
     </message>
 </context>
 <context>

@@ -22,13 +22,13 @@ bool IsTrimmed(QChar c)
            c.category() == QChar::Other_Control;
 }
 
-// One field of a trimmed line as SplitRecord reads it: its text, with `pairs`
-// doubled quotes in it to be reduced to one each.
+// One field of a trimmed line as SplitRecord reads it: its text, and whether a
+// quoted field holds doubled quotes, each to be read as one.
 struct FieldSpan
 {
     qsizetype from = 0;
     qsizetype length = 0;
-    int pairs = 0;
+    bool doubledQuotes = false;
 };
 
 // Hands the fields of the trimmed line `s`, read as if one comma followed it, to
@@ -53,7 +53,7 @@ template <typename Take> void ScanFields(QStringView s, Take take)
             while (i < last) {
                 if (s.at(i) == quote) {
                     if (charAt(i + 1) == quote) {
-                        ++span.pairs;
+                        span.doubledQuotes = true;
                         i += 2;
                         continue;
                     }
@@ -84,12 +84,8 @@ template <typename Take> void ScanFields(QStringView s, Take take)
 QString FieldText(const QString &trimmed, const FieldSpan &span)
 {
     QString field = trimmed.mid(span.from, span.length);
-    for (int n = 0; n < span.pairs; ++n) {
-        const qsizetype pair = field.indexOf(QLatin1String("\"\""));
-        if (pair < 0)
-            break;
-        field.remove(pair, 1);
-    }
+    if (span.doubledQuotes)
+        field.replace(QLatin1String("\"\""), QLatin1String("\""));
     return field;
 }
 

@@ -98,16 +98,34 @@ QString DecodeBody(QNetworkReply *reply, const QByteArray &body)
     return QString::fromUtf8(body);
 }
 
-// The result of a text fetch: the body of any answer, else a logged error.
-TextAnswer TextResult(QNetworkReply *reply)
+QString TooLargeText()
+{
+    return Text::tr("The answer is larger than %1 bytes").arg(MaxTextBytes);
+}
+
+// The result of a text fetch: the body of a 2xx answer, else a logged error. The
+// body of an error status (a server's error page) is never taken for content.
+TextAnswer TextResult(QNetworkReply *reply, QByteArray &body)
 {
     if (!IsAnswer(reply)) {
         WriteDebugLog(QStringLiteral("HttpGet Error: ") + FailureText(reply, false));
         return {};
     }
-    const QByteArray body = reply->readAll();
-    return {DecodeBody(reply, body),
-            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()};
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299) {
+        WriteDebugLog(
+            QStringLiteral("HttpGet Error: the server answered %1 %2")
+                .arg(status)
+                .arg(QString::fromUtf8(
+                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())));
+        return {{}, status};
+    }
+    body += reply->readAll();
+    if (body.size() > MaxTextBytes) {
+        WriteDebugLog(QStringLiteral("HttpGet Error: ") + TooLargeText());
+        return {};
+    }
+    return {DecodeBody(reply, body), status};
 }
 
 // Why an address is not fetched at all: no server is set, or it is not HTTPS.
@@ -204,15 +222,23 @@ bool HttpClient::wait(QNetworkReply *reply)
     return false;
 }
 
-QNetworkReply *HttpClient::startTextFetch(const QString &address)
+QNetworkReply *HttpClient::startTextFetch(const QString &address,
+                                          const std::shared_ptr<QByteArray> &body)
 {
     QNetworkReply *reply = m_manager->get(makeRequest(QUrl(address)));
-    const QString tooLarge = Text::tr("The answer is larger than %1 bytes").arg(MaxTextBytes);
-    connect(reply, &QNetworkReply::downloadProgress, reply,
-            [reply, tooLarge](qint64 received, qint64 total) {
-                if (received > MaxTextBytes || total > MaxTextBytes)
-                    EndReply(reply, tooLarge);
-            });
+    // Counted as the bytes arrive: progress signals come at most every so often,
+    // and a fast server would have delivered the whole body before the next one.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxTextBytes)
+            EndReply(reply, TooLargeText());
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, body] {
+        *body += reply->readAll();
+        if (body->size() > MaxTextBytes) {
+            body->clear();
+            EndReply(reply, TooLargeText());
+        }
+    });
     // The stall timer alone lets a server that sends a byte now and then go on for ever.
     const int seconds = OnlineSettings::FetchSeconds();
     QTimer::singleShot(seconds * 1000, reply, [reply, seconds] {
@@ -227,9 +253,10 @@ TextAnswer HttpClient::fetchText(const QString &address)
         WriteDebugLog(QStringLiteral("HttpGet Error: ") + refusal);
         return {};
     }
-    QNetworkReply *reply = startTextFetch(address);
+    const auto body = std::make_shared<QByteArray>();
+    QNetworkReply *reply = startTextFetch(address, body);
     wait(reply);
-    const TextAnswer answer = TextResult(reply);
+    const TextAnswer answer = TextResult(reply, *body);
     reply->deleteLater();
     return answer;
 }
@@ -247,9 +274,10 @@ void HttpClient::HttpGetAsync(const QString &address, QObject *context,
         QTimer::singleShot(0, context, [done = std::move(done)] { done({}); });
         return;
     }
-    QNetworkReply *reply = startTextFetch(address);
+    const auto body = std::make_shared<QByteArray>();
+    QNetworkReply *reply = startTextFetch(address, body);
     connect(reply, &QNetworkReply::finished, context,
-            [reply, done = std::move(done)] { done(TextResult(reply).body); });
+            [reply, body, done = std::move(done)] { done(TextResult(reply, *body).body); });
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
@@ -269,7 +297,7 @@ void HttpClient::cancelAll()
         EndReply(reply, Text::tr("Cancelled"));
 }
 
-DownloadResult HttpClient::DownloadFile(const QString &address)
+DownloadResult HttpClient::DownloadFile(const QString &address, qint64 maxBytes)
 {
     if (m_downloading)
         return {{}, tr("another download is running")};
@@ -302,7 +330,9 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
         m_download.HttpAbort = true;
     const bool probeFailed = !IsAnswer(probe);
     const QString probeError = FailureText(probe, m_download.HttpAbort).toLower();
+    const qint64 announced = probe->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     probe->deleteLater();
+    const QString tooLarge = tr("%1 is larger than %2 bytes").arg(name).arg(maxBytes);
 
     const QString localPath = m_downloadFolder + name;
     QFile file(localPath);
@@ -312,6 +342,11 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
         return {{}, QStringLiteral("ABORT")};
     if (probeFailed)
         return {{}, probeError};
+    if (announced > maxBytes) {
+        file.remove();
+        WriteDebugLog(tooLarge);
+        return {{}, tooLarge.toLower()};
+    }
 
     // A fresh id per download defeats caches between us and the server.
     QUrl getUrl(url);
@@ -326,13 +361,24 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
     }
     m_running = reply;
     bool writeFailed = false;
+    qint64 arrived = 0;
     const auto store = [&] {
         if (!reply->isOpen())
             return;
         const QByteArray chunk = reply->readAll();
+        arrived += chunk.size();
+        // Counted as it arrives: a body without a length may go on for ever.
+        if (arrived > maxBytes) {
+            EndReply(reply, tooLarge);
+            return;
+        }
         if (!chunk.isEmpty() && file.write(chunk) != chunk.size())
             writeFailed = true;
     };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [&] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
+            EndReply(reply, tooLarge);
+    });
     connect(reply, &QNetworkReply::readyRead, this, store);
     connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received, qint64 total) {
         m_download.HttpTotalSize =
@@ -359,6 +405,10 @@ DownloadResult HttpClient::DownloadFile(const QString &address)
     if (writeFailed)
         m_download.HttpStatus = file.errorString().toLower();
     file.close();
+    if (EndReasonOf(reply) == tooLarge) {
+        file.remove();
+        WriteDebugLog(tooLarge);
+    }
     const bool complete = answered && status == 200 && !writeFailed &&
                           file.error() == QFileDevice::NoError && !m_download.HttpAbort;
     m_download.HttpProgress = complete ? 100 : 0;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class Interaction;
 class QNetworkAccessManager;
@@ -24,13 +25,16 @@ struct DownloadState
     bool HttpDone = false;
 };
 
-// A text fetch: the body of the server's answer and its status; an empty body
-// and status 0 when no answer came.
+// A text fetch: the body of the server's 2xx answer and its status; an empty
+// body for another status, and status 0 too when no answer came.
 struct TextAnswer
 {
     QString body;
     int status = 0;
 };
+
+// No file the application fetches comes near this.
+inline constexpr qint64 MaxDownloadBytes = qint64(2) << 30;
 
 struct DownloadResult
 {
@@ -62,10 +66,11 @@ public:
     HttpClient(const QString &downloadFolder, Interaction *interaction, QObject *parent = nullptr);
     ~HttpClient() override;
 
-    // Fetches a small text. Returns the body whatever the status; the empty text
-    // after a request error, which is written to the diagnostic log.
+    // Fetches a small text. Returns the body of a 2xx answer; the empty text for
+    // any other status, a request error or a body over 1 MiB, which is written to
+    // the diagnostic log.
     QString HttpGet(const QString &address);
-    // The same with the answer's status, for callers that must tell an error page.
+    // The same with the answer's status, for callers that name an error status.
     TextAnswer fetchText(const QString &address);
     // The same without waiting: `done` runs with the body once it is in, unless
     // `context` is gone by then.
@@ -73,8 +78,9 @@ public:
                       std::function<void(const QString &body)> done);
 
     // Fetches a file into the download folder, keeping download() up to date.
-    // Only one download runs at a time.
-    DownloadResult DownloadFile(const QString &address);
+    // Only one download runs at a time. A file announced or arriving larger than
+    // `maxBytes` is stopped and removed.
+    DownloadResult DownloadFile(const QString &address, qint64 maxBytes = MaxDownloadBytes);
     const DownloadState &download() const { return m_download; }
 
     bool isDownloading() const { return m_downloading; }
@@ -90,7 +96,8 @@ private:
     // Waits on a local event loop until `reply` has finished. False when the
     // wait ended first and the reply was cut off.
     bool wait(QNetworkReply *reply);
-    QNetworkReply *startTextFetch(const QString &address);
+    // Collects the body into `body` as it arrives, within the bounds of a text.
+    QNetworkReply *startTextFetch(const QString &address, const std::shared_ptr<QByteArray> &body);
 
     DownloadState m_download;
     QString m_downloadFolder;

@@ -5,6 +5,7 @@
 #include "app/PagingState.h"
 #include "app/ToolRunner.h"
 #include "app/VersionState.h"
+#include "online/CatalogueFile.h"
 #include "online/HttpClient.h"
 #include "online/OnlineSettings.h"
 #include "online/VersionManifest.h"
@@ -17,7 +18,12 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
+
+// A label file holds a few words per code; anything this large is none.
+constexpr qint64 MaxLabelBytes = 16 << 20;
 
 std::optional<qint64> WholeNumber(const QString &text)
 {
@@ -78,9 +84,19 @@ QList<ArchiveEntry> ArchiveEntries(const QByteArray &lsarJson)
         QJsonDocument::fromJson(lsarJson).object().value(QStringLiteral("lsarContents")).toArray();
     for (const QJsonValue &value : contents) {
         const QJsonObject entry = value.toObject();
+        const auto flag = [&entry](const char *key) {
+            return entry.value(QLatin1String(key)).toInt() != 0;
+        };
+        // The type bits of the POSIX mode, where the archive keeps them.
+        const qint64 type =
+            entry.value(QStringLiteral("XADPosixPermissions")).toInteger() & 0170000;
+        const bool directory = flag("XADIsDirectory");
         entries.append({entry.value(QStringLiteral("XADFileName")).toString(),
-                        entry.value(QStringLiteral("XADIndex")).toInteger(-1),
-                        entry.value(QStringLiteral("XADIsDirectory")).toInt() != 0});
+                        entry.value(QStringLiteral("XADIndex")).toInteger(-1), directory,
+                        flag("XADIsLink") || flag("XADIsFIFO") || flag("XADIsCharacterDevice") ||
+                            flag("XADIsBlockDevice") ||
+                            (!directory && type != 0 && type != 0100000),
+                        entry.value(QStringLiteral("XADFileSize")).toInteger(0)});
     }
     return entries;
 }
@@ -96,19 +112,6 @@ bool IsSafeEntryName(const QString &name)
             return false;
     }
     return true;
-}
-
-QStringList CatalogueLines(const QByteArray &data)
-{
-    QString text = QString::fromUtf8(data);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 LabDatabase::LabDatabase(VersionState &versions, PagingState &paging, HttpClient &http,
@@ -151,20 +154,21 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
 
     UpdateResult result;
     bool notWritable = false;
+    std::optional<QStringList> fresh;
     if (force || needed) {
         result.downloadTried = true;
         m_interaction.showDialog(Interaction::ProgressMessage, tr("資料下載中..."));
         m_interaction.keepAlive();
         const DownloadResult download =
             m_http.DownloadFile(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/lab.bin")));
-        bool complete = !download.path.isEmpty();
         // A 200 may still carry a cut-short or damaged archive: only one that
-        // lists and gives its catalogue replaces the kept copy.
-        if (complete && !proveArchive(download.path)) {
-            WriteDebugLog(QStringLiteral("UpdateDB downloaded lab.bin does not extract"));
-            complete = false;
+        // gives its catalogue replaces the kept copy, and that catalogue is loaded.
+        if (!download.path.isEmpty()) {
+            fresh = readCatalogue(download.path);
+            if (!fresh)
+                WriteDebugLog(QStringLiteral("UpdateDB downloaded lab.bin does not extract"));
         }
-        if (complete) {
+        if (fresh) {
             result.downloaded = installDownload(download.path);
             notWritable = !result.downloaded;
         }
@@ -174,7 +178,12 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
         WriteDebugLog(QStringLiteral("UpdateDB download done"));
     }
 
-    result.catalogueLoaded = extractCatalogue();
+    if (result.downloaded) {
+        m_paging.PagesDB = *fresh;
+        result.catalogueLoaded = true;
+    } else {
+        result.catalogueLoaded = extractCatalogue();
+    }
 
     if (force || needed) {
         if (result.downloaded)
@@ -186,17 +195,6 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
             m_interaction.ask(Interaction::Information, tr("網路連線錯誤"));
     }
     return result;
-}
-
-bool LabDatabase::proveArchive(const QString &archive)
-{
-    const ToolResult listing =
-        RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archive}, &m_interaction);
-    if (!listing.started || listing.cancelled || listing.exitCode != 0 ||
-        ArchiveEntries(listing.output).isEmpty()) {
-        return false;
-    }
-    return readCatalogue(archive).has_value();
 }
 
 bool LabDatabase::installDownload(const QString &downloaded)
@@ -229,15 +227,37 @@ bool LabDatabase::installDownload(const QString &downloaded)
     return true;
 }
 
-bool LabDatabase::runUnar(const QString &archive, const QStringList &options,
-                          const QStringList &selection)
+std::optional<QList<ArchiveEntry>> LabDatabase::listEntries(const QString &archive)
+{
+    const ToolResult listing = RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archive},
+                                       &m_interaction, {0, MaxListingBytes});
+    if (!listing.started)
+        WriteDebugLog(QStringLiteral("lsar not started: ") + listing.errorText);
+    if (listing.outputTooLarge)
+        WriteDebugLog(QStringLiteral("lsar: the listing of %1 is over %2 bytes")
+                          .arg(archive)
+                          .arg(MaxListingBytes));
+    if (!listing.started || listing.cancelled || listing.outputTooLarge || listing.exitCode != 0)
+        return std::nullopt;
+    QList<ArchiveEntry> entries = ArchiveEntries(listing.output);
+    entries.removeIf([](const ArchiveEntry &entry) { return entry.directory; });
+    return entries;
+}
+
+bool LabDatabase::extractEntries(const QString &archive, const QList<qint64> &indices,
+                                 qint64 maxBytes)
 {
     QDir().mkpath(labFolder());
-    // -D: no extra containing folder, so entry E lands at lab folder + E.
-    QStringList arguments{QStringLiteral("-f"),          QStringLiteral("-D"), QStringLiteral("-p"),
-                          OnlineSettings::LabPassword(), QStringLiteral("-o"), labFolder()};
-    arguments << options << archive << selection;
-    const ToolResult run = RunTool(QStringLiteral("unar"), arguments, &m_interaction);
+    // -D: no extra containing folder, so entry E lands at lab folder + E. By
+    // index, so that unar does not read a name as a wildcard pattern.
+    QStringList arguments{QStringLiteral("-f"), QStringLiteral("-D"),
+                          QStringLiteral("-p"), OnlineSettings::LabPassword(),
+                          QStringLiteral("-o"), labFolder(),
+                          QStringLiteral("-i"), archive};
+    for (qint64 index : indices)
+        arguments << QString::number(index);
+    const ToolResult run =
+        RunTool(QStringLiteral("unar"), arguments, &m_interaction, {maxBytes, 0});
     if (!run.started)
         WriteDebugLog(QStringLiteral("unar not started: ") + run.errorText);
     WriteWhole(m_working.file(QStringLiteral("unar.out")), run.output);
@@ -250,20 +270,42 @@ std::optional<QStringList> LabDatabase::readCatalogue(const QString &archive)
     QFile::remove(catalogue);
     if (!QFile::exists(archive))
         return std::nullopt;
-    const bool extracted = runUnar(archive, {}, {QStringLiteral("pages.db")});
-    const QFileInfo info(catalogue);
-    // unar leaves an empty or partial file behind when the password is wrong or
-    // the archive is damaged; that is no catalogue.
-    if (!extracted || info.isSymLink() || !info.isFile()) {
-        QFile::remove(catalogue);
+    const std::optional<QList<ArchiveEntry>> entries = listEntries(archive);
+    if (!entries)
+        return std::nullopt;
+    const auto entry = std::find_if(entries->begin(), entries->end(), [](const ArchiveEntry &e) {
+        return e.name == QLatin1String("pages.db");
+    });
+    if (entry == entries->end())
+        return std::nullopt;
+    // The listing tells what the entry unpacks to before anything is written.
+    if (entry->special) {
+        WriteDebugLog(QStringLiteral("UpdateDB pages.db in %1 is not a regular file").arg(archive));
         return std::nullopt;
     }
-    QFile file(catalogue);
-    if (!file.open(QIODevice::ReadOnly))
+    if (entry->size > CatalogueFile::MaxBytes) {
+        WriteDebugLog(QStringLiteral("UpdateDB pages.db in %1 unpacks to %2 bytes, over %3")
+                          .arg(archive)
+                          .arg(entry->size)
+                          .arg(CatalogueFile::MaxBytes));
         return std::nullopt;
-    const QStringList lines = CatalogueLines(file.readAll());
-    file.close();
+    }
+    const bool extracted = extractEntries(archive, {entry->index}, CatalogueFile::MaxBytes);
+    // unar leaves an empty or partial file behind when the password is wrong or
+    // the archive is damaged; that is no catalogue.
+    QString error;
+    std::optional<QStringList> lines;
+    if (extracted)
+        lines = CatalogueFile::Read(catalogue, &error);
     QFile::remove(catalogue);
+    // A special entry some formats do not mark (a FIFO in a tar) unpacks empty:
+    // a catalogue without a line is none.
+    if (lines && lines->isEmpty()) {
+        error = QStringLiteral("pages.db in %1 holds no line").arg(archive);
+        lines.reset();
+    }
+    if (extracted && !lines)
+        WriteDebugLog(QStringLiteral("UpdateDB pages.db refused: ") + error);
     return lines;
 }
 
@@ -275,45 +317,57 @@ bool LabDatabase::extractCatalogue()
     return lines.has_value();
 }
 
-QString LabDatabase::ExtractBookLab(const QString &key)
+QMap<QString, QString> LabDatabase::ExtractBookLabs(const QStringList &keys)
 {
     const QString listingFile = m_working.file(QStringLiteral("lsar.out"));
     QFile::remove(listingFile);
     if (!QFile::exists(archivePath()))
         return {};
-    const ToolResult listing =
-        RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archivePath()}, &m_interaction);
-    if (!listing.started)
-        WriteDebugLog(QStringLiteral("lsar not started: ") + listing.errorText);
-    QList<ArchiveEntry> entries = ArchiveEntries(listing.output);
-    entries.removeIf([](const ArchiveEntry &entry) { return entry.directory; });
+    const QList<ArchiveEntry> entries = listEntries(archivePath()).value_or(QList<ArchiveEntry>());
     QStringList names;
-    for (const ArchiveEntry &entry : std::as_const(entries))
+    for (const ArchiveEntry &entry : entries)
         names.append(entry.name);
-    const QStringList matches = MatchingLabEntries(names, key);
-    if (!matches.isEmpty())
-        WriteWhole(listingFile, (matches.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (matches.isEmpty())
-        return {};
 
-    const QString entryName = matches.constFirst();
-    if (!IsSafeEntryName(entryName)) {
-        WriteDebugLog(QStringLiteral("ExtractBookLab refused entry outside the lab folder: ") +
-                      entryName);
-        return {};
-    }
-    const qint64 index = entries.at(names.indexOf(entryName)).index;
-    if (index < 0)
-        return {};
-    const QString target = labFolder() + entryName;
-    RemoveLinksOnTheWay(labFolder(), entryName);
-    QFile::remove(target);
-    // By index, so that unar does not read the name as a wildcard pattern.
-    const bool extracted = runUnar(archivePath(), {QStringLiteral("-i")}, {QString::number(index)});
-    const QFileInfo info(target);
-    if (!extracted || info.isSymLink() || !info.isFile()) {
+    QMap<QString, QString> targets; // book number -> where its label file lands
+    QList<qint64> indices;
+    QStringList listed;
+    for (const QString &key : keys) {
+        const QStringList matches = MatchingLabEntries(names, key);
+        if (matches.isEmpty() || targets.contains(key))
+            continue;
+        listed << matches;
+        const QString entryName = matches.constFirst();
+        const ArchiveEntry &entry = entries.at(names.indexOf(entryName));
+        if (!IsSafeEntryName(entryName) || entry.special || entry.size > MaxLabelBytes ||
+            entry.index < 0) {
+            WriteDebugLog(QStringLiteral("ExtractBookLab refused entry: ") + entryName);
+            continue;
+        }
+        const QString target = labFolder() + entryName;
+        RemoveLinksOnTheWay(labFolder(), entryName);
         QFile::remove(target);
-        return {};
+        targets.insert(key, target);
+        if (!indices.contains(entry.index))
+            indices << entry.index;
     }
-    return target;
+    if (!listed.isEmpty())
+        WriteWhole(listingFile, (listed.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (indices.isEmpty())
+        return {};
+    // All at once; when one damaged entry fails the run, each is tried alone.
+    if (!extractEntries(archivePath(), indices, MaxLabelBytes)) {
+        for (const QString &target : std::as_const(targets))
+            QFile::remove(target);
+        for (qint64 index : std::as_const(indices))
+            extractEntries(archivePath(), {index}, MaxLabelBytes);
+    }
+    QMap<QString, QString> found;
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it) {
+        const QFileInfo info(it.value());
+        if (!info.isSymLink() && info.isFile())
+            found.insert(it.key(), it.value());
+        else
+            QFile::remove(it.value());
+    }
+    return found;
 }

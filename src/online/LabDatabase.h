@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -33,12 +34,13 @@ struct ArchiveEntry
     QString name;
     qint64 index = -1;
     bool directory = false;
+    bool special = false; // a link, a FIFO or a device: nothing to read as a file
+    qint64 size = 0;      // what it unpacks to, as the archive says
 };
 QList<ArchiveEntry> ArchiveEntries(const QByteArray &lsarJson);
 
-// The lines of a catalogue file: UTF-8, an optional byte-order mark, lines ended
-// by line feed or carriage return plus line feed.
-QStringList CatalogueLines(const QByteArray &data);
+// An archive listing of a few hundred thousand entries stays below this.
+inline constexpr qint64 MaxListingBytes = 64 << 20;
 
 // The label database: the password-protected archive lab.bin and its version
 // ver.txt, kept in the settings folder, the catalogue loaded into PagesDB and the
@@ -65,9 +67,10 @@ public:
     // download replaces the kept archive only once it is proved to extract.
     UpdateResult UpdateDB(bool force);
 
-    // Extracts the first label file of book `key` (book number without leading
-    // zeros); returns its path below the lab folder, or empty.
-    QString ExtractBookLab(const QString &key);
+    // Extracts the first label file of each book in `keys` (book numbers without
+    // leading zeros) in one pass over the archive; returns each found book's
+    // path below the lab folder. Books without a usable label file are left out.
+    QMap<QString, QString> ExtractBookLabs(const QStringList &keys);
 
     QString archivePath() const { return m_settingsFolder + QStringLiteral("lab.bin"); }
     QString versionPath() const { return m_settingsFolder + QStringLiteral("ver.txt"); }
@@ -75,13 +78,16 @@ public:
 
 private:
     // Extracts pages.db from `archive` and returns its lines; nothing when the
-    // archive does not give it (missing, damaged, wrong password).
+    // archive does not give it (missing, damaged, wrong password, a pages.db
+    // that is no regular file or too large), which the log says.
     std::optional<QStringList> readCatalogue(const QString &archive);
     bool extractCatalogue();
-    // A downloaded archive that lists and gives its catalogue.
-    bool proveArchive(const QString &archive);
     bool installDownload(const QString &downloaded);
-    bool runUnar(const QString &archive, const QStringList &options, const QStringList &selection);
+    // The archive's entries without folders; nothing when it cannot be listed.
+    std::optional<QList<ArchiveEntry>> listEntries(const QString &archive);
+    // Extracts the entries numbered `indices` into the lab folder, no file
+    // larger than `maxBytes`.
+    bool extractEntries(const QString &archive, const QList<qint64> &indices, qint64 maxBytes);
 
     VersionState &m_versions;
     PagingState &m_paging;

@@ -176,8 +176,9 @@ PagingJob::Outcome PagingJob::build()
         return Outcome::Stopped;
     }
 
-    m_devices.QupoPath = findPens ? findPens() : QStringList();
-    if (m_devices.QupoPath.isEmpty()) {
+    m_pens = findPens ? findPens() : QStringList();
+    m_devices.QupoPath = m_pens;
+    if (m_pens.isEmpty()) {
         m_message = Tr::tr("QUPO未接上！");
         m_interaction.ask(Interaction::Information, m_message);
         return Outcome::Stopped;
@@ -369,16 +370,17 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3, double enco
         return fail(Tr::tr("「%1」無法備份：%2").arg(book.title, error));
     m_interaction.keepAlive();
 
-    if (!PenWriting::WaitForPen(m_devices, m_interaction, findPens))
+    m_pens = PenWriting::WaitForPen(m_devices, m_interaction, findPens);
+    if (m_pens.isEmpty())
         return Outcome::Stopped;
     showRowProgress(row, encoded);
     if (cancelled())
         return Outcome::Cancelled;
 
-    const QList<bool> hadMarker = PenWriting::MarkerPresence(m_devices.QupoPath);
+    const QList<bool> hadMarker = PenWriting::MarkerPresence(m_pens);
     const auto copyToPens = [&](const QString &source, const QString &relative) {
-        for (int p = 0; p < m_devices.QupoPath.size(); ++p) {
-            const QString &pen = m_devices.QupoPath.at(p);
+        for (int p = 0; p < m_pens.size(); ++p) {
+            const QString &pen = m_pens.at(p);
             if (!PenWriting::StillAttached(pen, hadMarker.value(p))) {
                 error = Tr::tr("找不到點讀筆 %1").arg(pen);
                 return false;

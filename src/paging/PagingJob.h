@@ -123,6 +123,9 @@ private:
     QStringList m_sourceFields;
     QStringList m_trackCounts;
     QString m_message;
+    // The pens found by the job's last pen wait: its own, whatever the device
+    // timer does to QupoPath meanwhile.
+    QStringList m_pens;
     QStringList m_written;
     QStringList m_notes;
     QList<QStringList> m_sources;

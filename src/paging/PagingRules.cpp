@@ -197,4 +197,18 @@ QString CheckRows(const QList<RowCheck> &rows)
     return {};
 }
 
+QString ArchiveSizeProblem(const QString &title, qint64 total, qint64 freeBytes)
+{
+    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 1048575) >> 20); };
+    if (total > MaxUnpackedBytes) {
+        return Tr::tr("「%1」的壓縮檔解開後有 %2 MB，超過 %3 MB，不予解開")
+            .arg(title, megabytes(total), megabytes(MaxUnpackedBytes));
+    }
+    if (total > freeBytes) {
+        return Tr::tr("「%1」的壓縮檔解開後有 %2 MB，工作資料夾只剩 %3 MB 空間")
+            .arg(title, megabytes(total), QString::number(freeBytes >> 20));
+    }
+    return {};
+}
+
 } // namespace PagingRules

@@ -72,4 +72,12 @@ struct RowCheck
 };
 QString CheckRows(const QList<RowCheck> &rows);
 
+// A book's archive (type G) is unpacked only up to this size, as its listing says.
+inline constexpr qint64 MaxUnpackedBytes = qint64(2) << 30;
+
+// Why the archive of book `title` that unpacks to `total` bytes is not unpacked:
+// over MaxUnpackedBytes, or over `freeBytes`, the free space of the working
+// folder. Empty when it fits.
+QString ArchiveSizeProblem(const QString &title, qint64 total, qint64 freeBytes);
+
 } // namespace PagingRules

@@ -10,12 +10,16 @@
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
 #include "paging/PagingRules.h"
+#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStorageInfo>
+
+#include <limits>
 
 namespace {
 
@@ -103,17 +107,29 @@ PagingJob::Outcome PagingJob::prepareArchives()
             return failInBox(Tr::tr("檔案存取錯誤"));
 
         const ToolResult listing =
-            RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), download.path}, &m_interaction);
+            RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), download.path}, &m_interaction,
+                    {0, MaxListingBytes});
+        if (listing.outputTooLarge)
+            return failInBox(Tr::tr("無法解開壓縮檔"));
         const QList<ArchiveEntry> entries = ArchiveEntries(listing.output);
+        qint64 total = 0;
         for (const ArchiveEntry &entry : entries) {
             if (!IsSafeEntryName(entry.name)) {
                 return failInBox(Tr::tr("壓縮檔內有不安全的檔名，已拒絕解開：%1").arg(entry.name));
             }
+            if (qAddOverflow(total, qMax<qint64>(entry.size, 0), &total))
+                total = std::numeric_limits<qint64>::max();
         }
+        // What the listing says it unpacks to is checked before anything is
+        // written; no single file may grow past the bound while unpacking either.
+        const QString tooLarge = PagingRules::ArchiveSizeProblem(
+            m_request.books.at(row).title, total, QStorageInfo(unpacked).bytesAvailable());
+        if (!tooLarge.isEmpty())
+            return failInBox(tooLarge);
         const ToolResult unpack = RunTool(QStringLiteral("unar"),
                                           {QStringLiteral("-f"), QStringLiteral("-D"),
                                            QStringLiteral("-o"), unpacked, download.path},
-                                          &m_interaction);
+                                          &m_interaction, {PagingRules::MaxUnpackedBytes, 0});
         if (unpack.cancelled || cancelled())
             return Outcome::Cancelled;
         const QStringList first = QDir(unpacked).entryList(
@@ -178,7 +194,19 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
             *error = Tr::tr("檔名不安全，已拒絕：%1").arg(name);
             return false;
         }
-        while (!QFileInfo(m_paging.SelDirFolder + QLatin1Char('/') + name).isFile()) {
+        for (;;) {
+            const QFileInfo item(m_paging.SelDirFolder + QLatin1Char('/') + name);
+            // Found, but nothing to read as a file: say which, rather than ask again.
+            if (item.isSymLink()) {
+                *error = Tr::tr("「%1」是連結，不是一般檔案").arg(item.filePath());
+                return false;
+            }
+            if (item.isFile())
+                break;
+            if (item.exists()) {
+                *error = Tr::tr("「%1」不是一般檔案").arg(item.filePath());
+                return false;
+            }
             if (!m_interaction.askSourceFolder(&m_paging.SelDirFolder))
                 return false;
             while (m_paging.SelDirFolder.endsWith(QLatin1Char('/')) &&
@@ -192,7 +220,8 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
         const QString copy = target + name;
         QDir().mkpath(QFileInfo(copy).path());
         QFile::remove(copy);
-        if (!QFile::copy(source, copy) || !QFileInfo(copy).isFile())
+        // Opened as a regular file only: one swapped for a FIFO meanwhile is refused.
+        if (!PenFiles::CopyFile(source, copy, error))
             return false;
         m_sources[row] << copy;
         return true;

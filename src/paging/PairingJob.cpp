@@ -97,16 +97,19 @@ PairingJob::Result PairingJob::run(const Request &request)
     result.outcome = Outcome::Paired;
     result.makeEnabled = m_selection.size() > 0;
 
+    QStringList keys;
+    for (const QString &number : std::as_const(m_selection.ISBN_List_No))
+        keys << WithoutLeadingZeros(number);
+    const QMap<QString, QString> extracted =
+        extractBookLabs ? extractBookLabs(keys) : QMap<QString, QString>();
     for (int i = 0; i < m_selection.size(); ++i) {
         Row row;
         row.paging = *start + i;
         row.codeName = PagingCodeName(row.paging);
-        const QString key = WithoutLeadingZeros(m_selection.ISBN_List_No.at(i));
-        const QString extracted = extractBookLab ? extractBookLab(key) : QString();
-        if (!extracted.isEmpty()) {
-            row.labPath = extracted;
-            row.ready = pairRow(i, extracted, &row);
-            QFile::remove(extracted);
+        const QString labPath = extracted.value(keys.at(i));
+        if (!labPath.isEmpty()) {
+            row.labPath = labPath;
+            row.ready = pairRow(i, labPath, &row);
         } else {
             row.labPath = request.labPaths.value(i);
             if (!row.labPath.isEmpty() && QFileInfo(row.labPath).isFile()) {
@@ -120,6 +123,8 @@ PairingJob::Result PairingJob::run(const Request &request)
         result.makeEnabled = result.makeEnabled && row.ready;
         result.rows << row;
     }
+    for (const QString &path : extracted)
+        QFile::remove(path);
     return result;
 }
 

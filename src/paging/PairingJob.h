@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -58,9 +59,10 @@ public:
     PairingJob(CatalogueSelection &selection, Interaction &interaction,
                const WorkingFolder &folder);
 
-    // The database's label file of a book number without leading zeros (a
-    // temporary file, deleted after use), or empty. Required.
-    std::function<QString(const QString &key)> extractBookLab;
+    // The database's label files of book numbers without leading zeros, taken
+    // from the archive in one pass: each found number's path (a temporary file,
+    // deleted after use). Required.
+    std::function<QMap<QString, QString>(const QStringList &keys)> extractBookLabs;
     // The roots of the attached pens, each ending in "/". Required.
     std::function<QStringList()> findPens;
 

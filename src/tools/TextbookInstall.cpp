@@ -22,12 +22,17 @@ struct Tr
 
 } // namespace
 
-QStringList LoadBookList(HttpClient &http)
+BookListFetch LoadBookList(HttpClient &http)
 {
     WriteDebugLog(QStringLiteral("Download gmp.list"));
-    const QString text = http.HttpGet(OnlineSettings::BookListUrl());
-    WriteDebugLog(QStringLiteral("gmp.list = ") + text);
-    return BookList::Lines(text);
+    const TextAnswer answer = http.fetchText(OnlineSettings::BookListUrl());
+    WriteDebugLog(QStringLiteral("gmp.list = ") + answer.body);
+    BookListFetch fetched{BookList::Lines(answer.body), {}, answer.status};
+    if (answer.status == 0)
+        fetched.failure = Tr::tr("網路連線錯誤");
+    else if (answer.status < 200 || answer.status > 299)
+        fetched.failure = Tr::tr("網路連線錯誤（HTTP %1）").arg(answer.status);
+    return fetched;
 }
 
 QString TextbookInstall::InstalledText()

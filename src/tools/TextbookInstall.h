@@ -9,9 +9,18 @@
 class HttpClient;
 class Interaction;
 
+// The textbook list as fetched: its entry lines, or none with `failure` saying
+// why ("網路連線錯誤", with the status when the server answered with an error).
+struct BookListFetch
+{
+    QStringList lines;
+    QString failure;
+    int status = 0; // the answer's status; 0 when none came
+};
+
 // Fetches the textbook list from the update server, with its diagnostic log
-// lines; its entry lines, or nothing when the server could not be reached.
-QStringList LoadBookList(HttpClient &http);
+// lines. The body of an error status is never taken for the list.
+BookListFetch LoadBookList(HttpClient &http);
 
 // The install button of the textbook page: downloads each ticked entry's files
 // under the cancellable download dialog, waits for a pen and copies every file

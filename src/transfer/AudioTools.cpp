@@ -8,6 +8,7 @@
 #include "transfer/Loudness.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -116,25 +117,39 @@ QStringList EncodeArguments(const QString &input, const QString &output, const A
            Mp3Output(output);
 }
 
-QStringList JoinArguments(const QStringList &inputs, const QString &output, bool measure)
+std::optional<QByteArray> JoinList(const QStringList &inputs)
 {
-    if (inputs.size() == 1)
-        return EncodeArguments(inputs.first(), output, AudioFormat(), measure);
-    QStringList arguments = QuietOverwrite();
-    QString graph;
-    for (qsizetype i = 0; i < inputs.size(); ++i) {
-        arguments << QStringLiteral("-i") << inputs.at(i);
-        // Inputs of different rates or channel counts are brought to one format first.
-        graph +=
-            QStringLiteral("[%1:a:0]aresample=44100,aformat=channel_layouts=stereo[a%1];").arg(i);
+    QByteArray list = "ffconcat version 1.0\n";
+    for (const QString &input : inputs) {
+        if (input.contains(QLatin1Char('\n')) || input.contains(QLatin1Char('\r')))
+            return std::nullopt;
+        // Quoted whole; a quote inside closes, is escaped and opens again.
+        QString path = QFileInfo(input).absoluteFilePath();
+        path.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+        list += "file 'file:" + QFile::encodeName(path) + "'\n";
     }
-    for (qsizetype i = 0; i < inputs.size(); ++i)
-        graph += QStringLiteral("[a%1]").arg(i);
-    graph = EncodedAndMeasured(graph + QStringLiteral("concat=n=%1:v=0:a=1").arg(inputs.size()),
-                               false, measure);
-    arguments << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
-              << QStringLiteral("[mp3]");
-    return arguments + Mp3Output(output);
+    return list;
+}
+
+QStringList JoinArguments(const QString &list, const QString &output, bool measure)
+{
+    // Only local files, whatever the list names; inputs of different rates or
+    // channel counts are brought to one format.
+    const QString chain = QStringLiteral("[0:a:0]aresample=44100,aformat=channel_layouts=stereo");
+    return QuietOverwrite() +
+           QStringList{QStringLiteral("-protocol_whitelist"),
+                       QStringLiteral("file"),
+                       QStringLiteral("-f"),
+                       QStringLiteral("concat"),
+                       QStringLiteral("-safe"),
+                       QStringLiteral("0"),
+                       QStringLiteral("-i"),
+                       list,
+                       QStringLiteral("-filter_complex"),
+                       EncodedAndMeasured(chain, false, measure),
+                       QStringLiteral("-map"),
+                       QStringLiteral("[mp3]")} +
+           Mp3Output(output);
 }
 
 bool LacksMeasuringFilter(const QByteArray &log)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class Interaction;
 struct AudioFormat;
@@ -32,9 +33,15 @@ QStringList EncodeArguments(const QString &input, const QString &output, const A
 bool ParseGain(const QString &input, QString *text);
 QString GainRangeMessage(); // "音量調整請輸入 -30 ~ 30 的數字"
 
-// Several audio inputs, in order, joined into one MP3 with the same settings
-// at 44.1 kHz stereo.
-QStringList JoinArguments(const QStringList &inputs, const QString &output, bool measure);
+// The inputs of a join as ffmpeg's concat list: one line per file, however many
+// there are, so that no command line grows with them. Nothing when a name holds
+// a line break, which the list cannot carry.
+std::optional<QByteArray> JoinList(const QStringList &inputs);
+
+// The files of `list` (JoinList), in order, joined into one MP3 with the same
+// settings at 44.1 kHz stereo. They must share one format: MP3 files, or a CD's
+// WAV files.
+QStringList JoinArguments(const QString &list, const QString &output, bool measure);
 
 // The encoder's log says that it has no replaygain filter.
 bool LacksMeasuringFilter(const QByteArray &log);

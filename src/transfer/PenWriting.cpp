@@ -11,15 +11,13 @@
 
 namespace PenWriting {
 
-namespace {
-} // namespace
-
-bool WaitForPen(DeviceState &devices, Interaction &interaction,
-                const std::function<QStringList()> &findPens)
+QStringList WaitForPen(DeviceState &devices, Interaction &interaction,
+                       const std::function<QStringList()> &findPens)
 {
     // The one pen wait that every job shares.
-    devices.QupoPath = ::WaitForPen(interaction, findPens);
-    return !devices.QupoPath.isEmpty();
+    const QStringList pens = ::WaitForPen(interaction, findPens);
+    devices.QupoPath = pens;
+    return pens;
 }
 
 QList<bool> MarkerPresence(const QStringList &roots)

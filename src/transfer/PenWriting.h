@@ -12,11 +12,11 @@ class Interaction;
 // The steps every job shares when it writes onto the pens.
 namespace PenWriting {
 
-// Runs pen discovery (`findPens`) into devices.QupoPath, each root ending in "/",
-// and asks "QUPO未接上！請接上QUPO後繼續" until a pen is found. False when the user
-// cancels.
-bool WaitForPen(DeviceState &devices, Interaction &interaction,
-                const std::function<QStringList()> &findPens);
+// Runs pen discovery (`findPens`) and asks "QUPO未接上！請接上QUPO後繼續" until a
+// pen is found. Returns the roots, each ending in "/", for the job to keep as its
+// own (also shown in devices.QupoPath); none when the user cancels.
+QStringList WaitForPen(DeviceState &devices, Interaction &interaction,
+                       const std::function<QStringList()> &findPens);
 
 // Which roots carry the pen's marker file now.
 QList<bool> MarkerPresence(const QStringList &roots);

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -49,6 +50,39 @@ AudioFormat JoinedFormat(const QStringList &inputs)
         joined.seconds += seconds;
     }
     return joined;
+}
+
+// Whether `path` starts with an MPEG audio layer III frame, after an ID3v2 tag
+// if it has one: such files can follow each other in one join list.
+bool IsMpegAudioLayer3(const QString &path)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return false;
+    QByteArray head = file.read(10);
+    if (head.size() == 10 && head.startsWith("ID3")) {
+        const auto byte = [&head](int i) { return qint64(uchar(head.at(i)) & 0x7F); };
+        const qint64 tagSize = 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9)) +
+                               ((uchar(head.at(5)) & 0x10) ? 10 : 0);
+        if (!file.seek(tagSize))
+            return false;
+        head = file.read(4);
+    }
+    if (head.size() < 4)
+        return false;
+    const std::optional<Mp3FrameHeader> frame =
+        ParseMp3FrameHeader(reinterpret_cast<const unsigned char *>(head.constData()));
+    return frame && frame->layer == 3;
+}
+
+bool WriteList(const QString &path, const QByteArray &data, QString *error)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() &&
+        file.flush())
+        return true;
+    *error = file.errorString();
+    return false;
 }
 
 // Puts the source into the staging folder under its row's name. An MP3 is
@@ -236,10 +270,14 @@ void StagingPipeline::startJoin(int index)
         [files, format](QString *error) {
             for (const QString &file : files) {
                 const QFileInfo info(file);
-                if (!info.isFile() || info.size() == 0) {
+                if (!info.exists() && !info.isSymLink())
                     *error = Tr::tr("找不到音檔：%1").arg(file);
+                else if (info.isSymLink() || !info.isFile())
+                    *error = Tr::tr("音檔不是一般檔案：%1").arg(file);
+                else if (info.size() == 0)
+                    *error = Tr::tr("音檔是空的：%1").arg(file);
+                if (!error->isEmpty())
                     return false;
-                }
             }
             *format = JoinedFormat(files);
             return true;
@@ -249,8 +287,37 @@ void StagingPipeline::startJoin(int index)
                 return;
             m_work[index].inputs = files;
             m_work[index].format = *format;
-            startEncode(index);
+            convertJoinInputs(index, 0);
         });
+}
+
+void StagingPipeline::convertJoinInputs(int index, qsizetype from)
+{
+    Work &work = m_work[index];
+    work.step = Step::Encoding;
+    qsizetype k = from;
+    while (k < work.inputs.size() && IsMpegAudioLayer3(work.inputs.at(k)))
+        ++k;
+    if (k == work.inputs.size() || work.inputs.size() == 1)
+        return startEncode(index);
+    const QString source = work.inputs.at(k);
+    const QString converted = baseName(work) + QStringLiteral("-%1.mp3").arg(k + 1);
+    work.made << converted;
+    runProcess(index, AudioTools::Ffmpeg(),
+               AudioTools::EncodeArguments(source, converted, AudioFormat(), false), {},
+               [this, index, k, source, converted](bool normalExit, int exitCode) {
+                   if (!normalExit || exitCode != 0 || QFileInfo(converted).size() == 0)
+                       return settle(index, State::Failed, Tr::tr("無法轉換音檔：%1").arg(source));
+                   m_work[index].inputs[k] = converted;
+                   convertJoinInputs(index, k + 1);
+               });
+}
+
+void StagingPipeline::removeMade(Work &work)
+{
+    for (const QString &file : std::as_const(work.made))
+        QFile::remove(file);
+    work.made.clear();
 }
 
 void StagingPipeline::startRip(int index)
@@ -298,10 +365,31 @@ void StagingPipeline::startEncode(int index)
     work.encodedSeconds = 0;
     const QString partial = m_settings.staging + QStringLiteral("~") +
                             QFileInfo(work.mp3).fileName() + QStringLiteral(".part");
-    const QStringList arguments =
-        work.inputs.size() == 1
-            ? AudioTools::EncodeArguments(work.inputs.first(), partial, work.format, work.measure)
-            : AudioTools::JoinArguments(work.inputs, partial, work.measure);
+    QStringList arguments =
+        AudioTools::EncodeArguments(work.inputs.value(0), partial, work.format, work.measure);
+    if (work.inputs.size() > 1) {
+        // The inputs go to the encoder in a list file, never on its command line.
+        const std::optional<QByteArray> list = AudioTools::JoinList(work.inputs);
+        const QString listFile = baseName(work) + QStringLiteral(".list");
+        if (!work.made.contains(listFile))
+            work.made << listFile;
+        QString error;
+        if (!list) {
+            const QString named =
+                *std::find_if(work.inputs.cbegin(), work.inputs.cend(), [](const QString &input) {
+                    return input.contains(QLatin1Char('\n')) || input.contains(QLatin1Char('\r'));
+                });
+            error = Tr::tr("檔名含有換行，無法合併：%1")
+                        .arg(QString(named)
+                                 .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+                                 .replace(QLatin1Char('\r'), QLatin1String("\\r")));
+        } else if (!WriteList(listFile, *list, &error)) {
+            error = Tr::tr("無法寫入 %1：%2").arg(listFile, error);
+        }
+        if (!error.isEmpty())
+            return settle(index, State::Failed, error);
+        arguments = AudioTools::JoinArguments(listFile, partial, work.measure);
+    }
     runProcess(
         index, AudioTools::Ffmpeg(), arguments,
         [this, index](const QByteArray &line, bool fromErrorChannel) {
@@ -327,6 +415,7 @@ void StagingPipeline::startEncode(int index)
                 for (const QString &wav : std::as_const(work.inputs))
                     QFile::remove(wav); // a CD's PCM is large; the MP3 is what stays
             }
+            removeMade(work);
             const std::optional<double> trackGain =
                 work.measure && work.encodedSeconds >= Loudness::MinimumMeasuredSeconds
                     ? Loudness::TrackGainFromLog(work.log)
@@ -501,6 +590,7 @@ void StagingPipeline::settle(int index, State state, const QString &error)
     work.step = Step::Settled;
     work.state = state;
     work.error = error;
+    removeMade(work);
     Q_EMIT itemSettled(index);
 }
 

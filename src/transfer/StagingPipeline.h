@@ -94,6 +94,7 @@ private:
         Step step = Step::NotStarted;
         State state = State::Waiting;
         QStringList inputs; // what the encoder reads, in order
+        QStringList made;   // files made on the way to the MP3 (join list, converted inputs)
         AudioFormat format; // of the inputs together
         QString mp3;        // the staged MP3
         bool measure = true;
@@ -108,6 +109,10 @@ private:
     void pump();
     void startStaging(int index);
     void startJoin(int index);
+    // Converts the join inputs from `from` on that are no MP3 files, one after the
+    // other, so that all inputs share one format; then encodes.
+    void convertJoinInputs(int index, qsizetype from);
+    void removeMade(Work &work);
     void startRip(int index);
     void startEncode(int index);
     void startGain(int index);

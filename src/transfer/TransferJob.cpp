@@ -172,8 +172,9 @@ TransferJob::Outcome TransferJob::stop(const QString &message, bool inform)
 
 bool TransferJob::waitForPen()
 {
-    m_devices.QupoPath = WaitForPen(m_interaction, findPens);
-    return !m_devices.QupoPath.isEmpty();
+    m_pens = WaitForPen(m_interaction, findPens);
+    m_devices.QupoPath = m_pens;
+    return !m_pens.isEmpty();
 }
 
 bool TransferJob::copyFile(const QString &source, const QString &destination, QString *error,
@@ -248,7 +249,7 @@ bool TransferJob::lookUpExisting(const QList<TrackRow> &rows, const QList<int> &
         const QString target =
             PenNaming::TargetName(kind, LayerLetter(rows.at(i)), StickerNumber(rows.at(i)));
         if (!target.isEmpty())
-            m_existing += PenNaming::ExistingTargets(m_devices.QupoPath, target);
+            m_existing += PenNaming::ExistingTargets(m_pens, target);
     }
     m_existing.removeDuplicates();
     return !m_existing.isEmpty();
@@ -256,7 +257,7 @@ bool TransferJob::lookUpExisting(const QList<TrackRow> &rows, const QList<int> &
 
 bool TransferJob::listOnAPen(const QString &listName)
 {
-    for (const QString &pen : std::as_const(m_devices.QupoPath)) {
+    for (const QString &pen : std::as_const(m_pens)) {
         QDir().mkpath(pen + QStringLiteral("MEMO"));
         if (QFileInfo::exists(pen + listName)) {
             m_existing << pen + listName;
@@ -277,11 +278,10 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
     QDir().mkpath(staging);
     Q_EMIT pageAreaEnabledChanged(false);
     auto enableAgain = qScopeGuard([this] { Q_EMIT pageAreaEnabledChanged(true); });
-    WriteDebugLog(
-        QStringLiteral("Transfer: %1 rows to %2 pens").arg(total).arg(m_devices.QupoPath.size()));
+    WriteDebugLog(QStringLiteral("Transfer: %1 rows to %2 pens").arg(total).arg(m_pens.size()));
 
     m_markedPens.clear();
-    for (const QString &pen : std::as_const(m_devices.QupoPath)) {
+    for (const QString &pen : std::as_const(m_pens)) {
         if (PenStillAttached(pen))
             m_markedPens << pen;
     }
@@ -344,7 +344,7 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
             !copyFile(staged, m_folders.BackupDir + QLatin1Char('/') + relative, &error)) {
             return failRows(error);
         }
-        for (const QString &pen : std::as_const(m_devices.QupoPath)) {
+        for (const QString &pen : std::as_const(m_pens)) {
             if (!copyToPen(staged, pen, relative, &error))
                 return failRows(error);
             m_interaction.keepAlive();
@@ -407,8 +407,8 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
         codes << PenNaming::PlayCode(kind, LayerLetter(row), StickerNumber(row));
     }
     bool ok = PenNaming::WriteCodeList(builtList, codes, error);
-    for (int p = 0; ok && p < m_devices.QupoPath.size(); ++p) {
-        ok = copyToPen(builtList, m_devices.QupoPath.at(p), listName, error);
+    for (int p = 0; ok && p < m_pens.size(); ++p) {
+        ok = copyToPen(builtList, m_pens.at(p), listName, error);
         m_interaction.keepAlive();
     }
     if (!backupOn)

@@ -20,7 +20,9 @@ class WorkingFolder;
 // an MP3 (ripped or encoded, loudness-adjusted), copies it into the backup folder
 // and onto every pen, logs it, and writes the total-play list. It talks to the
 // user only through the Interaction; it fills the pens' QupoPath, reads the
-// backup folders and holds the tracks' re-entry guard while it runs.
+// backup folders and holds the tracks' re-entry guard while it runs. It works on
+// its own copy of the pen list, taken when it waits for a pen: the device timer
+// may refill QupoPath at any time while the job waits for a tool or a question.
 class TransferJob : public QObject
 {
     Q_OBJECT
@@ -115,6 +117,7 @@ private:
     QString m_message;
     QList<int> m_transferred;
     QStringList m_existing;
+    QStringList m_pens; // the pens found by the job's last pen wait
     QStringList m_notes;
     QStringList m_markedPens; // roots that carried the pen marker when the copies began
     bool m_cancelRequested = false;

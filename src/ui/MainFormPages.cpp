@@ -64,8 +64,8 @@ void TMainForm::createPages(const QString &dirIni)
     m_cdPage = new TrackPage(TrackPage::Cd, m_mainTabControl);
     m_mp3Page = new TrackPage(TrackPage::Files, m_mainTabControl);
     m_pagingPage = new PagingPage(m_state, *m_interaction, m_work, m_jobs, m_mainTabControl);
-    m_pagingPage->extractBookLab = [this](const QString &key) {
-        return m_labDatabase ? m_labDatabase->ExtractBookLab(key) : QString();
+    m_pagingPage->extractBookLabs = [this](const QStringList &keys) {
+        return m_labDatabase ? m_labDatabase->ExtractBookLabs(keys) : QMap<QString, QString>();
     };
     m_pagingPage->findPens = [this] {
         return DetectPen(false) > 0 ? m_state.Devices.QupoPath : QStringList();

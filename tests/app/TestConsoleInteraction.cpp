@@ -14,32 +14,39 @@ private Q_SLOTS:
 
 void TestConsoleInteraction::answers_data()
 {
-    // Steps: "q:X" asks X (OK/cancel), "i:X" shows notice X, "p" shows transfer
-    // progress, "d" shows download progress. Answers are those of the asks, in order.
+    // Steps: "q:X" asks X (OK/cancel), "i:X" shows notice X, "n:X" shows the
+    // not-in-database notice X, "p" shows transfer progress, "d" shows download
+    // progress. Answers are those of the asks, in order; `unanswered` is the
+    // question the run ends with.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QList<Answer>>("answers");
-    QTest::newRow("first ask is yes") << QStringList{"q:plug"} << QList<Answer>{Answer::Left};
-    QTest::newRow("same ask again cancels")
-        << QStringList{"q:plug", "q:plug", "q:plug"}
-        << QList<Answer>{Answer::Left, Answer::Right, Answer::Right};
+    QTest::addColumn<QString>("unanswered");
+    QTest::newRow("a question is cancelled at once")
+        << QStringList{"q:plug"} << QList<Answer>{Answer::Right} << "plug";
+    // Progress between two questions once made the second a yes, and a wait
+    // for a disc asked for ever.
     QTest::newRow("transfer progress in between")
-        << QStringList{"q:plug", "p", "q:plug"} << QList<Answer>{Answer::Left, Answer::Left};
+        << QStringList{"q:disc", "p", "q:disc"} << QList<Answer>{Answer::Right, Answer::Right}
+        << "disc";
     QTest::newRow("download progress in between")
-        << QStringList{"q:plug", "d", "q:plug"} << QList<Answer>{Answer::Left, Answer::Left};
-    QTest::newRow("another question in between")
-        << QStringList{"q:plug", "q:overwrite", "q:plug"}
-        << QList<Answer>{Answer::Left, Answer::Left, Answer::Left};
+        << QStringList{"q:disc", "d", "q:disc"} << QList<Answer>{Answer::Right, Answer::Right}
+        << "disc";
+    QTest::newRow("the first question is the one named")
+        << QStringList{"q:plug", "q:overwrite"} << QList<Answer>{Answer::Right, Answer::Right}
+        << "plug";
     QTest::newRow("notices are 0, also repeated")
-        << QStringList{"i:failed", "i:failed"} << QList<Answer>{Answer::Centre, Answer::Centre};
-    QTest::newRow("a notice does not hide a repeat")
-        << QStringList{"q:plug", "i:plug", "q:plug"}
-        << QList<Answer>{Answer::Left, Answer::Centre, Answer::Right};
+        << QStringList{"i:failed", "i:failed", "n:not found"}
+        << QList<Answer>{Answer::Centre, Answer::Centre, Answer::Centre} << "";
+    QTest::newRow("a notice before a question")
+        << QStringList{"i:plug", "q:plug"} << QList<Answer>{Answer::Centre, Answer::Right}
+        << "plug";
 }
 
 void TestConsoleInteraction::answers()
 {
     QFETCH(QStringList, steps);
     QFETCH(QList<Answer>, answers);
+    QFETCH(QString, unanswered);
     QString outText;
     QString errText;
     QTextStream out(&outText);
@@ -51,12 +58,17 @@ void TestConsoleInteraction::answers()
             got << console.ask(Interaction::OkCancel, step.mid(2));
         else if (step.startsWith(QLatin1String("i:")))
             got << console.ask(Interaction::Information, step.mid(2));
+        else if (step.startsWith(QLatin1String("n:")))
+            got << console.ask(Interaction::NoBookNotice, step.mid(2));
         else if (step == QLatin1String("p"))
             console.showProgress(1, 2, 0);
         else
             console.setDialogProgress(50);
     }
     QCOMPARE(got, answers);
+    QCOMPARE(console.unansweredQuestion(), unanswered);
+    // A job that looks once more finds the run cancelled.
+    QCOMPARE(console.cancelRequested(), !unanswered.isEmpty());
 }
 
 void TestConsoleInteraction::progressLinesGoToOutput()

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // qupo-cli backup, restore and log as a script runs them, with a private home.
 class TestBackupCli : public QObject
 {
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void failedFileMakesTheRunFail();
     void oneLinePerFile();
     void log();
+    void logThatCannotBeReadIsSaid_data();
+    void logThatCannotBeReadIsSaid();
     void logFindsOldEntriesOfALargeFile();
     void wrongArguments_data();
     void wrongArguments();
@@ -137,6 +141,34 @@ void TestBackupCli::log()
     run = Cli({"log", "page"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QString());
+}
+
+void TestBackupCli::logThatCannotBeReadIsSaid_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link") << "link";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestBackupCli::logThatCannotBeReadIsSaid()
+{
+    QFETCH(QString, kind);
+    const QString log = m_backup + "/QupoPageLog.csv";
+    QVERIFY(QDir().mkpath(m_backup));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(
+            TestPens::WriteFile(m_tmp->filePath("elsewhere.csv"), "2026/01/01 10:00:00,x,,,,\n"));
+        QVERIFY(QFile::link(m_tmp->filePath("elsewhere.csv"), log));
+    } else {
+        QVERIFY(QDir().mkpath(log));
+    }
+    const Run run = Cli({"log", "page"});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains("qupo-cli: 無法讀取 " + log), qPrintable(run.err));
 }
 
 void TestBackupCli::logFindsOldEntriesOfALargeFile()

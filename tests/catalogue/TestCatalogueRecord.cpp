@@ -36,6 +36,8 @@ void TestCatalogueRecord::splitRecord_data()
     QTest::newRow("@ inside a field stays") << "a@b" << QStringList{"a@b"};
     QTest::newRow("quoted comma") << "\"a,b\",c" << QStringList{"a,b", "c"};
     QTest::newRow("doubled quotes") << "\"say \"\"hi\"\"\",x" << QStringList{"say \"hi\"", "x"};
+    QTest::newRow("each doubled quote becomes one")
+        << "\"\"\"\"\"x\"\"\",y" << QStringList{"\"\"x\"", "y"};
     QTest::newRow("quoted keeps @") << "\"@978\",@979" << QStringList{"@978", "979"};
     QTest::newRow("character after closing quote skipped")
         << "\"a\"xb,c" << QStringList{"a", "b", "c"};

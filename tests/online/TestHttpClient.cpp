@@ -33,11 +33,13 @@ private Q_SLOTS:
     void failedTransfers_data();
     void failedTransfers();
     void bodyWithoutLengthArrives();
+    void downloadIsBounded_data();
+    void downloadIsBounded();
     void cancelGivesAbortAfterStatus200();
     void unusableLocalNameIsRefused_data();
     void unusableLocalNameIsRefused();
     void plainHttpIsRefused();
-    void httpGetReturnsBodyOfAnyAnswer();
+    void httpGetTakesNoBodyOfAnErrorStatus();
     void httpGetUnreachableLogsOneLine();
     void silentServerIsGivenUp();
     void textFetchIsBounded_data();
@@ -230,6 +232,37 @@ void TestHttpClient::failedTransfers()
                  qPrintable(result.error));
 }
 
+void TestHttpClient::downloadIsBounded_data()
+{
+    // The payload is 300 KiB; the bound is lowered to 100 KiB for the test.
+    QTest::addColumn<QJsonObject>("mode");
+    QTest::addColumn<QStringList>("requests"); // without the query
+    QTest::newRow("announced larger") << QJsonObject{} << QStringList{"HEAD /QUPO/lab.bin"};
+    QTest::newRow("no length") << QJsonObject{{"mode", "nolength"}}
+                               << QStringList{"HEAD /QUPO/lab.bin", "GET /QUPO/lab.bin"};
+    QTest::newRow("body without end") << QJsonObject{{"mode", "endless"}}
+                                      << QStringList{"HEAD /QUPO/lab.bin", "GET /QUPO/lab.bin"};
+}
+
+void TestHttpClient::downloadIsBounded()
+{
+    QFETCH(QJsonObject, mode);
+    QFETCH(QStringList, requests);
+    HttpClient http(m_working.download(), nullptr);
+    m_server.setMode(QStringLiteral("/QUPO/lab.bin"), mode);
+    const DownloadResult result =
+        http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"), 100 * 1024);
+    QVERIFY(result.path.isEmpty());
+    QCOMPARE(result.error, QStringLiteral("lab.bin is larger than 102400 bytes"));
+    QCOMPARE(http.download().HttpProgress, 0);
+    // Nothing of it is kept.
+    QVERIFY(!QFileInfo::exists(m_working.download() + QStringLiteral("lab.bin")));
+    QStringList seen = m_server.requests();
+    for (QString &request : seen)
+        request = request.section(QLatin1Char('?'), 0, 0);
+    QCOMPARE(seen, requests);
+}
+
 void TestHttpClient::bodyWithoutLengthArrives()
 {
     HttpClient http(m_working.download(), nullptr);
@@ -313,16 +346,27 @@ void TestHttpClient::plainHttpIsRefused()
     QVERIFY(m_server.requests().isEmpty());
 }
 
-void TestHttpClient::httpGetReturnsBodyOfAnyAnswer()
+void TestHttpClient::httpGetTakesNoBodyOfAnErrorStatus()
 {
     HttpClient http(m_working.download(), nullptr);
-    m_server.setMode(QStringLiteral("/QUPO/vers.txt"),
-                     {{"mode", "status"}, {"status", 500}, {"body", "db=7\n版本"}});
-    QCOMPARE(http.HttpGet(m_server.url() + QStringLiteral("/QUPO/vers.txt")),
-             QStringLiteral("db=7\n版本"));
+    const QString address = m_server.url() + QStringLiteral("/QUPO/vers.txt");
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=7\n版本"));
+    QCOMPARE(http.HttpGet(address), QStringLiteral("db=7\n版本"));
     // No query is added to a text fetch.
     QCOMPARE(m_server.requests(), QStringList{QStringLiteral("GET /QUPO/vers.txt")});
     QVERIFY(logLines().isEmpty());
+
+    // An error page is no content, whatever it says; its status is kept.
+    m_server.setMode(QStringLiteral("/QUPO/vers.txt"),
+                     {{"mode", "status"}, {"status", 503}, {"body", "db=8\n<html>busy</html>"}});
+    QCOMPARE(http.HttpGet(address), QString());
+    const TextAnswer answer = http.fetchText(address);
+    QCOMPARE(answer.body, QString());
+    QCOMPARE(answer.status, 503);
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).contains(QStringLiteral(" HttpGet Error: the server answered 503")),
+             qPrintable(lines.at(0)));
 }
 
 void TestHttpClient::httpGetUnreachableLogsOneLine()
@@ -350,21 +394,30 @@ void TestHttpClient::silentServerIsGivenUp()
 void TestHttpClient::textFetchIsBounded_data()
 {
     QTest::addColumn<QJsonObject>("mode");
+    QTest::addColumn<int>("size"); // of the served body
     QTest::addColumn<QString>("logged");
-    QTest::newRow("body without end")
-        << QJsonObject{{"mode", "endless"}} << QStringLiteral("larger than 1048576 bytes");
+    const int eight = 8 << 20;
+    const QString tooLarge = QStringLiteral("larger than 1048576 bytes");
+    QTest::newRow("body without end") << QJsonObject{{"mode", "endless"}} << 5 << tooLarge;
+    // Sent at once, the whole body is in before a progress signal would tell.
+    QTest::newRow("8 MiB at once") << QJsonObject{} << eight << tooLarge;
+    QTest::newRow("8 MiB without a length")
+        << QJsonObject{{"mode", "nolength"}} << eight << tooLarge;
+    QTest::newRow("one byte over")
+        << QJsonObject{{"mode", "nolength"}} << (1 << 20) + 1 << tooLarge;
     // Each byte comes well within the stall time, so only the overall limit ends it.
     QTest::newRow("a byte now and then")
-        << QJsonObject{{"mode", "drip"}, {"delay", 0.5}} << QStringLiteral("within 3 seconds");
+        << QJsonObject{{"mode", "drip"}, {"delay", 0.5}} << 5 << QStringLiteral("within 3 seconds");
 }
 
 void TestHttpClient::textFetchIsBounded()
 {
     QFETCH(QJsonObject, mode);
+    QFETCH(int, size);
     QFETCH(QString, logged);
     qputenv("QUPO_FETCH_SECONDS", "3");
     const auto restore = qScopeGuard([] { qunsetenv("QUPO_FETCH_SECONDS"); });
-    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=1\n"));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), QByteArray(size - 1, '#') + '\n'));
     m_server.setMode(QStringLiteral("/QUPO/vers.txt"), mode);
     HttpClient http(m_working.download(), nullptr);
     QCOMPARE(http.HttpGet(m_server.url() + QStringLiteral("/QUPO/vers.txt")), QString());

@@ -49,6 +49,35 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
     return python.waitForFinished(30000) && python.exitCode() == 0;
 }
 
+// An archive (no password) whose pages.db is hostile: "bomb" unpacks to 70 MiB
+// from a few hundred bytes; "fifo" and "device" are special entries; "empty" is
+// what unar leaves of a FIFO that a tar's listing does not mark.
+bool MakeHostileCatalogueArchive(const QString &archive, const QString &kind)
+{
+    const char *script = R"(
+import stat, sys, zipfile
+path, kind = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(path, "w", compression=zipfile.ZIP_BZIP2) as z:
+    if kind == "empty":
+        z.writestr("pages.db", "")
+    elif kind == "bomb":
+        with z.open("pages.db", "w") as f:
+            block = b"0" * (1 << 20)
+            for _ in range(70):
+                f.write(block)
+    else:
+        info = zipfile.ZipInfo("pages.db")
+        info.create_system = 3
+        info.external_attr = ((stat.S_IFIFO if kind == "fifo" else stat.S_IFCHR) | 0o644) << 16
+        z.writestr(info, "")
+    z.writestr("books/1_1.lab", "label")
+)";
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), archive, kind});
+    return python.waitForFinished(60000) && python.exitCode() == 0;
+}
+
 } // namespace
 
 // The label database update and the extraction of label files, against the
@@ -72,12 +101,16 @@ private Q_SLOTS:
     void unwritableSettingsFolderIsNamed();
     void unreadableArchiveKeepsTheCatalogue_data();
     void unreadableArchiveKeepsTheCatalogue();
+    void hostileCatalogueIsRefusedBeforeExtracting_data();
+    void hostileCatalogueIsRefusedBeforeExtracting();
     void extractsOnlyTheFirstMatchingLabel();
     void labelNamesOutsideTheLabFolderAreRefused_data();
     void labelNamesOutsideTheLabFolderAreRefused();
 
 private:
     QStringList logLines() const;
+    // The label file the database gives for one book number, or empty.
+    QString labOf(const QString &key) { return m_db->ExtractBookLabs({key}).value(key); }
     bool logHas(const QString &text) const;
     void keep(const QByteArray &archive, const QByteArray &version);
     void useClosedServer();
@@ -378,10 +411,47 @@ void TestLabDatabase::unreadableArchiveKeepsTheCatalogue()
     QVERIFY(m_ui->dialogs.isEmpty());
 }
 
+void TestLabDatabase::hostileCatalogueIsRefusedBeforeExtracting_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("bomb") << "bomb"
+                          << "unpacks to 73400320 bytes, over 67108864";
+    QTest::newRow("FIFO") << "fifo"
+                          << "is not a regular file";
+    QTest::newRow("device") << "device"
+                            << "is not a regular file";
+    QTest::newRow("empty") << "empty"
+                           << "";
+}
+
+void TestLabDatabase::hostileCatalogueIsRefusedBeforeExtracting()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, logged);
+    const QString hostile = m_tmp->filePath(QStringLiteral("hostile.bin"));
+    QVERIFY(MakeHostileCatalogueArchive(hostile, kind));
+    QVERIFY(QFileInfo(hostile).size() < 4096);
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), ReadAll(hostile)));
+    keep(m_v120, "120\n");
+    const LabDatabase::UpdateResult result = m_db->UpdateDB(false);
+    QVERIFY(result.downloadTried && !result.downloaded && result.catalogueLoaded);
+    QCOMPARE(ReadAll(m_settings + QStringLiteral("lab.bin")), m_v120);
+    QCOMPARE(ReadAll(m_settings + QStringLiteral("ver.txt")), QByteArray("120\n"));
+    QCOMPARE(m_state.Paging.PagesDB, m_lines120);
+    QVERIFY(!QFile::exists(m_working.lab() + QStringLiteral("pages.db")));
+    const QString refusal = logged.isEmpty()
+                                ? QStringLiteral("UpdateDB pages.db refused: pages.db in ") +
+                                      m_working.download() + QStringLiteral("lab.bin holds no line")
+                                : QStringLiteral("UpdateDB pages.db in ") + m_working.download() +
+                                      QStringLiteral("lab.bin ") + logged;
+    QVERIFY2(logHas(refusal), qPrintable(logLines().join('\n')));
+}
+
 void TestLabDatabase::extractsOnlyTheFirstMatchingLabel()
 {
     keep(m_v121, "121\n");
-    const QString path = m_db->ExtractBookLab(QStringLiteral("123"));
+    const QString path = labOf(QStringLiteral("123"));
     QCOMPARE(path, m_working.lab() + QStringLiteral("books/123_1.lab"));
     QCOMPARE(ReadAll(path), QByteArray("first label"));
     QVERIFY(!QFile::exists(m_working.lab() + QStringLiteral("books/123_2.lab")));
@@ -389,13 +459,12 @@ void TestLabDatabase::extractsOnlyTheFirstMatchingLabel()
     QCOMPARE(ReadAll(m_working.file(QStringLiteral("lsar.out"))),
              QByteArray("books/123_1.lab\nbooks/123_2.lab\n"));
 
-    QCOMPARE(m_db->ExtractBookLab(QStringLiteral("5")),
-             m_working.lab() + QStringLiteral("sets/5_1.lab"));
-    QCOMPARE(m_db->ExtractBookLab(QStringLiteral("12")), QString());
-    QCOMPARE(m_db->ExtractBookLab(QStringLiteral("77")), QString());
+    QCOMPARE(labOf(QStringLiteral("5")), m_working.lab() + QStringLiteral("sets/5_1.lab"));
+    QCOMPARE(labOf(QStringLiteral("12")), QString());
+    QCOMPARE(labOf(QStringLiteral("77")), QString());
 
     QFile::remove(m_settings + QStringLiteral("lab.bin"));
-    QCOMPARE(m_db->ExtractBookLab(QStringLiteral("123")), QString());
+    QCOMPARE(labOf(QStringLiteral("123")), QString());
 }
 
 void TestLabDatabase::labelNamesOutsideTheLabFolderAreRefused_data()
@@ -410,7 +479,7 @@ void TestLabDatabase::labelNamesOutsideTheLabFolderAreRefused()
 {
     QFETCH(QString, key);
     QVERIFY(MakeCraftedArchive(m_settings + QStringLiteral("lab.bin")));
-    QCOMPARE(m_db->ExtractBookLab(key), QString());
+    QCOMPARE(labOf(key), QString());
     QVERIFY(!QFile::exists(m_working.root() + QStringLiteral("9_1.lab")));
     QVERIFY(!QFile::exists(m_working.lab() + QStringLiteral("tmp/abs/8_1.lab")));
     QVERIFY(!QFileInfo::exists(m_working.lab() + QStringLiteral("books/55_1.lab")));

@@ -124,10 +124,10 @@ void TestVersionManifest::checkFromServer_data()
                                             {"status", 200},
                                             {"body", "%PDF\x01"}}
                              << true << Before.DBVer;
-    // Whatever text arrives is read, even with an error status.
+    // An error page is no manifest, whatever it says.
     QTest::newRow("500 with a body")
-        << QJsonObject{{"mode", "status"}, {"status", 500}, {"body", "db=7"}} << true
-        << QStringLiteral("7");
+        << QJsonObject{{"mode", "status"}, {"status", 500}, {"body", "db=7"}} << false
+        << Before.DBVer;
 }
 
 void TestVersionManifest::checkFromServer()

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -46,7 +47,10 @@ private Q_SLOTS:
     void findDisc();
     void pairsTheChosenBooks();
     void missingLabelFileFailsAfterTheOtherRows();
+    void pairingASetReadsTheArchiveOnce();
     void buildsAfterPairingAndChangesDiscs();
+    void discNoOneCanInsertEndsTheRun_data();
+    void discNoOneCanInsertEndsTheRun();
     void backupFolderAsForATransfer_data();
     void backupFolderAsForATransfer();
     void refusedBeforePairing_data();
@@ -61,7 +65,10 @@ private:
         QString out;
         QString err;
     };
-    Run cli(const QStringList &args, const QString &drive = {}) const;
+    // Runs qupo-cli with the test's settings, `extra` overriding them; status -1
+    // when it has not ended after `seconds`.
+    Run cli(const QStringList &args, const QString &drive = {},
+            const QProcessEnvironment &extra = {}, int seconds = 60) const;
     // The disc image named in a test's data: "second", "sixty", "other" or "mixed";
     // none for any other name.
     QString disc(const QString &name) const;
@@ -104,7 +111,8 @@ void TestPagingCli::cleanupTestCase()
     m_server.stop();
 }
 
-TestPagingCli::Run TestPagingCli::cli(const QStringList &args, const QString &drive) const
+TestPagingCli::Run TestPagingCli::cli(const QStringList &args, const QString &drive,
+                                      const QProcessEnvironment &extra, int seconds) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_home.path());
@@ -118,10 +126,11 @@ TestPagingCli::Run TestPagingCli::cli(const QStringList &args, const QString &dr
     env.insert(QStringLiteral("QUPO_MOUNT_TABLE"), m_home.filePath(QStringLiteral("mountinfo")));
     env.insert(QStringLiteral("QUPO_CD_DRIVE"),
                drive.isEmpty() ? m_home.filePath(QStringLiteral("no-drive")) : drive);
+    env.insert(extra);
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(seconds * 1000))
         return {-1, {}, {}};
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -244,6 +253,32 @@ void TestPagingCli::missingLabelFileFailsAfterTheOtherRows()
     QVERIFY(!QFileInfo::exists(pen + "MARK/SB0002.lab"));
 }
 
+void TestPagingCli::pairingASetReadsTheArchiveOnce()
+{
+    // lsar and unar that note each run before doing the work.
+    const QString tools = m_home.filePath(QStringLiteral("counting-tools"));
+    const QString runs = m_home.filePath(QStringLiteral("tool-runs"));
+    for (const QString tool : {"lsar", "unar"}) {
+        const QString real = QStandardPaths::findExecutable(tool);
+        QVERIFY(!real.isEmpty());
+        const QString script =
+            QStringLiteral("#!/bin/sh\necho %1 >> '%2'\nexec '%3' \"$@\"\n").arg(tool, runs, real);
+        QVERIFY(TestPens::WriteFile(tools + '/' + tool, script.toUtf8()));
+        QVERIFY(QFile::setPermissions(tools + '/' + tool, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString pen = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/once")));
+    const QStringList args{"paging",   "--isbn", "9789860000900", "--books", "all", "--start", "1",
+                           "--single", "1",      "--pair-only",   "--pen",   pen};
+    cli(args); // keeps the label database, so that the counted run only reads it
+    QProcessEnvironment withCounting;
+    withCounting.insert(QStringLiteral("PATH"), tools + ':' + qEnvironmentVariable("PATH"));
+    const Run run = cli(args, {}, withCounting);
+    QCOMPARE(run.out, QStringLiteral("1\tSB0001\t1~16\n2\tSB0002\t\n3\tSB0003\t17\n"));
+    // One listing and one extraction for the catalogue, the same for the set's labels.
+    QCOMPARE(QString::fromUtf8(TestPens::ReadFile(runs)),
+             QStringLiteral("lsar\nunar\nlsar\nunar\n"));
+}
+
 void TestPagingCli::buildsAfterPairingAndChangesDiscs()
 {
     const QString pen1 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/d")));
@@ -274,6 +309,33 @@ void TestPagingCli::buildsAfterPairingAndChangesDiscs()
     QCOMPARE(log.size(), 1);
     QVERIFY2(log.first().endsWith(QStringLiteral(",第三冊,四色貼紙,7,SB0007,5")),
              qPrintable(log.first()));
+}
+
+void TestPagingCli::discNoOneCanInsertEndsTheRun_data()
+{
+    QTest::addColumn<QString>("mounted"); // a mount table line of the drive, or none
+    QTest::newRow("no disc") << "";
+    QTest::newRow("data disc") << "60 29 11:0 / /media/u/DATA ro - iso9660 /dev/sr0 ro";
+}
+
+void TestPagingCli::discNoOneCanInsertEndsTheRun()
+{
+    QFETCH(QString, mounted);
+    const QString table = m_home.filePath(QStringLiteral("disc-mountinfo"));
+    QVERIFY(TestPens::WriteFile(table, mounted.toUtf8()));
+    QProcessEnvironment withTable;
+    withTable.insert(QStringLiteral("QUPO_MOUNT_TABLE"), table);
+    const QString pen = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/no-disc")));
+    const Run run = cli({"paging", "--isbn", "9789860000203", "--books", "this", "--start", "7",
+                         "--four", "5", "--pen", pen},
+                        {}, withTable, 20);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out.count(QStringLiteral("P\t")), 0);
+    // Asked once, then the run ends naming the question.
+    QCOMPARE(run.err.count(QStringLiteral("請放入光碟")), 2);
+    QVERIFY2(run.err.contains(QStringLiteral("qupo-cli: 命令列無法回答「請放入光碟」，已停止")),
+             qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(pen + "MARK/SB0007.mp3"));
 }
 
 void TestPagingCli::backupFolderAsForATransfer_data()

@@ -14,9 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,13 +78,21 @@ QStringList FilesBelow(const QString &root)
     return files;
 }
 
-// The scripted user, who can also act when a question is asked or a download runs.
+// The scripted user, who can also act when a question is asked, a download runs
+// or the job lets window events run.
 class PagingUser : public ScriptedInteraction
 {
 public:
     std::function<void(const QString &)> onAsk;
+    std::function<void()> onKeepAlive;
     bool cancelDuringDownload = false;
 
+    void keepAlive() override
+    {
+        ScriptedInteraction::keepAlive();
+        if (onKeepAlive)
+            onKeepAlive();
+    }
     Answer ask(DlgKind kind, const QString &message) override
     {
         if (onAsk)
@@ -228,9 +239,12 @@ private Q_SLOTS:
     void longBookMovesTheBarWhileEncoding();
     void deletedPickedFileIsRefused();
     void penPulledOutDuringBuild();
+    void deviceTimerLeavesTheJobItsPens();
     void archiveDownloads_data();
     void archiveDownloads();
     void fileListFromChosenFolder();
+    void localItemThatIsNoFileIsNamed_data();
+    void localItemThatIsNoFileIsNamed();
     void fileListDownloadsKeepTheirOwnNames();
     void cancelledDownloadEndsThePreparation();
     void badPreparedLabelWritesNothing_data();
@@ -483,6 +497,25 @@ void TestPagingJob::penPulledOutDuringBuild()
     QCOMPARE(w.pageArea.last().at(0).toBool(), true);
 }
 
+void TestPagingJob::deviceTimerLeavesTheJobItsPens()
+{
+    const QString audio = m_dir.filePath("timer/one.mp3");
+    QVERIFY(Tone(audio, 1));
+    World w;
+    const QString other = TestPens::MakePen(w.tmp.filePath(QStringLiteral("other pen")));
+    // The device timer refills QupoPath with what it finds whenever events run.
+    w.ui.onKeepAlive = [&] { w.state.Devices.QupoPath = {other}; };
+    PagingJob::Book book = MakeBook("one", 50, "F");
+    book.audioFile = audio;
+    book.labelFile = audio + ".lab";
+    w.prepareLabel("SB0050");
+    PagingJob::Request request;
+    request.books = {book};
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
+    w.verifyPens({"SB0050"});
+    QCOMPARE(FilesBelow(other), QStringList());
+}
+
 void TestPagingJob::deletedPickedFileIsRefused()
 {
     World w;
@@ -500,15 +533,21 @@ void TestPagingJob::deletedPickedFileIsRefused()
 void TestPagingJob::archiveDownloads_data()
 {
     QTest::addColumn<QStringList>("entries"); // inside the archive
+    QTest::addColumn<quint32>("listedSize");  // what the listing says each unpacks to; 0: true
     QTest::addColumn<QString>("boxMessage");  // empty: written
     QTest::newRow("mp3 files in a folder")
-        << QStringList{"My Book/02.mp3", "My Book/01.mp3", "My Book/notes.txt"} << "";
-    QTest::newRow("mp3 files without a folder") << QStringList{"01.mp3", "02.mp3"} << "壓縮檔錯誤";
+        << QStringList{"My Book/02.mp3", "My Book/01.mp3", "My Book/notes.txt"} << 0u << "";
+    QTest::newRow("mp3 files without a folder")
+        << QStringList{"01.mp3", "02.mp3"} << 0u << "壓縮檔錯誤";
+    QTest::newRow("unpacks past 2 GiB")
+        << QStringList{"My Book/01.mp3", "My Book/02.mp3"} << 0x60000000u
+        << "「Zip Book」的壓縮檔解開後有 3072 MB，超過 2048 MB，不予解開";
 }
 
 void TestPagingJob::archiveDownloads()
 {
     QFETCH(QStringList, entries);
+    QFETCH(quint32, listedSize);
     QFETCH(QString, boxMessage);
     QTemporaryDir content;
     for (const QString &entry : entries) {
@@ -518,8 +557,12 @@ void TestPagingJob::archiveDownloads()
             QVERIFY(TestPens::WriteFile(content.filePath(entry), "text"));
     }
     QVERIFY(Tool("zip", QStringList{"-q", "-r", "book.zip"} + entries, nullptr, content.path()));
-    QVERIFY(
-        m_server.serve("/QUPO/books/book.zip", TestPens::ReadFile(content.filePath("book.zip"))));
+    QByteArray zip = TestPens::ReadFile(content.filePath("book.zip"));
+    // A bomb's listing in a few hundred bytes: each central directory record's
+    // unpacked size is what the archive claims.
+    for (qsizetype at = 0; listedSize && (at = zip.indexOf("PK\x01\x02", at)) >= 0; at += 4)
+        qToLittleEndian<quint32>(listedSize, zip.data() + at + 24);
+    QVERIFY(m_server.serve("/QUPO/books/book.zip", zip));
 
     World w;
     PagingJob::Book book = MakeBook("Zip Book", 21, "G", m_server.url() + "/QUPO/books/book.zip");
@@ -540,6 +583,8 @@ void TestPagingJob::archiveDownloads()
         QCOMPARE(outcome, PagingJob::Outcome::Failed);
         QCOMPARE(w.ui.messageBoxes, QStringList{boxMessage});
         w.verifyNothingWritten();
+        if (listedSize)
+            QCOMPARE(FilesBelow(w.folder.download() + "zip/"), QStringList());
     }
 }
 
@@ -573,6 +618,38 @@ void TestPagingJob::fileListFromChosenFolder()
     QCOMPARE(v.ui.messageBoxes.size(), 1);
     QVERIFY(v.ui.messageBoxes.first().contains("../unit files/Unit 1.mp3"));
     v.verifyNothingWritten();
+}
+
+void TestPagingJob::localItemThatIsNoFileIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message"); // %1: the item's path
+    QTest::newRow("FIFO") << "fifo"
+                          << "「%1」不是一般檔案";
+    QTest::newRow("link") << "link"
+                          << "「%1」是連結，不是一般檔案";
+}
+
+void TestPagingJob::localItemThatIsNoFileIsNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(Tone(folder.filePath("Unit 1.mp3"), 1));
+    const QString item = folder.filePath("Unit 2.mp3");
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(item).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(folder.filePath("Unit 1.mp3"), item));
+    World w;
+    w.state.Paging.SelDirFolder = folder.path();
+    PagingJob::Request request;
+    request.books = {MakeBook("Units", 31, "H", "file://Unit 1.mp3+Unit 2.mp3")};
+    w.prepareLabel("SB0031");
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Failed);
+    QCOMPARE(w.ui.messageBoxes, QStringList{message.arg(item)});
+    QCOMPARE(w.ui.sourceFolderDialogs, 0);
+    w.verifyNothingWritten();
 }
 
 void TestPagingJob::fileListDownloadsKeepTheirOwnNames()

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void refusesRowsBeforeTheRun_data();
     void refusesRowsBeforeTheRun();
     void escapesSourceList();
+    void archiveSizeProblem_data();
+    void archiveSizeProblem();
 };
 
 void TestPagingRules::expandsTrackLists_data()
@@ -275,6 +277,29 @@ void TestPagingRules::escapesSourceList()
 {
     QCOMPARE(SourceListText({"/d/Unit 1.mp3", "/d/it's!.mp3"}),
              QStringLiteral("/d/Unit\\ 1.mp3 /d/it\\'s\\!.mp3"));
+}
+
+void TestPagingRules::archiveSizeProblem_data()
+{
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<QString>("problem");
+    const qint64 mib = 1 << 20;
+    const qint64 limit = PagingRules::MaxUnpackedBytes;
+    QTest::newRow("fits") << 30 * mib << 100 * mib << "";
+    QTest::newRow("exactly the limit") << limit << 4 * limit << "";
+    QTest::newRow("one byte over the limit")
+        << limit + 1 << 4 * limit << "「書」的壓縮檔解開後有 2049 MB，超過 2048 MB，不予解開";
+    QTest::newRow("over the free space")
+        << 300 * mib << 100 * mib << "「書」的壓縮檔解開後有 300 MB，工作資料夾只剩 100 MB 空間";
+    QTest::newRow("exactly the free space") << 100 * mib << 100 * mib << "";
+}
+
+void TestPagingRules::archiveSizeProblem()
+{
+    QFETCH(qint64, total);
+    QFETCH(qint64, freeBytes);
+    QTEST(PagingRules::ArchiveSizeProblem(QStringLiteral("書"), total, freeBytes), "problem");
 }
 
 QTEST_GUILESS_MAIN(TestPagingRules)

@@ -117,17 +117,21 @@ PairingJob::Result TestPairingJob::pair(const QString &start, const QString &sin
                                         const QString &four, const QStringList &labPaths)
 {
     PairingJob job(m_selection, m_ui, m_work);
-    job.extractBookLab = [this](const QString &key) {
-        // A fresh temporary copy per call, as the extraction gives.
-        const QString source = m_database + key;
-        if (!QFileInfo::exists(source))
-            return QString();
-        const QString copy = m_work.lab() + key + QStringLiteral("_1.lab");
-        QDir().mkpath(m_work.lab());
-        QFile::remove(copy);
-        QFile::copy(source, copy);
-        m_extracted << copy;
-        return copy;
+    job.extractBookLabs = [this](const QStringList &keys) {
+        // A fresh temporary copy per book, as the extraction gives.
+        QMap<QString, QString> found;
+        for (const QString &key : keys) {
+            const QString source = m_database + key;
+            if (!QFileInfo::exists(source))
+                continue;
+            const QString copy = m_work.lab() + key + QStringLiteral("_1.lab");
+            QDir().mkpath(m_work.lab());
+            QFile::remove(copy);
+            QFile::copy(source, copy);
+            m_extracted << copy;
+            found.insert(key, copy);
+        }
+        return found;
     };
     job.findPens = [this] { return m_pens; };
     PairingJob::Request request{start, single, four, labPaths};

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void refusals();
     void cardOnTwoPens();
     void textbooks();
+    void textbookListErrorPageIsNoList();
     void inspect();
 
 private:
@@ -186,6 +187,28 @@ void TestToolsCli::textbooks()
     QCOMPARE(Cli({"textbooks", "--install", "9", "--pen", pen1}).status, 1);
     QCOMPARE(Cli({"textbooks", "--install", "x", "--pen", pen1}).status, 2);
     QCOMPARE(Cli({"textbooks", "--install", "1"}).status, 2);
+}
+
+void TestToolsCli::textbookListErrorPageIsNoList()
+{
+    const QString base = m_server.url() + "/QUPO/books/";
+    QVERIFY(m_server.serve("/QUPO/gmp.list", ("國語-->" + base + "a.gmp\n").toUtf8()));
+    // A busy server's error page, whose lines would otherwise be read as entries.
+    m_server.setMode("/QUPO/gmp.list",
+                     QJsonObject{{"mode", "status"},
+                                 {"status", 503},
+                                 {"body", "<html>\n<title>503</title>\n<p>busy-->later</p>\n"}});
+    const QString pen = TestPens::MakePen(m_tmp.filePath("busy/pen"));
+    for (const QStringList &args :
+         {QStringList{"textbooks"}, QStringList{"textbooks", "--install", "1", "--pen", pen}}) {
+        const Run run = Cli(args);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains("無法取得教材清單：網路連線錯誤（HTTP 503）"),
+                 qPrintable(run.err));
+    }
+    QVERIFY(!QDir(pen + "BOOK").exists(QStringLiteral("later")));
+    m_server.clearModes();
 }
 
 void TestToolsCli::inspect()

@@ -3,8 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // The staging pipeline with stand-in tools that record when they run.
 class TestStagingPipeline : public QObject
@@ -12,6 +15,9 @@ class TestStagingPipeline : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void encodesWithinTheBoundInParallel();
+    void joinsThousandsOfFilesThroughAList();
+    void joinInputsThatCannotBeJoined_data();
+    void joinInputsThatCannotBeJoined();
 };
 
 namespace {
@@ -71,6 +77,112 @@ void TestStagingPipeline::encodesWithinTheBoundInParallel()
     }
     QCOMPARE(runs.count('+'), 6);
     QCOMPARE(most, 2);
+}
+
+namespace {
+
+bool Ffmpeg(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"),
+                  QStringList{"-nostdin", "-loglevel", "error", "-y"} + args);
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+double Seconds(const QString &file)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=duration",
+                                            "-of", "default=nw=1:nk=1", file});
+    probe.waitForFinished(60000);
+    return probe.readAllStandardOutput().trimmed().toDouble();
+}
+
+StagingPipeline::State JoinOne(const QString &staging, const QStringList &files, QString *error)
+{
+    StagingPipeline::Item item;
+    item.joinFiles = files;
+    item.name = QStringLiteral("SB0001");
+    StagingPipeline pipeline({staging, QString(), QStringLiteral("0.0"), 1}, {item});
+    pipeline.start();
+    const StagingPipeline::State state = pipeline.waitFor(0);
+    *error = pipeline.error(0);
+    pipeline.shutdown();
+    return state;
+}
+
+} // namespace
+
+void TestStagingPipeline::joinsThousandsOfFilesThroughAList()
+{
+    // More files than one argument (128 KiB) or the open-file limit would take.
+    QTemporaryDir tmp;
+    const QString one = tmp.filePath("one.mp3");
+    QVERIFY(Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=0.05", "-b:a", "32k", one}));
+    QStringList files;
+    for (int i = 0; i < 2500; ++i) {
+        files << tmp.filePath(QStringLiteral("book's part %1.mp3").arg(i, 4, 10, QLatin1Char('0')));
+        QVERIFY(QFile::copy(one, files.last()));
+    }
+    // One input that is no MP3 is converted first, so that all share one format.
+    QVERIFY(
+        Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=660:duration=1", tmp.filePath("one.wav")}));
+    files.insert(1250, tmp.filePath("one.wav"));
+    const QString staging = tmp.filePath("stage/");
+    QVERIFY(QDir().mkpath(staging));
+    QString error;
+    QCOMPARE(JoinOne(staging, files, &error), StagingPipeline::State::Ready);
+    QCOMPARE(qRound(Seconds(staging + "SB0001.mp3")), 126); // 2500 times 0.05 s, and 1 s
+    // What was made on the way is gone.
+    QCOMPARE(QDir(staging).entryList(QDir::Files), QStringList{"SB0001.mp3"});
+}
+
+void TestStagingPipeline::joinInputsThatCannotBeJoined_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // "missing", "empty", "fifo", "link"
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << "gone.mp3"
+                             << "missing"
+                             << "找不到音檔：";
+    QTest::newRow("empty") << "empty.mp3"
+                           << "empty"
+                           << "音檔是空的：";
+    QTest::newRow("FIFO") << "fifo.mp3"
+                          << "fifo"
+                          << "音檔不是一般檔案：";
+    QTest::newRow("link") << "link.mp3"
+                          << "link"
+                          << "音檔不是一般檔案：";
+    QTest::newRow("line break in the name") << "two\nlines.mp3"
+                                            << "copy"
+                                            << "檔名含有換行，無法合併：";
+}
+
+void TestStagingPipeline::joinInputsThatCannotBeJoined()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    QTemporaryDir tmp;
+    const QString good = tmp.filePath("good.mp3");
+    QVERIFY(Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=0.1", good}));
+    const QString bad = tmp.filePath(name);
+    if (kind == QLatin1String("empty"))
+        QVERIFY(TestPens::WriteFile(bad, {}));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(good, bad));
+    else if (kind == QLatin1String("copy"))
+        QVERIFY(QFile::copy(good, bad));
+    const QString staging = tmp.filePath("stage/");
+    QVERIFY(QDir().mkpath(staging));
+    QString got;
+    QCOMPARE(JoinOne(staging, {good, bad}, &got), StagingPipeline::State::Failed);
+    const QString named = QString(bad).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    QCOMPARE(got, error + named);
+    QCOMPARE(QDir(staging).entryList(QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestStagingPipeline)

@@ -1,3 +1,4 @@
+#include "app/DebugLog.h"
 #include "online/UpdateServer.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
@@ -6,8 +7,10 @@
 #include "ui/MessageDialog.h"
 
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -24,6 +27,7 @@ private Q_SLOTS:
     void totalPlayRangeCheckedWhenWriting();
     void cardPageRefusesSeventeen();
     void textbookPage();
+    void textbookListErrorPageIsNoList();
 
 private:
     template <typename T = QWidget> T *find(const QString &name) const
@@ -176,6 +180,19 @@ void TestGuiTools::textbookPage()
     QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("已安裝"));
     QCOMPARE(page(), 10);
     QVERIFY(find<QWidget>(QStringLiteral("DoTextbookBtn"))->isEnabled());
+}
+
+void TestGuiTools::textbookListErrorPageIsNoList()
+{
+    m_server.setMode("/QUPO/gmp.list",
+                     QJsonObject{{"mode", "status"},
+                                 {"status", 503},
+                                 {"body", "<html>\n<title>503</title>\n<p>busy-->later</p>\n"}});
+    const auto clear = qScopeGuard([this] { m_server.clearModes(); });
+    m_window.form()->goToPage(PageIndex::Textbook);
+    QCOMPARE(find<QTableWidget>(QStringLiteral("TextbookGrid"))->rowCount(), 0);
+    // The window's diagnostic log says why.
+    QVERIFY(TestPens::ReadFile(DebugLogPath()).contains("HttpGet Error: the server answered 503"));
 }
 
 QTEST_MAIN(TestGuiTools)

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void audioFilesReachThePen();
     void cdPageRipsTheTracksOfADiscStartingAtFour();
     void addedRowsAreNumberedForTheTransfer();
+    void deviceTimerLeavesTheJobItsPens();
     void gainBoxRefusesWhatIsNotANumber_data();
     void gainBoxRefusesWhatIsNotANumber();
     void windowProcessEndsCleanlyOnSignal_data();
@@ -236,6 +237,59 @@ void TestGuiTransfer::addedRowsAreNumberedForTheTransfer()
     for (const char *name : {"MUSIC/001/59501.mp3", "MUSIC/001/59502.mp3", "MUSIC/001/59503.mp3"})
         QVERIFY2(QFileInfo::exists(m_pen + QLatin1String(name)), name);
     QCOMPARE(model->index(2, 6).data().toString(), QStringLiteral("59503"));
+}
+
+void TestGuiTransfer::deviceTimerLeavesTheJobItsPens()
+{
+    // The device timer polls while no pen is attached: here since the CD
+    // button found no disc.
+    QFile::remove(m_pen + QStringLiteral("BOOK/OPEN.GMP"));
+    m_form->goToPage(PageIndex::Source);
+    click(QStringLiteral("CDBtn"));
+    auto *deviceTimer = m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"));
+    QVERIFY(deviceTimer && deviceTimer->isActive());
+    QAbstractItemModel *model = enterAudioFiles({makeWav(QStringLiteral("t1.wav"))});
+    click(QStringLiteral("MP3StkBtn"));
+    click(QStringLiteral("StkMenu3Btn"));
+    model->setData(model->index(0, 6), QStringLiteral("59501"));
+    QVERIFY(TestPens::WriteFile(m_pen + QStringLiteral("MUSIC/001/59501.mp3"), "older"));
+    const QString later = TestPens::MakePen(m_window.path(QStringLiteral("later-pen")));
+
+    auto *dialog = find<MessageDialog>(QStringLiteral("DlgLayout"));
+    auto *question = find<QLabel>(QStringLiteral("DlgNormalLabel"));
+    auto *done = find<QPushButton>(QStringLiteral("ProgressDoneBtn"));
+    bool laterPlugged = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        if (done->isVisible())
+            done->click();
+        if (!dialog->isVisible())
+            return;
+        if (question->text() == QStringLiteral("QUPO未接上！請接上QUPO後繼續")) {
+            // Plugged in, and Continue pressed before the timer's next tick.
+            TestPens::MakePen(m_pen);
+            find<QPushButton>(QStringLiteral("DlgLeftBtn"))->click();
+        } else if (question->text().startsWith(QStringLiteral("點讀筆中有相同編號的檔案"))) {
+            // Meanwhile another pen comes, and the timer ticks over both.
+            if (!laterPlugged) {
+                laterPlugged = true;
+                const QString line = QStringLiteral("70 29 8:17 / %1 rw - vfat /dev/sdb1 rw\n")
+                                         .arg(QDir(later).absolutePath());
+                TestPens::WriteFile(m_window.path(QStringLiteral("mountinfo")), line.toUtf8());
+            } else if (!deviceTimer->isActive()) {
+                find<QPushButton>(QStringLiteral("DlgLeftBtn"))->click();
+            }
+        }
+    });
+    user.start(20);
+    click(QStringLiteral("MP3ConvBtn"));
+    user.stop();
+
+    QVERIFY(laterPlugged);
+    QCOMPARE(m_form->state().Devices.QupoPath.size(), 2); // the timer saw both pens
+    QVERIFY(TestPens::ReadFile(m_pen + QStringLiteral("MUSIC/001/59501.mp3")).size() > 1000);
+    // The job asked about the pens it had; the later one is none of its business.
+    QVERIFY(!QFileInfo::exists(later + QStringLiteral("MUSIC")));
 }
 
 void TestGuiTransfer::gainBoxRefusesWhatIsNotANumber_data()

@@ -6,6 +6,23 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+// One command runs per process: its first unanswered question ends it.
+QString &FirstUnanswered()
+{
+    static QString question;
+    return question;
+}
+
+bool IsNotice(Interaction::DlgKind kind)
+{
+    return kind == Interaction::Information || kind == Interaction::NoBookNotice ||
+           kind == Interaction::PrepareStickersNotice;
+}
+
+} // namespace
+
 ConsoleInteraction::ConsoleInteraction(QTextStream &out, QTextStream &err, QObject *parent)
     : Interaction(parent)
     , m_out(out)
@@ -22,13 +39,19 @@ void ConsoleInteraction::showDialog(DlgKind, const QString &message)
 Interaction::Answer ConsoleInteraction::ask(DlgKind kind, const QString &message)
 {
     showDialog(kind, message);
-    if (kind == Information)
+    if (IsNotice(kind))
         return Answer::Centre;
-    if (m_cancelled)
-        return Answer::Right;
-    const bool repeated = message == m_lastQuestion;
-    m_lastQuestion = message;
-    return repeated ? Answer::Right : Answer::Left;
+    if (m_unanswered.isEmpty())
+        m_unanswered = message.trimmed();
+    if (FirstUnanswered().isEmpty())
+        FirstUnanswered() = m_unanswered;
+    m_cancelled = true;
+    return Answer::Right;
+}
+
+QString ConsoleInteraction::firstUnansweredQuestion()
+{
+    return FirstUnanswered();
 }
 
 void ConsoleInteraction::messageBox(const QString &message)
@@ -44,7 +67,6 @@ void ConsoleInteraction::hideDialog()
 void ConsoleInteraction::setDialogProgress(int percent)
 {
     // One line per tenth is enough for a log or a terminal.
-    m_lastQuestion.clear();
     const int tenth = percent / 10;
     if (tenth == m_lastTenth)
         return;
@@ -54,7 +76,6 @@ void ConsoleInteraction::setDialogProgress(int percent)
 
 void ConsoleInteraction::showProgress(int current, int total, int percent)
 {
-    m_lastQuestion.clear();
     if (percent == 100)
         m_out << "done " << total << '/' << total << Qt::endl;
     else

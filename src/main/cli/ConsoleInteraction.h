@@ -10,11 +10,12 @@
 
 // The user of a command-line job. Messages and download progress go to the
 // error stream; the progress overlay goes to the output stream as lines that
-// scripts parse ("file 2/3 33%", then "done 3/3"). Questions are answered yes,
-// notices (kind 5) with 0. The same question twice in a row with no progress in
-// between is answered with cancel (-1): a wait for something only a person can
-// do, such as plugging in a pen, would otherwise ask forever. Nothing is chosen
-// and nothing cancels by itself; cancel() stops a job from outside.
+// scripts parse ("file 2/3 33%", then "done 3/3"). Notices are answered with
+// the centre button. No one is there to answer a question (plug in the pen,
+// insert the disc): it is answered with cancel, the job is cancelled, and the
+// run ends with exit 1 naming it (unansweredQuestion). A command that answers
+// some questions from its options does so in a subclass. Nothing is chosen;
+// cancel() stops a job from outside.
 class ConsoleInteraction : public Interaction
 {
     Q_OBJECT
@@ -41,12 +42,17 @@ public:
     // was asked to end); later questions are answered with cancel.
     void cancel();
 
+    // The first question put to this console that no one could answer, or empty.
+    QString unansweredQuestion() const { return m_unanswered; }
+    // The same for the whole run, whichever console was asked: main ends with it.
+    static QString firstUnansweredQuestion();
+
 private:
     QTextStream &m_out;
     QTextStream &m_err;
     int m_lastTenth = -1;
-    QString m_lastQuestion; // cleared by any progress
     bool m_cancelled = false;
+    QString m_unanswered;
 };
 
 // The working folder of one command run, with its diagnostic log; the log is

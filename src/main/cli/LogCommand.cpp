@@ -2,10 +2,12 @@
 #include "main/cli/CliCommand.h"
 #include "main/cli/ConsoleInteraction.h"
 
+#include "app/BoundedRead.h"
 #include "history/HistoryLog.h"
 #include "history/LogTable.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 int RunLog(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -38,6 +40,17 @@ int RunLog(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString folder =
         backup.isEmpty() ? SavedBackupChoice().dir : QFileInfo(backup).absoluteFilePath();
     const QString path = folder + QLatin1Char('/') + HistoryLog::FileName(kind);
+    // No file is no history yet; one that cannot be read is said so.
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        QFile file;
+        QString error =
+            QCoreApplication::translate("LogCommand", "無法讀取 %1：這是連結").arg(path);
+        if (info.isSymLink() || !OpenRegularFile(file, path, &error)) {
+            err << "qupo-cli: " << error << Qt::endl;
+            return 1;
+        }
+    }
     const auto print = [&out](QByteArrayView line) {
         out << LogTable::Cells(QString::fromUtf8(line)).join(QLatin1Char('\t')) << '\n';
     };

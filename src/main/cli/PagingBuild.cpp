@@ -14,7 +14,7 @@
 namespace {
 
 // The console user of a build: a change-disc question is answered by loading the
-// next disc image named on the command line; without one it is cancelled.
+// next disc image named on the command line; without one no one can answer it.
 class BuildConsole : public ConsoleInteraction
 {
 public:
@@ -28,11 +28,9 @@ public:
     {
         const bool changeDisc = message.startsWith(QStringLiteral("請更換")) ||
                                 message.startsWith(QStringLiteral("使用的 CD 不正確"));
-        if (!changeDisc)
+        if (!changeDisc || m_nextDrives.isEmpty())
             return ConsoleInteraction::ask(kind, message);
         showDialog(kind, message);
-        if (m_nextDrives.isEmpty())
-            return Answer::Right;
         qputenv("QUPO_CD_DRIVE", QFile::encodeName(m_nextDrives.takeFirst()));
         return Answer::Left;
     }

@@ -258,8 +258,8 @@ int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err)
         labPaths << (lab.isEmpty() ? QString() : QFileInfo(lab).absoluteFilePath());
     }
     PairingJob job(chosen, catalogue.console, workspace.folder());
-    job.extractBookLab = [&catalogue](const QString &key) {
-        return catalogue.database.ExtractBookLab(key);
+    job.extractBookLabs = [&catalogue](const QStringList &keys) {
+        return catalogue.database.ExtractBookLabs(keys);
     };
     job.findPens = [pens] { return PresentPens(pens); };
     const PairingJob::Result result =

@@ -59,9 +59,13 @@ int RunTextbooks(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     ConsoleInteraction console(out, err);
     HttpClient http(workspace.folder().download(), &console);
-    const QStringList lines = LoadBookList(http);
-    if (lines.isEmpty()) {
-        err << "qupo-cli: " << Tr("無法取得教材清單") << Qt::endl;
+    const BookListFetch fetched = LoadBookList(http);
+    const QStringList &lines = fetched.lines;
+    if (!fetched.failure.isEmpty() || lines.isEmpty()) {
+        err << "qupo-cli: " << Tr("無法取得教材清單");
+        if (!fetched.failure.isEmpty())
+            err << Tr("：") << fetched.failure;
+        err << Qt::endl;
         return 1;
     }
     if (wanted.isEmpty()) {

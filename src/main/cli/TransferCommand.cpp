@@ -143,7 +143,8 @@ QString Tr(const char *text)
 }
 
 // Files already on a pen, or an existing total-play list, are replaced only with
-// --overwrite; otherwise the job's overwrite question is answered no, naming them.
+// --overwrite, which answers the job's overwrite question yes; otherwise it is
+// answered no, naming them.
 class TransferConsole : public ConsoleInteraction
 {
 public:
@@ -160,9 +161,11 @@ public:
     Answer ask(DlgKind kind, const QString &message) override
     {
         const QStringList existing = existingTargets ? existingTargets() : QStringList();
-        if (kind != OkCancel || m_overwrite || existing.isEmpty())
+        if (kind != OkCancel || existing.isEmpty())
             return ConsoleInteraction::ask(kind, message);
         showDialog(kind, message);
+        if (m_overwrite)
+            return Answer::Left;
         for (const QString &path : existing)
             m_err << Tr("已存在：") << path << Qt::endl;
         m_refused = true;

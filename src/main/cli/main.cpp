@@ -1,5 +1,6 @@
 // qupo-cli: the application's jobs without the window, for scripts and support.
 #include "main/cli/CliCommand.h"
+#include "main/cli/ConsoleInteraction.h"
 
 #include <QCoreApplication>
 
@@ -88,6 +89,16 @@ int main(int argc, char *argv[])
             const int status = command.run(args, out, err);
             if (status == ExitUsage)
                 err << "usage: qupo-cli " << command.name << ' ' << command.usage << '\n';
+            // A question no one could answer ended the job: never a success.
+            const QString question = ConsoleInteraction::firstUnansweredQuestion();
+            if (!question.isEmpty()) {
+                err << "qupo-cli: "
+                    << QCoreApplication::translate("ConsoleInteraction",
+                                                   "命令列無法回答「%1」，已停止")
+                           .arg(question)
+                    << Qt::endl;
+                return 1;
+            }
             return status;
         }
     }

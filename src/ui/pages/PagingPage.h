@@ -3,6 +3,8 @@
 #include "ui/pages/GainControls.h"
 #include "ui/pages/Page.h"
 
+#include <QMap>
+
 #include <functional>
 
 struct AppState;
@@ -26,8 +28,8 @@ public:
     PagingPage(AppState &state, Interaction &interaction, const WorkingFolder &folder,
                JobGuard &jobs, QWidget *parent);
 
-    // The database's label file of a book number (a temporary file), or empty.
-    std::function<QString(const QString &key)> extractBookLab;
+    // The database's label files of book numbers, in one pass (temporary files).
+    std::function<QMap<QString, QString>(const QStringList &keys)> extractBookLabs;
     // Pen discovery without dialogs: the roots of the attached pens.
     std::function<QStringList()> findPens;
 

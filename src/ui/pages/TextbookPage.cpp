@@ -84,9 +84,10 @@ void TextbookPage::enter()
 {
     m_grid->setRowCount(0);
     QCoreApplication::processEvents(); // the empty page shows while the list is fetched
-    const QStringList lines = LoadBookList(*m_context.http);
-    BookList = lines;
-    fill(lines);
+    // A failed fetch (an error page too) lists nothing; debug.log says why.
+    const BookListFetch fetched = LoadBookList(*m_context.http);
+    BookList = fetched.lines;
+    fill(fetched.lines);
 }
 
 void TextbookPage::fill(const QStringList &lines)
