@@ -237,6 +237,33 @@
     </message>
 </context>
 <context>
+    <name>DiscBookDialog</name>
+    <message>
+        <source>光 碟 中 的 書</source>
+        <translation>Books on this disc</translation>
+    </message>
+    <message>
+        <source>書名</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>套書</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>光碟</source>
+        <translation>Disc</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareUpdate</name>
     <message>
         <source>點讀筆暫時無法下載</source>
@@ -395,6 +422,10 @@
         <source>光碟與條碼編號不符，請放入正確的光碟</source>
         <translation>This disc does not match the barcode. Please insert the right disc.</translation>
     </message>
+    <message>
+        <source>目錄中找不到與這片光碟相符的書</source>
+        <translation>No book in the catalogue matches this disc</translation>
+    </message>
 </context>
 <context>
     <name>IsbnPage</name>
@@ -421,6 +452,57 @@
     <message>
         <source>線上書單</source>
         <translation>Book list</translation>
+    </message>
+    <message>
+        <source>用光碟找書</source>
+        <translation>Find by CD</translation>
+    </message>
+</context>
+<context>
+    <name>JobEnd</name>
+    <message>
+        <source>傳輸到點讀筆</source>
+        <translation>Transfer to the pen</translation>
+    </message>
+    <message>
+        <source>智慧分頁製作</source>
+        <translation>Smart paging build</translation>
+    </message>
+    <message>
+        <source>資料備份</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>資料回復</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>教材音檔安裝</source>
+        <translation>Textbook install</translation>
+    </message>
+    <message>
+        <source>點讀筆韌體更新</source>
+        <translation>Pen firmware update</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>完成，但有項目失敗</source>
+        <translation>Finished, but some items failed</translation>
+    </message>
+    <message>
+        <source>失敗</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>失敗：%1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DialogKind.h"
+#include "app/JobEnd.h"
 
 #include <QObject>
 #include <QString>
@@ -55,8 +56,16 @@ public:
     // Lets pending window events run between the steps of a job.
     virtual void keepAlive() = 0;
 
+    // The job's work is over, before it shows how it went: the window tells the
+    // desktop when the user looks elsewhere.
+    void reportJobEnd(JobKind kind, JobResult result, const QString &message = {})
+    {
+        Q_EMIT jobEnded({kind, result, message});
+    }
+
 Q_SIGNALS:
     // The overlay's cancel or the download dialog's cancel was pressed: a running
     // tool or download stops at once.
     void cancelPressed();
+    void jobEnded(const JobEnd &end);
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <functional>
+
 // One job at a time: a download, a transfer, a paging run, an install, a backup
 // or a restore share the download fields and the staging folders, so a second
 // one must not start while one runs. A start asks for a token; while a token
@@ -38,7 +42,7 @@ public:
         JobGuard *m_guard = nullptr;
     };
 
-    JobGuard() = default;
+    JobGuard();
     JobGuard(const JobGuard &) = delete;
     JobGuard &operator=(const JobGuard &) = delete;
 
@@ -46,6 +50,14 @@ public:
     [[nodiscard]] Token tryStart();
     bool isBusy() const { return m_busy; }
 
+    // Milliseconds since the running job started; 0 when none runs.
+    qint64 runningMs() const;
+    // The clock jobs are timed by, in milliseconds: a steady clock unless a test
+    // sets its own.
+    void setClock(std::function<qint64()> clock);
+
 private:
     bool m_busy = false;
+    qint64 m_startedAt = 0;
+    std::function<qint64()> m_clock;
 };

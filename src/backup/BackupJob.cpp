@@ -135,6 +135,8 @@ BackupJob::Outcome BackupJob::run(const Request &request)
     }
 
     m_message = completionMessage(request, penNote);
+    m_interaction.reportJobEnd(backup ? JobKind::Backup : JobKind::Restore,
+                               m_failed.isEmpty() ? JobResult::Completed : JobResult::Incomplete);
     if (playFinishSound)
         playFinishSound();
     else

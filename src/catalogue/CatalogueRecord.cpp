@@ -22,6 +22,73 @@ bool IsTrimmed(QChar c)
            c.category() == QChar::Other_Control;
 }
 
+// One field of a trimmed line as SplitRecord reads it: its text, and whether a
+// quoted field holds doubled quotes, each to be read as one.
+struct FieldSpan
+{
+    qsizetype from = 0;
+    qsizetype length = 0;
+    bool doubledQuotes = false;
+};
+
+// Hands the fields of the trimmed line `s`, read as if one comma followed it, to
+// `take` in order until it returns false. A quoted field runs to its closing
+// quote (a doubled quote is one quote) and the character after that quote is
+// skipped; it keeps a leading "@". An unquoted field runs to the next comma and
+// loses one leading "@". Positions are read in place: copying the rest of the
+// line for every field made a pass over the whole catalogue slow.
+template <typename Take> void ScanFields(QStringView s, Take take)
+{
+    const QChar quote(QLatin1Char('"'));
+    const QChar comma(QLatin1Char(','));
+    const qsizetype last = s.size(); // where the comma that follows the line stands
+    const auto charAt = [&](qsizetype i) { return i < last ? s.at(i) : comma; };
+    qsizetype at = 0;
+    while (at <= last) {
+        FieldSpan span;
+        qsizetype next = last + 1;
+        if (charAt(at) == quote) {
+            qsizetype i = at + 1;
+            bool closed = false;
+            while (i < last) {
+                if (s.at(i) == quote) {
+                    if (charAt(i + 1) == quote) {
+                        span.doubledQuotes = true;
+                        i += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                ++i;
+            }
+            span.from = at + 1;
+            span.length = i - at - 1;
+            if (closed && last - i >= 2)
+                next = i + 2;
+        } else {
+            qsizetype end = s.indexOf(comma, at);
+            if (end < 0)
+                end = last;
+            const qsizetype skip = charAt(at) == QLatin1Char('@') ? 1 : 0;
+            span.from = at + skip;
+            span.length = end - at - skip;
+            next = end + 1;
+        }
+        if (!take(span))
+            return;
+        at = next;
+    }
+}
+
+QString FieldText(const QString &trimmed, const FieldSpan &span)
+{
+    QString field = trimmed.mid(span.from, span.length);
+    if (span.doubledQuotes)
+        field.replace(QLatin1String("\"\""), QLatin1String("\""));
+    return field;
+}
+
 } // namespace
 
 QString TrimField(const QString &field)
@@ -37,43 +104,27 @@ QString TrimField(const QString &field)
 
 QStringList SplitRecord(const QString &line)
 {
-    // One pass over the line by index: nothing is copied but the fields themselves.
+    const QString trimmed = TrimField(line);
     QStringList fields;
-    const QString s = TrimField(line) + QLatin1Char(',');
-    const qsizetype last = s.size() - 1; // the comma added above
-    const QChar quote(QLatin1Char('"'));
-    qsizetype pos = 0;
-    while (pos <= last) {
-        if (s.at(pos) == quote) {
-            qsizetype i = pos + 1;
-            bool pairs = false;
-            bool closed = false;
-            while (i < last) {
-                if (s.at(i) == quote) {
-                    if (s.at(i + 1) == quote) {
-                        pairs = true;
-                        i += 2;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                ++i;
-            }
-            QString field = s.mid(pos + 1, i - pos - 1);
-            if (pairs)
-                field.replace(QLatin1String("\"\""), QLatin1String("\""));
-            fields << field;
-            // The character right after the closing quote (normally the comma) is skipped.
-            pos = closed && last - i >= 2 ? i + 2 : last + 1;
-        } else {
-            const qsizetype comma = s.indexOf(QLatin1Char(','), pos);
-            const qsizetype start = s.at(pos) == QLatin1Char('@') ? pos + 1 : pos;
-            fields << s.mid(start, comma - start);
-            pos = comma + 1;
-        }
-    }
+    ScanFields(trimmed, [&](const FieldSpan &span) {
+        fields << FieldText(trimmed, span);
+        return true;
+    });
     return fields;
+}
+
+QString SplitField(const QString &line, int index)
+{
+    const QString trimmed = TrimField(line);
+    QString field;
+    int at = 0;
+    ScanFields(trimmed, [&](const FieldSpan &span) {
+        if (at++ < index)
+            return true;
+        field = FieldText(trimmed, span);
+        return false;
+    });
+    return field;
 }
 
 QString RecordValue(const QStringList &fields, int index)
@@ -168,29 +219,45 @@ int TrackLineSeconds(const QString &line)
                                   std::numeric_limits<int>::max()));
 }
 
-bool MatchDiscToRecord(const QString &record, const QStringList &trackLines)
+std::optional<DiscLayout> RecordDiscLayout(const QStringList &fields)
 {
-    const QStringList fields = SplitRecord(WithoutBom(record));
     const std::optional<int> count = WholeNumber(RecordValue(fields, RecordField::TrackCount));
     const std::optional<int> first = WholeNumber(RecordValue(fields, RecordField::FirstLength));
     const std::optional<int> second = WholeNumber(RecordValue(fields, RecordField::SecondLength));
     const std::optional<int> last = WholeNumber(RecordValue(fields, RecordField::LastLength));
     if (!count || !first || !second || !last)
-        return false;
-    const qsizetype tracks = trackLines.size();
-    if (tracks == 0 || *count != tracks)
-        return false;
-    const int d1 = TrackLineSeconds(trackLines.constFirst());
-    const int d2 = tracks >= 2 ? TrackLineSeconds(trackLines.at(1)) : d1;
-    const int dLast = TrackLineSeconds(trackLines.constLast());
-    const auto near = [](int expected, int actual) {
-        return std::abs(qint64(expected) - actual) <= 2;
-    };
-    if (!near(*last, dLast))
-        return false;
-    if (tracks >= 2 && !near(*first, d1))
-        return false;
-    return tracks == 2 || tracks == 1 || near(*second, d2);
+        return std::nullopt;
+    return DiscLayout{*count, *first, *second, *last};
+}
+
+DiscLayout ListedDiscLayout(const QStringList &trackLines)
+{
+    if (trackLines.isEmpty())
+        return {};
+    const int first = TrackLineSeconds(trackLines.constFirst());
+    const int second = trackLines.size() >= 2 ? TrackLineSeconds(trackLines.at(1)) : first;
+    // More lines than an int counts are no disc of any record.
+    const int tracks = int(qMin<qsizetype>(trackLines.size(), std::numeric_limits<int>::max()));
+    return {tracks, first, second, TrackLineSeconds(trackLines.constLast())};
+}
+
+std::optional<qint64> DiscDifference(const DiscLayout &record, const DiscLayout &disc)
+{
+    if (disc.tracks <= 0 || record.tracks != disc.tracks)
+        return std::nullopt;
+    const auto apart = [](int expected, int actual) { return std::abs(qint64(expected) - actual); };
+    const qint64 first = disc.tracks >= 2 ? apart(record.first, disc.first) : 0;
+    const qint64 second = disc.tracks >= 3 ? apart(record.second, disc.second) : 0;
+    const qint64 last = apart(record.last, disc.last);
+    if (first > 2 || second > 2 || last > 2)
+        return std::nullopt;
+    return first + second + last;
+}
+
+bool MatchDiscToRecord(const QString &record, const QStringList &trackLines)
+{
+    const std::optional<DiscLayout> layout = RecordDiscLayout(SplitRecord(WithoutBom(record)));
+    return layout && DiscDifference(*layout, ListedDiscLayout(trackLines));
 }
 
 QStringList ReadTrackListLines(const QString &path)

@@ -31,6 +31,10 @@ inline constexpr int Count = 13;
 // gives one empty field. Fields keep their inner blanks.
 QStringList SplitRecord(const QString &line);
 
+// Field `index` of a line as SplitRecord gives it, without reading the fields
+// after it; empty when the line has fewer fields.
+QString SplitField(const QString &line, int index);
+
 // Removes leading and trailing blanks and control characters.
 QString TrimField(const QString &field);
 
@@ -61,9 +65,31 @@ std::optional<int> WholeNumber(const QString &text);
 // the last ":", minutes and hours before it when they are whole numbers.
 int TrackLineSeconds(const QString &line);
 
-// Whether a disc whose track-list lines are `trackLines` is the disc of `record`:
-// same track count, and the first, second and last tracks within 2 seconds of
-// the record's lengths (two tracks: first and last; one track: the last).
+// A disc as a CD record describes it (fields 9 to 12) or as it was listed: the
+// track count and the lengths of the first, second and last tracks in seconds.
+struct DiscLayout
+{
+    int tracks = 0;
+    int first = 0;
+    int second = 0;
+    int last = 0;
+};
+
+// The layout a record gives; nothing when fields 9 to 12 are not whole numbers.
+std::optional<DiscLayout> RecordDiscLayout(const QStringList &fields);
+
+// The layout of a listed disc from its track-list lines. A disc of one track has
+// that track's length as first, second and last.
+DiscLayout ListedDiscLayout(const QStringList &trackLines);
+
+// Whether the listed disc `disc` is the disc of `record`: the same track count,
+// and the first, second and last tracks within 2 seconds of the record's lengths
+// (two tracks: first and last; one track: the last; no tracks: never). The
+// answer is how far apart they are, the differences compared summed in seconds.
+std::optional<qint64> DiscDifference(const DiscLayout &record, const DiscLayout &disc);
+
+// Whether a disc whose track-list lines are `trackLines` is the disc of the
+// record line `record` (DiscDifference).
 bool MatchDiscToRecord(const QString &record, const QStringList &trackLines);
 
 // The lines of a track-list file, as they stand; none when it is missing, not a

@@ -76,6 +76,28 @@ QString IsbnLookup::wrongDiscText()
     return tr("光碟與條碼編號不符，請放入正確的光碟");
 }
 
+QString IsbnLookup::noBookForDiscText()
+{
+    return tr("目錄中找不到與這片光碟相符的書");
+}
+
+QList<DiscBook> IsbnLookup::findByDisc()
+{
+    QString problem = insertDiscText();
+    if (detectCD() == 1) {
+        problem = CdAudio::ReadErrorText();
+        if (listCD()) {
+            const QList<DiscBook> books =
+                FindBooksByDisc(m_paging.PagesDB, ReadTrackListLines(m_trackList));
+            if (!books.isEmpty())
+                return books;
+            problem = noBookForDiscText();
+        }
+    }
+    m_interaction.ask(Interaction::Information, problem);
+    return {};
+}
+
 IsbnLookup::Found IsbnLookup::find(const QString &isbn)
 {
     const QString barcode = TrimField(isbn);

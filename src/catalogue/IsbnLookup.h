@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/DiscSearch.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
@@ -71,6 +73,12 @@ public:
     Found find(const QString &isbn);
     const QList<Candidate> &candidates() const { return m_candidates; }
 
+    // Find by CD: the books whose disc is the audio CD in the drive, best match
+    // first. None after a notice that says why: no audio CD in the drive, a disc
+    // that cannot be read, or no book of the catalogue on it. Choosing one goes on
+    // with find() on its ISBN.
+    QList<DiscBook> findByDisc();
+
     // Yes in the confirm dialog for candidate `index`: fills the selection.
     Confirmed confirm(int index);
 
@@ -82,6 +90,7 @@ public:
     static QString notInDatabaseText();
     static QString insertDiscText();
     static QString wrongDiscText();
+    static QString noBookForDiscText();
 
 private:
     bool identifyDisc();

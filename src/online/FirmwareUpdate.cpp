@@ -87,9 +87,13 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
         WriteDebugLog(
             QStringLiteral("Firmware download failed: ") +
             (download.error.isEmpty() ? QStringLiteral("incomplete image") : download.error));
-        if (download.error == QLatin1String("ABORT"))
+        if (download.error == QLatin1String("ABORT")) {
+            m_interaction.reportJobEnd(JobKind::FirmwareInstall, JobResult::Cancelled);
             return Outcome::DownloadFailed;
-        return inform(Outcome::DownloadFailed, Tr::tr("點讀筆韌體下載失敗，請稍後再試。"));
+        }
+        const QString failed = Tr::tr("點讀筆韌體下載失敗，請稍後再試。");
+        m_interaction.reportJobEnd(JobKind::FirmwareInstall, JobResult::Failed, failed);
+        return inform(Outcome::DownloadFailed, failed);
     }
     const Outcome outcome = install(image);
     // A cancelled pen question stops where it is; the other ends go home.
@@ -105,6 +109,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::install(const QString &image)
     const QStringList pens = WaitForPen(m_interaction, findPens);
     if (pens.isEmpty()) {
         m_interaction.hideDialog();
+        m_interaction.reportJobEnd(JobKind::FirmwareInstall, JobResult::Cancelled);
         return Outcome::NoPen;
     }
     m_interaction.showDialog(Interaction::ProgressMessage, Tr::tr("點讀筆韌體更新中..."));
@@ -124,6 +129,10 @@ FirmwareUpdate::Outcome FirmwareUpdate::install(const QString &image)
         m_interaction.keepAlive();
     }
     m_interaction.hideDialog();
+    m_interaction.reportJobEnd(JobKind::FirmwareInstall, failed.isEmpty() ? JobResult::Completed
+                                                         : m_updated.isEmpty()
+                                                             ? JobResult::Failed
+                                                             : JobResult::Incomplete);
     if (needing.isEmpty())
         return inform(Outcome::UpToDate, Tr::tr("點讀筆韌體已是最新版本，不需要更新。"));
     QString text;

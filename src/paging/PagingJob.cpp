@@ -142,6 +142,7 @@ PagingJob::Outcome PagingJob::fail(const QString &message)
     m_message = message;
     WriteDebugLog(QStringLiteral("Paging failed: ") + message);
     m_interaction.hideProgress();
+    m_interaction.reportJobEnd(JobKind::PagingBuild, JobResult::Failed, message);
     m_interaction.ask(Interaction::Information, message);
     return Outcome::Failed;
 }
@@ -150,6 +151,7 @@ PagingJob::Outcome PagingJob::failInBox(const QString &message)
 {
     m_message = message;
     WriteDebugLog(QStringLiteral("Paging failed: ") + message);
+    m_interaction.reportJobEnd(JobKind::PagingBuild, JobResult::Failed, message);
     m_interaction.messageBox(message);
     return Outcome::Failed;
 }
@@ -218,8 +220,11 @@ PagingJob::Outcome PagingJob::build()
 
     if (outcome != Outcome::Completed) {
         m_interaction.hideProgress();
+        if (outcome == Outcome::Cancelled)
+            m_interaction.reportJobEnd(JobKind::PagingBuild, JobResult::Cancelled);
         return outcome;
     }
+    m_interaction.reportJobEnd(JobKind::PagingBuild, JobResult::Completed);
     if (!m_notes.isEmpty())
         m_interaction.ask(Interaction::Information, m_notes.join(QLatin1Char('\n')));
     ShowFinished(m_interaction, int(books.size()), playFinishSound);

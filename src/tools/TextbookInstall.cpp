@@ -137,6 +137,12 @@ TextbookInstall::Outcome TextbookInstall::finish(Outcome outcome, const QString 
     m_message = message;
     if (outcome != Outcome::Completed)
         WriteDebugLog(QStringLiteral("Textbook install: ") + message);
+    if (outcome != Outcome::NothingTicked)
+        m_interaction.reportJobEnd(JobKind::TextbookInstall,
+                                   outcome == Outcome::Completed    ? JobResult::Completed
+                                   : outcome == Outcome::Incomplete ? JobResult::Incomplete
+                                                                    : JobResult::Failed,
+                                   message);
     m_interaction.ask(Interaction::Information, message);
     return outcome;
 }

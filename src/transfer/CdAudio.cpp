@@ -13,6 +13,11 @@
 
 namespace CdAudio {
 
+QString ReadErrorText()
+{
+    return QCoreApplication::translate("CdAudio", "光碟片讀取錯誤！");
+}
+
 QList<TrackRow> GridRows(const QStringList &trackList, const QStringList &timeList)
 {
     QList<TrackRow> rows;
@@ -64,8 +69,7 @@ bool ListCD(TrackState &state, const WorkingFolder &folder, Interaction *interac
         return true;
     }
     if (showReadError && interaction)
-        interaction->ask(Interaction::Information,
-                         QCoreApplication::translate("CdAudio", "光碟片讀取錯誤！"));
+        interaction->ask(Interaction::Information, CdAudio::ReadErrorText());
     return false;
 }
 

@@ -18,6 +18,9 @@ namespace CdAudio {
 // The name of the track-list file inside the working folder.
 inline constexpr const char *TrackListFileName = "freac_track_list.txt";
 
+// "光碟片讀取錯誤！": the disc could not be listed.
+QString ReadErrorText();
+
 // One checked grid row per listed track, numbered in order.
 QList<TrackRow> GridRows(const QStringList &trackList, const QStringList &timeList);
 

@@ -306,6 +306,7 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
         m_interaction.hideProgress();
         enableAgain.dismiss();
         Q_EMIT pageAreaEnabledChanged(true);
+        m_interaction.reportJobEnd(JobKind::Transfer, JobResult::Failed, message);
         m_interaction.ask(Interaction::Information, message);
         return Outcome::Failed;
     };
@@ -361,17 +362,21 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
 
     if (!complete) {
         m_interaction.hideProgress();
+        m_interaction.reportJobEnd(JobKind::Transfer, JobResult::Cancelled);
         return Outcome::Cancelled;
     }
     Outcome outcome = Outcome::Completed;
-    if (!listName.isEmpty()) {
-        QString error;
-        if (!writeTotalPlayList(rows, kind, checkedRows, listName, &error) && !error.isEmpty()) {
-            m_message = error;
-            outcome = Outcome::Failed;
-            m_interaction.ask(Interaction::Information, error);
-        }
+    QString listError;
+    if (!listName.isEmpty() && !writeTotalPlayList(rows, kind, checkedRows, listName, &listError) &&
+        !listError.isEmpty()) {
+        m_message = listError;
+        outcome = Outcome::Failed;
     }
+    m_interaction.reportJobEnd(
+        JobKind::Transfer, outcome == Outcome::Completed ? JobResult::Completed : JobResult::Failed,
+        m_message);
+    if (outcome == Outcome::Failed)
+        m_interaction.ask(Interaction::Information, m_message);
     if (!m_notes.isEmpty())
         m_interaction.ask(Interaction::Information, m_notes.join(QLatin1Char('\n')));
     finish(total);

@@ -9,6 +9,7 @@
 #include "online/VersionManifest.h"
 #include "ui/AutogenPanel.h"
 #include "ui/ControlPanel.h"
+#include "ui/DesktopNotifier.h"
 #include "ui/LogForm.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/MessageDialog.h"
@@ -72,6 +73,8 @@ TMainForm::TMainForm(QWidget *parent)
     m_autogen = new AutogenPanel(this);
     m_interaction = new WindowInteraction(m_state.Dialog, m_state.Tracks, m_dialog, m_progress,
                                           m_autogen, m_mainTabControl, this);
+    m_notifier = new DesktopNotifier(this);
+    connect(m_interaction, &Interaction::jobEnded, this, &TMainForm::tellJobEnd);
 
     m_detectDeviceTimer = new QTimer(this);
     m_detectDeviceTimer->setObjectName(QStringLiteral("DetectDeviceTimer"));
@@ -261,6 +264,12 @@ void TMainForm::hideIdleDialog()
     // would count as the centre button, and an overwrite question as yes.
     if (!m_dialog->awaitsAnswer() && !m_jobs.isBusy())
         m_dialog->HideDlg();
+}
+
+void TMainForm::tellJobEnd(const JobEnd &end)
+{
+    if (ShouldTellJobEnd(m_jobs.runningMs(), isActiveWindow()))
+        m_notifier->notify(JobEndTitle(end.kind), JobEndLine(end));
 }
 
 void TMainForm::DetectDeviceTimerTimer()

@@ -14,6 +14,7 @@
 class AutogenPanel;
 class CardPage;
 class ControlPanel;
+class DesktopNotifier;
 class FolderBrowserPage;
 struct GainControls;
 class HistoryPage;
@@ -93,6 +94,9 @@ private:
     void showPenDisplay(const PenDisplay &display);
     // Hides the message dialog unless a caller waits for its answer or a job shows it.
     void hideIdleDialog();
+    // Where every job's end passes: a long one is told on the desktop when the
+    // window is not the active window.
+    void tellJobEnd(const JobEnd &end);
 
     // Pages and navigation (MainFormPages.cpp).
     void createPages(const QString &dirIni);
@@ -166,4 +170,5 @@ private:
     QTimer *m_upgradeTimer = nullptr;
     TLogForm *m_logForm = nullptr;
     UpdateOffers *m_updates = nullptr;
+    DesktopNotifier *m_notifier = nullptr;
 };

@@ -64,6 +64,7 @@ void TestBackupJob::init()
         QVERIFY(TestPens::WriteFile(m_pen + file, QByteArray("pen:") + file));
     m_ui.dialogs.clear();
     m_ui.dialogProgress.clear();
+    m_ui.jobEnds.clear();
     m_ui.hideDialogCalls = 0;
     m_sounds = 0;
 }
@@ -160,6 +161,11 @@ void TestBackupJob::fullCopies()
     QCOMPARE(m_ui.dialogs.last().message, QStringLiteral("資料備份完成"));
     QCOMPARE(m_sounds, 1);
     QVERIFY(!m_ui.dialogVisible);
+    // Told done before the completion notice waits for the user.
+    QCOMPARE(m_ui.jobEnds.size(), 1);
+    QVERIFY(m_ui.jobEnds.at(0).end.kind == JobKind::Backup);
+    QVERIFY(m_ui.jobEnds.at(0).end.result == JobResult::Completed);
+    QCOMPARE(m_ui.jobEnds.at(0).dialogsBefore, m_ui.dialogs.size() - 1);
 
     // Restore the same tree onto an empty pen; the history files never go there.
     QVERIFY(TestPens::WriteFile(m_backup + "/QupoTransLog.csv", "t,a,b,c,d,"));
@@ -179,6 +185,9 @@ void TestBackupJob::fullCopies()
     QCOMPARE(Files(fresh), restored);
     QCOMPARE(m_ui.dialogs.first().message, QStringLiteral("資料回復中..."));
     QCOMPARE(m_ui.dialogs.last().message, QStringLiteral("資料回復完成"));
+    QCOMPARE(m_ui.jobEnds.size(), 2);
+    QVERIFY(m_ui.jobEnds.at(1).end.kind == JobKind::Restore);
+    QVERIFY(m_ui.jobEnds.at(1).end.result == JobResult::Completed);
 }
 
 void TestBackupJob::selectedFolderWithOneFileUnchecked()
@@ -269,6 +278,8 @@ void TestBackupJob::failedCopiesAreReportedAndSkipped()
     QCOMPARE(last.message,
              QStringLiteral("資料備份完成\n以下 2 個項目無法複製：\n/GONE/\n/REC/A/x.wav"));
     QCOMPARE(m_sounds, 1);
+    QCOMPARE(m_ui.jobEnds.size(), 1);
+    QVERIFY(m_ui.jobEnds.at(0).end.result == JobResult::Incomplete);
 }
 
 void TestBackupJob::penMustStillBeThere_data()

@@ -54,6 +54,10 @@ void TestCatalogueRecord::splitRecord()
     QFETCH(QString, line);
     QFETCH(QStringList, fields);
     QCOMPARE(SplitRecord(line), fields);
+    // One field read alone is the same field, and past the last one there is none.
+    for (int index = 0; index < fields.size(); ++index)
+        QCOMPARE(SplitField(line, index), fields.at(index));
+    QCOMPARE(SplitField(line, int(fields.size())), QString());
 }
 
 void TestCatalogueRecord::lookupKeyFindsTheIsbnFields()
@@ -119,7 +123,7 @@ void TestCatalogueRecord::matchDiscToRecord_data()
 {
     QTest::addColumn<QString>("lengths"); // fields 9 to 12
     QTest::addColumn<QStringList>("tracks");
-    QTest::addColumn<bool>("match");
+    QTest::addColumn<qint64>("difference"); // -1: not the record's disc
 
     QStringList twelve;
     for (int i = 1; i <= 12; ++i)
@@ -132,34 +136,41 @@ void TestCatalogueRecord::matchDiscToRecord_data()
     QStringList secondOff = twelve;
     secondOff[1] = QStringLiteral("2=_:1:57");
 
-    QTest::newRow("twelve tracks within 2 s") << "12,65,120,300" << twelve << true;
-    QTest::newRow("last track 3 s longer") << "12,65,120,300" << longer << false;
-    QTest::newRow("second track 3 s shorter") << "12,65,120,300" << secondOff << false;
-    QTest::newRow("other track count") << "11,65,120,300" << twelve << false;
+    QTest::newRow("twelve tracks within 2 s") << "12,65,120,300" << twelve << qint64(6);
+    QTest::newRow("last track 3 s longer") << "12,65,120,300" << longer << qint64(-1);
+    QTest::newRow("second track 3 s shorter") << "12,65,120,300" << secondOff << qint64(-1);
+    QTest::newRow("other track count") << "11,65,120,300" << twelve << qint64(-1);
     QTest::newRow("two tracks: second length ignored")
-        << "2,100,999,200" << QStringList{"1=_:101", "2=_:198"} << true;
+        << "2,100,999,200" << QStringList{"1=_:101", "2=_:198"} << qint64(3);
     QTest::newRow("two tracks: first checked")
-        << "2,100,999,200" << QStringList{"1=_:97", "2=_:200"} << false;
+        << "2,100,999,200" << QStringList{"1=_:97", "2=_:200"} << qint64(-1);
     QTest::newRow("one track: only its length")
-        << "1,999,999,60" << QStringList{"1=_:01:02"} << true;
-    QTest::newRow("one track too long") << "1,60,60,60" << QStringList{"1=_:63"} << false;
-    QTest::newRow("no tracks never match") << "0,0,0,0" << QStringList{} << false;
-    QTest::newRow("line without colon counts 0") << "1,0,0,2" << QStringList{"1=no time"} << true;
-    QTest::newRow("non-numeric lengths never match") << "1,0,0,x" << QStringList{"1=_:0"} << false;
+        << "1,999,999,60" << QStringList{"1=_:01:02"} << qint64(2);
+    QTest::newRow("one track too long") << "1,60,60,60" << QStringList{"1=_:63"} << qint64(-1);
+    QTest::newRow("no tracks never match") << "0,0,0,0" << QStringList{} << qint64(-1);
+    QTest::newRow("line without colon counts 0")
+        << "1,0,0,2" << QStringList{"1=no time"} << qint64(2);
+    QTest::newRow("non-numeric lengths never match")
+        << "1,0,0,x" << QStringList{"1=_:0"} << qint64(-1);
     // 17895697 hours and 4 minutes wrap to exactly 0 in 32 bits.
     QTest::newRow("absurd length is not the record's")
-        << "1,185,185,185" << QStringList{"1=a:17895697:4:185"} << false;
+        << "1,185,185,185" << QStringList{"1=a:17895697:4:185"} << qint64(-1);
     QTest::newRow("extreme lengths on both sides")
-        << "1,0,0,2147483647" << QStringList{"1=a:-999999999:0:0"} << false;
+        << "1,0,0,2147483647" << QStringList{"1=a:-999999999:0:0"} << qint64(-1);
 }
 
 void TestCatalogueRecord::matchDiscToRecord()
 {
     QFETCH(QString, lengths);
     QFETCH(QStringList, tracks);
-    QFETCH(bool, match);
+    QFETCH(qint64, difference);
     const QString record = QChar(0xFEFF) + QStringLiteral("1,T,,@1,,C,N,1,1-3,") + lengths;
-    QCOMPARE(MatchDiscToRecord(record, tracks), match);
+    QCOMPARE(MatchDiscToRecord(record, tracks), difference >= 0);
+    // The difference that orders the books found by their disc.
+    const std::optional<DiscLayout> layout = RecordDiscLayout(SplitRecord(record));
+    const std::optional<qint64> apart =
+        layout ? DiscDifference(*layout, ListedDiscLayout(tracks)) : std::nullopt;
+    QCOMPARE(apart.value_or(-1), difference);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueRecord)

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void discOfTheSecondBookDecides();
     void discCheckAsksUntilCancelled_data();
     void discCheckAsksUntilCancelled();
+    void findByDisc_data();
+    void findByDisc();
     void aFileBookAmongThemSkipsTheDiscCheck();
     void damagedRecordsAreNotOffered();
     void setWithoutUsableMemberIsNotInTheDatabase();
@@ -182,6 +184,52 @@ void TestIsbnLookup::discCheckAsksUntilCancelled()
         QCOMPARE(dialog.message, message);
     }
     QVERIFY(find.candidates().isEmpty());
+}
+
+void TestIsbnLookup::findByDisc_data()
+{
+    QTest::addColumn<QList<int>>("tracks"); // empty: no disc
+    QTest::addColumn<bool>("dataTrackFirst");
+    QTest::addColumn<QStringList>("books");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no disc") << QList<int>{} << false << QStringList{}
+                             << IsbnLookup::insertDiscText();
+    // The first book's last track is 4 s longer: not its disc.
+    QTest::newRow("disc of the second book")
+        << QList<int>{4, 9, 15} << false << QStringList{"聽力二 2 0"} << QString();
+    QTest::newRow("mixed-mode disc: its audio tracks count")
+        << QList<int>{4, 9, 15} << true << QStringList{"聽力二 2 0"} << QString();
+    QTest::newRow("disc of no book")
+        << QList<int>{4, 9, 25} << false << QStringList{} << IsbnLookup::noBookForDiscText();
+}
+
+void TestIsbnLookup::findByDisc()
+{
+    QFETCH(QList<int>, tracks);
+    QFETCH(bool, dataTrackFirst);
+    QFETCH(QStringList, books);
+    QFETCH(QString, message);
+    if (!tracks.isEmpty()) {
+        CdImageSpec spec;
+        spec.seconds = tracks;
+        spec.dataTrackFirst = dataTrackFirst;
+        const QString image = MakeCdImage(m_tmp->filePath(QStringLiteral("disc")), spec);
+        QVERIFY(!image.isEmpty());
+        qputenv("QUPO_CD_DRIVE", image.toLocal8Bit());
+    }
+    IsbnLookup &find = lookup(ThreeCdBooks);
+    QStringList found;
+    const QList<DiscBook> onDisc = find.findByDisc();
+    for (const DiscBook &book : onDisc)
+        found << QStringLiteral("%1 %2 %3").arg(book.title, book.discNo).arg(book.difference);
+    QCOMPARE(found, books);
+    QCOMPARE(m_ui.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (onDisc.isEmpty())
+        return;
+    // Its barcode, shared by three CD books, finds the same book through the disc.
+    QCOMPARE(find.find(onDisc.at(0).isbn), IsbnLookup::Found::Candidates);
+    QCOMPARE(find.candidates().size(), 1);
+    QCOMPARE(find.candidates().at(0).record, onDisc.at(0).record);
 }
 
 void TestIsbnLookup::aFileBookAmongThemSkipsTheDiscCheck()

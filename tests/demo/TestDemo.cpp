@@ -44,6 +44,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void pensAndFirmware();
     void updateDatabaseAndVersions();
+    void findDisc_data();
+    void findDisc();
     void paging_data();
     void paging();
     void transferWithTotalPlayList();
@@ -59,7 +61,8 @@ private:
         QString out;
         QString err;
     };
-    Run cli(const QStringList &args) const;
+    // With `drive`, that disc image is in the drive instead of the demo's.
+    Run cli(const QStringList &args, const QString &drive = {}) const;
     QString demo(const QString &relative) const { return m_folder.filePath(relative); }
     // Seconds of audio in an MP3, by ffprobe; negative when unreadable.
     static double Duration(const QString &path);
@@ -124,10 +127,13 @@ void TestDemo::cleanupTestCase()
     QVERIFY2(after.err.contains(QStringLiteral("no version manifest")), qPrintable(after.err));
 }
 
-TestDemo::Run TestDemo::cli(const QStringList &args) const
+TestDemo::Run TestDemo::cli(const QStringList &args, const QString &drive) const
 {
     QProcess process;
-    process.setProcessEnvironment(m_env);
+    QProcessEnvironment env = m_env;
+    if (!drive.isEmpty())
+        env.insert(QStringLiteral("QUPO_CD_DRIVE"), drive);
+    process.setProcessEnvironment(env);
     process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
     if (!process.waitForFinished(120000))
         return {};
@@ -178,6 +184,25 @@ void TestDemo::updateDatabaseAndVersions()
              QByteArray("3"));
     QCOMPARE(TestPens::ReadFile(demo(QStringLiteral("data/QUPO/lab.bin"))),
              TestPens::ReadFile(demo(QStringLiteral("server/QUPO/lab.bin"))));
+}
+
+void TestDemo::findDisc_data()
+{
+    QTest::addColumn<int>("disc");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("disc 1 of the C set") << 1 << "9789860002011\t動物世界 1\t1\t0\n";
+    QTest::newRow("disc 2 of the C set") << 2 << "9789860002028\t動物世界 2\t2\t0\n";
+    QTest::newRow("disc of the A book") << 3 << "9789860001014\t小小探險家\t\t0\n";
+}
+
+void TestDemo::findDisc()
+{
+    QFETCH(int, disc);
+    QFETCH(QString, out);
+    const Run run =
+        cli({QStringLiteral("find-disc")}, demo(QStringLiteral("cd/disc%1/disc.cue").arg(disc)));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, out);
 }
 
 void TestDemo::paging_data()

@@ -91,6 +91,7 @@ void TestUpdates::init()
     m_state.Versions.LatestFwVer = Latest;
     m_state.Versions.LatestAppVer = QStringLiteral("2.0.0.0");
     m_ui.dialogs.clear();
+    m_ui.jobEnds.clear();
     m_ui.answers = {Answer::Left};
     m_ui.dialogVisible = false;
     m_ui.cancelOnDownload = false;
@@ -131,6 +132,11 @@ void TestUpdates::onlyTheDifferingPenIsUpdated()
     QCOMPARE(m_homeShown, 1);
     QVERIFY(!m_ui.dialogVisible);
     QVERIFY(!QFile::exists(downloadFolder() + "FW.bin"));
+    // Told done before the closing notice waits for the user.
+    QCOMPARE(m_ui.jobEnds.size(), 1);
+    QVERIFY(m_ui.jobEnds.at(0).end.kind == JobKind::FirmwareInstall);
+    QVERIFY(m_ui.jobEnds.at(0).end.result == JobResult::Completed);
+    QCOMPARE(m_ui.jobEnds.at(0).dialogsBefore, m_ui.dialogs.size() - 1);
 }
 
 void TestUpdates::noPenUntilTheSecondAsk()
@@ -181,6 +187,8 @@ void TestUpdates::failedDownloads()
     }
     QVERIFY(!m_ui.dialogVisible);
     QCOMPARE(m_homeShown, 0);
+    QCOMPARE(m_ui.jobEnds.size(), 1);
+    QVERIFY(m_ui.jobEnds.at(0).end.result == (cancel ? JobResult::Cancelled : JobResult::Failed));
 }
 
 void TestUpdates::upToDatePens()
@@ -201,6 +209,7 @@ void TestUpdates::noAddressOrNoCharge()
     m_ui.answers = {Answer::Right};
     QCOMPARE(updateFirmware(QStringLiteral("FW.bin")), FirmwareUpdate::Outcome::NotConfirmed);
     QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(m_ui.jobEnds.isEmpty()); // nothing was done, nothing to tell
 }
 
 void TestUpdates::completeImage_data()

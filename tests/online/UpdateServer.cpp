@@ -122,6 +122,21 @@ bool UpdateServer::serve(const QString &path, const QByteArray &data)
     return WriteFile(root() + path, data);
 }
 
+bool UpdateServer::serveLabDatabase(const QString &version, const QStringList &catalogue,
+                                    const QList<QPair<QString, QByteArray>> &labels)
+{
+    const QString archive = m_dir.filePath(QStringLiteral("lab.bin"));
+    QList<QPair<QString, QByteArray>> entries{
+        {QStringLiteral("pages.db"), catalogue.join(QLatin1Char('\n')).toUtf8() + '\n'}};
+    entries += labels;
+    QFile built(archive);
+    if (!MakeLabArchive(archive, QString::fromLatin1(TestLabPassword), entries) ||
+        !built.open(QIODevice::ReadOnly))
+        return false;
+    return serve(QStringLiteral("/QUPO/vers.txt"), "db=" + version.toUtf8() + '\n') &&
+           serve(QStringLiteral("/QUPO/lab.bin"), built.readAll());
+}
+
 void UpdateServer::remove(const QString &path)
 {
     QFile::remove(root() + path);

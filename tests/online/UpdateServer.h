@@ -31,6 +31,11 @@ public:
 
     // Serves `data` at `path` (e.g. "/QUPO/vers.txt").
     bool serve(const QString &path, const QByteArray &data);
+    // Serves a label database: "/QUPO/vers.txt" announcing `version` and
+    // "/QUPO/lab.bin" holding pages.db with the `catalogue` lines, then the label
+    // files `labels` (name, content), locked with TestLabPassword.
+    bool serveLabDatabase(const QString &version, const QStringList &catalogue,
+                          const QList<QPair<QString, QByteArray>> &labels = {});
     void remove(const QString &path);
     // Gives `path` a behaviour of update_server.py (see there); an empty object clears it.
     void setMode(const QString &path, const QJsonObject &mode);

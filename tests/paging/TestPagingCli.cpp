@@ -2,6 +2,7 @@
 #include "support/CdImage.h"
 #include "support/TestPens.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void findIsbn_data();
     void findIsbn();
+    void findDisc_data();
+    void findDisc();
     void pairsTheChosenBooks();
     void missingLabelFileFailsAfterTheOtherRows();
     void pairingASetReadsTheArchiveOnce();
@@ -66,6 +69,9 @@ private:
     // when it has not ended after `seconds`.
     Run cli(const QStringList &args, const QString &drive = {},
             const QProcessEnvironment &extra = {}, int seconds = 60) const;
+    // The disc image named in a test's data: "second", "sixty", "other" or "mixed";
+    // none for any other name.
+    QString disc(const QString &name) const;
 
     UpdateServer m_server;
     QTemporaryDir m_home;
@@ -130,6 +136,15 @@ TestPagingCli::Run TestPagingCli::cli(const QStringList &args, const QString &dr
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+QString TestPagingCli::disc(const QString &name) const
+{
+    const QMap<QString, QString> discs{{QStringLiteral("second"), m_secondDisc},
+                                       {QStringLiteral("sixty"), m_sixtySecondDisc},
+                                       {QStringLiteral("other"), m_otherDisc},
+                                       {QStringLiteral("mixed"), m_mixedSecondDisc}};
+    return discs.value(name);
+}
+
 void TestPagingCli::findIsbn_data()
 {
     QTest::addColumn<QString>("isbn");
@@ -167,11 +182,42 @@ void TestPagingCli::findIsbn()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const QString disc = drive == QLatin1String("second")  ? m_secondDisc
-                         : drive == QLatin1String("other") ? m_otherDisc
-                         : drive == QLatin1String("mixed") ? m_mixedSecondDisc
-                                                           : QString();
-    const Run run = cli({QStringLiteral("find-isbn"), isbn}, disc);
+    const Run run = cli({QStringLiteral("find-isbn"), isbn}, disc(drive));
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, out);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+}
+
+void TestPagingCli::findDisc_data()
+{
+    QTest::addColumn<QString>("drive"); // "second", "sixty", "mixed", "other" or none
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    // The set's three members and a lone book share one layout.
+    QTest::newRow("layout of a set and a lone book")
+        << "sixty" << 0
+        << "9789860000201\t第一冊\t1\t0\n9789860000202\t第二冊\t2\t0\n"
+           "9789860000203\t第三冊\t3\t0\n9789860000301\t印刷書\t\t0\n"
+        << "";
+    // The first listening book's last track is 4 s longer: a near miss.
+    QTest::newRow("one of a shared barcode") << "second" << 0 << "9789860000100\t聽力二\t2\t0\n"
+                                             << "";
+    QTest::newRow("mixed-mode disc") << "mixed" << 0 << "9789860000100\t聽力二\t2\t0\n"
+                                     << "";
+    QTest::newRow("disc of no book") << "other" << 1 << ""
+                                     << "目錄中找不到與這片光碟相符的書";
+    QTest::newRow("no disc") << "" << 1 << ""
+                             << "請放入光碟";
+}
+
+void TestPagingCli::findDisc()
+{
+    QFETCH(QString, drive);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Run run = cli({QStringLiteral("find-disc")}, disc(drive));
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, out);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
@@ -363,6 +409,7 @@ void TestPagingCli::wrongArguments_data()
     const QString pen = m_home.path();
     QTest::newRow("find-isbn without a barcode") << QStringList{"find-isbn"} << 2;
     QTest::newRow("find-isbn with letters") << QStringList{"find-isbn", "97898x"} << 2;
+    QTest::newRow("find-disc takes no argument") << QStringList{"find-disc", "9789860000100"} << 2;
     QTest::newRow("picked file without a row")
         << QStringList{"paging", "--isbn", "9789860000203", "--start", "1", "--single",
                        "1",      "--file", "a.mp3",         "--pen",   pen}

@@ -298,6 +298,12 @@ void TestPagingJob::twoCdBooksOnTwoDiscs()
     QCOMPARE(w.home.count(), 1);
     QCOMPARE(w.pageArea.count(), 2);
     QCOMPARE(w.pageArea.last().at(0).toBool(), true);
+    // Told done before the finished overlay waits for the user.
+    QCOMPARE(w.ui.jobEnds.size(), 1);
+    QVERIFY(w.ui.jobEnds.at(0).end.kind == JobKind::PagingBuild);
+    QVERIFY(w.ui.jobEnds.at(0).end.result == JobResult::Completed);
+    QCOMPARE(w.ui.jobEnds.at(0).doneWaitsBefore, 0);
+    QCOMPARE(w.ui.doneWaits, 1);
 }
 
 void TestPagingJob::typeABookWithoutPrepareMessage()
@@ -375,6 +381,8 @@ void TestPagingJob::cancelDuringRip()
     poll.start(5);
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Cancelled);
     QVERIFY(pressed);
+    QCOMPARE(w.ui.jobEnds.size(), 1);
+    QVERIFY(w.ui.jobEnds.at(0).end.result == JobResult::Cancelled);
     // The rip stopped: its partial audio is gone and nothing was encoded.
     QCOMPARE(FilesBelow(w.folder.staging()), QStringList());
     QVERIFY(!w.ui.progressVisible);
@@ -473,6 +481,11 @@ void TestPagingJob::penPulledOutDuringBuild()
     QVERIFY2(w.job.message().contains(w.pens.at(1)), qPrintable(w.job.message()));
     QCOMPARE(w.ui.dialogs.constLast().message, w.job.message());
     QVERIFY(!QFileInfo::exists(w.pens.at(1)));
+    // Told before the failure's notice waits for the user.
+    QCOMPARE(w.ui.jobEnds.size(), 1);
+    QVERIFY(w.ui.jobEnds.at(0).end.result == JobResult::Failed);
+    QCOMPARE(w.ui.jobEnds.at(0).end.message, w.job.message());
+    QCOMPARE(w.ui.jobEnds.at(0).dialogsBefore, w.ui.dialogs.size() - 1);
     // Only the book that reached every pen is in the history and complete on the pen.
     QCOMPARE(w.job.writtenBooks(), QStringList{"SB0060"});
     QCOMPARE(w.logLines().size(), 1);

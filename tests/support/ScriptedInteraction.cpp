@@ -2,6 +2,14 @@
 
 #include <QCoreApplication>
 
+ScriptedInteraction::ScriptedInteraction(QObject *parent)
+    : Interaction(parent)
+{
+    connect(this, &Interaction::jobEnded, this, [this](const JobEnd &end) {
+        jobEnds.append({end, dialogs.size(), messageBoxes.size(), doneWaits});
+    });
+}
+
 void ScriptedInteraction::pressCancel()
 {
     m_cancelled = true;

@@ -21,7 +21,16 @@ public:
         int percent;
     };
 
-    using Interaction::Interaction;
+    // How the job said it ended, and how much it had shown by then.
+    struct Ended
+    {
+        JobEnd end;
+        qsizetype dialogsBefore;
+        qsizetype messageBoxesBefore;
+        int doneWaitsBefore;
+    };
+
+    explicit ScriptedInteraction(QObject *parent = nullptr);
 
     // Answers for ask(), oldest first; `defaultAnswer` once they run out.
     QList<Answer> answers;
@@ -49,6 +58,7 @@ public:
     int doneWaits = 0;
     bool dialogVisible = false;
     bool progressVisible = false;
+    QList<Ended> jobEnds;
 
     // Presses the overlay's cancel button now.
     void pressCancel();

@@ -59,6 +59,7 @@ void TestTextbookInstall::init()
     m_ui.dialogs.clear();
     m_ui.answers.clear();
     m_ui.dialogVisible = false;
+    m_ui.jobEnds.clear();
     m_findResults.clear();
     m_status.clear();
     m_installed.clear();
@@ -121,6 +122,11 @@ void TestTextbookInstall::pairAndTrailingPlusOnTwoPens()
     QCOMPARE(downloads, 3);
     QCOMPARE(m_ui.messages().last(), QStringLiteral("教材音檔安裝完成"));
     QVERIFY(!m_ui.dialogVisible);
+    // Told done before the completion notice waits for the user.
+    QCOMPARE(m_ui.jobEnds.size(), 1);
+    QVERIFY(m_ui.jobEnds.at(0).end.kind == JobKind::TextbookInstall);
+    QVERIFY(m_ui.jobEnds.at(0).end.result == JobResult::Completed);
+    QCOMPARE(m_ui.jobEnds.at(0).dialogsBefore, m_ui.dialogs.size() - 1);
     // The backup folder gets its BOOK folder as the pens do.
     QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("backup/BOOK"))).isDir());
 }
@@ -134,6 +140,8 @@ void TestTextbookInstall::failedRowsAreListed()
     };
     QCOMPARE(install(lines), TextbookInstall::Outcome::Incomplete);
     QVERIFY(!m_ui.messages().contains(QStringLiteral("教材音檔安裝完成")));
+    QCOMPARE(m_ui.jobEnds.size(), 1);
+    QVERIFY(m_ui.jobEnds.at(0).end.result == JobResult::Incomplete);
     QVERIFY(m_message.contains(QStringLiteral("沒有箭頭")));
     QVERIFY(m_message.contains(QStringLiteral("缺檔")));
     QVERIFY(m_message.contains(QStringLiteral("逃脫")));
@@ -206,6 +214,9 @@ void TestTextbookInstall::failedCopyEndsTheInstall()
     QCOMPARE(m_ui.messages().last(), m_message);
     QVERIFY(!m_ui.dialogVisible);
     QCOMPARE(gets(QStringLiteral("b.gmp")), 0);
+    QCOMPARE(m_ui.jobEnds.size(), 1);
+    QVERIFY(m_ui.jobEnds.at(0).end.result == JobResult::Failed);
+    QCOMPARE(m_ui.jobEnds.at(0).end.message, m_message);
 }
 
 QTEST_GUILESS_MAIN(TestTextbookInstall)

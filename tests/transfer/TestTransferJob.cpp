@@ -328,6 +328,11 @@ void TestTransferJob::transfersFiles()
     QCOMPARE(w.ui.doneWaits, 1);
     QCOMPARE(w.sounds, 1);
     QCOMPARE(w.subPage.size(), 1);
+    // Told done before the finished overlay waits for the user.
+    QCOMPARE(w.ui.jobEnds.size(), 1);
+    QVERIFY(w.ui.jobEnds.at(0).end.kind == JobKind::Transfer);
+    QVERIFY(w.ui.jobEnds.at(0).end.result == JobResult::Completed);
+    QCOMPARE(w.ui.jobEnds.at(0).doneWaitsBefore, 0);
     QCOMPARE(w.pageArea.size(), 2);
     QCOMPARE(w.pageArea.at(0).at(0).toBool(), false);
     QCOMPARE(w.pageArea.at(1).at(0).toBool(), true);
@@ -477,6 +482,8 @@ void TestTransferJob::cancelDuringLastRow()
     QCOMPARE(w.ui.doneWaits, 0);
     QCOMPARE(w.sounds, 0);
     QVERIFY(w.subPage.isEmpty());
+    QCOMPARE(w.ui.jobEnds.size(), 1);
+    QVERIFY(w.ui.jobEnds.at(0).end.result == JobResult::Cancelled);
     QVERIFY(!QFile::exists(w.state.Folders.BackupDir + "/MEMO/00007.memo"));
     QCOMPARE(w.pageArea.size(), 2);
     QVERIFY(!w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
@@ -540,6 +547,12 @@ void TestTransferJob::loudnessToolFailureStops()
     QVERIFY2(w.job.message().startsWith("無法調整音量："), qPrintable(w.job.message()));
     QCOMPARE(w.penFiles(0), QStringList());
     QVERIFY(w.job.notes().isEmpty());
+    // Told before the failure's notice waits for the user.
+    QCOMPARE(w.ui.jobEnds.size(), 1);
+    QVERIFY(w.ui.jobEnds.at(0).end.result == JobResult::Failed);
+    QCOMPARE(w.ui.jobEnds.at(0).end.message, w.job.message());
+    QCOMPARE(w.ui.jobEnds.at(0).dialogsBefore, w.ui.dialogs.size() - 1);
+    QCOMPARE(w.ui.dialogs.last().message, w.job.message());
 }
 
 void TestTransferJob::transfersFromCdImage()

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -66,20 +65,15 @@ void TestGuiPaging::initTestCase()
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
     m_server.configureClient();
-    QTemporaryDir fixtures;
-    const QString archive = fixtures.filePath(QStringLiteral("lab.bin"));
     const QStringList catalogue{
         QStringLiteral("0201,第一冊,英文套書,@9789860000201,@9789860000900,C,N,1,1~2,2,60,60,60"),
         QStringLiteral("0202,第二冊,英文套書,@9789860000202,@9789860000900,C,N,2,1~2,2,60,60,60"),
         QStringLiteral("0203,第三冊,英文套書,@9789860000203,@9789860000900,C,N,3,1~2,2,60,60,60"),
         QStringLiteral("0400,自備檔,,@9789860000400,,E,N,,,,,,"),
     };
-    QVERIFY(MakeLabArchive(archive, QString::fromLatin1(TestLabPassword),
-                           {{QStringLiteral("pages.db"), catalogue.join('\n').toUtf8() + '\n'},
-                            {QStringLiteral("books/201_1.lab"), Label(0, 16)},
-                            {QStringLiteral("books/203_1.lab"), Label(0, 1)}}));
-    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=3\n"));
-    QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), TestPens::ReadFile(archive)));
+    QVERIFY(m_server.serveLabDatabase(QStringLiteral("3"), catalogue,
+                                      {{QStringLiteral("books/201_1.lab"), Label(0, 16)},
+                                       {QStringLiteral("books/203_1.lab"), Label(0, 1)}}));
 }
 
 void TestGuiPaging::cleanupTestCase()

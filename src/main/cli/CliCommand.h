@@ -26,6 +26,7 @@ int RunMemo(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunCard(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunInspect(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunFindIsbn(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunFindDisc(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunBackup(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunRestore(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -1,4 +1,5 @@
-// qupo-cli find-isbn and paging: the ISBN page and the paging page without the window.
+// qupo-cli find-isbn, find-disc and paging: the ISBN page and the paging page without the
+// window.
 #include "main/cli/CliCommand.h"
 #include "main/cli/CliPens.h"
 #include "main/cli/ConsoleInteraction.h"
@@ -185,6 +186,22 @@ int RunFindIsbn(const QStringList &args, QTextStream &out, QTextStream &err)
         out << candidate.shown << '\n';
     out.flush();
     return 0;
+}
+
+int RunFindDisc(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (!args.isEmpty())
+        return ExitUsage;
+    CliWorkspace workspace(err);
+    if (!workspace.isValid())
+        return 1;
+    Catalogue catalogue(out, err, workspace.folder());
+    const QList<DiscBook> books = catalogue.lookup.findByDisc();
+    for (const DiscBook &book : books)
+        out << book.isbn << '\t' << book.title << '\t' << book.discNo << '\t' << book.difference
+            << '\n';
+    out.flush();
+    return books.isEmpty() ? 1 : 0;
 }
 
 int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err)

@@ -38,6 +38,10 @@ constexpr CliCommand Commands[] = {
      "bring the label database up to date and print the books and sets found for a barcode; "
      "several CD books are told apart by the disc in the drive",
      RunFindIsbn},
+    {"find-disc", "",
+     "bring the label database up to date and print the books whose disc is the audio CD in the "
+     "drive, best match first: ISBN, title, disc number and the difference in seconds",
+     RunFindDisc},
     {"paging",
      "--isbn ISBN [--pick N] [--books this|all|K,K,...] --start P [--single N | --four N] "
      "[--pair-only] --pen DIR [--pen DIR ...] [--lab K=PATH] [--file K=PATH] [--folder DIR] "

@@ -6,6 +6,8 @@
 #include "catalogue/BookSelection.h"
 #include "catalogue/IsbnLookup.h"
 #include "online/OnlineSettings.h"
+#include "ui/AudioDiscWatch.h"
+#include "ui/DiscBookDialog.h"
 #include "ui/IsbnCfmDialog.h"
 #include "ui/PagingTypeDialog.h"
 #include "ui/PictureButton.h"
@@ -61,13 +63,23 @@ IsbnPage::IsbnPage(AppState &state, Interaction &interaction, const WorkingFolde
         this, QStringLiteral("ISBNBrowseBtn"), {}, QStringLiteral(":/art/pill_blue.svg"),
         QStringLiteral(":/art/icon_globe.svg"), QRect(250, 292, 200, 52));
 
+    m_discBtn = MakeActionButton(this, QStringLiteral("ISBNDiscBtn"), {},
+                                 QStringLiteral(":/art/pill_cd.svg"),
+                                 QStringLiteral(":/art/icon_cd.svg"), QRect(466, 292, 194, 52));
+    m_discBtn->setEnabled(false);
+    m_discWatch = new AudioDiscWatch(this);
+
     m_cfmDialog = new IsbnCfmDialog(this, page);
     m_typeDialog = new PagingTypeDialog(this, page);
     m_selBookDialog = new SelBookDialog(this, page);
+    m_discDialog = new DiscBookDialog(this, page);
 
     connect(find, &PictureButton::clicked, this, &IsbnPage::ISBNFindBtnImg2MouseUp);
     connect(m_isbnEdit, &QLineEdit::returnPressed, this, &IsbnPage::ISBNFindBtnImg2MouseUp);
     connect(browse, &PictureButton::clicked, this, &IsbnPage::ISBNBrowseBtnImg2MouseUp);
+    connect(m_discBtn, &PictureButton::clicked, this, &IsbnPage::findByDisc);
+    connect(m_discWatch, &AudioDiscWatch::probed, m_discBtn, &QWidget::setEnabled);
+    connect(m_discDialog, &DiscBookDialog::chosen, this, &IsbnPage::discBookChosen);
     connect(m_cfmDialog, &IsbnCfmDialog::confirmed, this, &IsbnPage::ISBNCfmYesBtnImg2MouseUp);
     connect(m_typeDialog, &PagingTypeDialog::thisBookClicked, this, &IsbnPage::ThisBookBtnClick);
     connect(m_typeDialog, &PagingTypeDialog::someBooksClicked, this, &IsbnPage::SomeBookBtnClick);
@@ -93,13 +105,32 @@ void IsbnPage::hideDialogs()
     m_cfmDialog->hide();
     m_typeDialog->hide();
     m_selBookDialog->hide();
+    m_discDialog->hide();
+}
+
+IsbnLookup &IsbnPage::newLookup()
+{
+    m_lookup = std::make_unique<IsbnLookup>(m_state.Paging, m_state.Catalogue, m_state.Devices,
+                                            m_state.Tracks, m_interaction, m_folder);
+    return *m_lookup;
+}
+
+void IsbnPage::findByDisc()
+{
+    m_discBooks = newLookup().findByDisc();
+    if (!m_discBooks.isEmpty())
+        m_discDialog->open(m_discBooks);
+}
+
+void IsbnPage::discBookChosen(int index)
+{
+    m_isbnEdit->setText(m_discBooks.value(index).isbn);
+    ISBNFindBtnImg2MouseUp();
 }
 
 void IsbnPage::ISBNFindBtnImg2MouseUp()
 {
-    m_lookup = std::make_unique<IsbnLookup>(m_state.Paging, m_state.Catalogue, m_state.Devices,
-                                            m_state.Tracks, m_interaction, m_folder);
-    if (m_lookup->find(m_isbnEdit->text()) != IsbnLookup::Found::Candidates)
+    if (newLookup().find(m_isbnEdit->text()) != IsbnLookup::Found::Candidates)
         return;
     QStringList shown;
     for (const Candidate &candidate : m_lookup->candidates())
@@ -177,10 +208,23 @@ void IsbnPage::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+void IsbnPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_discWatch->start();
+}
+
+void IsbnPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_discWatch->stop();
+}
+
 void IsbnPage::retranslate()
 {
     SetChildText(this, QStringLiteral("ISBNLabel"), tr("單書或套書條碼"));
     SetChildText(this, QStringLiteral("ISBNFindBtn"), tr("查詢"));
     SetChildText(this, QStringLiteral("ISBNBrowseLabel"), tr("資料庫查詢"));
     SetChildText(this, QStringLiteral("ISBNBrowseBtn"), tr("線上書單"));
+    SetChildText(this, QStringLiteral("ISBNDiscBtn"), tr("用光碟找書"));
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "catalogue/DiscSearch.h"
+
 #include <QWidget>
 
 #include <memory>
 
 struct AppState;
+class AudioDiscWatch;
+class DiscBookDialog;
 class Interaction;
 class IsbnCfmDialog;
 class IsbnLookup;
 class PagingTypeDialog;
+class PictureButton;
 class QLineEdit;
 class SelBookDialog;
 class WorkingFolder;
@@ -34,6 +39,11 @@ Q_SIGNALS:
     void booksChosen(bool discCells);
 
 private:
+    IsbnLookup &newLookup();
+    // Find by CD: the books of the disc in the drive; the one chosen is found as
+    // if its barcode had been typed.
+    void findByDisc();
+    void discBookChosen(int index);
     void ISBNFindBtnImg2MouseUp();
     void ISBNCfmYesBtnImg2MouseUp(int index);
     void ISBNBrowseBtnImg2MouseUp();
@@ -50,9 +60,15 @@ private:
     IsbnCfmDialog *m_cfmDialog;
     PagingTypeDialog *m_typeDialog;
     SelBookDialog *m_selBookDialog;
+    PictureButton *m_discBtn;
+    DiscBookDialog *m_discDialog;
+    AudioDiscWatch *m_discWatch;
+    QList<DiscBook> m_discBooks;
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void retranslate();
