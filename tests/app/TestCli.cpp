@@ -110,7 +110,8 @@ void TestCli::help_data()
         << "en" << QStringList{"Commands:", "Exit codes:", "2  wrong arguments", "Check a pen"}
         << QStringList{"Options:", "--repair", "0  nothing wrong"};
     QTest::newRow("English from qupo.ini")
-        << "ini:en" << QStringList{"Commands:", "Exit codes:", "Check a pen"} << QStringList{"Options:"};
+        << "ini:en" << QStringList{"Commands:", "Exit codes:", "Check a pen"}
+        << QStringList{"Options:"};
 }
 
 void TestCli::help()

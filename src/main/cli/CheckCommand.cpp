@@ -1,9 +1,11 @@
 // qupo-cli check: what is wrong on a pen, and with --repair what a backup folder mends.
 #include "main/cli/CliCommand.h"
+#include "main/cli/CliText.h"
 #include "main/cli/ConsoleInteraction.h"
 
 #include "tools/PenCheckJob.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -11,49 +13,12 @@ using namespace PenCheck;
 
 namespace {
 
-// A field on one line of output: line breaks and tabs in a file name are escaped.
-QString Field(const QString &text)
-{
-    QString field = text;
-    field.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
-        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
-        .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    return field;
-}
-
-struct Options
-{
-    QString pen;
-    QString backup;
-    bool repair = false;
-};
-
-bool Parse(const QStringList &args, Options *options)
-{
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--repair")) {
-            options->repair = true;
-        } else if (arg == QLatin1String("--backup")) {
-            if (i + 1 >= args.size())
-                return false;
-            options->backup = args.at(++i);
-        } else if (arg.startsWith(QLatin1String("--")) || !options->pen.isEmpty()) {
-            return false;
-        } else {
-            options->pen = arg;
-        }
-    }
-    return !options->pen.isEmpty();
-}
-
 // "KEY<tab>PATH<tab>DETAIL" per finding, then "count<tab>KEY<tab>N" per kind found.
 void PrintFindings(const QList<Finding> &findings, const QString &prefix, QTextStream &out)
 {
     for (const Finding &finding : findings) {
-        out << prefix << FaultKey(finding.fault) << '\t' << Field(finding.path) << '\t'
-            << Field(finding.detail);
+        out << prefix << FaultKey(finding.fault) << '\t' << OutputField(finding.path) << '\t'
+            << OutputField(finding.detail);
         if (prefix.isEmpty())
             out << '\n';
         else
@@ -72,14 +37,18 @@ void PrintFindings(const QList<Finding> &findings, const QString &prefix, QTextS
 
 int RunCheck(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    Options options;
-    if (!Parse(args, &options))
+    QCommandLineParser parser;
+    const QCommandLineOption backupOption(QStringLiteral("backup"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption repairOption(QStringLiteral("repair"));
+    parser.addOptions({backupOption, repairOption});
+    if (!parser.parse(QStringList{QStringLiteral("check")} + args) ||
+        parser.positionalArguments().size() != 1)
         return ExitUsage;
-    const QFileInfo folder(options.pen);
+    const QString pen = parser.positionalArguments().first();
+    const QFileInfo folder(pen);
     if (!folder.isDir()) {
         err << "qupo-cli: "
-            << QCoreApplication::translate("TransferCommand", "找不到點讀筆資料夾 %1")
-                   .arg(options.pen)
+            << QCoreApplication::translate("TransferCommand", "找不到點讀筆資料夾 %1").arg(pen)
             << Qt::endl;
         return 1;
     }
@@ -92,22 +61,24 @@ int RunCheck(const QStringList &args, QTextStream &out, QTextStream &err)
     PrintFindings(found.findings, {}, out);
     if (found.cancelled)
         return 1;
-    if (!options.repair)
+    if (!parser.isSet(repairOption))
         return found.findings.isEmpty() ? 0 : 1;
 
-    const QString backup = options.backup.isEmpty() ? SavedBackupChoice().dir
-                                                    : QFileInfo(options.backup).absoluteFilePath();
+    const QString backup = parser.isSet(backupOption)
+                               ? QFileInfo(parser.value(backupOption)).absoluteFilePath()
+                               : SavedBackupChoice().dir;
     if (!QFileInfo(backup).isDir())
         err << "qupo-cli: "
             << QCoreApplication::translate("CheckCommand", "找不到備份資料夾 %1").arg(backup)
             << Qt::endl;
     const PenCheckJob::Repair repair = job.repair(root, backup, found);
     for (const QString &path : repair.restored)
-        out << "restored\t" << Field(path) << '\n';
+        out << "restored\t" << OutputField(path) << '\n';
     for (const QString &path : repair.removed)
-        out << "removed\t" << Field(path) << '\n';
+        out << "removed\t" << OutputField(path) << '\n';
     for (const PenCheckJob::Failure &failure : repair.failed)
-        out << "failed\t" << Field(failure.path) << '\t' << Field(failure.reason) << '\n';
+        out << "failed\t" << OutputField(failure.path) << '\t' << OutputField(failure.reason)
+            << '\n';
     PrintFindings(repair.after.findings, QStringLiteral("broken\t"), out);
     const bool whole =
         repair.failed.isEmpty() && repair.after.findings.isEmpty() && !repair.after.cancelled;
