@@ -48,15 +48,26 @@ QList<Finding> StaleTemporaries(const QString &root, bool *tooMany)
     return found;
 }
 
+// The name of a smart-paging MP3 as the pen has it: the inspection reads names
+// without regard to letter case, as the pen's volume does.
+QString PagingAudioOnPen(const QString &root, const QString &book)
+{
+    const QString relative = book + QStringLiteral(".mp3");
+    const QFileInfo info(relative);
+    const QStringList names =
+        QDir(root + info.path()).entryList({info.fileName()}, QDir::Files | QDir::System);
+    return names.isEmpty() ? relative : info.path() + QLatin1Char('/') + names.first();
+}
+
 // The audio a pen plays: sticker and music-player files and smart-paging MP3s.
-QStringList AudioFiles(const PenInspection::Report &report)
+QStringList AudioFiles(const QString &root, const PenInspection::Report &report)
 {
     QStringList files;
     for (const PenInspection::AudioFile &audio : report.audio)
         files << audio.path;
     for (const PenInspection::PagingBook &book : report.books) {
         if (book.hasAudio)
-            files << book.name + QStringLiteral(".mp3");
+            files << PagingAudioOnPen(root, book.name);
     }
     return files.mid(0, PenCheckJob::MaxFiles);
 }
@@ -105,7 +116,7 @@ PenCheckJob::Result PenCheckJob::check(const QString &root)
     }
     result.findings += StructuralFindings(report);
 
-    const QStringList audio = AudioFiles(report);
+    const QStringList audio = AudioFiles(root, report);
     for (qsizetype i = 0; i < audio.size(); ++i) {
         m_interaction.showProgress(int(i + 1), int(audio.size()), int(100 * i / audio.size()));
         m_interaction.keepAlive();

@@ -96,7 +96,7 @@ bool Make(const QString &pen, const QString &backup)
          TestPens::WriteFile(pen + StaleTemporary(), tone.left(100)) &&
          TestPens::WriteFile(pen + "MARK/SB0001.lab", Words({7, 7, 3000, 300, 2}, 8)) &&
          TestPens::WriteFile(pen + "MARK/SB0002.mp3", tone) &&
-         TestPens::WriteFile(pen + "MARK/SB0003.mp3", tone) &&
+         TestPens::WriteFile(pen + "MARK/SB0003.MP3", tone) &&
          TestPens::WriteFile(pen + "MARK/SB0003.lab", Words({7, 7, 3000, 100, 2}, 8)) &&
          TestPens::WriteFile(pen + "MEMO/00001.memo", List({1, 100, 101, 4, 5, 6})) &&
          TestPens::WriteFile(pen + "MEMO/00002.memo", List({1}).left(100)) &&

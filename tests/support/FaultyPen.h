@@ -25,7 +25,8 @@ QByteArray Garbled(const QByteArray &mp3);
 // (REC/A/A001/00003.mp3), no-naming-rule 1 (REC/A/A001/song.mp3),
 // stale-temporary 1 (StaleTemporary()). The backup holds MARK/SB0001.mp3,
 // REC/A/A001/00004.mp3 and the recording REC/B/B001/00006.wav, and other
-// versions of files the pen has.
+// versions of files the pen has. The pen's MARK/SB0003.MP3 and .lab are sound:
+// names are read without regard to letter case.
 bool Make(const QString &pen, const QString &backup);
 QString StaleTemporary();
 
