@@ -193,12 +193,12 @@ PenCheckJob::Repair PenCheckJob::repair(const QString &root, const QString &back
             break;
         const QString source = QDir(backupDir).filePath(relative);
         QString error;
-        // Looked at once more just before the copy: nothing on the pen is replaced.
+        // Told apart before the copy; the copy itself never replaces either.
         if (Occupied(root + relative))
             repair.failed.append({relative, Tr::tr("點讀筆上已有這個檔案，不會覆蓋")});
         else if (QFileInfo(source).size() > QStorageInfo(root).bytesAvailable())
             repair.failed.append({relative, Tr::tr("點讀筆空間不足")});
-        else if (!PenFiles::CopyFileWaiting(source, root + relative, &error))
+        else if (!PenFiles::CopyNewFileWaiting(source, root + relative, &error))
             repair.failed.append({relative, error});
         else
             repair.restored << relative;

@@ -138,8 +138,33 @@ bool WriteAll(int fd, const char *data, qint64 size)
 // Writes what `produce` delivers into a temporary file, then renames it into
 // place. `produce` gets the descriptor and returns 0 or the error number of a
 // failed write; a problem of its own goes into `problem`.
+// How the temporary file takes the destination's name.
+enum class Replace
+{
+    Existing, // rename() over whatever is there
+    Nothing,  // only when nothing is there: EEXIST otherwise
+};
+
+// Renames `from` to `to`; 0 or the error number.
+int RenameInto(const QString &from, const QString &to, Replace replace)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (replace == Replace::Existing)
+        return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+        // In one step, so a file that appears meanwhile is never replaced.
+#if defined(__APPLE__)
+    const int status = ::renamex_np(source.constData(), target.constData(), RENAME_EXCL);
+#else
+    const int status =
+        ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+#endif
+    return status == 0 ? 0 : errno;
+}
+
 template <typename Producer>
-bool WriteAtomically(const QString &destination, QString *error, int *errorNumber, Producer produce)
+bool WriteAtomically(const QString &destination, QString *error, int *errorNumber, Producer produce,
+                     Replace replace = Replace::Existing)
 {
     if (errorNumber)
         *errorNumber = 0;
@@ -169,9 +194,7 @@ bool WriteAtomically(const QString &destination, QString *error, int *errorNumbe
                                       : problem);
     }
     // rename() replaces an existing destination in one step.
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(destination).constData()) != 0) {
-        const int renameError = errno;
+    if (const int renameError = RenameInto(temporary, destination, replace); renameError != 0) {
         ::unlink(QFile::encodeName(temporary).constData());
         return Fail(error, errorNumber, renameError,
                     Tr::tr("無法寫入 %1：%2").arg(destination, Reason(renameError)));
@@ -208,7 +231,10 @@ bool RemoveStaleTemporary(const QString &path, QString *error)
     return RemoveRegularFile(path, error);
 }
 
-bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber)
+namespace {
+
+bool Copy(const QString &source, const QString &destination, QString *error, int *errorNumber,
+          Replace replace)
 {
     QFile in;
     if (!OpenRegularFile(in, source, error)) {
@@ -216,16 +242,33 @@ bool CopyFile(const QString &source, const QString &destination, QString *error,
             *errorNumber = 0;
         return false;
     }
-    return WriteAtomically(destination, error, errorNumber, [&](int fd, QString *problem) {
-        QByteArray buffer;
-        while (!(buffer = in.read(1 << 20)).isEmpty()) {
-            if (!WriteAll(fd, buffer.constData(), buffer.size()))
-                return errno;
-        }
-        if (in.error() != QFile::NoError)
-            *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
-        return 0;
-    });
+    return WriteAtomically(
+        destination, error, errorNumber,
+        [&](int fd, QString *problem) {
+            QByteArray buffer;
+            while (!(buffer = in.read(1 << 20)).isEmpty()) {
+                if (!WriteAll(fd, buffer.constData(), buffer.size()))
+                    return errno;
+            }
+            if (in.error() != QFile::NoError)
+                *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
+            return 0;
+        },
+        replace);
+}
+
+} // namespace
+
+bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber)
+{
+    return Copy(source, destination, error, errorNumber, Replace::Existing);
+}
+
+bool CopyNewFileWaiting(const QString &source, const QString &destination, QString *error)
+{
+    bool ok = false;
+    RunOffThread([&] { ok = Copy(source, destination, error, nullptr, Replace::Nothing); });
+    return ok;
 }
 
 bool WriteFile(const QString &destination, const QByteArray &data, QString *error, int *errorNumber)
