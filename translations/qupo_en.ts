@@ -1212,6 +1212,10 @@ Please insert a disc.</translation>
         <source>點讀筆空間不足</source>
         <translation>not enough space on the pen</translation>
     </message>
+    <message>
+        <source>無法執行解碼程式 %1：%2</source>
+        <translation>Cannot run the decoder %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>PenDetection</name>

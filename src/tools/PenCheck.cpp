@@ -199,10 +199,11 @@ std::optional<Fault> Mp3HeaderFault(const QByteArray &audio, QString *detail)
 
 QStringList DecodeArguments(const QString &path)
 {
-    return {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-v"),
-            QStringLiteral("error"),    QStringLiteral("-xerror"),      QStringLiteral("-t"),
-            QStringLiteral("1"),        QStringLiteral("-i"),           path,
-            QStringLiteral("-f"),       QStringLiteral("null"),         QStringLiteral("-")};
+    return {
+        QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-v"),
+        QStringLiteral("error"),    QStringLiteral("-xerror"),      QStringLiteral("-t"),
+        QStringLiteral("1"),        QStringLiteral("-i"),           QStringLiteral("file:") + path,
+        QStringLiteral("-f"),       QStringLiteral("null"),         QStringLiteral("-")};
 }
 
 RepairPlan PlanRepair(const QList<Finding> &findings,

@@ -70,7 +70,7 @@ inline constexpr qint64 FrameCheckBytes = 128 * 1024;
 std::optional<Fault> Mp3HeaderFault(const QByteArray &audio, QString *detail);
 
 // The ffmpeg arguments that decode the first second of `path` and fail on the
-// first error.
+// first error. The path is read as a plain file, never as another protocol.
 QStringList DecodeArguments(const QString &path);
 
 // What a repair does: copies from the backup folder (relative paths) and

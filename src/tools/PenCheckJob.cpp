@@ -97,6 +97,7 @@ PenCheckJob::PenCheckJob(Interaction &interaction)
 PenCheckJob::Result PenCheckJob::check(const QString &root)
 {
     Result result;
+    m_problem.clear();
     PenInspection::Report report;
     QList<Finding> temporaries;
     bool tooMany = false;
@@ -128,6 +129,7 @@ PenCheckJob::Result PenCheckJob::check(const QString &root)
             result.findings.append(*finding);
     }
     m_interaction.hideProgress();
+    result.problem = m_problem;
     SortFindings(&result.findings);
     return result;
 }
@@ -167,9 +169,13 @@ std::optional<Finding> PenCheckJob::checkAudio(const QString &root, const QStrin
         verdict.size = -1; // not judged
         return std::nullopt;
     }
-    if (!decoded.started)
-        verdict.finding = Finding{Fault::Undecodable, relative, decoded.errorText};
-    else if (decoded.exitCode != 0 || decoded.outputTooLarge)
+    if (!decoded.started) {
+        // No decoder is no fault of the file: the check is incomplete instead.
+        m_problem = Tr::tr("無法執行解碼程式 %1：%2").arg(AudioTools::Ffmpeg(), decoded.errorText);
+        verdict.size = -1;
+        return std::nullopt;
+    }
+    if (decoded.exitCode != 0 || decoded.outputTooLarge)
         verdict.finding = Finding{Fault::Undecodable, relative, QStringLiteral("decoder")};
     return verdict.finding;
 }

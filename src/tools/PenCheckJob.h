@@ -29,6 +29,7 @@ public:
         qint64 freeBytes = -1;
         QList<PenCheck::Finding> findings; // in report order
         bool cancelled = false;
+        QString problem; // why the audio could not be decoded (no decoder), or empty
     };
 
     struct Failure
@@ -66,4 +67,5 @@ private:
     // Audio already judged, by relative path: a re-check after a repair only
     // decodes what changed.
     QHash<QString, AudioVerdict> m_verdicts;
+    QString m_problem;
 };

@@ -4,6 +4,7 @@
 #include "transfer/PenNaming.h"
 
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,7 +53,7 @@ private:
         QString out;
         QString err;
     };
-    Run Cli(const QStringList &args);
+    Run Cli(const QStringList &args, const QHash<QString, QString> &extra = {});
 
     QTemporaryDir m_tmp;
     UpdateServer m_server;
@@ -65,13 +66,15 @@ void TestToolsCli::initTestCase()
     m_server.configureClient();
 }
 
-TestToolsCli::Run TestToolsCli::Cli(const QStringList &args)
+TestToolsCli::Run TestToolsCli::Cli(const QStringList &args, const QHash<QString, QString> &extra)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", m_tmp.filePath("home"));
     env.insert("XDG_DATA_HOME", m_tmp.filePath("home/.local/share"));
     env.insert("TMPDIR", m_tmp.path());
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
     process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
     if (!process.waitForFinished(120000))
@@ -343,6 +346,11 @@ void TestToolsCli::checkCountsEachFault()
     const Run clean = Cli({"check", sound});
     QVERIFY2(clean.status == 0, qPrintable(clean.out + clean.err));
     QCOMPARE(LinesOf(clean.out, "count\t"), QStringList());
+    // Without a decoder the check is incomplete; the audio is not called broken.
+    const Run noDecoder = Cli({"check", sound}, {{"QUPO_FFMPEG", "/nonexistent/ffmpeg"}});
+    QCOMPARE(noDecoder.status, 1);
+    QCOMPARE(LinesOf(noDecoder.out, "count\t"), QStringList());
+    QVERIFY2(noDecoder.err.contains("ffmpeg"), qPrintable(noDecoder.err));
 
     QCOMPARE(Cli({"check"}).status, 2);
     QCOMPARE(Cli({"check", pen, "--backup"}).status, 2);

@@ -260,6 +260,17 @@ void TestGuiBackup::checkAndRepairThePen()
     const auto before = FaultyPen::Snapshot(m_pen);
     openPage(QStringLiteral("BackupModeBtn"));
     QVERIFY(find(QStringLiteral("RepairPenBtn"))->isHidden());
+    // The row of controls at the bottom of the page: none covers another.
+    QList<QRect> row;
+    for (const char *name :
+         {"BackupBackBtn", "CheckPenBtn", "RepairPenBtn", "BackupWavOnlyCheckBox", "DoBackupBtn"}) {
+        QWidget *control = find(QString::fromLatin1(name));
+        row << QRect(control->mapTo(m_form, QPoint()), control->size());
+    }
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        for (qsizetype j = i + 1; j < row.size(); ++j)
+            QVERIFY2(!row.at(i).intersects(row.at(j)), qPrintable(QString("%1 %2").arg(i).arg(j)));
+    }
 
     MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("CheckPenBtn"));

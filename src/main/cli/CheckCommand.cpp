@@ -59,7 +59,9 @@ int RunCheck(const QStringList &args, QTextStream &out, QTextStream &err)
     const PenCheckJob::Result found = job.check(root);
     out << "firmware\t" << found.firmware << '\n' << "free\t" << found.freeBytes << '\n';
     PrintFindings(found.findings, {}, out);
-    if (found.cancelled)
+    if (!found.problem.isEmpty())
+        err << "qupo-cli: " << found.problem << Qt::endl;
+    if (found.cancelled || !found.problem.isEmpty())
         return 1;
     if (!parser.isSet(repairOption))
         return found.findings.isEmpty() ? 0 : 1;
@@ -80,7 +82,7 @@ int RunCheck(const QStringList &args, QTextStream &out, QTextStream &err)
         out << "failed\t" << OutputField(failure.path) << '\t' << OutputField(failure.reason)
             << '\n';
     PrintFindings(repair.after.findings, QStringLiteral("broken\t"), out);
-    const bool whole =
-        repair.failed.isEmpty() && repair.after.findings.isEmpty() && !repair.after.cancelled;
+    const bool whole = repair.failed.isEmpty() && repair.after.findings.isEmpty() &&
+                       !repair.after.cancelled && repair.after.problem.isEmpty();
     return whole ? 0 : 1;
 }

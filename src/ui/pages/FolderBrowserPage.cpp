@@ -144,10 +144,10 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
     if (mode == Backup) {
         PictureButton *check = addActionButton(
             QStringLiteral("CheckPenBtn"), {}, QStringLiteral(":/art/pill_blue.svg"),
-            QStringLiteral(":/art/icon_check.svg"), QRect(36, 552, 200, 52));
+            QStringLiteral(":/art/icon_check.svg"), QRect(208, 552, 190, 52));
         m_repair = addActionButton(QStringLiteral("RepairPenBtn"), {},
                                    QStringLiteral(":/art/pill_orange.svg"),
-                                   QStringLiteral(":/art/icon_tool.svg"), QRect(252, 552, 140, 52));
+                                   QStringLiteral(":/art/icon_tool.svg"), QRect(412, 552, 140, 52));
         m_repair->hide();
         connect(check, &PictureButton::clicked, this, &FolderBrowserPage::checkPen);
         connect(m_repair, &PictureButton::clicked, this, &FolderBrowserPage::repairPen);
@@ -210,9 +210,11 @@ void FolderBrowserPage::checkPen()
     if (m_checked.cancelled)
         return;
     m_repair->setVisible(!m_checked.findings.isEmpty());
-    m_interaction.ask(
-        Interaction::Information,
-        PenCheck::CheckSummary(m_checked.firmware, m_checked.freeBytes, m_checked.findings));
+    QString summary =
+        PenCheck::CheckSummary(m_checked.firmware, m_checked.freeBytes, m_checked.findings);
+    if (!m_checked.problem.isEmpty())
+        summary += QLatin1Char('\n') + m_checked.problem;
+    m_interaction.ask(Interaction::Information, summary);
 }
 
 void FolderBrowserPage::repairPen()
