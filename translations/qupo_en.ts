@@ -1511,6 +1511,21 @@ Please insert a disc.</translation>
     </message>
 </context>
 <context>
+    <name>StopJobQuestion</name>
+    <message>
+        <source>目前的工作還在進行。要停止工作並關閉程式嗎？</source>
+        <translation>A job is still running. Stop it and close the program?</translation>
+    </message>
+    <message>
+        <source>停止並關閉</source>
+        <translation>Stop and close</translation>
+    </message>
+    <message>
+        <source>繼續工作</source>
+        <translation>Keep working</translation>
+    </message>
+</context>
+<context>
     <name>TLogForm</name>
     <message>
         <source>搜尋</source>
@@ -1681,6 +1696,10 @@ Please insert a disc.</translation>
     <message>
         <source>網路連線錯誤（HTTP %1）</source>
         <translation>Network connection error (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>教材音檔安裝已停止</source>
+        <translation>Textbook audio install stopped</translation>
     </message>
 </context>
 <context>
@@ -1890,6 +1909,13 @@ Please insert a disc.</translation>
     <message>
         <source>點讀筆韌體有新版本，請到設定中更新</source>
         <translation>New pen firmware is available. Please update it in Settings.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowInteraction</name>
+    <message>
+        <source>正在停止目前的工作，請稍候...</source>
+        <translation>Stopping the running job, please wait...</translation>
     </message>
 </context>
 <context>

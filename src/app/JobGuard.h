@@ -12,6 +12,10 @@
 //     const JobGuard::Token job = jobs.tryStart();
 //     if (!job)
 //         return; // another job runs
+//
+// The window closing asks the running job to stop through the guard: the job's
+// own stop, or the guard's default one, ends its tools and waits; the window
+// hears when the job has ended.
 class JobGuard
 {
 public:
@@ -47,8 +51,18 @@ public:
     JobGuard &operator=(const JobGuard &) = delete;
 
     // A token that holds the guard, or an empty one when a job runs already.
-    [[nodiscard]] Token tryStart();
+    // `stop` asks this job to end early; without one the default stop is used.
+    [[nodiscard]] Token tryStart(std::function<void()> stop = {});
     bool isBusy() const { return m_busy; }
+
+    // Asks the running job to stop; false when none runs.
+    bool requestStop();
+    // Whether the running job was asked to stop.
+    bool stopRequested() const { return m_stopRequested; }
+    // The stop of jobs that bring none.
+    void setDefaultStop(std::function<void()> stop);
+    // Told each time a job has ended (its token released).
+    void setEndListener(std::function<void()> listener);
 
     // Milliseconds since the running job started; 0 when none runs.
     qint64 runningMs() const;
@@ -57,7 +71,13 @@ public:
     void setClock(std::function<qint64()> clock);
 
 private:
+    void end();
+
     bool m_busy = false;
+    bool m_stopRequested = false;
     qint64 m_startedAt = 0;
     std::function<qint64()> m_clock;
+    std::function<void()> m_stop;
+    std::function<void()> m_defaultStop;
+    std::function<void()> m_endListener;
 };

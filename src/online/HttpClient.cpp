@@ -249,6 +249,8 @@ QNetworkReply *HttpClient::startTextFetch(const QString &address,
 
 TextAnswer HttpClient::fetchText(const QString &address)
 {
+    if (m_stopped)
+        return {};
     if (const QString refusal = RefusalOf(address); !refusal.isEmpty()) {
         WriteDebugLog(QStringLiteral("HttpGet Error: ") + refusal);
         return {};
@@ -297,10 +299,18 @@ void HttpClient::cancelAll()
         EndReply(reply, Text::tr("Cancelled"));
 }
 
+void HttpClient::stopAll()
+{
+    m_stopped = true;
+    cancelAll();
+}
+
 DownloadResult HttpClient::DownloadFile(const QString &address, qint64 maxBytes)
 {
     if (m_downloading)
         return {{}, tr("another download is running")};
+    if (m_stopped)
+        return {{}, QStringLiteral("ABORT")};
     m_downloading = true;
     const auto idle = qScopeGuard([this] {
         m_downloading = false;

@@ -90,6 +90,9 @@ public Q_SLOTS:
     void cancelDownload();
     // Stops the download and every fetch still running (the window closes).
     void cancelAll();
+    // Stops as cancelAll does and refuses every later request: the running job
+    // was asked to stop and must not start another download on its way out.
+    void stopAll();
 
 private:
     QNetworkRequest makeRequest(const QUrl &url);
@@ -105,6 +108,7 @@ private:
     QNetworkAccessManager *m_manager;
     QPointer<QNetworkReply> m_running;
     bool m_downloading = false;
+    bool m_stopped = false;
     // The trusted authorities, rebuilt only when the CA file setting changes.
     QString m_caFile;
     QList<QSslCertificate> m_authorities;

@@ -80,6 +80,11 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
         QDir().mkpath(backupFolder + QStringLiteral("/BOOK"));
     QStringList problems;
     for (const QString &address : addresses) {
+        if (stopRequested && stopRequested()) {
+            *stop = Outcome::Stopped;
+            m_message = Tr::tr("教材音檔安裝已停止");
+            return false;
+        }
         Q_EMIT rowStatusChanged(row.index, Tr::tr("下載中..."));
         m_interaction.showDialog(Interaction::CancellableDownload,
                                  Tr::tr("教材音檔下載中... ") + title);
@@ -141,6 +146,7 @@ TextbookInstall::Outcome TextbookInstall::finish(Outcome outcome, const QString 
         m_interaction.reportJobEnd(JobKind::TextbookInstall,
                                    outcome == Outcome::Completed    ? JobResult::Completed
                                    : outcome == Outcome::Incomplete ? JobResult::Incomplete
+                                   : outcome == Outcome::Stopped    ? JobResult::Cancelled
                                                                     : JobResult::Failed,
                                    message);
     m_interaction.ask(Interaction::Information, message);

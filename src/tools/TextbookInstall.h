@@ -37,6 +37,7 @@ public:
         Completed,  // every file installed
         Incomplete, // some files were not installed; message() lists them
         CopyFailed, // a copy onto a pen failed: the install ended there
+        Stopped,    // asked to stop (the window is closing): ended between files
     };
 
     struct Row
@@ -51,6 +52,8 @@ public:
     std::function<QStringList()> findPens;
     // The backup folder, which gets a BOOK folder like the pens; empty: none.
     QString backupFolder;
+    // Asked before each file: true ends the install (the window is closing).
+    std::function<bool()> stopRequested;
 
     Outcome run(const QList<Row> &rows);
     QString message() const { return m_message; }

@@ -1,5 +1,6 @@
 #include "ui/AutogenPanel.h"
 
+#include "ui/DialogKeys.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"
 #include "ui/SvgPicture.h"
@@ -39,6 +40,8 @@ AutogenPanel::AutogenPanel(QWidget *parent)
     m_no->setGeometry(250, 216, 140, 46);
     connect(m_yes, &PictureButton::clicked, this, [this] { answer(true); });
     connect(m_no, &PictureButton::clicked, this, [this] { answer(false); });
+    DialogKeys::attach(
+        this, [this] { return m_yes; }, [this] { return m_no; });
     retranslate();
     hide();
 }

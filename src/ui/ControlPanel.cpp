@@ -4,6 +4,7 @@
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -50,6 +51,7 @@ BarButton::BarButton(const QString &objectName, const QString &icon, QWidget *pa
     setObjectName(objectName);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void BarButton::setScheme(int scheme)
@@ -80,6 +82,11 @@ void BarButton::paintEvent(QPaintEvent *)
         m_symbolColour = symbol;
     }
     painter.drawImage(area, m_symbol);
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::FocusRing, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
 }
 
 void BarButton::enterEvent(QEnterEvent *)
@@ -95,10 +102,39 @@ void BarButton::leaveEvent(QEvent *)
     update();
 }
 
+// Taking the press makes this button the one that receives the release, also
+// inside a scaled view, where an ignored press leaves the release with no receiver.
+void BarButton::mousePressEvent(QMouseEvent *event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void BarButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
+}
+
+void BarButton::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BarButton::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void BarButton::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 ControlPanel::ControlPanel(QWidget *parent)
@@ -161,8 +197,11 @@ void ControlPanel::changeEvent(QEvent *event)
 
 void ControlPanel::retranslate()
 {
+    // Screen readers say the names: the symbols have no words of their own.
     m_home->setToolTip(tr("回首頁"));
+    m_home->setAccessibleName(m_home->toolTip());
     m_menu->setToolTip(tr("選單"));
+    m_menu->setAccessibleName(m_menu->toolTip());
     m_functionLabel->setText(TitleOfPage(m_page));
 }
 
@@ -184,6 +223,11 @@ int ControlPanel::homeHighlight() const
 QString ControlPanel::title() const
 {
     return m_functionLabel->isHidden() ? QString() : m_functionLabel->text();
+}
+
+QWidget *ControlPanel::menuButton() const
+{
+    return m_menu;
 }
 
 QString ControlPanel::iconShown() const

@@ -22,6 +22,7 @@ public:
     int homeHighlight() const; // 0: home button hidden
     QString title() const;     // empty when no title is shown
     QString iconShown() const; // objectName of the icon shown, empty for none
+    QWidget *menuButton() const;
 
 Q_SIGNALS:
     void menuHovered();
@@ -61,7 +62,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QString m_icon;

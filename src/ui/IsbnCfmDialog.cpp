@@ -1,5 +1,6 @@
 #include "ui/IsbnCfmDialog.h"
 
+#include "ui/DialogKeys.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"
 #include "ui/Theme.h"
@@ -31,6 +32,8 @@ IsbnCfmDialog::IsbnCfmDialog(QWidget *blocked, QWidget *parent)
         Q_EMIT confirmed(index);
     });
     connect(m_no, &PictureButton::clicked, this, &QWidget::hide);
+    DialogKeys::attach(
+        this, [this] { return m_yes; }, [this] { return m_no; });
     retranslate();
 }
 

@@ -15,7 +15,9 @@
 #include "ui/MessageDialog.h"
 #include "ui/NoDiscNotice.h"
 #include "ui/ProgressOverlay.h"
+#include "ui/ScaledWindow.h"
 #include "ui/SettingsPage.h"
+#include "ui/StopJobQuestion.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 #include "ui/UpdateOffers.h"
@@ -210,12 +212,19 @@ void TMainForm::FormShow()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // A running transfer is stopped first: its tools are killed and waited for and
-    // nothing partial reaches a pen. The window closes once it has ended.
-    if (m_state.Tracks.MP3ConvBtnImg2MouseUpEntry) {
-        m_closeAfterJob = true;
-        m_interaction->stopJob();
+    // A running job is stopped first, when the person agrees: its tools are ended
+    // and waited for and nothing partial reaches a pen. The window closes once it
+    // has ended.
+    if (m_jobs.isBusy()) {
         event->ignore();
+        if (m_closeAfterJob)
+            return;
+        if (!m_stopWithoutAsking && !StopJobQuestion::ask(ScaledWindow::HostOf(this)))
+            return;
+        m_closeAfterJob = true;
+        // The job may have ended while the question was open.
+        if (!m_jobs.requestStop())
+            QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
     // A download or fetch still running ends as cancelled, never as a result;
@@ -227,6 +236,12 @@ void TMainForm::closeEvent(QCloseEvent *event)
     if (m_logForm)
         m_logForm->close();
     event->accept();
+}
+
+void TMainForm::stopJobAndClose()
+{
+    m_stopWithoutAsking = true;
+    close();
 }
 
 void TMainForm::FormDestroy()

@@ -68,6 +68,8 @@ public:
     int DetectPen(bool updateDisplay);
     // Shows a page and runs its entry step (also when it is already showing).
     void goToPage(PageIndex page);
+    // Closes without asking, stopping a running job first (the system ends the program).
+    void stopJobAndClose();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -129,7 +131,8 @@ private:
     JobGuard m_jobs;
     QString m_startupError;
     bool m_shown = false;
-    bool m_closeAfterJob = false; // closing was asked while a transfer ran
+    bool m_closeAfterJob = false;     // closing was agreed while a job ran
+    bool m_stopWithoutAsking = false; // the system ends the program
     HttpClient *m_http = nullptr;
     std::unique_ptr<LabDatabase> m_labDatabase;
 

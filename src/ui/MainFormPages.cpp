@@ -7,6 +7,7 @@
 #include "app/Version.h"
 #include "device/PenDetection.h"
 #include "history/LogTable.h"
+#include "online/HttpClient.h"
 #include "online/LabDatabase.h"
 #include "transfer/CdAudio.h"
 #include "transfer/StickerChoice.h"
@@ -131,7 +132,7 @@ void TMainForm::createPages(const QString &dirIni)
         m_stickerChoice->addGrid(model);
     }
     m_noDiscNotice = new NoDiscNotice(m_sourcePage);
-    m_menuPanel = new MainMenuPanel(m_homePage);
+    m_menuPanel = new MainMenuPanel(m_homePage, m_controlPanel->menuButton());
     m_selectors = new StickerSelectors(*m_stickerChoice, m_cdPage, this);
     connectTrackPages();
     connectNavigation();
@@ -213,9 +214,14 @@ void TMainForm::connectNavigation()
             &QWidget::setEnabled);
     connect(m_transfer, &TrackTransfer::showSourcePage, this,
             [this] { goToPage(PageIndex::Source); });
-    connect(m_transfer, &TrackTransfer::ended, this, [this] {
+    // A job stopped for the window's close: the window goes once the job has ended.
+    m_jobs.setDefaultStop([this] {
+        m_interaction->stopJob();
+        m_http->stopAll();
+    });
+    m_jobs.setEndListener([this] {
         if (m_closeAfterJob)
-            close();
+            QTimer::singleShot(0, this, &QWidget::close);
     });
     connect(m_historyPage, &HistoryPage::transferLogClicked, this, [this] { openHistoryLog(1); });
     connect(m_historyPage, &HistoryPage::pagingLogClicked, this, [this] { openHistoryLog(2); });
@@ -226,7 +232,7 @@ void TMainForm::connectNavigation()
         connect(page, &Page::backgroundEntered, this, &TMainForm::Rectangle2MouseEnter);
     connect(m_backupModePage, &Page::backgroundEntered, this, &TMainForm::Rectangle7MouseEnter);
     connect(m_historyPage, &Page::backgroundEntered, this, [this] {
-        m_menuPanel->hide();
+        m_menuPanel->closeUnlessPointerOver();
         m_historyPage->enter();
     });
 
@@ -345,7 +351,7 @@ void TMainForm::switchLanguage()
 
 void TMainForm::Rectangle2MouseEnter()
 {
-    m_menuPanel->hide();
+    m_menuPanel->closeUnlessPointerOver();
     for (ModePage *page : {m_homePage, m_sourcePage, m_toolsPage})
         page->resetButtons();
     m_cdPage->resetButtons();
@@ -355,7 +361,7 @@ void TMainForm::Rectangle2MouseEnter()
 
 void TMainForm::Rectangle7MouseEnter()
 {
-    m_menuPanel->hide();
+    m_menuPanel->closeUnlessPointerOver();
     m_backupModePage->resetButtons();
 }
 

@@ -3,15 +3,20 @@
 #include <QWidget>
 
 // The drop-down menu of the top bar. Its five entries share one handler that
-// acts on the entry's `Tag`.
+// acts on the entry's `Tag`. Open, it stays while the pointer is over it or over
+// its menu button; it closes when the pointer leaves both onto the page, on a
+// press anywhere else in the window, and on Escape.
 class MainMenuPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MainMenuPanel(QWidget *parent);
+    MainMenuPanel(QWidget *parent, QWidget *menuButton);
 
     // Opens the menu above the content of `page`.
     void openOn(QWidget *page);
+    // The pointer came onto the page: the menu closes unless that was onto the
+    // menu itself (the page is told before the menu).
+    void closeUnlessPointerOver();
 
 Q_SIGNALS:
     // The entry with this tag was clicked; the menu has closed.
@@ -19,10 +24,16 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void MainMenu1BtnClick();
     void retranslate();
+    bool isMenuPart(const QWidget *widget) const;
+
+    QWidget *m_menuButton;
 };

@@ -1,6 +1,7 @@
 #include "ui/MessageDialog.h"
 
 #include "app/DialogState.h"
+#include "ui/DialogKeys.h"
 #include "ui/Retranslate.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
@@ -84,6 +85,10 @@ MessageDialog::MessageDialog(DialogState &state, QWidget *mainLayout, QWidget *p
     connect(m_leftBtn, &QPushButton::clicked, this, &MessageDialog::DlgLeftBtnClick);
     connect(m_rightBtn, &QPushButton::clicked, this, &MessageDialog::DlgRightBtnClick);
     connect(m_centerBtn, &QPushButton::clicked, this, &MessageDialog::DlgCenterBtnClick);
+    // One button: it is both; a pair: the left one goes on, the right one cancels.
+    DialogKeys::attach(
+        this, [this]() -> QWidget * { return m_centerBtn->isVisible() ? m_centerBtn : m_leftBtn; },
+        [this]() -> QWidget * { return m_centerBtn->isVisible() ? m_centerBtn : m_rightBtn; });
     retranslate();
     hide();
 }

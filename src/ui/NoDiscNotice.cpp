@@ -1,5 +1,6 @@
 #include "ui/NoDiscNotice.h"
 
+#include "ui/DialogKeys.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"
 #include "ui/SvgPicture.h"
@@ -27,6 +28,8 @@ NoDiscNotice::NoDiscNotice(QWidget *parent)
         hide();
         Q_EMIT okClicked();
     });
+    DialogKeys::attach(
+        this, [ok] { return ok; }, [ok] { return ok; });
     retranslate();
     hide();
 }

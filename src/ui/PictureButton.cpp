@@ -27,7 +27,15 @@ PictureButton::PictureButton(const QString &objectName, Pattern pattern, const Q
 void PictureButton::setCaption(const QString &caption)
 {
     m_caption = caption;
+    nameForReaders();
     update();
+}
+
+void PictureButton::nameForReaders()
+{
+    // A screen reader says the caption; a button of pictures only is named by its page.
+    if (!m_caption.isEmpty())
+        setAccessibleName(m_caption);
 }
 
 void PictureButton::setIcon(const QString &resource, const QRectF &area)
@@ -118,6 +126,27 @@ void PictureButton::paintEvent(QPaintEvent *)
         const QRectF where = m_captionArea.isNull() ? area : m_captionArea.translated(shift);
         painter.drawText(where, Qt::AlignCenter | Qt::TextWordWrap, m_caption);
     }
+    if (hasFocus()) {
+        // The keyboard's place: a ring inside the button's edge.
+        painter.setOpacity(1.0);
+        painter.setPen(QPen(Theme::FocusRing, 3));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF ring = QRectF(rect()).adjusted(2, 2, -2, -2);
+        const double radius = std::min({ring.height(), ring.width(), 48.0}) / 2.0;
+        painter.drawRoundedRect(ring, radius, radius);
+    }
+}
+
+void PictureButton::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void PictureButton::enterEvent(QEnterEvent *)

@@ -3,8 +3,26 @@
 #include <QCloseEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 
 #include <cmath>
+
+namespace {
+
+// A window sends the release to the widget that got the press even when no widget
+// took the press; a graphics scene sends it nowhere then. Taking every press here
+// keeps the window's rule for the widgets drawn in the view.
+class ContentProxy : public QGraphicsProxyWidget
+{
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        QGraphicsProxyWidget::mousePressEvent(event);
+        event->accept();
+    }
+};
+
+} // namespace
 
 ScaledWindow::ScaledWindow(QWidget *content, double scale)
     : m_content(content)
@@ -24,7 +42,9 @@ ScaledWindow::ScaledWindow(QWidget *content, double scale)
             child->setGraphicsEffect(nullptr);
     }
     auto *scene = new QGraphicsScene(this);
-    m_proxy = scene->addWidget(content);
+    m_proxy = new ContentProxy;
+    m_proxy->setWidget(content);
+    scene->addItem(m_proxy);
     scene->setSceneRect(m_proxy->boundingRect());
     setScene(scene);
     setTransform(QTransform::fromScale(scale, scale));

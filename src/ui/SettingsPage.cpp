@@ -193,6 +193,7 @@ void SettingsPage::retranslate()
     // which runs again on every entry to the page.
     SetChildText(this, QStringLiteral("BackupDirLabel"), tr("備　份　位　置"));
     m_browse->setToolTip(tr("選擇資料夾"));
+    m_browse->setAccessibleName(m_browse->toolTip());
     SetChildText(this, QStringLiteral("AutoBackupLabel"), tr("傳輸時自動備份"));
     SetChildText(this, QStringLiteral("FirmwareVerTxtLabel"), tr("點讀筆韌體版本："));
     m_chargeWarningLabel->setText(tr("(請充滿電再更新)"));

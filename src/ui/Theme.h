@@ -15,6 +15,8 @@ namespace Theme {
 inline const QColor Ink(0x33, 0x3d, 0x47);
 inline const QColor Red(0xE0, 0x3A, 0x3A);
 inline const QColor Brand(0x1B, 0x8F, 0xC9);
+// The mark around the control that has the keyboard.
+inline const QColor FocusRing(0xFF, 0xA8, 0x00);
 
 QFont Font(int pixelSize, bool bold = false);
 

@@ -32,6 +32,9 @@ WindowInteraction::WindowInteraction(DialogState &dialog, TrackState &tracks,
 
 void WindowInteraction::showDialog(DlgKind kind, const QString &message)
 {
+    // Once stopping, the window says so until it closes.
+    if (m_stopping)
+        return;
     m_dialog->ShowDlg(kind, message);
 }
 
@@ -52,7 +55,8 @@ Interaction::Answer WindowInteraction::ask(DlgKind kind, const QString &message)
 
 void WindowInteraction::hideDialog()
 {
-    m_dialog->HideDlg();
+    if (!m_stopping)
+        m_dialog->HideDlg();
 }
 
 void WindowInteraction::setDialogProgress(int percent)
@@ -62,7 +66,8 @@ void WindowInteraction::setDialogProgress(int percent)
 
 void WindowInteraction::showProgress(int current, int total, int percent)
 {
-    m_progress->ShowProgress(current, total, percent);
+    if (!m_stopping)
+        m_progress->ShowProgress(current, total, percent);
 }
 
 void WindowInteraction::hideProgress()
@@ -112,8 +117,9 @@ void WindowInteraction::stopJob()
 {
     m_stopping = true;
     Q_EMIT cancelPressed();
-    m_dialog->HideDlg();
     m_progress->HideProgress();
+    m_dialog->HideDlg();
+    m_dialog->ShowDlg(DlgKind::ProgressMessage, tr("正在停止目前的工作，請稍候..."));
 }
 
 void WindowInteraction::messageBox(const QString &message)

@@ -36,7 +36,8 @@ public:
     void keepAlive() override;
 
     // The window is closing: the running job is cancelled (its tools are stopped)
-    // and every later wait of it ends at once, questions as cancel.
+    // and every later wait of it ends at once, questions as cancel; the window
+    // shows that it is stopping instead of the job's own dialogs.
     void stopJob();
 
 private:

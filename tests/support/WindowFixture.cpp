@@ -5,6 +5,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
+#include "ui/StopJobQuestion.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -87,4 +88,5 @@ void WindowFixture::clearAnswers()
     MessageDialog::clearNextAnswers();
     AutogenPanel::clearNextAnswers();
     FileDialogs::clearNextAnswers();
+    StopJobQuestion::clearNextAnswers();
 }

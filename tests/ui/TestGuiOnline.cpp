@@ -3,6 +3,7 @@
 #include "support/WindowFixture.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
+#include "ui/StopJobQuestion.h"
 #include "ui/pages/TrackPage.h"
 
 #include <QFileInfo>
@@ -169,6 +170,7 @@ void TestGuiOnline::quitWhileDownloadingKeepsTheDatabase()
     connect(&poll, &QTimer::timeout, &form, [&] {
         if (QFileInfo(partial).size() > 0) {
             poll.stop();
+            StopJobQuestion::setNextAnswer(true);
             form.close();
             QCoreApplication::quit();
         }

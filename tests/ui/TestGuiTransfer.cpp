@@ -5,6 +5,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
+#include "ui/StopJobQuestion.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -388,6 +389,7 @@ void TestGuiTransfer::closingStopsTheTransferCleanly()
             return;
         closer.stop();
         gain = pid_t(pid.trimmed().toLongLong());
+        StopJobQuestion::setNextAnswer(true);
         m_form->close();
     });
     closer.start(50);

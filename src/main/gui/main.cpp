@@ -19,8 +19,8 @@ int main(int argc, char *argv[])
     // The language chosen last time, before any text of the window is made.
     ApplyUiLanguage(SavedUiLanguage());
     Theme::Apply();
-    // Asked to end, the window closes as if the user had closed it: a running
-    // transfer stops cleanly and the working folder is removed on the way out.
+    // Asked to end, the window closes without a question: a running job stops
+    // cleanly and the working folder is removed on the way out.
     // Caught from before the working folder exists; acted on in the event loop.
     TerminationSignals termination;
     TMainForm form;
@@ -28,7 +28,8 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QStringLiteral("QUPO"), form.startupError());
         return 1;
     }
-    QObject::connect(&termination, &TerminationSignals::received, &form, &QWidget::close);
+    QObject::connect(&termination, &TerminationSignals::received, &form,
+                     &TMainForm::stopJobAndClose);
     TLogForm logForm;
     form.setLogForm(&logForm);
     const auto host = UiScale::ShowFitted(&form);

@@ -184,7 +184,7 @@ void FolderBrowserPage::copyChecked()
         return;
     BackupJob job(m_interaction);
     job.findPens = findPens;
-    job.stopRequested = [this] { return !window()->isVisible(); };
+    job.stopRequested = [this] { return m_jobs.stopRequested() || !window()->isVisible(); };
     BackupJob::Request request;
     request.direction = m_browser->direction();
     request.penRoot = m_penRoot;

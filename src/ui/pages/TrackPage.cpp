@@ -169,8 +169,12 @@ void TrackPage::retranslate()
         SetChildText(this, QStringLiteral("MP3SelBtn"), tr("選擇音檔"));
     const QString prefix = m_source == Cd ? QStringLiteral("CD") : QStringLiteral("MP3");
     SetChildText(this, prefix + QStringLiteral("ConvBtn"), tr("開始轉檔"));
-    findChild<QWidget *>(prefix + QStringLiteral("StkBtn"))->setToolTip(tr("選擇貼紙"));
-    findChild<QWidget *>(prefix + QStringLiteral("LayerBtn"))->setToolTip(tr("選擇分層"));
+    auto *stk = findChild<QWidget *>(prefix + QStringLiteral("StkBtn"));
+    auto *layer = findChild<QWidget *>(prefix + QStringLiteral("LayerBtn"));
+    stk->setToolTip(tr("選擇貼紙"));
+    stk->setAccessibleName(stk->toolTip());
+    layer->setToolTip(tr("選擇分層"));
+    layer->setAccessibleName(layer->toolTip());
     RetranslateGainControls(m_gain);
     m_memoCheck->setText(tr("建立總播放  號碼："));
     m_memoLabel->setText(tr("範圍為 1~468 號"));

@@ -52,5 +52,4 @@ void TrackTransfer::run(TrackPage *page, TrackGridModel *grid)
     request.totalPlayNumber = page->totalPlayText();
     request.totalPlayRangeLabelVisible = page->totalPlayRangeShown();
     job.run(request);
-    Q_EMIT ended();
 }

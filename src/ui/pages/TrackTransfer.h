@@ -36,8 +36,6 @@ public:
 Q_SIGNALS:
     void pageAreaEnabledChanged(bool enabled);
     void showSourcePage();
-    // The transfer is over, whatever its outcome; the job token is still held.
-    void ended();
 
 private:
     DeviceState &m_devices;

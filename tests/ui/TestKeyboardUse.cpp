@@ -1,0 +1,147 @@
+#include "app/DialogState.h"
+#include "support/WindowFixture.h"
+#include "ui/ControlPanel.h"
+#include "ui/MainForm.h"
+#include "ui/MessageDialog.h"
+#include "ui/PageTable.h"
+#include "ui/PictureButton.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTest>
+
+// The window without a mouse: every picture button has a name a screen reader
+// can say, Tab reaches every control of a page, and the dialog cards answer
+// Enter and Escape.
+class TestKeyboardUse : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void pages_data();
+    void pictureButtonsHaveNames();
+    void pictureButtonsHaveNames_data() { pages_data(); }
+    void tabReachesEveryControl();
+    void tabReachesEveryControl_data() { pages_data(); }
+    void dialogKeys_data();
+    void dialogKeys();
+
+private:
+    void showPage(int page);
+    // The controls of the top bar and the page shown that take the keyboard.
+    QList<QWidget *> focusableShown() const;
+
+    WindowFixture m_window;
+};
+
+void TestKeyboardUse::init()
+{
+    m_window.init();
+    m_window.form()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.form()));
+}
+
+void TestKeyboardUse::cleanup()
+{
+    m_window.cleanup();
+}
+
+void TestKeyboardUse::pages_data()
+{
+    QTest::addColumn<int>("page");
+    for (int index = 0; index < PageCount; ++index)
+        QTest::newRow(qPrintable(LookOfPage(index).page)) << index;
+}
+
+QList<QWidget *> TestKeyboardUse::focusableShown() const
+{
+    QList<QWidget *> shown;
+    const QWidget *page =
+        m_window.find<QStackedWidget>(QStringLiteral("MainTabControl"))->currentWidget();
+    const QWidget *bar = m_window.find(QStringLiteral("ControlPanel"));
+    for (QWidget *widget : m_window.form()->findChildren<QWidget *>()) {
+        const bool inView = page->isAncestorOf(widget) || bar->isAncestorOf(widget);
+        if (inView && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+            shown << widget;
+    }
+    return shown;
+}
+
+void TestKeyboardUse::showPage(int page)
+{
+    // Without its server the paging page's database update says so and waits.
+    if (PageIndex(page) == PageIndex::Paging)
+        MessageDialog::setNextAnswer(Answer::Centre);
+    m_window.form()->goToPage(PageIndex(page));
+}
+
+void TestKeyboardUse::pictureButtonsHaveNames()
+{
+    QFETCH(int, page);
+    showPage(page);
+    QStringList unnamed;
+    for (QWidget *widget : m_window.form()->findChildren<QWidget *>()) {
+        const bool picture =
+            qobject_cast<PictureButton *>(widget) || qobject_cast<BarButton *>(widget);
+        if (picture && widget->isVisible() && widget->accessibleName().isEmpty())
+            unnamed << widget->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+}
+
+void TestKeyboardUse::tabReachesEveryControl()
+{
+    QFETCH(int, page);
+    showPage(page);
+    const QList<QWidget *> controls = focusableShown();
+    QVERIFY(!controls.isEmpty());
+    controls.first()->setFocus(Qt::TabFocusReason);
+    QSet<QWidget *> reached;
+    for (int press = 0; press < 3 * controls.size(); ++press) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QStringList missed;
+    for (QWidget *control : controls) {
+        if (!reached.contains(control))
+            missed << control->objectName();
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
+}
+
+void TestKeyboardUse::dialogKeys_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("question, Enter")
+        << int(DlgKind::OkCancel) << int(Qt::Key_Return) << int(Answer::Left);
+    QTest::newRow("question, Escape")
+        << int(DlgKind::OkCancel) << int(Qt::Key_Escape) << int(Answer::Right);
+    QTest::newRow("notice, Enter")
+        << int(DlgKind::Information) << int(Qt::Key_Enter) << int(Answer::Centre);
+    QTest::newRow("notice, Escape")
+        << int(DlgKind::Information) << int(Qt::Key_Escape) << int(Answer::Centre);
+}
+
+void TestKeyboardUse::dialogKeys()
+{
+    QFETCH(int, kind);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    auto *dialog = m_window.find<MessageDialog>(QStringLiteral("DlgLayout"));
+    // Anything but the expected answer beforehand.
+    m_window.form()->state().Dialog.OpenDlgResult =
+        Answer(answer) == Answer::Left ? Answer::Right : Answer::Left;
+    dialog->ShowDlg(DlgKind(kind), QStringLiteral("?"));
+    // The keyboard goes to the dialog's default button.
+    QTRY_VERIFY(QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(dialog->isHidden());
+    QCOMPARE(int(m_window.form()->state().Dialog.OpenDlgResult), answer);
+}
+
+QTEST_MAIN(TestKeyboardUse)
+#include "TestKeyboardUse.moc"
