@@ -62,6 +62,31 @@ qint64 WriterOf(const QString &name, const QString &target)
     return ok && pid > 0 ? pid : 0;
 }
 
+// Whether the writer `pid` of a temporary is gone.
+bool WriterGone(qint64 pid)
+{
+    if (pid == 0 || pid == ::getpid())
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool RemoveRegularFile(const QString &path, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (error)
+            *error = Tr::tr("不是一般檔案：%1").arg(path);
+        return false;
+    }
+    if (::unlink(name.constData()) != 0) {
+        if (error)
+            *error = Tr::tr("無法刪除 %1：%2").arg(path, Reason(errno));
+        return false;
+    }
+    return true;
+}
+
 // A copy that was killed leaves its temporary file behind; only regular files of
 // our naming whose writer is gone are removed.
 void RemoveStaleTemporaries(const QString &folder, const QString &target)
@@ -69,15 +94,8 @@ void RemoveStaleTemporaries(const QString &folder, const QString &target)
     const QStringList names = QDir(folder).entryList({TemporaryPrefix(target) + QLatin1Char('*')},
                                                      QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        const qint64 pid = WriterOf(name, target);
-        if (pid == 0 || pid == ::getpid())
-            continue;
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-            continue;
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        struct stat info;
-        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
-            ::unlink(path.constData());
+        if (WriterGone(WriterOf(name, target)))
+            RemoveRegularFile(folder + QLatin1Char('/') + name, nullptr);
     }
 }
 
@@ -120,8 +138,33 @@ bool WriteAll(int fd, const char *data, qint64 size)
 // Writes what `produce` delivers into a temporary file, then renames it into
 // place. `produce` gets the descriptor and returns 0 or the error number of a
 // failed write; a problem of its own goes into `problem`.
+// How the temporary file takes the destination's name.
+enum class Replace
+{
+    Existing, // rename() over whatever is there
+    Nothing,  // only when nothing is there: EEXIST otherwise
+};
+
+// Renames `from` to `to`; 0 or the error number.
+int RenameInto(const QString &from, const QString &to, Replace replace)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (replace == Replace::Existing)
+        return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+        // In one step, so a file that appears meanwhile is never replaced.
+#if defined(__APPLE__)
+    const int status = ::renamex_np(source.constData(), target.constData(), RENAME_EXCL);
+#else
+    const int status =
+        ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+#endif
+    return status == 0 ? 0 : errno;
+}
+
 template <typename Producer>
-bool WriteAtomically(const QString &destination, QString *error, int *errorNumber, Producer produce)
+bool WriteAtomically(const QString &destination, QString *error, int *errorNumber, Producer produce,
+                     Replace replace = Replace::Existing)
 {
     if (errorNumber)
         *errorNumber = 0;
@@ -151,9 +194,7 @@ bool WriteAtomically(const QString &destination, QString *error, int *errorNumbe
                                       : problem);
     }
     // rename() replaces an existing destination in one step.
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(destination).constData()) != 0) {
-        const int renameError = errno;
+    if (const int renameError = RenameInto(temporary, destination, replace); renameError != 0) {
         ::unlink(QFile::encodeName(temporary).constData());
         return Fail(error, errorNumber, renameError,
                     Tr::tr("無法寫入 %1：%2").arg(destination, Reason(renameError)));
@@ -168,7 +209,32 @@ bool IsTemporaryName(const QString &name, const QString &target)
     return WriterOf(name, target) != 0;
 }
 
-bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber)
+bool IsStaleTemporary(const QString &name)
+{
+    // The target's name may hold dots: the writer's part follows the last one.
+    if (!name.startsWith(QLatin1Char('~')) || !name.endsWith(TemporarySuffix))
+        return false;
+    const qsizetype dot =
+        name.lastIndexOf(QLatin1Char('.'), name.size() - TemporarySuffix.size() - 1);
+    if (dot <= 1)
+        return false;
+    return WriterGone(WriterOf(name, name.mid(1, dot - 1)));
+}
+
+bool RemoveStaleTemporary(const QString &path, QString *error)
+{
+    if (!IsStaleTemporary(QFileInfo(path).fileName())) {
+        if (error)
+            *error = Tr::tr("不是遺留的暫存檔：%1").arg(path);
+        return false;
+    }
+    return RemoveRegularFile(path, error);
+}
+
+namespace {
+
+bool Copy(const QString &source, const QString &destination, QString *error, int *errorNumber,
+          Replace replace)
 {
     QFile in;
     if (!OpenRegularFile(in, source, error)) {
@@ -176,16 +242,33 @@ bool CopyFile(const QString &source, const QString &destination, QString *error,
             *errorNumber = 0;
         return false;
     }
-    return WriteAtomically(destination, error, errorNumber, [&](int fd, QString *problem) {
-        QByteArray buffer;
-        while (!(buffer = in.read(1 << 20)).isEmpty()) {
-            if (!WriteAll(fd, buffer.constData(), buffer.size()))
-                return errno;
-        }
-        if (in.error() != QFile::NoError)
-            *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
-        return 0;
-    });
+    return WriteAtomically(
+        destination, error, errorNumber,
+        [&](int fd, QString *problem) {
+            QByteArray buffer;
+            while (!(buffer = in.read(1 << 20)).isEmpty()) {
+                if (!WriteAll(fd, buffer.constData(), buffer.size()))
+                    return errno;
+            }
+            if (in.error() != QFile::NoError)
+                *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
+            return 0;
+        },
+        replace);
+}
+
+} // namespace
+
+bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber)
+{
+    return Copy(source, destination, error, errorNumber, Replace::Existing);
+}
+
+bool CopyNewFileWaiting(const QString &source, const QString &destination, QString *error)
+{
+    bool ok = false;
+    RunOffThread([&] { ok = Copy(source, destination, error, nullptr, Replace::Nothing); });
+    return ok;
 }
 
 bool WriteFile(const QString &destination, const QByteArray &data, QString *error, int *errorNumber)

@@ -24,6 +24,17 @@ bool WriteFile(const QString &destination, const QByteArray &data, QString *erro
 // Whether `name` (a bare file name) is one of our temporary names for `target`.
 bool IsTemporaryName(const QString &name, const QString &target);
 
+// Whether `name` (a bare file name) is one of our temporary names, whatever its
+// target, left by a writer process that is gone.
+bool IsStaleTemporary(const QString &name);
+// Removes `path` when it is such a temporary and a regular file (never a link).
+bool RemoveStaleTemporary(const QString &path, QString *error);
+
+// CopyFile that never replaces anything: it fails (EEXIST, or EINVAL where the
+// volume cannot rename without replacing) when something is at `destination`.
+// On a worker thread, waiting on a local event loop.
+bool CopyNewFileWaiting(const QString &source, const QString &destination, QString *error);
+
 // CopyFile on a worker thread, waiting on a local event loop: a slow pen does not
 // freeze the window meanwhile.
 bool CopyFileWaiting(const QString &source, const QString &destination, QString *error,

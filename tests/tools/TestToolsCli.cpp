@@ -1,4 +1,5 @@
 #include "online/UpdateServer.h"
+#include "support/FaultyPen.h"
 #include "support/TestPens.h"
 #include "transfer/PenNaming.h"
 
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void textbooks();
     void textbookListErrorPageIsNoList();
     void inspect();
+    void checkCountsEachFault();
+    void checkRepairsFromBackup();
 
 private:
     struct Run
@@ -289,6 +292,104 @@ void TestToolsCli::inspect()
 
     QCOMPARE(Cli({"inspect", m_tmp.filePath("nothing")}).status, 1);
     QCOMPARE(Cli({"inspect"}).status, 2);
+}
+
+namespace {
+
+// The lines of a check report that start with `prefix`, without it.
+QStringList LinesOf(const QString &out, const QString &prefix)
+{
+    QStringList lines;
+    for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(prefix))
+            lines << line.mid(prefix.size());
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestToolsCli::checkCountsEachFault()
+{
+    const QString pen = TestPens::MakePen(m_tmp.filePath("check/pen"));
+    QVERIFY(FaultyPen::Make(pen, m_tmp.filePath("check/backup")));
+    const auto before = FaultyPen::Snapshot(pen);
+
+    const Run run = Cli({"check", pen});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(LinesOf(run.out, "firmware\t"), QStringList{"123456789"});
+    QCOMPARE(LinesOf(run.out, "count\t"),
+             (QStringList{"label-without-audio\t1", "audio-without-label\t1",
+                          "code-without-audio\t3", "damaged-list\t2", "not-mpeg1-layer3\t1",
+                          "undecodable\t1", "no-naming-rule\t1", "stale-temporary\t1"}));
+    QCOMPARE(LinesOf(run.out, "code-without-audio\t"),
+             (QStringList{"MEMO/00001.memo\t4", "MEMO/00001.memo\t5", "MEMO/00001.memo\t6"}));
+    QCOMPARE(LinesOf(run.out, "damaged-list\t"),
+             (QStringList{"MEMO/00002.memo\tdamaged", "MEMO/00003.memo\tunknown-codes:61000"}));
+    QCOMPARE(LinesOf(run.out, "not-mpeg1-layer3\t"),
+             QStringList{"REC/A/A001/00002.mp3\tMPEG-2 Layer 3"});
+    QCOMPARE(LinesOf(run.out, "undecodable\t"), QStringList{"REC/A/A001/00003.mp3\tdecoder"});
+    QCOMPARE(LinesOf(run.out, "stale-temporary\t"),
+             QStringList{FaultyPen::StaleTemporary() + "\t"});
+    QCOMPARE(LinesOf(run.out, "label-without-audio\t"), QStringList{"MARK/SB0001.lab\t"});
+    QCOMPARE(LinesOf(run.out, "audio-without-label\t"), QStringList{"MARK/SB0002.mp3\t"});
+    // A check alone changes nothing.
+    QCOMPARE(FaultyPen::Snapshot(pen), before);
+
+    // A sound pen passes.
+    const QString sound = TestPens::MakePen(m_tmp.filePath("check/sound"));
+    QVERIFY(FaultyPen::MakeAudio(sound + "REC/A/A001/00001.mp3"));
+    QVERIFY(TestPens::WriteFile(sound + "MEMO/00001.memo", ListBytes({1})));
+    const Run clean = Cli({"check", sound});
+    QVERIFY2(clean.status == 0, qPrintable(clean.out + clean.err));
+    QCOMPARE(LinesOf(clean.out, "count\t"), QStringList());
+
+    QCOMPARE(Cli({"check"}).status, 2);
+    QCOMPARE(Cli({"check", pen, "--backup"}).status, 2);
+    QCOMPARE(Cli({"check", m_tmp.filePath("check/none")}).status, 1);
+}
+
+void TestToolsCli::checkRepairsFromBackup()
+{
+    const QString pen = TestPens::MakePen(m_tmp.filePath("repair/pen"));
+    const QString backup = m_tmp.filePath("repair/backup");
+    QVERIFY(FaultyPen::Make(pen, backup));
+    const auto before = FaultyPen::Snapshot(pen);
+    const auto backupBefore = FaultyPen::Snapshot(backup);
+
+    const Run run = Cli({"check", pen, "--backup", backup, "--repair"});
+    QCOMPARE(run.status, 1);
+    const QStringList restored{"MARK/SB0001.mp3", "REC/A/A001/00004.mp3", "REC/B/B001/00006.wav"};
+    QCOMPARE(LinesOf(run.out, "restored\t"), restored);
+    QCOMPARE(LinesOf(run.out, "removed\t"), QStringList{FaultyPen::StaleTemporary()});
+    QCOMPARE(LinesOf(run.out, "failed\t"), QStringList());
+    QCOMPARE(LinesOf(run.out, "still\t"),
+             (QStringList{"audio-without-label\t1", "code-without-audio\t1", "damaged-list\t2",
+                          "not-mpeg1-layer3\t1", "undecodable\t1", "no-naming-rule\t1"}));
+    const QStringList left = LinesOf(run.out, "broken\tcode-without-audio\t");
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().startsWith("MEMO/00001.memo\t5\t備份資料夾中沒有"),
+             qPrintable(left.first()));
+
+    // What was restored is the backup's copy; every other file kept its bytes and time.
+    auto after = FaultyPen::Snapshot(pen);
+    for (const QString &file : restored)
+        QCOMPARE(after.take(file).bytes, backupBefore.value(file).bytes);
+    auto expected = before;
+    expected.remove(FaultyPen::StaleTemporary());
+    QCOMPARE(after, expected);
+    QCOMPARE(FaultyPen::Snapshot(backup), backupBefore);
+
+    // With nothing left that a backup could mend or the pen would miss, it passes.
+    const QString mended = TestPens::MakePen(m_tmp.filePath("repair/mended"));
+    QVERIFY(TestPens::WriteFile(mended + "MARK/SB0001.lab",
+                                TestPens::ReadFile(pen + "MARK/SB0001.lab")));
+    QVERIFY(TestPens::WriteFile(mended + FaultyPen::StaleTemporary(), "x"));
+    QCOMPARE(Cli({"check", mended}).status, 1);
+    const Run whole = Cli({"check", mended, "--backup", backup, "--repair"});
+    QVERIFY2(whole.status == 0, qPrintable(whole.out + whole.err));
+    QCOMPARE(LinesOf(whole.out, "restored\t"), QStringList{"MARK/SB0001.mp3"});
+    QCOMPARE(Cli({"check", mended}).status, 0);
 }
 
 QTEST_GUILESS_MAIN(TestToolsCli)

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void concurrentCopiesToOneTargetAllSucceed();
     void staleTemporaryOfAGoneWriterIsRemoved();
     void onlyRegularFilesAreRead();
+    void newFileCopyNeverReplaces();
+    void staleTemporariesOfAnyTarget();
 };
 
 void TestPenFiles::copyCreatesFoldersAndReplaces()
@@ -231,6 +233,62 @@ void TestPenFiles::onlyRegularFilesAreRead()
     QFile regular;
     QVERIFY(OpenRegularFile(regular, tmp.filePath(QStringLiteral("x")), &error));
     QCOMPARE(regular.readAll(), QByteArray("x"));
+}
+
+void TestPenFiles::newFileCopyNeverReplaces()
+{
+    QTemporaryDir tmp;
+    const QString source = tmp.filePath(QStringLiteral("5.mp3"));
+    QVERIFY(TestPens::WriteFile(source, "backup copy"));
+    const QString folder = tmp.filePath(QStringLiteral("pen/REC/A/A001"));
+    const QString target = folder + QStringLiteral("/00005.mp3");
+    QString error;
+    QVERIFY2(PenFiles::CopyNewFileWaiting(source, target, &error), qPrintable(error));
+    QCOMPARE(TestPens::ReadFile(target), QByteArray("backup copy"));
+
+    QVERIFY(TestPens::WriteFile(target, "the user's"));
+    QVERIFY(!PenFiles::CopyNewFileWaiting(source, target, &error));
+    QVERIFY2(error.contains(target), qPrintable(error));
+    QCOMPARE(TestPens::ReadFile(target), QByteArray("the user's"));
+    // A dangling link is something too.
+    const QString link = folder + QStringLiteral("/00006.mp3");
+    QVERIFY(QFile::link(tmp.filePath(QStringLiteral("nowhere")), link));
+    QVERIFY(!PenFiles::CopyNewFileWaiting(source, link, &error));
+    QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("nowhere"))));
+    QCOMPARE(Entries(folder), (QStringList{"00005.mp3", "00006.mp3"}));
+}
+
+void TestPenFiles::staleTemporariesOfAnyTarget()
+{
+    QTemporaryDir tmp;
+    const qint64 gonePid = GonePid();
+    QVERIFY(gonePid > 0);
+    const QString gone = QStringLiteral("~SB0001.lab.%1-abcdefgh.part").arg(gonePid);
+    const QString dotted = QStringLiteral("~a.b.c.mp3.%1-x.part").arg(gonePid);
+    const QString living = QStringLiteral("~SB0001.lab.%1-abcdefgh.part").arg(::getppid());
+    const QString own = QStringLiteral("~SB0001.lab.%1-abcdefgh.part").arg(::getpid());
+    for (const QString &name : {gone, dotted})
+        QVERIFY2(PenFiles::IsStaleTemporary(name), qPrintable(name));
+    for (const QString &name :
+         {living, own, QStringLiteral("~SB0001.lab.part"), QStringLiteral("SB0001.lab"),
+          QStringLiteral("~SB0001.lab.%1-.part").arg(gonePid),
+          QStringLiteral("~.%1-abc.part").arg(gonePid)})
+        QVERIFY2(!PenFiles::IsStaleTemporary(name), qPrintable(name));
+
+    QString error;
+    QVERIFY(TestPens::WriteFile(tmp.filePath(gone), "partial"));
+    QVERIFY(TestPens::WriteFile(tmp.filePath(living), "partial"));
+    QVERIFY2(PenFiles::RemoveStaleTemporary(tmp.filePath(gone), &error), qPrintable(error));
+    QVERIFY(!PenFiles::RemoveStaleTemporary(tmp.filePath(living), &error));
+    // A link under such a name is never followed or removed.
+    QVERIFY(TestPens::WriteFile(tmp.filePath(QStringLiteral("kept")), "kept"));
+    QVERIFY(QFile::link(tmp.filePath(QStringLiteral("kept")), tmp.filePath(dotted)));
+    QVERIFY(!PenFiles::RemoveStaleTemporary(tmp.filePath(dotted), &error));
+    QStringList left = Entries(tmp.path());
+    left.sort();
+    QStringList expected{dotted, living, "kept"};
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 QTEST_GUILESS_MAIN(TestPenFiles)
