@@ -966,10 +966,6 @@ Please insert a disc.</translation>
         <translation>Lab files (*.Lab *.lab)</translation>
     </message>
     <message>
-        <source>MP3 files (*.mp3);;AAC files (*.aac);;M4A files (*.m4a);;WAV files (*.wav)</source>
-        <translation>MP3 files (*.mp3);;AAC files (*.aac);;M4A files (*.m4a);;WAV files (*.wav)</translation>
-    </message>
-    <message>
         <source>智慧分頁起始號</source>
         <translation>Paging start</translation>
     </message>
@@ -1004,10 +1000,6 @@ Please insert a disc.</translation>
     <message>
         <source>MP3 檔位置</source>
         <translation>MP3 file</translation>
-    </message>
-    <message>
-        <source>讀取</source>
-        <translation>Read</translation>
     </message>
     <message>
         <source>配對</source>
@@ -1407,6 +1399,18 @@ Please insert a disc.</translation>
         <source>取  消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 等 %2 個檔案</source>
+        <translation>%1 and others (%2 files)</translation>
+    </message>
+    <message>
+        <source>「%1」要用：%2</source>
+        <translation>“%1” wants: %2</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPage</name>
@@ -1798,6 +1802,10 @@ Please insert a disc.</translation>
     <message>
         <source>請輸入編號</source>
         <translation>Enter no.</translation>
+    </message>
+    <message>
+        <source>所有音檔</source>
+        <translation>All audio files</translation>
     </message>
 </context>
 <context>

@@ -49,9 +49,11 @@ public:
 
     // The platform's plain message box; waits until it is closed.
     virtual void messageBox(const QString &message) = 0;
-    // The source-folder dialog (SelDirLayout) with `folder` in its folder field;
-    // waits until it is closed. True for OK, with the field's text in `folder`.
-    virtual bool askSourceFolder(QString *folder) = 0;
+    // The source-folder dialog (SelDirLayout) with `folder` in its folder field, naming
+    // the book and the files it wants; waits until it is closed. True for OK, with the
+    // field's text in `folder`.
+    virtual bool askSourceFolder(const QString &book, const QStringList &files,
+                                 QString *folder) = 0;
 
     // Lets pending window events run between the steps of a job.
     virtual void keepAlive() = 0;

@@ -27,9 +27,15 @@ QString FileDialogStartFolder()
 
 void RememberFileDialogFolder(const QString &pickedFile)
 {
-    const QString folder = QFileInfo(pickedFile).absolutePath();
-    if (!pickedFile.isEmpty() && folder != Remembered())
-        QSettings(SettingsFile(), QSettings::IniFormat).setValue(Key, folder);
+    if (!pickedFile.isEmpty())
+        RememberPickedFolder(QFileInfo(pickedFile).absolutePath());
+}
+
+void RememberPickedFolder(const QString &folder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!folder.isEmpty() && path != Remembered())
+        QSettings(SettingsFile(), QSettings::IniFormat).setValue(Key, path);
 }
 
 QString FirstExistingFolder(const QStringList &candidates)

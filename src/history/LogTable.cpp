@@ -16,10 +16,8 @@ struct Tr
     Q_DECLARE_TR_FUNCTIONS(LogTable)
 };
 
-constexpr int TimeWidth = 153;
-constexpr int LayerPageWidth = 82;
-constexpr int SBWidth = 101;
-constexpr int RangeWidth = 119;
+// The columns' own widths by column; the name column's is what is left.
+constexpr int OwnWidths[ColumnCount] = {153, 0, 100, 82, 101, 119};
 // The name column keeps this much when the window is very narrow.
 constexpr int MinNameWidth = 60;
 } // namespace
@@ -221,14 +219,19 @@ QString PartNotice(const Window &window)
     return Tr::tr("紀錄檔太大，只列出其中一段（%1）；搜尋會找遍整個檔案。").arg(part);
 }
 
-QList<int> ColumnWidths(int mode, int tableWidth, int standardWidth)
+QList<int> ColumnWidths(int mode, int tableWidth, const QList<int> &textWidths)
 {
     const bool transfer = mode == HistoryLog::Transfer;
-    int name = tableWidth - TimeWidth - standardWidth - LayerPageWidth - SBWidth - 5;
-    if (!transfer)
-        name -= RangeWidth;
-    return {TimeWidth, qMax(name, MinNameWidth),  standardWidth, LayerPageWidth,
-            SBWidth,   transfer ? -1 : RangeWidth};
+    QList<int> widths;
+    int others = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        const bool hidden = column == RangeColumn && transfer;
+        widths << (hidden ? -1 : qMax(OwnWidths[column], textWidths.value(column)));
+        if (column != NameColumn && !hidden)
+            others += widths.last();
+    }
+    widths[NameColumn] = qMax(tableWidth - others, MinNameWidth);
+    return widths;
 }
 
 } // namespace LogTable

@@ -80,9 +80,11 @@ std::pair<Window, qsizetype> FindInFile(const QString &path, const Window &windo
 // when it shows all of it.
 QString PartNotice(const Window &window);
 
-// Column widths for a table `tableWidth` wide; -1 marks the hidden range column
-// of the transfer history.
-QList<int> ColumnWidths(int mode, int tableWidth, int standardWidth);
+// Column widths for a table whose rows are `tableWidth` wide; -1 marks the hidden
+// range column of the transfer history. Every column but the name is as wide as its
+// own width or as `textWidths` (what its texts need, by column) asks, whichever is
+// more; the name column takes what is left, so the columns fill the width exactly.
+QList<int> ColumnWidths(int mode, int tableWidth, const QList<int> &textWidths = {});
 
 } // namespace LogTable
 

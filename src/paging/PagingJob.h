@@ -95,7 +95,7 @@ private:
     Outcome preparePickedFiles();
     Outcome prepareArchives();
     Outcome prepareFileLists();
-    bool prepareItem(int row, int item, const QString &name, bool local, HttpClient &http,
+    bool prepareItem(int row, const QStringList &items, int item, bool local, HttpClient &http,
                      QString *error);
     Outcome encodeAndWrite(bool dataDisc);
     // Waits for the staged MP3 of `index` in `pipeline` and writes book `row`.

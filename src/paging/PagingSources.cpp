@@ -168,7 +168,7 @@ PagingJob::Outcome PagingJob::prepareFileLists()
             if (cancelled())
                 return Outcome::Cancelled;
             QString error;
-            if (prepareItem(row, item, items.at(item), local, http, &error))
+            if (prepareItem(row, items, item, local, http, &error))
                 continue;
             m_interaction.hideDialog();
             if (error == QLatin1String("ABORT") || cancelled()) {
@@ -185,9 +185,10 @@ PagingJob::Outcome PagingJob::prepareFileLists()
     return failed ? Outcome::Failed : Outcome::Completed;
 }
 
-bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, HttpClient &http,
-                            QString *error)
+bool PagingJob::prepareItem(int row, const QStringList &items, int item, bool local,
+                            HttpClient &http, QString *error)
 {
+    const QString &name = items.at(item);
     const QString target = PagingRules::ItemFolder(m_folder.download(), row, item);
     if (local) {
         if (!IsSafeEntryName(name)) {
@@ -207,7 +208,10 @@ bool PagingJob::prepareItem(int row, int item, const QString &name, bool local, 
                 *error = Tr::tr("「%1」不是一般檔案").arg(item.filePath());
                 return false;
             }
-            if (!m_interaction.askSourceFolder(&m_paging.SelDirFolder))
+            // One dialog at a time: the reading or download notice makes way.
+            m_interaction.hideDialog();
+            if (!m_interaction.askSourceFolder(m_request.books.at(row).title, items,
+                                               &m_paging.SelDirFolder))
                 return false;
             while (m_paging.SelDirFolder.endsWith(QLatin1Char('/')) &&
                    m_paging.SelDirFolder.size() > 1)

@@ -38,12 +38,6 @@ int TrackGridModel::ColumnWidth(int column)
     return column >= 0 && column < ColumnCount ? widths[column] : 0;
 }
 
-QString TrackGridModel::AudioFileFilter()
-{
-    return QStringLiteral(
-        "MP3 files (*.mp3);;AAC files (*.aac);;M4A files (*.m4a);;WAV files (*.wav)");
-}
-
 int TrackGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

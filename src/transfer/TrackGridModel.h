@@ -45,8 +45,6 @@ public:
     static QString ColumnName(Source source, int column);
     // 36, 36, 40, 302, 71, 47, 87; the status column takes what remains (-1).
     static int ColumnWidth(int column);
-    // The open dialog's filter (Qt syntax) for MP3, AAC, M4A and WAV files.
-    static QString AudioFileFilter();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -9,6 +9,8 @@ namespace FileDialogs {
 
 // Opens in the folder the user last picked from (see app/LastFolder.h).
 QStringList OpenFiles(QWidget *parent, const QString &caption, const QString &filter);
+// Opens in `start`, or where it is not a folder, where the user last picked from; the
+// chosen folder is remembered for the next chooser.
 QString ChooseFolder(QWidget *parent, const QString &caption, const QString &start);
 
 // Test seam: the next chooser returns this answer at once (an empty answer is a cancel).

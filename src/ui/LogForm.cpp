@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,7 +48,9 @@ TLogForm::TLogForm(QWidget *parent)
     m_logGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_logGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_logGrid->horizontalHeader()->setStretchLastSection(false);
-    m_logGrid->installEventFilter(this);
+    m_logGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The viewport narrows when the vertical scroll bar comes: the columns follow.
+    m_logGrid->viewport()->installEventFilter(this);
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_searchEdit, 1);
@@ -99,13 +102,32 @@ void TLogForm::SetMode(int mode)
 {
     FMode = mode;
     m_model->setMode(mode);
+    // Each log starts without the search of another.
+    m_searchEdit->clear();
+    m_logGrid->clearSelection();
+    m_logGrid->setCurrentIndex({});
     LogGridResized();
 }
 
 void TLogForm::LogGridResized()
 {
-    const QList<int> widths = LogTable::ColumnWidths(
-        FMode, m_logGrid->width(), m_logGrid->horizontalHeader()->defaultSectionSize());
+    // What the headers, the shown cells and a full date with seconds need.
+    const QHeaderView *header = m_logGrid->horizontalHeader();
+    const int padding =
+        2 * m_logGrid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    const QAbstractItemView *view = m_logGrid;
+    QList<int> needed;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QString title =
+            m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        needed << qMax(header->fontMetrics().horizontalAdvance(title) + padding,
+                       view->sizeHintForColumn(column));
+    }
+    needed[0] =
+        qMax(needed[0],
+             m_logGrid->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) +
+                 padding);
+    const QList<int> widths = LogTable::ColumnWidths(FMode, m_logGrid->viewport()->width(), needed);
     for (int column = 0; column < widths.size(); ++column) {
         m_logGrid->setColumnHidden(column, widths.at(column) < 0);
         if (widths.at(column) >= 0)
@@ -128,7 +150,7 @@ void TLogForm::hideEvent(QHideEvent *event)
 
 bool TLogForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_logGrid && event->type() == QEvent::Resize)
+    if (watched == m_logGrid->viewport() && event->type() == QEvent::Resize)
         LogGridResized();
     return QWidget::eventFilter(watched, event);
 }

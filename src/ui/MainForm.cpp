@@ -263,7 +263,7 @@ void TMainForm::showPenDisplay(const PenDisplay &display)
 {
     QPushButton *firmwareBtn = m_settingsPage->UpgradeFirmwareBtn();
     if (display.FirmwareLabel)
-        m_settingsPage->FirmwareLabel()->setText(*display.FirmwareLabel);
+        m_settingsPage->setFirmwareText(*display.FirmwareLabel);
     if (display.UpgradeFirmwareBtnCaption)
         firmwareBtn->setText(*display.UpgradeFirmwareBtnCaption);
     if (display.UpgradeFirmwareBtnTag)

@@ -16,6 +16,7 @@
 #include "ui/LogForm.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/NoDiscNotice.h"
+#include "ui/ScaledWindow.h"
 #include "ui/SettingsPage.h"
 #include "ui/Theme.h"
 #include "ui/TrackGridView.h"
@@ -440,7 +441,9 @@ void TMainForm::openHistoryLog(int kind)
     m_logForm->SetPath(m_state.Folders.BackupDir);
     m_logForm->SetMode(kind);
     m_logForm->setWindowTitle(historyLogTitle(kind));
-    m_logForm->move(frameGeometry().center() - m_logForm->rect().center());
+    // Centred on the window as it shows on the screen, also when drawn scaled.
+    const QWidget *host = ScaledWindow::HostOf(this);
+    m_logForm->move(host->frameGeometry().center() - m_logForm->rect().center());
     m_logForm->show();
     m_logForm->raise();
 }

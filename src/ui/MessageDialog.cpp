@@ -10,7 +10,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +26,8 @@ QList<Answer> &NextAnswers()
 }
 
 constexpr QSize CardSize(560, 330);
+// Kept free between a grown card and the window's top and bottom edges.
+constexpr int WindowMargin = 24;
 
 enum class Buttons
 {
@@ -66,22 +73,30 @@ MessageDialog::MessageDialog(DialogState &state, QWidget *mainLayout, QWidget *p
                                      QStringLiteral("PrepareStkImg"));
     for (SvgPicture *picture : {m_emptyImg, m_noBookImg, m_prepareStkImg})
         picture->setGeometry(0, 64, 560, 266);
+    m_emptyImg->setStretched(true);
 
-    m_normalLabel = Theme::MakeLabel(QStringLiteral("DlgNormalLabel"), {}, this, 20);
+    m_messageArea = new QScrollArea(this);
+    m_messageArea->setObjectName(QStringLiteral("DlgMessageArea"));
+    m_messageArea->setFrameShape(QFrame::NoFrame);
+    m_messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_messageArea->setWidgetResizable(true);
+    m_messageArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_messageArea->viewport()->setAutoFillBackground(false);
+    m_normalLabel = Theme::MakeLabel(QStringLiteral("DlgNormalLabel"), {}, nullptr, 20);
+    m_messageArea->setWidget(m_normalLabel);
+    m_normalLabel->setAutoFillBackground(false); // the card shows through
     m_redLabel = Theme::MakeLabel(QStringLiteral("DlgRedLabel"), {}, this, 17, Theme::Red);
     m_mainLabel1 =
         Theme::MakeLabel(QStringLiteral("DlgMainLabel1"), {}, this, 28, Theme::Ink, true);
     m_mainLabel2 =
         Theme::MakeLabel(QStringLiteral("DlgMainLabel2"), {}, this, 24, Theme::Brand, true);
     m_progressBar = Theme::MakeProgressBar(QStringLiteral("DlgProgressBar"), this);
-    m_progressBar->setGeometry(70, 214, 420, 18);
 
     m_leftBtn = Theme::MakeTextButton(QStringLiteral("DlgLeftBtn"), {}, this);
     m_rightBtn = Theme::MakeTextButton(QStringLiteral("DlgRightBtn"), {}, this, true);
     m_centerBtn = Theme::MakeTextButton(QStringLiteral("DlgCenterBtn"), {}, this);
-    m_leftBtn->setGeometry(110, 262, 150, 46);
-    m_rightBtn->setGeometry(300, 262, 150, 46);
-    m_centerBtn->setGeometry(205, 262, 150, 46);
+    for (QPushButton *button : {m_leftBtn, m_rightBtn, m_centerBtn})
+        button->resize(150, 46);
     connect(m_leftBtn, &QPushButton::clicked, this, &MessageDialog::DlgLeftBtnClick);
     connect(m_rightBtn, &QPushButton::clicked, this, &MessageDialog::DlgRightBtnClick);
     connect(m_centerBtn, &QPushButton::clicked, this, &MessageDialog::DlgCenterBtnClick);
@@ -90,6 +105,7 @@ MessageDialog::MessageDialog(DialogState &state, QWidget *mainLayout, QWidget *p
         this, [this]() -> QWidget * { return m_centerBtn->isVisible() ? m_centerBtn : m_leftBtn; },
         [this]() -> QWidget * { return m_centerBtn->isVisible() ? m_centerBtn : m_rightBtn; });
     retranslate();
+    fitMessage(QRect(40, 84, 480, 120));
     hide();
 }
 
@@ -110,6 +126,7 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
     m_prepareStkImg->setVisible(kind == DlgKind::PrepareStickersNotice);
     m_mainLabel1->setVisible(kind == DlgKind::NoBookNotice);
     m_mainLabel2->setVisible(notice);
+    m_messageArea->setVisible(!notice);
     m_normalLabel->setVisible(!notice);
     m_redLabel->setVisible(false);
     m_progressBar->setVisible(withBar);
@@ -117,10 +134,10 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
     m_rightBtn->setVisible(pair);
     m_centerBtn->setVisible(centre);
 
-    m_normalLabel->setGeometry(40, withBar ? 96 : 84, 480, withBar ? 100 : 120);
+    QRect messageBox(40, withBar ? 96 : 84, 480, withBar ? 100 : 120);
     if (kind == DlgKind::NoBookNotice) {
-        m_mainLabel1->setGeometry(200, 100, 330, 50);
-        m_mainLabel2->setGeometry(200, 160, 330, 60);
+        m_mainLabel1->setGeometry(196, 78, 344, 88);
+        m_mainLabel2->setGeometry(196, 170, 344, 76);
         m_mainLabel2->setText(tr("請聯繫 QUPO 客服"));
     } else if (kind == DlgKind::PrepareStickersNotice) {
         m_mainLabel2->setGeometry(186, 100, 360, 120);
@@ -132,9 +149,8 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
         if (cr >= 1) {
             m_normalLabel->setText(message.left(cr));
             m_redLabel->setText(message.mid(cr + 1));
-            m_redLabel->setGeometry(40, 190, 480, 62);
-            m_normalLabel->setGeometry(40, 78, 480, 110);
             m_redLabel->show();
+            messageBox = QRect(40, 78, 480, 110);
         } else {
             m_normalLabel->setText(message);
         }
@@ -143,6 +159,7 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
     }
     if (withBar)
         m_progressBar->setValue(0);
+    fitMessage(messageBox);
 
     switch (kind) {
     case DlgKind::OkCancel:
@@ -178,6 +195,26 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
     if (kind != DlgKind::ProgressMessage && kind != DlgKind::CancellableDownload &&
         !NextAnswers().isEmpty())
         QTimer::singleShot(0, this, &MessageDialog::answerFromScript);
+}
+
+void MessageDialog::fitMessage(const QRect &box)
+{
+    int extra = 0;
+    if (!m_messageArea->isHidden()) {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int needed = m_normalLabel->heightForWidth(box.width() - bar);
+        const int room = parentWidget()->height() - 2 * WindowMargin - CardSize.height();
+        extra = std::clamp(needed - box.height(), 0, std::max(0, room));
+    }
+    m_messageArea->setGeometry(box.adjusted(0, 0, 0, extra));
+    m_messageArea->verticalScrollBar()->setValue(0);
+    m_redLabel->setGeometry(40, 190 + extra, 480, 62);
+    m_emptyImg->setGeometry(0, 64, CardSize.width(), CardSize.height() - 64 + extra);
+    m_progressBar->setGeometry(70, 214 + extra, 420, 18);
+    m_leftBtn->move(110, 262 + extra);
+    m_rightBtn->move(300, 262 + extra);
+    m_centerBtn->move(205, 262 + extra);
+    Theme::PlaceCentred(this, CardSize + QSize(0, extra));
 }
 
 void MessageDialog::HideDlg()

@@ -8,6 +8,7 @@ struct DialogState;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class SvgPicture;
 
 // The window's own message dialog (DlgLayout): eight kinds of notices and
@@ -44,12 +45,16 @@ private:
     void DlgRightBtnClick();
     void DlgCenterBtnClick();
     void answerFromScript();
+    // Sizes the card to the message in `box`: it grows up to the window's height and
+    // the rest of a longer message scrolls.
+    void fitMessage(const QRect &box);
 
     DialogState &m_state;
     QWidget *m_mainLayout;
     SvgPicture *m_emptyImg;
     SvgPicture *m_noBookImg;
     SvgPicture *m_prepareStkImg;
+    QScrollArea *m_messageArea;
     QLabel *m_normalLabel;
     QLabel *m_redLabel;
     QLabel *m_mainLabel1;

@@ -62,12 +62,17 @@ PagingGridView::PagingGridView(QWidget *parent)
 
 void PagingGridView::PagingGridResize()
 {
-    const int widths[] = {0, 72, 135, 72, 200, 200};
-    int name = width() - widths[PagingColumn::Page] - widths[PagingColumn::Stk] - 5;
+    // Each column at least as wide as its header's text (the headers' font is 14 px).
+    const QFontMetrics header(Theme::Font(14));
+    const int own[] = {0, 72, 135, 72, 200, 200};
+    int name = viewport()->width();
     for (int column = PagingColumn::Page; column < PagingColumn::Count; ++column) {
-        setColumnWidth(column, widths[column]);
-        if (column >= PagingColumn::CD && !isColumnHidden(column))
-            name -= widths[column];
+        const QString title =
+            model() ? model()->headerData(column, Qt::Horizontal).toString() : QString();
+        const int width = qMax(own[column], header.horizontalAdvance(title) + 12);
+        setColumnWidth(column, width);
+        if (!isColumnHidden(column))
+            name -= width;
     }
     setColumnWidth(PagingColumn::Name, qMax(name, 60));
 }

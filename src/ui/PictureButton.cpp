@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -118,12 +119,9 @@ void PictureButton::paintEvent(QPaintEvent *)
     if (m_icon.isValid())
         m_icon.render(&painter, m_iconArea.translated(shift));
     if (!m_caption.isEmpty()) {
-        QFont captionFont = m_hasCaptionFont ? m_captionFont : font();
-        if (!m_hasCaptionFont)
-            captionFont.setBold(true);
-        painter.setFont(captionFont);
+        painter.setFont(fittedCaptionFont());
         painter.setPen(m_captionColor);
-        const QRectF where = m_captionArea.isNull() ? area : m_captionArea.translated(shift);
+        const QRectF where = captionRect().translated(shift - rect().topLeft());
         painter.drawText(where, Qt::AlignCenter | Qt::TextWordWrap, m_caption);
     }
     if (hasFocus()) {
@@ -147,6 +145,35 @@ void PictureButton::focusOutEvent(QFocusEvent *event)
 {
     update();
     QWidget::focusOutEvent(event);
+}
+
+QRectF PictureButton::captionRect() const
+{
+    return m_captionArea.isNull() ? QRectF(rect()) : m_captionArea;
+}
+
+QFont PictureButton::captionFont() const
+{
+    if (m_hasCaptionFont)
+        return m_captionFont;
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
+QFont PictureButton::fittedCaptionFont() const
+{
+    QFont fitted = captionFont();
+    const qreal room = captionRect().width();
+    while (fitted.pixelSize() > MinCaptionPixels &&
+           QFontMetricsF(fitted).horizontalAdvance(m_caption) > room)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    return fitted;
+}
+
+bool PictureButton::captionFits() const
+{
+    return QFontMetricsF(fittedCaptionFont()).horizontalAdvance(m_caption) <= captionRect().width();
 }
 
 void PictureButton::enterEvent(QEnterEvent *)

@@ -34,6 +34,12 @@ public:
     void setCaptionFont(const QFont &font);
     QString caption() const { return m_caption; }
     void setCaptionColor(const QColor &color);
+    // The font the caption is drawn in: the caption font, made smaller (down to
+    // MinCaptionPixels) where the caption would not fit its area on one line.
+    QFont fittedCaptionFont() const;
+    // True when the caption shows whole on one line inside its area.
+    bool captionFits() const;
+    static constexpr int MinCaptionPixels = 13;
 
     Look look() const { return m_look; }
     // Shows the normal look again (background resets, page entry).
@@ -59,6 +65,8 @@ protected:
 private:
     void setLook(Look look);
     void nameForReaders();
+    QRectF captionRect() const;
+    QFont captionFont() const;
 
     Pattern m_pattern;
     Look m_look = Normal;

@@ -35,12 +35,6 @@ ScaledWindow::ScaledWindow(QWidget *content, double scale)
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                    QPainter::SmoothPixmapTransform);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Graphics effects are drawn unscaled inside a scaled view: cards go without
-    // their shadow here.
-    for (QWidget *child : content->findChildren<QWidget *>()) {
-        if (child->graphicsEffect())
-            child->setGraphicsEffect(nullptr);
-    }
     auto *scene = new QGraphicsScene(this);
     m_proxy = new ContentProxy;
     m_proxy->setWidget(content);

@@ -38,6 +38,7 @@ void SelBookDialog::open(const QStringList &titles)
         auto *check = new QTableWidgetItem;
         check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         check->setCheckState(Qt::Checked);
+        check->setTextAlignment(Qt::AlignCenter);
         m_grid->setItem(row, 0, check);
         auto *title = new QTableWidgetItem(titles.at(row));
         title->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

@@ -53,8 +53,7 @@ SettingsPage::SettingsPage(FolderState &folders, const JobGuard &jobs, Interacti
         "QLineEdit { border: 2px solid #d7e3ea; border-radius: 10px; padding: 4px 10px;"
         " background: #f7fbfd; color: #333d47; }"
         "QLineEdit:focus { border-color: #29b6e8; }"
-        "QLineEdit[readOnly=\"true\"] { background: #f1f3f5; color: #6b7780; }"
-        "QCheckBox::indicator { width: 26px; height: 26px; }"));
+        "QLineEdit[readOnly=\"true\"] { background: #f1f3f5; color: #6b7780; }"));
 
     Caption(QStringLiteral("BackupDirLabel"), card, QRect(20, 40, 200, 46));
     m_backupDirEdit = new QLineEdit(card);
@@ -76,32 +75,32 @@ SettingsPage::SettingsPage(FolderState &folders, const JobGuard &jobs, Interacti
     line->setStyleSheet(QStringLiteral("background: #e3eef4;"));
 
     Caption(QStringLiteral("FirmwareVerTxtLabel"), card, QRect(20, 200, 200, 40));
-    m_firmwareLabel = Value(QStringLiteral("FirmwareLabel"), card, QRect(240, 200, 300, 80));
+    m_firmwareLabel = Value(QStringLiteral("FirmwareLabel"), card, QRect(240, 200, 290, 124));
     m_firmwareLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_firmwareLabel->setContentsMargins(0, 8, 0, 0);
     m_upgradeFirmwareBtn =
         Theme::MakeTextButton(QStringLiteral("UpgradeFirmwareBtn"), tr("下載更新..."), card);
-    m_upgradeFirmwareBtn->setGeometry(560, 198, 180, 44);
+    m_upgradeFirmwareBtn->setGeometry(540, 198, 230, 44);
     m_upgradeFirmwareBtn->hide();
     m_chargeWarningLabel =
         Theme::MakeLabel(QStringLiteral("ChargeWarningLabel"), {}, card, 16, Theme::Red);
-    m_chargeWarningLabel->setGeometry(540, 246, 220, 30);
+    m_chargeWarningLabel->setGeometry(540, 246, 230, 50);
     m_chargeWarningLabel->hide();
 
-    Caption(QStringLiteral("Label36"), card, QRect(20, 300, 200, 40));
-    m_appVersionLabel = Value(QStringLiteral("AppVersionLabel"), card, QRect(240, 300, 300, 70));
+    Caption(QStringLiteral("Label36"), card, QRect(20, 336, 200, 40));
+    m_appVersionLabel = Value(QStringLiteral("AppVersionLabel"), card, QRect(240, 336, 290, 70));
     m_appVersionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_appVersionLabel->setContentsMargins(0, 8, 0, 0);
     m_upgradeAppBtn = Theme::MakeTextButton(QStringLiteral("UpgradeAppBtn"), {}, card);
-    m_upgradeAppBtn->setGeometry(560, 298, 180, 44);
+    m_upgradeAppBtn->setGeometry(540, 334, 230, 44);
     m_upgradeAppBtn->hide();
 
-    Caption(QStringLiteral("LogPathLabel"), card, QRect(20, 400, 200, 40));
+    Caption(QStringLiteral("LogPathLabel"), card, QRect(20, 430, 200, 40));
     m_logPathEdit = new QLineEdit(card);
     m_logPathEdit->setObjectName(QStringLiteral("LogPathEdit"));
     m_logPathEdit->setReadOnly(true);
     m_logPathEdit->setFont(Theme::Font(15));
-    m_logPathEdit->setGeometry(240, 398, 530, 44);
+    m_logPathEdit->setGeometry(240, 428, 530, 44);
 
     connect(m_backupDirEdit, &QLineEdit::editingFinished, this, &SettingsPage::BackupDirEditChange);
     connect(m_autoBackup, &QCheckBox::toggled, this, &SettingsPage::AutoBackupCheckBoxChange);
@@ -110,6 +109,17 @@ SettingsPage::SettingsPage(FolderState &folders, const JobGuard &jobs, Interacti
             &SettingsPage::upgradeFirmwareClicked);
     connect(m_upgradeAppBtn, &QPushButton::clicked, this, &SettingsPage::upgradeAppClicked);
     retranslate();
+}
+
+void SettingsPage::setFirmwareText(const QString &text)
+{
+    // One line per pen: with many pens the lines get smaller rather than cut.
+    m_firmwareLabel->setText(text);
+    for (int size = 18; size >= 11; --size) {
+        m_firmwareLabel->setFont(Theme::Font(size));
+        if (m_firmwareLabel->heightForWidth(m_firmwareLabel->width()) <= m_firmwareLabel->height())
+            break;
+    }
 }
 
 void SettingsPage::setBackupDirText(const QString &text)

@@ -31,6 +31,8 @@ public:
     void enter();
 
     QLabel *FirmwareLabel() const { return m_firmwareLabel; }
+    // The pens' firmware versions, one line each; every line is shown.
+    void setFirmwareText(const QString &text);
     QPushButton *UpgradeFirmwareBtn() const { return m_upgradeFirmwareBtn; }
     QLabel *ChargeWarningLabel() const { return m_chargeWarningLabel; }
     QLabel *AppVersionLabel() const { return m_appVersionLabel; }

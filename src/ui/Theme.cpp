@@ -1,9 +1,9 @@
 #include "ui/Theme.h"
 
+#include "ui/CardShadow.h"
 #include "ui/SvgPicture.h"
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -52,6 +52,19 @@ void Apply()
             border: none; border-radius: 9px; background: #e3eef4; height: 18px;
             text-align: center; color: #333d47;
         }
+        QCheckBox::indicator, QAbstractItemView::indicator {
+            width: 18px; height: 18px; border: 2px solid #7d93a3; border-radius: 5px;
+            background: white;
+        }
+        QCheckBox::indicator:checked, QAbstractItemView::indicator:checked {
+            border-color: #1b8fc9; background: #1b8fc9; image: url(:/art/check_mark.svg);
+        }
+        QCheckBox::indicator:disabled, QAbstractItemView::indicator:disabled {
+            border-color: #c5ced6; background: #f1f3f5;
+        }
+        QCheckBox::indicator:checked:disabled, QAbstractItemView::indicator:checked:disabled {
+            border-color: #b9c3cc; background: #b9c3cc;
+        }
         QProgressBar::chunk {
             border-radius: 9px;
             background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #ffc83d, stop:1 #ff8a5c);
@@ -98,14 +111,7 @@ void PlaceCentred(QWidget *card, const QSize &size)
     const QWidget *parent = card->parentWidget();
     card->setGeometry((parent->width() - size.width()) / 2, (parent->height() - size.height()) / 2,
                       size.width(), size.height());
-    // No shadow in a window drawn through a scaled view (see ScaledWindow).
-    if (!card->graphicsEffect() && !card->window()->graphicsProxyWidget()) {
-        auto *shadow = new QGraphicsDropShadowEffect(card);
-        shadow->setBlurRadius(36);
-        shadow->setOffset(0, 8);
-        shadow->setColor(QColor(20, 60, 90, 80));
-        card->setGraphicsEffect(shadow);
-    }
+    CardShadow::Attach(card);
 }
 
 void MakeDialogCard(QWidget *card, const QSize &size, const QString &title, const QString &titleImg,

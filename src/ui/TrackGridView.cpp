@@ -1,10 +1,13 @@
 #include "ui/TrackGridView.h"
 
+#include "transfer/AudioFilePick.h"
 #include "transfer/RenumberGrid.h"
 #include "transfer/TrackGridModel.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QPainter>
 
 namespace {
@@ -17,6 +20,17 @@ const QColor NormalText = QColor::fromRgba(0xFF000000);
 const QColor PlaceholderText = QColor::fromRgba(0xFF008000);
 const QColor HeaderBackground = QColor::fromRgba(0xFFA9A9A9);
 constexpr int TextPixelSize = 14;
+
+// The audio files a drag carries; empty when it carries none.
+QStringList DraggedAudioFiles(const QMimeData *mime)
+{
+    QStringList paths;
+    if (mime && mime->hasUrls())
+        for (const QUrl &url : mime->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    return AudioFilePick::FromDroppedPaths(paths);
+}
 
 QFont CellFont(QFont font)
 {
@@ -134,8 +148,11 @@ TrackGridView::TrackGridView(const QString &objectName, QWidget *parent)
 void TrackGridView::setModel(QAbstractItemModel *model)
 {
     QTableView::setModel(model);
-    if (TrackGridModel *grid = gridModel())
+    TrackGridModel *grid = gridModel();
+    if (grid)
         grid->setDeferredEditing(true);
+    setAcceptDrops(grid && grid->source() == TrackGridModel::Files);
+    setDragDropMode(acceptDrops() ? QAbstractItemView::DropOnly : QAbstractItemView::NoDragDrop);
     applyColumnWidths();
 }
 
@@ -167,4 +184,28 @@ bool TrackGridView::viewportEvent(QEvent *event)
     if (event->type() == QEvent::Resize)
         fitStatusColumn();
     return QTableView::viewportEvent(event);
+}
+
+void TrackGridView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!acceptDrops() || DraggedAudioFiles(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TrackGridView::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void TrackGridView::dropEvent(QDropEvent *event)
+{
+    const QStringList files = DraggedAudioFiles(event->mimeData());
+    if (!acceptDrops() || files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    Q_EMIT audioFilesDropped(files);
 }

@@ -48,7 +48,8 @@ protected:
 
 // The grid of the CD page (`CDGrid`) or of the audio-file page (`MP3Grid`).
 // Column widths 36, 36, 40, 302, 71, 47, 87; the status column takes the rest.
-// A click on the check column's header goes to the model.
+// A click on the check column's header goes to the model. The audio-file grid takes
+// audio files and folders dropped from the file manager.
 class TrackGridView : public QTableView
 {
     Q_OBJECT
@@ -62,8 +63,15 @@ public:
     // The status column takes the width the other seven leave.
     void fitStatusColumn();
 
+Q_SIGNALS:
+    // Audio files dropped onto the audio-file grid (folders already opened).
+    void audioFilesDropped(const QStringList &paths);
+
 protected:
     bool viewportEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void applyColumnWidths();

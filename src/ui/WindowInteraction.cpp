@@ -127,10 +127,11 @@ void WindowInteraction::messageBox(const QString &message)
     QMessageBox::information(m_window, QCoreApplication::applicationName(), message);
 }
 
-bool WindowInteraction::askSourceFolder(QString *folder)
+bool WindowInteraction::askSourceFolder(const QString &book, const QStringList &files,
+                                        QString *folder)
 {
     m_selDir->setFolder(*folder);
-    const bool ok = m_selDir->ask();
+    const bool ok = m_selDir->ask(book, files);
     *folder = m_selDir->folder();
     return ok;
 }

@@ -32,7 +32,7 @@ public:
     QStringList chooseFiles(const QString &caption, const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &start) override;
     void messageBox(const QString &message) override;
-    bool askSourceFolder(QString *folder) override;
+    bool askSourceFolder(const QString &book, const QStringList &files, QString *folder) override;
     void keepAlive() override;
 
     // The window is closing: the running job is cancelled (its tools are stopped)

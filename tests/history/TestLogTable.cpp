@@ -136,14 +136,16 @@ void TestLogTable::readsWindowsBounded()
 void TestLogTable::columnLayout()
 {
     // Transfer: the range column is hidden and its width goes to the name.
-    const QList<int> transfer = LogTable::ColumnWidths(1, 829, 100);
-    QCOMPARE(transfer, QList<int>({153, 829 - 153 - 100 - 82 - 101 - 5, 100, 82, 101, -1}));
-    const QList<int> paging = LogTable::ColumnWidths(2, 829, 100);
-    QCOMPARE(paging, QList<int>({153, 829 - 153 - 100 - 82 - 101 - 119 - 5, 100, 82, 101, 119}));
+    const QList<int> transfer = LogTable::ColumnWidths(1, 824);
+    QCOMPARE(transfer, QList<int>({153, 824 - 153 - 100 - 82 - 101, 100, 82, 101, -1}));
+    const QList<int> paging = LogTable::ColumnWidths(2, 824);
+    QCOMPARE(paging, QList<int>({153, 824 - 153 - 100 - 82 - 101 - 119, 100, 82, 101, 119}));
     QCOMPARE(transfer.at(1) - paging.at(1), 119);
-    QCOMPARE(LogTable::ColumnWidths(2, 1200, 64).at(1), 1200 - 153 - 64 - 82 - 101 - 119 - 5);
+    // Longer texts widen their columns; the name gives way and the row still fits.
+    const QList<int> english = LogTable::ColumnWidths(2, 824, {170, 900, 60, 120, 0, 150});
+    QCOMPARE(english, QList<int>({170, 824 - 170 - 100 - 120 - 101 - 150, 100, 120, 101, 150}));
     // A very narrow window keeps a usable name column.
-    QVERIFY(LogTable::ColumnWidths(2, 300, 100).at(1) > 0);
+    QVERIFY(LogTable::ColumnWidths(2, 300).at(1) > 0);
 }
 
 void TestLogTable::search_data()

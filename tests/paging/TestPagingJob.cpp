@@ -593,7 +593,12 @@ void TestPagingJob::fileListFromChosenFolder()
     const QString source = m_dir.filePath("unit files");
     QVERIFY(Tone(source + "/Unit 1.mp3", 1));
     QVERIFY(Tone(source + "/sub/Unit 2.mp3", 2));
+    // The folder of an earlier run holds the first item only: the dialog opens for the
+    // second while the first one's reading notice was showing.
+    const QString earlier = m_dir.filePath("earlier");
+    QVERIFY(Tone(earlier + "/Unit 1.mp3", 1));
     World w;
+    w.state.Paging.SelDirFolder = earlier;
     w.ui.sourceFolderAnswers = {source + "/"};
     PagingJob::Book book = MakeBook("Units", 30, "H", "file://Unit 1.mp3+sub/Unit 2.mp3");
     w.prepareLabel("SB0030");
@@ -601,6 +606,11 @@ void TestPagingJob::fileListFromChosenFolder()
     request.books = {book};
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
     QCOMPARE(w.ui.sourceFolderDialogs, 1);
+    // The dialog names the book and its files, and opens alone.
+    const ScriptedInteraction::SourceFolderRequest asked = w.ui.sourceFolderRequests.at(0);
+    QCOMPARE(asked.book, QStringLiteral("Units"));
+    QCOMPARE(asked.files, QStringList({"Unit 1.mp3", "sub/Unit 2.mp3"}));
+    QVERIFY(!asked.otherDialogShown);
     QCOMPARE(w.state.Paging.SelDirFolder, source);
     const QStringList files = w.job.sources().at(0);
     QCOMPARE(files.size(), 2);

@@ -95,9 +95,11 @@ void ScriptedInteraction::messageBox(const QString &message)
     messageBoxes.append(message);
 }
 
-bool ScriptedInteraction::askSourceFolder(QString *folder)
+bool ScriptedInteraction::askSourceFolder(const QString &book, const QStringList &files,
+                                          QString *folder)
 {
     ++sourceFolderDialogs;
+    sourceFolderRequests.append({book, files, dialogVisible || progressVisible});
     const QString answer =
         sourceFolderAnswers.isEmpty() ? QString() : sourceFolderAnswers.takeFirst();
     if (answer.isEmpty())

@@ -53,6 +53,15 @@ public:
     QList<int> dialogProgress;
     QStringList messageBoxes;
     int sourceFolderDialogs = 0;
+    // Each source-folder dialog's book, files, and whether another dialog or the
+    // progress overlay was still showing when it opened.
+    struct SourceFolderRequest
+    {
+        QString book;
+        QStringList files;
+        bool otherDialogShown;
+    };
+    QList<SourceFolderRequest> sourceFolderRequests;
     int hideDialogCalls = 0;
     int hideProgressCalls = 0;
     int doneWaits = 0;
@@ -77,7 +86,7 @@ public:
     QStringList chooseFiles(const QString &caption, const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &start) override;
     void messageBox(const QString &message) override;
-    bool askSourceFolder(QString *folder) override;
+    bool askSourceFolder(const QString &book, const QStringList &files, QString *folder) override;
     void keepAlive() override;
 
 private:

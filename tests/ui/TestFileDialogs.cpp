@@ -3,12 +3,14 @@
 #include "app/LastFolder.h"
 #include "app/QtTranslations.h"
 #include "app/Settings.h"
+#include "transfer/AudioFilePick.h"
 #include "ui/FileDialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -66,6 +69,9 @@ private Q_SLOTS:
     void remembersLastFolderAcrossRestart();
     void forgottenFolderFallsBack();
     void cancelKeepsTheRememberedFolder();
+    void audioChooserOffersAllAudioFirst_data();
+    void audioChooserOffersAllAudioFirst();
+    void folderChooserOpensWhereTheUserLastPicked();
 
 private:
     QString music() const { return m_home->filePath(QStringLiteral("Music")); }
@@ -235,6 +241,90 @@ void TestFileDialogs::cancelKeepsTheRememberedFolder()
     QVERIFY(pickFile({}, &start).isEmpty());
     QCOMPARE(start, kept);
     QCOMPARE(FileDialogStartFolder(), kept);
+}
+
+void TestFileDialogs::audioChooserOffersAllAudioFirst_data()
+{
+    QTest::addColumn<UiLanguage>("language");
+    QTest::addColumn<QString>("allAudio");
+    QTest::newRow("traditional chinese")
+        << UiLanguage::TraditionalChinese << QStringLiteral("所有音檔 (*.mp3 *.aac *.m4a *.wav)");
+    QTest::newRow("english") << UiLanguage::English
+                             << QStringLiteral("All audio files (*.mp3 *.aac *.m4a *.wav)");
+}
+
+// The chooser lists every audio type at once, keeps one entry per type, and shows
+// its size, type and date columns whole.
+void TestFileDialogs::audioChooserOffersAllAudioFirst()
+{
+    QFETCH(UiLanguage, language);
+    QFETCH(QString, allAudio);
+    QVERIFY(ApplyUiLanguage(language));
+    QFile song(music() + QStringLiteral("/第一課 Hello.mp3"));
+    QVERIFY(song.open(QIODevice::WriteOnly));
+    QVERIFY(song.write(QByteArray(65000, 'x')) == 65000);
+    song.close();
+
+    QStringList filters;
+    QStringList cut;
+    WithModal<QStringList>(
+        [] {
+            return FileDialogs::OpenFiles(nullptr, QStringLiteral("選擇音檔"),
+                                          AudioFilePick::Filter());
+        },
+        [&](QDialog *dialog) {
+            auto *chooser = qobject_cast<QFileDialog *>(dialog);
+            filters = chooser->nameFilters();
+            auto *list = chooser->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+            // The room a cell's text has: the item's margins on both sides.
+            const int margin =
+                list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            for (int column = 1; column < list->header()->count(); ++column) {
+                const QModelIndex cell = list->model()->index(0, column, list->rootIndex());
+                const int needed = list->fontMetrics().horizontalAdvance(cell.data().toString());
+                if (list->header()->sectionSize(column) < needed + 2 * margin)
+                    cut << cell.data().toString();
+            }
+            dialog->reject();
+        });
+    QVERIFY(ApplyUiLanguage(UiLanguage::TraditionalChinese));
+    QCOMPARE(filters.value(0), allAudio);
+    QCOMPARE(filters.mid(1), QStringList({"MP3 files (*.mp3)", "AAC files (*.aac)",
+                                          "M4A files (*.m4a)", "WAV files (*.wav)"}));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+}
+
+// A folder chooser without a folder of its own opens where the user last picked, and
+// the folder chosen there is where the next chooser opens.
+void TestFileDialogs::folderChooserOpensWhereTheUserLastPicked()
+{
+    const QString lessons = m_home->filePath(QStringLiteral("教材"));
+    const QString book = lessons + QStringLiteral("/第二冊");
+    QVERIFY(QDir().mkpath(book));
+    RememberFileDialogFolder(lessons + QStringLiteral("/a.mp3"));
+
+    QString start;
+    const QString chosen = WithModal<QString>(
+        [] { return FileDialogs::ChooseFolder(nullptr, QStringLiteral("請選擇"), {}); },
+        [&](QDialog *dialog) {
+            auto *chooser = qobject_cast<QFileDialog *>(dialog);
+            start = chooser->directory().absolutePath();
+            chooser->selectFile(book);
+            dialog->accept();
+        });
+    QCOMPARE(start, lessons);
+    QCOMPARE(chosen, book);
+    QCOMPARE(FileDialogStartFolder(), book);
+
+    // A folder of its own still wins.
+    WithModal<QString>(
+        [this] { return FileDialogs::ChooseFolder(nullptr, QStringLiteral("請選擇"), music()); },
+        [&](QDialog *dialog) {
+            start = qobject_cast<QFileDialog *>(dialog)->directory().absolutePath();
+            dialog->reject();
+        });
+    QCOMPARE(start, music());
 }
 
 QTEST_MAIN(TestFileDialogs)

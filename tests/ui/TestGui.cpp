@@ -9,17 +9,54 @@
 #include "ui/MessageDialog.h"
 #include "ui/PageTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStyleOptionSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+// Drags local `paths` onto the grid and drops them, through the view's own drag events
+// as the file manager's drop arrives. True when the grid took the drop.
+bool DropOn(QAbstractItemView *grid, const QStringList &paths)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    const QPointF at = grid->viewport()->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+QStringList Titles(const QAbstractItemView *grid)
+{
+    QStringList titles;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        titles << grid->model()->index(row, 3).data().toString();
+    return titles;
+}
+
+} // namespace
 
 // The real main window, built offscreen and driven by objectName as a user would.
 class TestGui : public QObject
@@ -37,6 +74,7 @@ private Q_SLOTS:
     void navigationButtons();
     void homeButtonAndMenuEntries();
     void trackPagesResetOnEntry();
+    void filesDroppedOnTheGrid();
     void sharedSelectorsMoveIntoTrackPages();
     void selectorFieldsOpenTheirMenus();
     void loudnessStepArrowsAreDrawn();
@@ -261,6 +299,42 @@ void TestGui::homeButtonAndMenuEntries()
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu2Btn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem7"));
+}
+
+void TestGui::filesDroppedOnTheGrid()
+{
+    QTemporaryDir dir;
+    const auto make = [&](const QString &name) {
+        QFile file(dir.filePath(name));
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    };
+    for (const char *name : {"a.mp3", "notes.txt", "B.WAV", "lesson/10 ten.m4a", "lesson/2 two.mp3",
+                             "lesson/cover.jpg", "lesson/deeper/3.mp3"})
+        make(QLatin1String(name));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.mp3")),
+                        dir.filePath(QStringLiteral("lesson/link.mp3"))));
+
+    m_form->goToPage(PageIndex::AudioFiles);
+    auto *grid = find<QAbstractItemView>(QStringLiteral("MP3Grid"));
+    // Files: the audio ones in the order dropped, the text file skipped.
+    QVERIFY(DropOn(grid, {dir.filePath(QStringLiteral("a.mp3")),
+                          dir.filePath(QStringLiteral("notes.txt")),
+                          dir.filePath(QStringLiteral("B.WAV"))}));
+    QCOMPARE(Titles(grid), QStringList({"a.mp3", "B.WAV"}));
+    // A folder adds its own audio files by name, after those already listed, as the
+    // add button does; no subfolder, no link.
+    QVERIFY(DropOn(grid, {dir.filePath(QStringLiteral("lesson"))}));
+    QCOMPARE(Titles(grid), QStringList({"a.mp3", "B.WAV", "10 ten.m4a", "2 two.mp3"}));
+    QCOMPARE(m_form->state().Tracks.MP3List.value(2),
+             dir.filePath(QStringLiteral("lesson/10 ten.m4a")));
+    // Nothing audio: the drop is refused and the grid stays.
+    QVERIFY(!DropOn(grid, {dir.filePath(QStringLiteral("notes.txt")),
+                           dir.filePath(QStringLiteral("lesson/cover.jpg"))}));
+    QCOMPARE(grid->model()->rowCount(), 4);
+    // The CD page lists the disc's tracks only.
+    QVERIFY(!DropOn(find<QAbstractItemView>(QStringLiteral("CDGrid")),
+                    {dir.filePath(QStringLiteral("a.mp3"))}));
 }
 
 void TestGui::trackPagesResetOnEntry()

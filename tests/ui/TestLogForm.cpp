@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void search_data();
     void search();
     void reloadsOnEveryShowing();
+    void otherLogStartsWithoutTheSearch();
     void veryLargeFileIsShownInParts();
 
 private:
@@ -81,17 +83,22 @@ void TestLogForm::threeTransfersNewestFirst()
 void TestLogForm::columnsOfEachHistory()
 {
     QHeaderView *header = m_grid->horizontalHeader();
+    // The name column takes the row's width that the others leave: no horizontal
+    // scroll bar.
     const auto nameWidth = [&] {
-        int others = 5;
+        int others = 0;
         for (int column : {0, 2, 3, 4, 5}) {
             if (!m_grid->isColumnHidden(column))
                 others += m_grid->columnWidth(column);
         }
-        return m_grid->width() - others;
+        return m_grid->viewport()->width() - others;
     };
     QVERIFY(m_grid->isColumnHidden(LogTable::RangeColumn));
-    QCOMPARE(m_grid->columnWidth(0), 153);
+    // The date keeps its seconds.
+    QVERIFY(m_grid->columnWidth(0) >= 153);
+    QVERIFY(m_grid->columnWidth(0) > m_grid->fontMetrics().horizontalAdvance(cell(0, 0)));
     QCOMPARE(m_grid->columnWidth(1), nameWidth());
+    QVERIFY(!m_grid->horizontalScrollBar()->isVisible());
     QCOMPARE(m_grid->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("音軌 / 檔名"));
     const int transferName = m_grid->columnWidth(1);
@@ -105,9 +112,9 @@ void TestLogForm::columnsOfEachHistory()
     m_form->SetMode(2);
     m_form->show();
     QVERIFY(!m_grid->isColumnHidden(LogTable::RangeColumn));
-    QCOMPARE(m_grid->columnWidth(LogTable::RangeColumn), 119);
+    QVERIFY(m_grid->columnWidth(LogTable::RangeColumn) >= 119);
     QTRY_COMPARE(m_grid->columnWidth(1), nameWidth());
-    QCOMPARE(transferName - m_grid->columnWidth(1), 119);
+    QCOMPARE(transferName - m_grid->columnWidth(1), m_grid->columnWidth(LogTable::RangeColumn));
     QCOMPARE(header->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("智慧分頁"));
     QCOMPARE(m_grid->model()->rowCount(), 1);
     QCOMPARE(cell(0, 5), QStringLiteral("5~9"));
@@ -156,6 +163,18 @@ void TestLogForm::search()
     QCOMPARE(m_grid->currentIndex().row(), foundRow);
     QCOMPARE(m_grid->currentIndex().column(), selectedRow >= 0 ? 3 : 0);
     QCOMPARE(m_grid->selectionModel()->selectedRows().value(0).row(), foundRow);
+}
+
+void TestLogForm::otherLogStartsWithoutTheSearch()
+{
+    QCOMPARE(searchFor(QStringLiteral("alpha")), QString());
+    QCOMPARE(m_grid->selectionModel()->selectedRows().size(), 1);
+    QTest::mouseClick(m_form->findChild<QPushButton *>("CloseBtn"), Qt::LeftButton);
+    m_form->SetMode(2);
+    m_form->show();
+    QCOMPARE(m_form->findChild<QLineEdit *>("SearchEdit")->text(), QString());
+    QVERIFY(!m_grid->selectionModel()->hasSelection());
+    QVERIFY(!m_grid->currentIndex().isValid());
 }
 
 void TestLogForm::reloadsOnEveryShowing()

@@ -2,11 +2,14 @@
 #include "ui/AutogenPanel.h"
 #include "ui/MessageDialog.h"
 #include "ui/ProgressOverlay.h"
+#include "ui/ScaledWindow.h"
 #include "ui/WindowInteraction.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +25,9 @@ private Q_SLOTS:
     void kindArrangement();
     void kindEightSplitsAtFirstCarriageReturn_data();
     void kindEightSplitsAtFirstCarriageReturn();
+    void longMessagesShowEveryLine_data();
+    void longMessagesShowEveryLine();
+    void cardStandsOutOfTheScaledWindow();
     void buttonsSetResultAndEnableMainLayout_data();
     void buttonsSetResultAndEnableMainLayout();
     void hidingByAnyPathRestoresMainLayout_data();
@@ -209,6 +215,81 @@ void TestMessagePanels::kindEightSplitsAtFirstCarriageReturn()
     QCOMPARE(child<QLabel>("DlgRedLabel")->isHidden(), red.isEmpty());
     if (!red.isEmpty())
         QCOMPARE(child<QLabel>("DlgRedLabel")->text(), red);
+}
+
+void TestMessagePanels::longMessagesShowEveryLine_data()
+{
+    QTest::addColumn<DlgKind>("kind");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("grows");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("short stays") << DlgKind::Information << 2 << false << false;
+    QTest::newRow("four pens grow the card") << DlgKind::Information << 9 << true << false;
+    QTest::newRow("a long list scrolls") << DlgKind::Information << 60 << true << true;
+    QTest::newRow("question") << DlgKind::OkCancel << 12 << true << false;
+    QTest::newRow("with a note") << DlgKind::YesNoWithNote << 12 << true << false;
+    QTest::newRow("with a bar") << DlgKind::ProgressMessage << 7 << true << false;
+}
+
+// Every line of a long message can be read: the card grows inside the window and
+// what still does not fit scrolls; buttons and bar stay below the text.
+void TestMessagePanels::longMessagesShowEveryLine()
+{
+    QFETCH(DlgKind, kind);
+    QFETCH(int, lines);
+    QFETCH(bool, grows);
+    QFETCH(bool, scrolls);
+    QStringList text;
+    for (int line = 1; line <= lines; ++line)
+        text << QStringLiteral("第 %1 支筆：韌體已更新為 V1.0.%1").arg(line);
+    const QString note = kind == DlgKind::YesNoWithNote ? QStringLiteral("\r注意") : QString();
+    m_dialog->ShowDlg(kind, text.join(QLatin1Char('\n')) + note);
+
+    auto *area = child<QScrollArea>("DlgMessageArea");
+    auto *label = child<QLabel>("DlgNormalLabel");
+    QVERIFY(m_window->rect().contains(m_dialog->geometry()));
+    QCOMPARE(m_dialog->height() > 330, grows);
+    QCOMPARE(area->verticalScrollBar()->maximum() > 0, scrolls);
+    // The label holds all of its text; the viewport and the scroll range reach it all.
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(area->viewport()->height() + area->verticalScrollBar()->maximum() >= label->height());
+    const QRect textArea = area->geometry();
+    for (const char *below : {"DlgLeftBtn", "DlgCenterBtn", "DlgProgressBar", "DlgRedLabel"}) {
+        auto *other = child<QWidget>(below);
+        if (!other->isHidden())
+            QVERIFY2(other->geometry().top() >= textArea.bottom(), below);
+        QVERIFY2(m_dialog->rect().contains(other->geometry()), below);
+    }
+    // The next short message gives the card its own size back.
+    m_dialog->ShowDlg(DlgKind::Information, QStringLiteral("訊息"));
+    QCOMPARE(m_dialog->height(), 330);
+}
+
+// In a window drawn through a scaled view, a card has an edge and a shadow that
+// set it apart from a white page.
+void TestMessagePanels::cardStandsOutOfTheScaledWindow()
+{
+    QPalette white = m_window->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_window->setPalette(white);
+    m_window->setAutoFillBackground(true);
+    m_window->hide();
+    ScaledWindow scaled(m_window, 0.875);
+    m_window->show();
+    scaled.show();
+    m_dialog->ShowDlg(DlgKind::Information, QStringLiteral("訊息"));
+    QVERIFY(QTest::qWaitForWindowExposed(&scaled));
+    const QImage image = scaled.grab().toImage();
+    const QRect card = m_dialog->geometry();
+    const auto at = [&](int x, int y) { return image.pixelColor(QPointF(x, y).toPoint() * 0.875); };
+    const auto darkness = [](QColor c) { return 255 * 3 - c.red() - c.green() - c.blue(); };
+    QCOMPARE(darkness(at(40, 40)), 0); // far from the card: the white page
+    for (const QPoint outside :
+         {QPoint(card.left() - 3, card.center().y()), QPoint(card.right() + 4, card.center().y()),
+          QPoint(card.center().x(), card.bottom() + 6)})
+        QVERIFY2(darkness(at(outside.x(), outside.y())) >= 30,
+                 qPrintable(QStringLiteral("%1,%2").arg(outside.x()).arg(outside.y())));
+    scaled.hide();
 }
 
 void TestMessagePanels::buttonsSetResultAndEnableMainLayout_data()

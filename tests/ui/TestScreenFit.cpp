@@ -15,8 +15,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QtMath>
@@ -203,9 +206,28 @@ void TestScreenFit::fileChooserInsideScreen()
 void TestScreenFit::logWindowInsideScreen()
 {
     showFitted();
-    m_logForm->show();
+    m_form->goToPage(PageIndex::History);
+    QTest::mouseClick(m_form->findChild<QWidget *>(QStringLiteral("SmartPageLog")), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(m_logForm));
     QVERIFY(available().contains(frameWithTitleBar(m_logForm)));
+    // Centred on the window as it shows, and inside it.
+    const QRect main = window()->frameGeometry();
+    const QPoint offCentre = m_logForm->frameGeometry().center() - main.center();
+    QVERIFY2(offCentre.manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY(main.contains(m_logForm->frameGeometry()));
+    // Every column's header and a date with its seconds show whole, without a
+    // horizontal scroll bar.
+    auto *grid = m_logForm->findChild<QTableView *>(QStringLiteral("LogGrid"));
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    const QFontMetrics header = grid->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(grid->columnWidth(column) > header.horizontalAdvance(title), qPrintable(title));
+    }
+    QVERIFY(grid->columnWidth(0) >
+            grid->fontMetrics().horizontalAdvance(QStringLiteral("2026/12/15 13:39:07")));
+    shot(QStringLiteral("log-window"));
     m_logForm->hide();
 }
 

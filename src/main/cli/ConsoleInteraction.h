@@ -35,7 +35,7 @@ public:
     QString chooseFolder(const QString &, const QString &) override { return {}; }
     void messageBox(const QString &message) override;
     // No one can choose a folder here: the command names it with an option.
-    bool askSourceFolder(QString *) override { return false; }
+    bool askSourceFolder(const QString &, const QStringList &, QString *) override { return false; }
     void keepAlive() override;
 
     // Stops the running job as the overlay's cancel button would (the process

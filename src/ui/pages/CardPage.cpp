@@ -39,7 +39,7 @@ CardPage::CardPage(const ToolContext &context, QWidget *parent)
         fields << DigitsField(QLatin1String(row.field), row.maxLength, card,
                               QRect(90, y + 36, 420, 48));
         labels << ErrorLabel(QLatin1String(row.label), {}, card, QRect(90, y + 86, 420, 26));
-        y += 136;
+        y += 126;
     }
     m_start = fields.at(0);
     m_end = fields.at(1);
@@ -47,9 +47,10 @@ CardPage::CardPage(const ToolContext &context, QWidget *parent)
     m_startLabel = labels.at(0);
     m_endLabel = labels.at(1);
     m_numberLabel = labels.at(2);
-    QLabel *reminder = Theme::MakeLabel(QStringLiteral("CardNoteLabel"), {}, this, 15, Theme::Ink);
+    // Inside the card, clear of the button row below it.
+    QLabel *reminder = Theme::MakeLabel(QStringLiteral("CardNoteLabel"), {}, card, 15, Theme::Ink);
     reminder->setWordWrap(true);
-    reminder->setGeometry(212, 512, 600, 40);
+    reminder->setGeometry(30, 416, 540, 50);
     m_write =
         addActionButton(QStringLiteral("DoCardBtn"), {}, QStringLiteral(":/art/pill_card.svg"),
                         QStringLiteral(":/art/icon_card.svg"), QRect(820, 552, 180, 52));

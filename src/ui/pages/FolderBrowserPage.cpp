@@ -87,8 +87,8 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
             "QListView { border: none; border-right: 1px solid #e3eef4; background: transparent;"
             " color: #333d47; font-size: 16px; }"
             "QListView::item { padding: 6px; }"
-            "QListView::item:selected { background: #f3e6f1; color: #333d47; border-radius: 8px; "
-            "}")
+            "QListView::item:selected { background: #f3e6f1; color: #333d47; border-radius: 8px;"
+            " padding: 6px; border: none; }")
             .arg(prefix));
     // Equal stretch: each column takes a quarter of the browser as the window changes.
     auto *row = new QHBoxLayout(m_folderLayout);
@@ -127,8 +127,8 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
     m_recordingsOnly->setObjectName(prefix + QStringLiteral("WavOnlyCheckBox"));
     m_recordingsOnly->setChecked(true);
     m_recordingsOnly->setGeometry(600, 562, 200, 36);
-    setStyleSheet(QStringLiteral("QCheckBox { color: #333d47; font-weight: bold; font-size: 17px; }"
-                                 "QCheckBox::indicator { width: 22px; height: 22px; }"));
+    setStyleSheet(
+        QStringLiteral("QCheckBox { color: #333d47; font-weight: bold; font-size: 17px; }"));
     connect(m_selectAll, &QCheckBox::toggled, m_browser, &FolderBrowser::setSelectAll);
     connect(m_recordingsOnly, &QCheckBox::toggled, m_browser, &FolderBrowser::setRecordingsOnly);
 

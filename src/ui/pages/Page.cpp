@@ -38,7 +38,8 @@ PictureButton *MakeActionButton(QWidget *parent, const QString &objectName, cons
     button->setGeometry(where);
     button->setIcon(icon, QRectF(14, (where.height() - 28) / 2.0 - 1, 28, 28));
     button->setCaption(caption);
-    button->setCaptionArea(QRectF(40, 0, where.width() - 48, where.height() - 3));
+    // The caption keeps clear of the icon and of the pill's round end.
+    button->setCaptionArea(QRectF(46, 0, where.width() - 46 - 14, where.height() - 3));
     button->setCaptionFont(Theme::Font(19, true));
     return button;
 }

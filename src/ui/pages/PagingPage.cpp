@@ -8,6 +8,7 @@
 #include "paging/PagingJob.h"
 #include "paging/PagingRules.h"
 #include "paging/PairingJob.h"
+#include "transfer/AudioFilePick.h"
 #include "ui/PagingGridView.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"
@@ -58,23 +59,24 @@ PagingPage::PagingPage(AppState &state, Interaction &interaction, const WorkingF
     m_gridView->setModel(m_model);
 
     m_gain = MakeGainControls(QStringLiteral("Paging"), this);
+    // The steps of the page: pair the label files, then make. (A "find" button that
+    // did nothing is left out.)
     const struct
     {
         const char *name;
         const char *icon;
         int x;
     } steps[] = {
-        {"PagingFindBtn", ":/art/icon_cd.svg", 696},
-        {"PagingPairBtn", ":/art/icon_select.svg", 808},
-        {"PagingMakeBtn", ":/art/icon_go.svg", 912},
+        {"PagingPairBtn", ":/art/icon_select.svg", 748},
+        {"PagingMakeBtn", ":/art/icon_go.svg", 884},
     };
     for (const auto &step : steps) {
         m_pagingButtons << addActionButton(QLatin1String(step.name), {},
                                            QStringLiteral(":/art/pill_paging.svg"),
-                                           QLatin1String(step.icon), QRect(step.x, 552, 100, 52));
+                                           QLatin1String(step.icon), QRect(step.x, 552, 124, 52));
     }
-    auto *pair = static_cast<PictureButton *>(m_pagingButtons.at(1));
-    m_makeBtn = static_cast<PictureButton *>(m_pagingButtons.at(2));
+    auto *pair = static_cast<PictureButton *>(m_pagingButtons.at(0));
+    m_makeBtn = static_cast<PictureButton *>(m_pagingButtons.at(1));
     PictureButton *back = addBackButton(QStringLiteral("PagingBackBtn"));
 
     connect(back, &PictureButton::clicked, this, [this] {
@@ -204,9 +206,7 @@ void PagingPage::PagingGridCellClick(const QModelIndex &index)
     const QString picked =
         m_interaction
             .chooseFiles(lab ? tr("選擇 Lab 檔") : tr("選擇音檔"),
-                         lab ? tr("Lab files (*.Lab *.lab)")
-                             : tr("MP3 files (*.mp3);;AAC files (*.aac);;M4A files (*.m4a);;"
-                                  "WAV files (*.wav)"))
+                         lab ? tr("Lab files (*.Lab *.lab)") : AudioFilePick::Filter())
             .value(0);
     if (picked.isEmpty() || !QFileInfo(picked).isFile())
         return;
@@ -299,8 +299,8 @@ void PagingPage::retranslate()
     SetChildText(this, QStringLiteral("PagingStk4Label"), tr("四色貼紙起始號"));
     m_model->setHorizontalHeaderLabels({tr("書名"), tr("智慧分頁"), tr("語音貼紙起始和中止"),
                                         tr("光碟編號"), tr("Lab 檔位置"), tr("MP3 檔位置")});
+    m_gridView->PagingGridResize(); // the headers' texts set the widths
     RetranslateGainControls(m_gain);
-    SetChildText(this, QStringLiteral("PagingFindBtn"), tr("讀取"));
     SetChildText(this, QStringLiteral("PagingPairBtn"), tr("配對"));
     SetChildText(this, QStringLiteral("PagingMakeBtn"), tr("製作"));
 }

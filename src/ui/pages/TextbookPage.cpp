@@ -6,6 +6,7 @@
 #include "tools/TextbookInstall.h"
 #include "ui/PictureButton.h"
 #include "ui/Theme.h"
+#include "ui/TrackGridView.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -44,6 +45,8 @@ TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
     m_layout->installEventFilter(this);
     m_grid = new QTableWidget(0, 4, m_layout);
     m_grid->setObjectName(QStringLiteral("TextbookGrid"));
+    // The grey header of the other grids.
+    m_grid->setHorizontalHeader(new TrackGridHeader(m_grid));
     m_grid->verticalHeader()->hide();
     m_grid->setColumnWidth(CheckColumn, 41);
     m_grid->setColumnWidth(NumColumn, 55);
@@ -54,9 +57,7 @@ TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
         "QTableWidget { border: none; border-radius: 18px; background: white; gridline-color: "
         "#e3eef4;"
         " font-size: 16px; color: #333d47; selection-background-color: #ADD8E6;"
-        " selection-color: black; }"
-        "QHeaderView::section { background: #e6f5f4; color: #3c8f88; border: none; padding: 8px;"
-        " font-weight: bold; font-size: 16px; }"));
+        " selection-color: black; }"));
     m_install = addActionButton(
         QStringLiteral("DoTextbookBtn"), {}, QStringLiteral(":/art/pill_textbook.svg"),
         QStringLiteral(":/art/icon_download.svg"), QRect(840, 552, 160, 52));
@@ -98,6 +99,7 @@ void TextbookPage::fill(const QStringList &lines)
         auto *check = new QTableWidgetItem;
         check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         check->setCheckState(Qt::Unchecked);
+        check->setTextAlignment(Qt::AlignCenter);
         m_grid->setItem(row, CheckColumn, check);
         m_grid->setItem(row, NumColumn, ReadOnlyItem(QString::number(row + 1), Qt::AlignHCenter));
         m_grid->setItem(row, TitleColumn,

@@ -13,8 +13,7 @@ const QString Style =
                    "background: #f7fbfd;"
                    " color: #333d47; font-size: 20px; }"
                    "QLineEdit:disabled { background: #f1f3f5; }"
-                   "QCheckBox { color: #333d47; font-weight: bold; font-size: 17px; }"
-                   "QCheckBox::indicator { width: 22px; height: 22px; }");
+                   "QCheckBox { color: #333d47; font-weight: bold; font-size: 17px; }");
 
 QLineEdit *DigitsField(const QString &name, int maxLength, QWidget *parent, const QRect &where)
 {

@@ -1,6 +1,7 @@
 #include "ui/pages/TrackGridQuestions.h"
 
 #include "app/Interaction.h"
+#include "transfer/AudioFilePick.h"
 #include "transfer/LabelRecords.h"
 #include "transfer/TrackGridModel.h"
 
@@ -19,11 +20,16 @@ TrackGridQuestions::TrackGridQuestions(TrackGridModel &grid, Interaction &intera
 bool TrackGridQuestions::chooseFiles()
 {
     const QStringList paths = m_interaction.chooseFiles(
-        QCoreApplication::translate("TrackGrid", "選擇音檔"), TrackGridModel::AudioFileFilter());
+        QCoreApplication::translate("TrackGrid", "選擇音檔"), AudioFilePick::Filter());
     if (paths.isEmpty())
         return false;
-    m_grid.addFiles(paths);
+    addFiles(paths);
     return true;
+}
+
+void TrackGridQuestions::addFiles(const QStringList &paths)
+{
+    m_grid.addFiles(paths);
 }
 
 void TrackGridQuestions::showMessage(const QString &text)

@@ -17,6 +17,8 @@ public:
 
     // Asks for audio files and adds them to the grid. False when none was chosen.
     bool chooseFiles();
+    // Adds files dropped onto the grid as if chosen.
+    void addFiles(const QStringList &paths);
 
 private:
     void numberTyped(int row);

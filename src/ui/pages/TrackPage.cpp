@@ -5,6 +5,7 @@
 #include "ui/Retranslate.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
+#include "ui/TrackGridView.h"
 #include "ui/pages/GainControls.h"
 #include "ui/pages/TrackGridQuestions.h"
 
@@ -82,17 +83,17 @@ TrackPage::TrackPage(Source source, QWidget *parent)
 
     setStyleSheet(QStringLiteral(
         "QCheckBox { color: #333d47; font-weight: bold; }"
-        "QCheckBox::indicator { width: 22px; height: 22px; }"
         "QLineEdit, QDoubleSpinBox { border: 2px solid #d7e3ea; border-radius: 10px; padding: 2px "
         "8px;"
         " background: white; color: #333d47; font-size: 18px; }"
         "QLineEdit:disabled, QDoubleSpinBox:disabled { background: #f1f3f5; color: #9aa5ae; }"));
 }
 
-void TrackPage::setGrid(QWidget *grid, TrackGridModel &model, Interaction &interaction)
+void TrackPage::setGrid(TrackGridView *grid, TrackGridModel &model, Interaction &interaction)
 {
     m_questions = new TrackGridQuestions(model, interaction, this);
     m_grid = grid;
+    connect(grid, &TrackGridView::audioFilesDropped, m_questions, &TrackGridQuestions::addFiles);
     grid->setParent(m_gridArea);
     grid->setGeometry(21, 84, m_gridArea->width() - 42, m_gridArea->height() - 297);
     grid->show();

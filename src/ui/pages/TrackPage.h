@@ -11,6 +11,7 @@ class QLineEdit;
 class QTableView;
 class TrackGridModel;
 class TrackGridQuestions;
+class TrackGridView;
 
 // The CD page (TabItem3) and the audio-file page (TabItem4): a track grid, the
 // sticker and layer buttons, the convert button, loudness and total-play options.
@@ -34,7 +35,7 @@ public:
     QWidget *gridArea() const { return m_gridArea; }
     // The grid's view and model; the page asks the grid's questions through
     // `interaction`, and the audio-file page chooses its files.
-    void setGrid(QWidget *view, TrackGridModel &model, Interaction &interaction);
+    void setGrid(TrackGridView *view, TrackGridModel &model, Interaction &interaction);
     const GainControls &gain() const { return m_gain; }
     // The loudness value as the number box shows it, e.g. "10.0".
     QString gainText() const;
@@ -61,7 +62,7 @@ private:
 
     Source m_source;
     QWidget *m_gridArea;
-    QWidget *m_grid = nullptr;
+    TrackGridView *m_grid = nullptr;
     TrackGridQuestions *m_questions = nullptr;
     QList<PictureButton *> m_buttons;
     GainControls m_gain;
