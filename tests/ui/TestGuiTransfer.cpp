@@ -399,7 +399,7 @@ void TestGuiTransfer::closingStopsTheTransferCleanly()
     qunsetenv("QUPO_MP3GAIN");
 
     QVERIFY(gain > 0);
-    QVERIFY(m_form->isHidden());
+    QTRY_VERIFY(m_form->isHidden()); // once the stopped job has ended
     QVERIFY(!m_form->state().Tracks.MP3ConvBtnImg2MouseUpEntry);
     // The tool was killed and waited for; nothing reached the pen.
     QVERIFY(::kill(gain, 0) != 0 && errno == ESRCH);
