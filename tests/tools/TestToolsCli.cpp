@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray ListBytes(const QList<int> &codes)
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void textbooks();
     void textbookListErrorPageIsNoList();
     void inspect();
+    void inspectFollowsNoLinkAndNamesEveryFile();
 
 private:
     struct Run
@@ -119,6 +123,9 @@ void TestToolsCli::refusals_data()
                                << 1 << "起始號到終止號不得超過 128 個";
     QTest::newRow("number 469") << QStringList{"memo", "--kind", "1", "1", "2", "469"} << 1
                                 << "範圍為 1~468 號";
+    // MEMO/00000.memo holds the firmware version: never a total-play list.
+    QTest::newRow("number 0") << QStringList{"memo", "--kind", "1", "1", "2", "0"} << 1
+                              << "範圍為 1~468 號";
     QTest::newRow("music start") << QStringList{"memo", "--kind", "3", "100", "200", "3"} << 1
                                  << "範圍為 59501~59900 號";
     QTest::newRow("card 126") << QStringList{"card", "126", "1", "2"} << 1 << "範圍為 1~125 號";
@@ -289,6 +296,30 @@ void TestToolsCli::inspect()
 
     QCOMPARE(Cli({"inspect", m_tmp.filePath("nothing")}).status, 1);
     QCOMPARE(Cli({"inspect"}).status, 2);
+}
+
+void TestToolsCli::inspectFollowsNoLinkAndNamesEveryFile()
+{
+    const QString pen = TestPens::MakePen(m_tmp.filePath("links/pen"));
+    // Files outside the pen that look like lists, reached through links.
+    const QString outside = m_tmp.filePath("links/outside.memo");
+    QVERIFY(TestPens::WriteFile(outside, ListBytes({150, 151})));
+    QVERIFY(QDir().mkpath(pen + "MEMO"));
+    QVERIFY(QFile::link(outside, pen + "MEMO/00005.memo"));
+    QVERIFY(QFile::link(outside, pen + "MEMO/00000.memo"));
+    QVERIFY(QFile::link(m_tmp.filePath("links"), pen + "MAGC"));
+    // A recording named in Big5 bytes ("錄音").
+    QVERIFY(QDir().mkpath(pen + "REC/A"));
+    const QByteArray big5 = QFile::encodeName(pen + "REC/A/") + "\xbf\xfd\xad\xb5.wav";
+    const int fd = ::open(big5.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    const Run run = Cli({"inspect", pen});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.out.startsWith("firmware\t000000000\n"), qPrintable(run.out));
+    QVERIFY2(!run.out.contains("150"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("unknown\tREC/A/\\xbf\\xfd\\xad\\xb5.wav\t"), qPrintable(run.out));
 }
 
 QTEST_GUILESS_MAIN(TestToolsCli)

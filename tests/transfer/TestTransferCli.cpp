@@ -237,6 +237,13 @@ void TestTransferCli::errors_data()
         << QStringList{"--kind", "1",   "--layers",    "A",     "--start", "5",
                        "--memo", "469", "--no-backup", "--pen", pen,       "x.wav"}
         << 1 << "請更正總播放號碼";
+    // MEMO/00000.memo holds the pen's firmware version: never a total-play list.
+    for (const char *zero : {"0", "000", " 0"}) {
+        QTest::addRow("total-play number '%s'", zero)
+            << QStringList{"--kind", "1",  "--layers",    "A",     "--start", "5",
+                           "--memo", zero, "--no-backup", "--pen", pen,       m_wav}
+            << 1 << "請更正總播放號碼";
+    }
     QTest::newRow("pen folder missing")
         << QStringList{"--kind",  "1", "--layers", "A",
                        "--start", "5", "--pen",    m_tmp.filePath("nopen"),
@@ -290,6 +297,7 @@ void TestTransferCli::errors()
     const QString pen = m_tmp.filePath("c/pen");
     QVERIFY(!QFileInfo::exists(pen + "/REC"));
     QVERIFY(!QFileInfo::exists(pen + "/MUSIC"));
+    QVERIFY(!QFileInfo::exists(pen + "/MEMO"));
 }
 
 void TestTransferCli::existingFilesNeedOverwrite_data()

@@ -2,8 +2,11 @@
 #include "main/cli/CliCommand.h"
 #include "main/cli/ConsoleInteraction.h"
 
+#include "app/TerminationSignals.h"
+
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstring>
 #include <iterator>
 
@@ -44,17 +47,19 @@ constexpr CliCommand Commands[] = {
      RunFindDisc},
     {"paging",
      "--isbn ISBN [--pick N] [--books this|all|K,K,...] --start P [--single N | --four N] "
-     "[--pair-only] --pen DIR [--pen DIR ...] [--lab K=PATH] [--file K=PATH] [--folder DIR] "
-     "[--next-drive IMAGE ...] [--gain G] [--backup DIR | --no-backup]",
+     "(--pair-only [--labels DIR] | --pen DIR [--pen DIR ...]) [--lab K=PATH] [--file K=PATH] "
+     "[--folder DIR] [--next-drive IMAGE ...] [--gain G] [--backup DIR | --no-backup]",
      "choose the books of a barcode and pair them: prints paging number, code name and sticker "
-     "range per book and puts the label files into each pen's MARK folder; without --pair-only "
-     "then builds every book (CDs from the drive setting, --next-drive at each disc change) and "
-     "prints P and the code name per book written",
+     "range per book; --pair-only stops there and puts the prepared label files into --labels "
+     "DIR, touching no pen; otherwise builds every book (CDs from the drive setting, "
+     "--next-drive at each disc change) onto the pens (folders holding BOOK/OPEN.GMP), each "
+     "label with its audio, and prints P and the code name per book written",
      RunPaging},
     {"backup", "PENROOT [--all] [--backup DIR]",
      "copy the pen's recordings (--all: every file) into the backup folder", RunBackup},
-    {"restore", "PENROOT [--all] [--backup DIR]",
-     "copy the backed-up recordings (--all: also .mp3 and .lab files) back onto the pen",
+    {"restore", "PENROOT [--all] [--replace-newer] [--backup DIR]",
+     "copy the backed-up recordings (--all: also .mp3 and .lab files) back onto the pen; a pen "
+     "file newer than its differing backup copy is kept and listed unless --replace-newer",
      RunRestore},
     {"log", "trans|page [--find TEXT] [--backup DIR]",
      "transfer or paging history, newest first, fields separated by tabs; --find: the newest "
@@ -75,7 +80,16 @@ void PrintUsage(QTextStream &err)
 
 int main(int argc, char *argv[])
 {
+    // A write past a file-size limit fails with its error, as on a full disk,
+    // instead of ending the process mid-copy.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
+    // Asked to end (SIGTERM, SIGINT, SIGHUP), every command stops as on cancel:
+    // its tools are killed and waited for, nothing partial stays on a pen and
+    // the working folder is removed on the way out.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &app,
+                     &ConsoleInteraction::interruptAll);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
@@ -89,6 +103,14 @@ int main(int argc, char *argv[])
             const int status = command.run(args, out, err);
             if (status == ExitUsage)
                 err << "usage: qupo-cli " << command.name << ' ' << command.usage << '\n';
+            if (const int signalNumber = ConsoleInteraction::interruptingSignal()) {
+                err << "qupo-cli: "
+                    << QCoreApplication::translate("ConsoleInteraction",
+                                                   "已中斷（信號 %1），未完成")
+                           .arg(signalNumber)
+                    << Qt::endl;
+                return 1;
+            }
             // A question no one could answer ended the job: never a success.
             const QString question = ConsoleInteraction::firstUnansweredQuestion();
             if (!question.isEmpty()) {
