@@ -131,6 +131,10 @@ void TestToolsCli::refusals_data()
     QTest::newRow("card 126") << QStringList{"card", "126", "1", "2"} << 1 << "範圍為 1~125 號";
     QTest::newRow("card 17 numbers")
         << QStringList{"card", "3", "100", "116"} << 1 << "起始號到終止號不得超過 16 個";
+    QTest::newRow("backup folder on the pen")
+        << QStringList{"memo", "--kind", "1",        "1",
+                       "2",    "3",      "--backup", m_tmp.filePath("refused/pen/QUPOBackup")}
+        << 1 << "備份資料夾不可在點讀筆上，也不可包含點讀筆";
     QTest::newRow("no kind") << QStringList{"memo", "1", "2", "3"} << 2 << "usage";
     QTest::newRow("letters") << QStringList{"card", "1", "x", "2"} << 2 << "usage";
     QTest::newRow("two numbers") << QStringList{"card", "1", "2"} << 2 << "usage";

@@ -244,6 +244,12 @@ void TestTransferCli::errors_data()
                            "--memo", zero, "--no-backup", "--pen", pen,       m_wav}
             << 1 << "請更正總播放號碼";
     }
+    // A backup would land on the pen itself.
+    QTest::newRow("backup folder on the pen")
+        << QStringList{"--kind",  "1", "--layers", "A",
+                       "--start", "5", "--backup", pen + "/QUPOBackup",
+                       "--pen",   pen, m_wav}
+        << 1 << "備份資料夾不可在點讀筆上，也不可包含點讀筆";
     QTest::newRow("pen folder missing")
         << QStringList{"--kind",  "1", "--layers", "A",
                        "--start", "5", "--pen",    m_tmp.filePath("nopen"),

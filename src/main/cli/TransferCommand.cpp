@@ -222,7 +222,9 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
     AppState state;
     if (!PenRootsOf(options.pens, &state.Devices.QupoPath, err))
         return 1;
-    ApplyBackupChoice(state.Folders, options.backup, options.noBackup);
+    if (!ApplyBackupChoice(state.Folders, options.backup, options.noBackup, state.Devices.QupoPath,
+                           err))
+        return 1;
 
     // The job's diagnostic log, where a failure says why, ends on the error stream.
     CliWorkspace workspace(err);
