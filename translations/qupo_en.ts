@@ -33,6 +33,13 @@
     </message>
 </context>
 <context>
+    <name>AppUpdateCommand</name>
+    <message>
+        <source>更新伺服器沒有公告新版本</source>
+        <translation>The update server announces no application version</translation>
+    </message>
+</context>
+<context>
     <name>AudioTools</name>
     <message>
         <source>音量調整請輸入 -30 ~ 30 的數字</source>
@@ -56,6 +63,13 @@
     <message>
         <source>否</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>BackupFolder</name>
+    <message>
+        <source>備份資料夾不可在點讀筆上，也不可包含點讀筆：%1</source>
+        <translation>The backup folder may not be on a pen nor hold one: %1</translation>
     </message>
 </context>
 <context>
@@ -112,6 +126,38 @@
         <source>……另有 %1 個</source>
         <translation>…and %1 more</translation>
     </message>
+    <message>
+        <source>備份資料夾 %1 是連結，不是資料夾，請到設定頁另選。</source>
+        <translation>The backup folder %1 is a link, not a folder; choose another on the settings page.</translation>
+    </message>
+    <message>
+        <source>點讀筆上有 %1 個檔案比備份的較新且內容不同：</source>
+        <translation>%1 files on the pen are newer than their backup copies and differ:</translation>
+    </message>
+    <message>
+        <source>要以備份取代點讀筆上這些較新的檔案嗎？</source>
+        <translation>Replace these newer files on the pen with the backup copies?</translation>
+    </message>
+    <message>
+        <source>檔名不是 UTF-8 編碼，無法複製：%1</source>
+        <translation>The file name is not UTF-8 and cannot be copied: %1</translation>
+    </message>
+    <message>
+        <source>備份資料夾自己的使用紀錄不會被點讀筆上的同名檔案取代</source>
+        <translation>the backup folder&apos;s own history is never replaced by a pen file of the same name</translation>
+    </message>
+    <message>
+        <source>點讀筆上的檔案比備份的較新，已保留</source>
+        <translation>the pen&apos;s file is newer than the backup copy and was kept</translation>
+    </message>
+    <message>
+        <source>以下 %1 個項目未備份（備份資料夾的使用紀錄不會被取代）：</source>
+        <translation>These %1 items were not backed up (the backup folder&apos;s history is never replaced):</translation>
+    </message>
+    <message>
+        <source>以下 %1 個點讀筆上較新的檔案已保留：</source>
+        <translation>These %1 newer files on the pen were kept:</translation>
+    </message>
 </context>
 <context>
     <name>BoundedRead</name>
@@ -126,6 +172,10 @@
     <message>
         <source>無法讀取 %1：大於 %2 位元組</source>
         <translation>Could not read %1: it is larger than %2 bytes</translation>
+    </message>
+    <message>
+        <source>無法讀取 %1：這是連結，不是一般檔案</source>
+        <translation>Cannot read %1: it is a link, not a regular file</translation>
     </message>
 </context>
 <context>
@@ -203,6 +253,13 @@
     </message>
 </context>
 <context>
+    <name>CheckCommand</name>
+    <message>
+        <source>找不到備份資料夾 %1</source>
+        <translation>Backup folder %1 not found</translation>
+    </message>
+</context>
+<context>
     <name>CodeLists</name>
     <message>
         <source>%1 %2 超出%3的範圍 %4 ~ %5</source>
@@ -223,6 +280,17 @@
     <message>
         <source>起始號到終止號不得超過 %1 個</source>
         <translation>No more than %1 numbers from first to last</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleInteraction</name>
+    <message>
+        <source>命令列無法回答「%1」，已停止</source>
+        <translation>The command line cannot answer “%1”: stopped</translation>
+    </message>
+    <message>
+        <source>已中斷（信號 %1），未完成</source>
+        <translation>interrupted (signal %1), not finished</translation>
     </message>
 </context>
 <context>
@@ -333,6 +401,18 @@
     <message>
         <source>開始回復</source>
         <translation>Restore</translation>
+    </message>
+    <message>
+        <source>找不到點讀筆</source>
+        <translation>No pen found</translation>
+    </message>
+    <message>
+        <source>檢查點讀筆</source>
+        <translation>Check pen</translation>
+    </message>
+    <message>
+        <source>修復</source>
+        <translation>Repair</translation>
     </message>
 </context>
 <context>
@@ -556,6 +636,17 @@
     </message>
 </context>
 <context>
+    <name>LogCommand</name>
+    <message>
+        <source>無法讀取 %1：這是連結</source>
+        <translation>Cannot read %1: it is a link</translation>
+    </message>
+    <message>
+        <source>找不到關於 &quot;%1&quot; 的任何紀錄</source>
+        <translation>No records found for &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
     <name>LogTable</name>
     <message>
         <source>日期時間</source>
@@ -767,6 +858,13 @@ Please insert a disc.</translation>
     </message>
 </context>
 <context>
+    <name>PagingBuild</name>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+</context>
+<context>
     <name>PagingGridDelegate</name>
     <message>
         <source>不需使用語音貼紙</source>
@@ -886,6 +984,10 @@ Please insert a disc.</translation>
     <message>
         <source>「%1」不是一般檔案</source>
         <translation>&quot;%1&quot; is not a regular file</translation>
+    </message>
+    <message>
+        <source>「%1」不是音檔</source>
+        <translation>&quot;%1&quot; is not audio</translation>
     </message>
 </context>
 <context>
@@ -1053,6 +1155,116 @@ Please insert a disc.</translation>
     </message>
 </context>
 <context>
+    <name>PenCheck</name>
+    <message>
+        <source>智慧分頁標籤檔缺少音檔</source>
+        <translation>Smart-paging labels without their audio</translation>
+    </message>
+    <message>
+        <source>智慧分頁音檔缺少標籤檔</source>
+        <translation>Smart-paging audio without its label</translation>
+    </message>
+    <message>
+        <source>損壞的標籤檔</source>
+        <translation>Damaged labels</translation>
+    </message>
+    <message>
+        <source>清單中沒有音檔的號碼</source>
+        <translation>Codes in lists that have no audio</translation>
+    </message>
+    <message>
+        <source>損壞的清單</source>
+        <translation>Damaged lists</translation>
+    </message>
+    <message>
+        <source>不是 MPEG-1 Layer III 的音檔</source>
+        <translation>Audio that is not MPEG-1 Layer III</translation>
+    </message>
+    <message>
+        <source>無法解碼的音檔</source>
+        <translation>Audio that cannot be decoded</translation>
+    </message>
+    <message>
+        <source>不符合命名規則的檔案</source>
+        <translation>Files that follow no naming rule</translation>
+    </message>
+    <message>
+        <source>遺留的暫存檔</source>
+        <translation>Stale temporary files</translation>
+    </message>
+    <message>
+        <source>檔案太多，檢查未完成</source>
+        <translation>Too many files: the check stopped</translation>
+    </message>
+    <message>
+        <source>備份資料夾中沒有可補回的檔案</source>
+        <translation>the backup folder holds nothing to restore</translation>
+    </message>
+    <message>
+        <source>標籤檔不會被覆蓋，請重新製作這本書</source>
+        <translation>labels are never overwritten; build this book again</translation>
+    </message>
+    <message>
+        <source>清單不會被覆蓋，請重新寫入這個清單</source>
+        <translation>lists are never overwritten; write this list again</translation>
+    </message>
+    <message>
+        <source>音檔不會被覆蓋或刪除，請重新轉入這個音檔</source>
+        <translation>audio is never overwritten or deleted; transfer this audio again</translation>
+    </message>
+    <message>
+        <source>使用者的檔案不會被改名或刪除</source>
+        <translation>the user&apos;s files are never renamed or deleted</translation>
+    </message>
+    <message>
+        <source>無法刪除暫存檔</source>
+        <translation>the temporary file could not be removed</translation>
+    </message>
+    <message>
+        <source>韌體版本：%1</source>
+        <translation>Firmware version: %1</translation>
+    </message>
+    <message>
+        <source>剩餘空間：%1 MB</source>
+        <translation>Free space: %1 MB</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>點讀筆沒有發現問題</source>
+        <translation>Nothing wrong was found on the pen</translation>
+    </message>
+    <message>
+        <source>已從備份補回 %1 個檔案</source>
+        <translation>%1 files restored from the backup</translation>
+    </message>
+    <message>
+        <source>已刪除 %1 個遺留的暫存檔</source>
+        <translation>%1 stale temporary files removed</translation>
+    </message>
+    <message>
+        <source>%1：%2（%3）</source>
+        <translation>%1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>點讀筆已修復</source>
+        <translation>The pen is repaired</translation>
+    </message>
+</context>
+<context>
+    <name>PenCheckJob</name>
+    <message>
+        <source>點讀筆上已有這個檔案，不會覆蓋</source>
+        <translation>the pen already has this file; it is not overwritten</translation>
+    </message>
+    <message>
+        <source>點讀筆空間不足</source>
+        <translation>not enough space on the pen</translation>
+    </message>
+</context>
+<context>
     <name>PenDetection</name>
     <message>
         <source>QUPO未接上。請接上後重新檢查</source>
@@ -1080,6 +1292,34 @@ Please insert a disc.</translation>
     <message>
         <source>無法讀取 %1：%2</source>
         <translation>Could not read %1: %2</translation>
+    </message>
+    <message>
+        <source>不是一般檔案：%1</source>
+        <translation>Not a regular file: %1</translation>
+    </message>
+    <message>
+        <source>無法刪除 %1：%2</source>
+        <translation>Cannot delete %1: %2</translation>
+    </message>
+    <message>
+        <source>不是遺留的暫存檔：%1</source>
+        <translation>Not a stale temporary file: %1</translation>
+    </message>
+    <message>
+        <source>無法建立資料夾 %1：%2</source>
+        <translation>Could not create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1：這是連結，不是資料夾</source>
+        <translation>Cannot write %1: it is a link, not a folder</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1：這不是資料夾</source>
+        <translation>Cannot write %1: it is not a folder</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1：點讀筆的這個檔案不可覆寫</source>
+        <translation>Cannot write %1: this file of the pen is never replaced</translation>
     </message>
 </context>
 <context>
@@ -1505,6 +1745,14 @@ Please insert a disc.</translation>
         <source>網路連線錯誤（HTTP %1）</source>
         <translation>Network connection error (HTTP %1)</translation>
     </message>
+    <message>
+        <source>%1 是點讀筆的標記檔，不可覆寫</source>
+        <translation>%1 is the pen&apos;s marker file and is never replaced</translation>
+    </message>
+    <message>
+        <source>%1 不是音檔</source>
+        <translation>%1 is not audio</translation>
+    </message>
 </context>
 <context>
     <name>TextbookPage</name>
@@ -1639,6 +1887,21 @@ Please insert a disc.</translation>
     </message>
 </context>
 <context>
+    <name>TransferCommand</name>
+    <message>
+        <source>找不到點讀筆資料夾 %1</source>
+        <translation>Pen folder %1 not found</translation>
+    </message>
+    <message>
+        <source>%1 不是點讀筆：找不到 BOOK/OPEN.GMP</source>
+        <translation>%1 is not a pen: BOOK/OPEN.GMP not found</translation>
+    </message>
+    <message>
+        <source>請輸入 %1 ~ %2 的數字</source>
+        <translation>Please enter a number from %1 to %2</translation>
+    </message>
+</context>
+<context>
     <name>TransferJob</name>
     <message>
         <source>無法寫入 %1：找不到點讀筆 %2</source>
@@ -1709,6 +1972,259 @@ Please insert a disc.</translation>
     <message>
         <source>無法建立資料夾 %1</source>
         <translation>Could not create the folder %1</translation>
+    </message>
+</context>
+<context>
+    <name>qupo-cli</name>
+    <message>
+        <source>貼紙號碼的相對檔名與播放碼（KIND 1-3，LAYER A-D）</source>
+        <translation>relative file name and play code of a sticker number (KIND 1-3, LAYER A-D)</translation>
+    </message>
+    <message>
+        <source>點讀筆資料夾的韌體版本；--install：和設定頁一樣下載公告的韌體，寫入需要更新的點讀筆，並印出完成更新的步驟</source>
+        <translation>firmware version of a pen folder; --install: download the announced firmware as the settings page does, put it onto the pens that need it and print the steps that finish the update</translation>
+    </message>
+    <message>
+        <source>--install    下載並寫入新韌體
+--charged    確認點讀筆已充滿電（回答電量問題；沒有它就不更新）
+--pen DIR    點讀筆資料夾，可重複；未指定時用接上的點讀筆</source>
+        <translation>--install    download and write the new firmware
+--charged    the pens are fully charged (answers the battery question; without it nothing is updated)
+--pen DIR    a pen folder, may be repeated; without it the attached pens</translation>
+    </message>
+    <message>
+        <source>接上的點讀筆：根資料夾、Tab、韌體版本</source>
+        <translation>attached pens: root folder, a tab, firmware version</translation>
+    </message>
+    <message>
+        <source>0  找到點讀筆
+1  沒有接上點讀筆
+2  參數錯誤</source>
+        <translation>0  pens found
+1  no pen attached
+2  wrong arguments</translation>
+    </message>
+    <message>
+        <source>更新伺服器公告的最新版本</source>
+        <translation>newest versions announced by the update server</translation>
+    </message>
+    <message>
+        <source>把標籤資料庫更新到最新；印出目錄的行數</source>
+        <translation>bring the label database up to date; prints the number of catalogue lines</translation>
+    </message>
+    <message>
+        <source>--force    即使版本相同也重新下載</source>
+        <translation>--force    download again even when the version is the same</translation>
+    </message>
+    <message>
+        <source>和設定頁一樣下載公告的新版安裝程式（不會執行它）：印出存放的檔案，或下載網頁的位址；已是最新版本時印出目前的版本</source>
+        <translation>download the announced installer as the settings page does (it is never run): prints the file saved, or the address of the download page; the running version when it is the newest</translation>
+    </message>
+    <message>
+        <source>--folder DIR    存放安裝程式的資料夾（預設為下載資料夾）</source>
+        <translation>--folder DIR    where the installer is saved (default: the download folder)</translation>
+    </message>
+    <message>
+        <source>把音檔轉檔、調整音量後從貼紙號碼 N 起複製到點讀筆，或擷取光碟機（QUPO_CD_DRIVE）中光碟的曲目；已有的檔案只有加 --overwrite 才會取代</source>
+        <translation>encode and adjust audio files and copy them onto pens under sticker numbers from N, or rip the tracks of the disc in the drive (QUPO_CD_DRIVE); existing files are replaced only with --overwrite</translation>
+    </message>
+    <message>
+        <source>--kind K         貼紙種類：1 單色、2 四色、3 隨身聽
+--layers LAYERS  圖層 A-D
+--start N        第一個貼紙號碼
+--gain G         音量調整 -30 到 30
+--memo M         同時寫入總播放清單 M
+--backup DIR     備份資料夾
+--no-backup      不自動備份
+--overwrite      取代點讀筆上已有的檔案
+--pen DIR        點讀筆資料夾，可重複
+--cd             擷取光碟的曲目
+--tracks N,N...  只擷取這些曲目</source>
+        <translation>--kind K         sticker kind: 1 single-colour, 2 four-colour, 3 music player
+--layers LAYERS  layers A-D
+--start N        first sticker number
+--gain G         volume adjustment -30 to 30
+--memo M         also write total-play list M
+--backup DIR     backup folder
+--no-backup      no automatic backup
+--overwrite      replace files the pen already has
+--pen DIR        a pen folder, may be repeated
+--cd             rip the tracks of the disc
+--tracks N,N...  only these tracks</translation>
+    </message>
+    <message>
+        <source>教材清單（編號、Tab、書名），或把這些列安裝到點讀筆</source>
+        <translation>the textbook list (number, a tab, title), or install those rows onto pen folders</translation>
+    </message>
+    <message>
+        <source>--install N[,N...]  安裝這些編號的教材
+--pen DIR           點讀筆資料夾，可重複</source>
+        <translation>--install N[,N...]  install the textbooks of these numbers
+--pen DIR           a pen folder, may be repeated</translation>
+    </message>
+    <message>
+        <source>把貼紙號碼 START 到 END 寫成點讀筆上的總播放清單 NUMBER</source>
+        <translation>write total-play list NUMBER for sticker numbers START to END onto pen folders</translation>
+    </message>
+    <message>
+        <source>--kind K         貼紙種類 1-3
+--layers LAYERS  圖層 A-D
+--overwrite      取代已有的清單
+--backup DIR     備份資料夾
+--no-backup      不自動備份
+--pen DIR        點讀筆資料夾，可重複</source>
+        <translation>--kind K         sticker kind 1-3
+--layers LAYERS  layers A-D
+--overwrite      replace an existing list
+--backup DIR     backup folder
+--no-backup      no automatic backup
+--pen DIR        a pen folder, may be repeated</translation>
+    </message>
+    <message>
+        <source>把單色貼紙號碼 START 到 END 寫成點讀筆上的雜誌卡 CARD</source>
+        <translation>write magazine card CARD for single-colour numbers START to END onto pen folders</translation>
+    </message>
+    <message>
+        <source>--overwrite   取代已有的雜誌卡
+--backup DIR  備份資料夾
+--no-backup   不自動備份
+--pen DIR     點讀筆資料夾，可重複</source>
+        <translation>--overwrite   replace an existing card
+--backup DIR  backup folder
+--no-backup   no automatic backup
+--pen DIR     a pen folder, may be repeated</translation>
+    </message>
+    <message>
+        <source>點讀筆資料夾裡有什麼，以及哪些號碼播放它們</source>
+        <translation>what a pen folder holds and which codes play it</translation>
+    </message>
+    <message>
+        <source>--json  以 JSON 輸出</source>
+        <translation>--json  print JSON</translation>
+    </message>
+    <message>
+        <source>檢查點讀筆，依類別列出並計數問題；--repair 從備份資料夾補回點讀筆缺少的檔案並刪除遺留的暫存檔，不覆蓋也不刪除使用者的檔案</source>
+        <translation>Check a pen: what is wrong, grouped and counted; --repair copies back from the backup folder what the pen lacks and removes stale temporaries, never overwriting or deleting the user&apos;s files</translation>
+    </message>
+    <message>
+        <source>--backup DIR  備份資料夾（預設為視窗設定的備份資料夾）
+--repair      修復，然後再檢查一次</source>
+        <translation>--backup DIR  backup folder (default: the window&apos;s backup folder)
+--repair      repair, then check again</translation>
+    </message>
+    <message>
+        <source>0  沒有問題（--repair：修復後沒有留下問題）
+1  有問題留下，或檢查失敗
+2  參數錯誤</source>
+        <translation>0  nothing wrong (--repair: nothing left broken)
+1  something is left broken, or the check failed
+2  wrong arguments</translation>
+    </message>
+    <message>
+        <source>更新標籤資料庫，印出條碼找到的書與套書；多本光碟書以光碟機中的光碟區分</source>
+        <translation>bring the label database up to date and print the books and sets found for a barcode; several CD books are told apart by the disc in the drive</translation>
+    </message>
+    <message>
+        <source>更新標籤資料庫，印出光碟機中的光碟所屬的書，最相符的在前：ISBN、書名、光碟編號、相差的秒數</source>
+        <translation>bring the label database up to date and print the books whose disc is the audio CD in the drive, best match first: ISBN, title, disc number and the difference in seconds</translation>
+    </message>
+    <message>
+        <source>0  找到至少一本書
+1  找不到，或失敗
+2  參數錯誤</source>
+        <translation>0  at least one book found
+1  none found, or failed
+2  wrong arguments</translation>
+    </message>
+    <message>
+        <source>把點讀筆的錄音檔（--all：所有檔案）複製到備份資料夾</source>
+        <translation>copy the pen&apos;s recordings (--all: every file) into the backup folder</translation>
+    </message>
+    <message>
+        <source>--all         所有檔案，不只錄音檔
+--backup DIR  備份資料夾</source>
+        <translation>--all         every file, not only recordings
+--backup DIR  backup folder</translation>
+    </message>
+    <message>
+        <source>傳輸或分頁紀錄，新的在前，欄位以 Tab 分隔；--find：含有 TEXT 的最新一筆</source>
+        <translation>transfer or paging history, newest first, fields separated by tabs; --find: the newest entry holding TEXT</translation>
+    </message>
+    <message>
+        <source>--find TEXT   含有 TEXT 的最新一筆
+--backup DIR  備份資料夾</source>
+        <translation>--find TEXT   the newest entry holding TEXT
+--backup DIR  backup folder</translation>
+    </message>
+    <message>
+        <source>0  全部完成
+1  失敗或被拒絕（訊息說明原因）
+2  參數錯誤</source>
+        <translation>0  all done
+1  failed or refused (the message says why)
+2  wrong arguments</translation>
+    </message>
+    <message>
+        <source>命令：</source>
+        <translation>Commands:</translation>
+    </message>
+    <message>
+        <source>結束碼：</source>
+        <translation>Exit codes:</translation>
+    </message>
+    <message>
+        <source>選項：</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>選擇條碼的書並配對：每本書印出分頁號碼、代碼名稱與貼紙範圍；--pair-only 到此為止，把準備好的標籤檔放入 --labels 資料夾，不動任何點讀筆；否則接著製作每一本書，標籤檔與音檔一起寫入點讀筆（有 BOOK/OPEN.GMP 的資料夾）</source>
+        <translation>choose the books of a barcode and pair them: prints paging number, code name and sticker range per book; --pair-only stops there and puts the prepared label files into the --labels folder, touching no pen; otherwise builds every book and writes each label with its audio onto the pens (folders holding BOOK/OPEN.GMP)</translation>
+    </message>
+    <message>
+        <source>--isbn ISBN           單書或套書條碼
+--pick N              條碼有多本書時選第 N 本
+--books this|all|K,K  套書要製作的書
+--start P             第一個分頁號碼
+--single N            單色貼紙起始號碼
+--four N              四色貼紙起始號碼
+--pair-only           只配對，不製作
+--labels DIR          配對準備好的標籤檔放到這裡
+--pen DIR             點讀筆資料夾，可重複
+--lab K=PATH          第 K 本書的標籤檔
+--file K=PATH         第 K 本書的音檔
+--folder DIR          音檔資料夾
+--next-drive IMAGE    換片時的下一片光碟
+--gain G              音量調整 -30 到 30
+--backup DIR          備份資料夾
+--no-backup           不自動備份</source>
+        <translation>--isbn ISBN           book or set barcode
+--pick N              the Nth book when the barcode has several
+--books this|all|K,K  the books of a set to build
+--start P             first paging number
+--single N            first single-colour sticker number
+--four N              first four-colour sticker number
+--pair-only           pair only, do not build
+--labels DIR          where the prepared label files go
+--pen DIR             a pen folder, may be repeated
+--lab K=PATH          label file of book K
+--file K=PATH         audio file of book K
+--folder DIR          audio folder
+--next-drive IMAGE    the next disc at a disc change
+--gain G              volume adjustment -30 to 30
+--backup DIR          backup folder
+--no-backup           no automatic backup</translation>
+    </message>
+    <message>
+        <source>把備份的錄音檔（--all：也包括 .mp3 與 .lab）複製回點讀筆；點讀筆上比備份新且內容不同的檔案會保留並列出</source>
+        <translation>copy the backed-up recordings (--all: also .mp3 and .lab files) back onto the pen; a pen file newer than its differing backup copy is kept and listed</translation>
+    </message>
+    <message>
+        <source>--all            也回復 .mp3 與 .lab 檔
+--replace-newer  以備份取代點讀筆上較新的檔案
+--backup DIR     備份資料夾</source>
+        <translation>--all            also restore .mp3 and .lab files
+--replace-newer  replace newer files on the pen with the backup copies
+--backup DIR     backup folder</translation>
     </message>
 </context>
 </TS>

@@ -64,6 +64,7 @@ FirmwareUpdate::FirmwareUpdate(const VersionState &versions, Interaction &intera
 FirmwareUpdate::Outcome FirmwareUpdate::run()
 {
     m_updated.clear();
+    m_failed.clear();
     m_message.clear();
     qint64 latest = 0;
     if (m_versions.LatestFwUrl.trimmed().isEmpty() || !WholeNumber(m_versions.LatestFwVer, &latest))
@@ -128,6 +129,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::install(const QString &image)
         }
         m_interaction.keepAlive();
     }
+    m_failed = failed;
     m_interaction.hideDialog();
     m_interaction.reportJobEnd(JobKind::FirmwareInstall, failed.isEmpty() ? JobResult::Completed
                                                          : m_updated.isEmpty()

@@ -48,6 +48,8 @@ public:
 
     Outcome run();
     QStringList updatedPens() const { return m_updated; }
+    // Pens that needed the image and did not receive it.
+    QStringList failedPens() const { return m_failed; }
     QString message() const { return m_message; }
 
     static QString ImageName() { return QStringLiteral("FWUPDATE.bin"); }
@@ -65,5 +67,6 @@ private:
     Interaction &m_interaction;
     HttpClient &m_http;
     QStringList m_updated;
+    QStringList m_failed;
     QString m_message;
 };

@@ -58,19 +58,6 @@ bool IsSummaryFrame(QIODevice &device, qint64 position, const Mp3FrameHeader &he
     return tag == "Xing" || tag == "Info" || ReadAt(device, position + 36, 4) == "VBRI";
 }
 
-// ID3v2 at the start: its whole size, header and footer included.
-qint64 Id3v2Size(QIODevice &device)
-{
-    const QByteArray head = ReadAt(device, 0, 10);
-    if (head.size() < 10 || !head.startsWith("ID3"))
-        return 0;
-    qint64 size = 0;
-    for (int i = 6; i < 10; ++i)
-        size = (size << 7) | (quint8(head.at(i)) & 0x7f);
-    const bool footer = quint8(head.at(5)) & 0x10;
-    return 10 + size + (footer ? 10 : 0);
-}
-
 bool ClosingTag(QIODevice &device, qint64 position)
 {
     const QByteArray tail = ReadAt(device, position, 11);
@@ -151,6 +138,18 @@ std::optional<Mp3FrameHeader> ParseMp3FrameHeader(const unsigned char *bytes)
         header.length = header.samples / 8 * header.bitrate * 1000 / header.sampleRate + padding;
     }
     return header;
+}
+
+qint64 Id3v2Size(QIODevice &device)
+{
+    const QByteArray head = ReadAt(device, 0, 10);
+    if (head.size() < 10 || !head.startsWith("ID3"))
+        return 0;
+    qint64 size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = (size << 7) | (quint8(head.at(i)) & 0x7f);
+    const bool footer = quint8(head.at(5)) & 0x10;
+    return 10 + size + (footer ? 10 : 0);
 }
 
 Mp3Stream ReadMp3Stream(QIODevice &device)

@@ -42,6 +42,10 @@ struct Mp3Stream
 };
 Mp3Stream ReadMp3Stream(QIODevice &device);
 
+// Bytes of an ID3v2 tag at the start of `device`, header and footer included; 0
+// when there is none.
+qint64 Id3v2Size(QIODevice &device);
+
 // Rate, channels and length from a RIFF WAVE header; nothing for anything else.
 std::optional<AudioFormat> ReadWavFormat(QIODevice &device);
 

@@ -57,6 +57,31 @@ qint64 WriterOf(const QString &name)
     return ok && pid > 0 ? pid : 0;
 }
 
+// Whether the writer `pid` of a temporary is gone.
+bool WriterGone(qint64 pid)
+{
+    if (pid == 0 || pid == ::getpid())
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool RemoveRegularFile(const QString &path, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (error)
+            *error = Tr::tr("不是一般檔案：%1").arg(path);
+        return false;
+    }
+    if (::unlink(name.constData()) != 0) {
+        if (error)
+            *error = Tr::tr("無法刪除 %1：%2").arg(path, Reason(errno));
+        return false;
+    }
+    return true;
+}
+
 // A copy that was killed leaves its temporary file behind; only regular files of
 // our naming whose writer is gone are removed.
 void RemoveStaleTemporaries(const QString &folder)
@@ -65,15 +90,8 @@ void RemoveStaleTemporaries(const QString &folder)
         QDir(folder).entryList({TemporaryPrefix + QStringLiteral("*") + TemporarySuffix},
                                QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        const qint64 pid = WriterOf(name);
-        if (pid == 0 || pid == ::getpid())
-            continue;
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-            continue;
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        struct stat info;
-        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
-            ::unlink(path.constData());
+        if (WriterGone(WriterOf(name)))
+            RemoveRegularFile(folder + QLatin1Char('/') + name, nullptr);
     }
 }
 
@@ -217,6 +235,30 @@ bool IsProtectedPenFile(const QString &relative)
 bool IsTemporaryName(const QString &name)
 {
     return WriterOf(name) != 0;
+}
+
+bool IsStaleTemporary(const QString &name)
+{
+    qint64 pid = WriterOf(name);
+    // An older writer's "~" + target + "." + pid-tail + ".part": the writer's
+    // part follows the last dot, as the target's name may hold dots.
+    if (pid == 0 && name.startsWith(TemporaryPrefix) && name.endsWith(TemporarySuffix)) {
+        const qsizetype dot =
+            name.lastIndexOf(QLatin1Char('.'), name.size() - TemporarySuffix.size() - 1);
+        if (dot > 1)
+            pid = WriterOf(TemporaryPrefix + name.mid(dot + 1));
+    }
+    return WriterGone(pid);
+}
+
+bool RemoveStaleTemporary(const QString &path, QString *error)
+{
+    if (!IsStaleTemporary(QFileInfo(path).fileName())) {
+        if (error)
+            *error = Tr::tr("不是遺留的暫存檔：%1").arg(path);
+        return false;
+    }
+    return RemoveRegularFile(path, error);
 }
 
 bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber,

@@ -46,6 +46,13 @@ bool WriteFile(const QString &destination, const QByteArray &data, QString *erro
 // Whether `name` (a bare file name) is one of our temporary names.
 bool IsTemporaryName(const QString &name);
 
+// Whether `name` (a bare file name) is one of our temporary names, or one of an
+// older writer ("~" + target + "." + pid-tail + ".part"), left by a writer
+// process that is gone.
+bool IsStaleTemporary(const QString &name);
+// Removes `path` when it is such a temporary and a regular file (never a link).
+bool RemoveStaleTemporary(const QString &path, QString *error);
+
 // CopyFile on a worker thread, waiting on a local event loop: a slow pen does not
 // freeze the window meanwhile.
 bool CopyFileWaiting(const QString &source, const QString &destination, QString *error,

@@ -2,6 +2,7 @@
 #include "transfer/PenNaming.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void badArguments_data();
     void badArguments();
     void firmware();
+    void help_data();
+    void help();
 
 private:
     struct Run
@@ -23,12 +26,14 @@ private:
         QString out;
         QString err;
     };
-    static Run Cli(const QStringList &args);
+    static Run Cli(const QStringList &args,
+                   const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 };
 
-TestCli::Run TestCli::Cli(const QStringList &args)
+TestCli::Run TestCli::Cli(const QStringList &args, const QProcessEnvironment &env)
 {
     QProcess process;
+    process.setProcessEnvironment(env);
     process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
     if (!process.waitForFinished(30000))
         return {-1, {}, {}};
@@ -91,6 +96,64 @@ void TestCli::firmware()
     QCOMPARE(run.out, QStringLiteral("123456789\n"));
     run = Cli({QStringLiteral("firmware"), tmp.filePath(QStringLiteral("nothing"))});
     QCOMPARE(run.out, QStringLiteral("000000000\n"));
+}
+
+void TestCli::help_data()
+{
+    QTest::addColumn<QString>("language"); // QUPO_LANGUAGE, or "ini:" and the saved setting
+    QTest::addColumn<QStringList>("overview");
+    QTest::addColumn<QStringList>("check");
+    QTest::newRow("Chinese by default")
+        << QString() << QStringList{"命令：", "結束碼：", "2  參數錯誤", "檢查點讀筆，依類別"}
+        << QStringList{"選項：", "--repair      修復", "0  沒有問題"};
+    QTest::newRow("English from the environment")
+        << "en" << QStringList{"Commands:", "Exit codes:", "2  wrong arguments", "Check a pen"}
+        << QStringList{"Options:", "--repair", "0  nothing wrong"};
+    QTest::newRow("English from qupo.ini")
+        << "ini:en" << QStringList{"Commands:", "Exit codes:", "Check a pen"}
+        << QStringList{"Options:"};
+}
+
+void TestCli::help()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, overview);
+    QFETCH(QStringList, check);
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.remove("QUPO_LANGUAGE");
+    if (language.startsWith("ini:")) {
+        QVERIFY(TestPens::WriteFile(home.filePath("data/QUPO/qupo.ini"),
+                                    "[ui]\nlanguage=" + language.mid(4).toUtf8() + "\n"));
+    } else if (!language.isEmpty()) {
+        env.insert("QUPO_LANGUAGE", language);
+    }
+
+    Run run = Cli({"--help"}, env);
+    QCOMPARE(run.status, 0);
+    for (const QString &text : overview)
+        QVERIFY2(run.out.contains(text), qPrintable(text + "\n" + run.out));
+    // Every command has its help, with its usage line and exit codes.
+    const QStringList lines = run.out.split('\n');
+    QStringList names;
+    for (const QString &line : lines) {
+        const QString name = line.mid(2).section(' ', 0, 0);
+        if (line.startsWith("  ") && name.size() > 1 && name.at(0).isLower())
+            names << name;
+    }
+    QVERIFY2(names.contains("check") && names.contains("app-update") && names.size() >= 18,
+             qPrintable(names.join(',')));
+    for (const QString &name : std::as_const(names)) {
+        run = Cli({name, "--help"}, env);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.startsWith("usage: qupo-cli " + name), qPrintable(run.out));
+        QVERIFY2(run.out.contains(overview.at(1)), qPrintable(run.out));
+    }
+    run = Cli({"check", "--help"}, env);
+    for (const QString &text : check)
+        QVERIFY2(run.out.contains(text), qPrintable(text + "\n" + run.out));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,4 +1,5 @@
 #include "online/UpdateServer.h"
+#include "support/TestPens.h"
 
 #include <QFile>
 #include <QHash>
@@ -9,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// qupo-cli versions and update-db against the local update server.
+// qupo-cli versions, update-db and firmware --install against the local update server.
 class TestOnlineCli : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void updateDb();
     void versionsFailures_data();
     void versionsFailures();
+    void firmwareInstall();
+    void appUpdate();
 
 private:
     struct Run
@@ -183,6 +186,77 @@ void TestOnlineCli::versionsFailures()
     const Run run = cli({QStringLiteral("versions")}, {}, env);
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+void TestOnlineCli::firmwareInstall()
+{
+    const QByteArray image(300 * 1024, 'F');
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/fw/FW.bin"), image));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"),
+                           "db=1\nfw=200000001:" + m_server.url().toUtf8() + "/QUPO/fw/FW.bin\n"));
+    const QString current = TestPens::MakePen(m_home.filePath(QStringLiteral("fw/current")));
+    const QString old = TestPens::MakePen(m_home.filePath(QStringLiteral("fw/old")));
+    QVERIFY(TestPens::WriteFile(current + "MEMO/00000.memo", TestPens::VersionMemo("200000001")));
+    QVERIFY(TestPens::WriteFile(old + "MEMO/00000.memo", TestPens::VersionMemo("100000000")));
+    const QStringList pens{"--pen", current, "--pen", old};
+
+    // No one answered the battery question: nothing is written.
+    Run run = cli(QStringList{"firmware", "--install"} + pens);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("請確認點讀筆是否滿電")), qPrintable(run.err));
+    QVERIFY(!QFile::exists(old + "FWUPDATE.bin"));
+
+    run = cli(QStringList{"firmware", "--install", "--charged"} + pens);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out, "updated\t" + old + "\n");
+    QCOMPARE(TestPens::ReadFile(old + "FWUPDATE.bin"), image);
+    QVERIFY(!QFile::exists(current + "FWUPDATE.bin"));
+    QVERIFY2(run.err.contains(QStringLiteral("移除點讀筆後開機")), qPrintable(run.err));
+
+    run = cli({"firmware", "--install", "--charged", "--pen", current});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.err.contains(QStringLiteral("點讀筆韌體已是最新版本")));
+
+    // An empty image never reaches a pen.
+    QVERIFY(QFile::remove(old + "FWUPDATE.bin"));
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/fw/FW.bin"), QByteArray()));
+    run = cli({"firmware", "--install", "--charged", "--pen", old});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.err.contains(QStringLiteral("點讀筆韌體下載失敗")));
+    QVERIFY(!QFile::exists(old + "FWUPDATE.bin"));
+
+    QCOMPARE(cli({"firmware", "--install", "--pen"}).status, 2);
+    QCOMPARE(cli({"firmware", "--install", "--pen", m_home.filePath("fw/none")}).status, 1);
+}
+
+void TestOnlineCli::appUpdate()
+{
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/app/QUPO-99.0.deb"), "package bytes"));
+    const QString package = m_server.url() + "/QUPO/app/QUPO-99.0.deb";
+    QVERIFY(
+        m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=1\napp=99.0.0:" + package.toUtf8()));
+    const QString folder = m_home.filePath(QStringLiteral("downloads"));
+    // Saved beside, never over, a package already there.
+    for (const char *name : {"QUPO-99.0.deb", "QUPO-99.0 (2).deb"}) {
+        const Run run = cli({"app-update", "--folder", folder});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.out, "saved\t" + folder + "/" + name + "\n");
+        QCOMPARE(TestPens::ReadFile(folder + "/" + name), QByteArray("package bytes"));
+    }
+
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "app=99.0.0:https://127.0.0.1/get"));
+    Run run = cli({"app-update", "--folder", folder});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("page\thttps://127.0.0.1/get\n"));
+
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "app=0.0.1:" + package.toUtf8()));
+    run = cli({"app-update", "--folder", folder});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.startsWith("current\t"));
+
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=1\n"));
+    QCOMPARE(cli({"app-update", "--folder", folder}).status, 1);
+    QCOMPARE(cli({"app-update", "--folder"}).status, 2);
 }
 
 QTEST_GUILESS_MAIN(TestOnlineCli)

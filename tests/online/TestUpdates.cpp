@@ -19,14 +19,6 @@ const QString Instructions = QStringLiteral(
 const QString Latest = QStringLiteral("123456789");
 
 // MEMO/00000.memo holding a nine-digit version in the low bytes of its first words.
-QByteArray VersionMemo(const QString &version)
-{
-    QByteArray data(512, '\0');
-    for (int i = 0; i < version.size(); ++i)
-        data[2 * i] = char(version.at(i).digitValue());
-    return data;
-}
-
 } // namespace
 
 class TestUpdates : public QObject
@@ -85,8 +77,9 @@ void TestUpdates::init()
     QDir().mkpath(downloadFolder());
     m_pens = {TestPens::MakePen(m_dir->filePath(QStringLiteral("pen1"))),
               TestPens::MakePen(m_dir->filePath(QStringLiteral("pen2")))};
-    QVERIFY(TestPens::WriteFile(m_pens.at(0) + "MEMO/00000.memo", VersionMemo(Latest)));
-    QVERIFY(TestPens::WriteFile(m_pens.at(1) + "MEMO/00000.memo", VersionMemo("100000000")));
+    QVERIFY(TestPens::WriteFile(m_pens.at(0) + "MEMO/00000.memo", TestPens::VersionMemo(Latest)));
+    QVERIFY(
+        TestPens::WriteFile(m_pens.at(1) + "MEMO/00000.memo", TestPens::VersionMemo("100000000")));
     m_state = AppState();
     m_state.Versions.LatestFwVer = Latest;
     m_state.Versions.LatestAppVer = QStringLiteral("2.0.0.0");
@@ -144,7 +137,8 @@ void TestUpdates::noPenUntilTheSecondAsk()
     // The versions are read from the pens found at the second ask, not earlier.
     m_findResults = {{}, {}};
     m_ui.answers = {Answer::Left, Answer::Left, Answer::Left};
-    QVERIFY(TestPens::WriteFile(m_pens.at(0) + "MEMO/00000.memo", VersionMemo("111111111")));
+    QVERIFY(
+        TestPens::WriteFile(m_pens.at(0) + "MEMO/00000.memo", TestPens::VersionMemo("111111111")));
     QCOMPARE(updateFirmware(QStringLiteral("FW.bin")), FirmwareUpdate::Outcome::Updated);
     QCOMPARE(m_ui.messages().count(QStringLiteral("QUPO未接上！請接上QUPO後繼續")), 2);
     QCOMPARE(m_updated, m_pens);
@@ -193,7 +187,7 @@ void TestUpdates::failedDownloads()
 
 void TestUpdates::upToDatePens()
 {
-    QVERIFY(TestPens::WriteFile(m_pens.at(1) + "MEMO/00000.memo", VersionMemo(Latest)));
+    QVERIFY(TestPens::WriteFile(m_pens.at(1) + "MEMO/00000.memo", TestPens::VersionMemo(Latest)));
     QCOMPARE(updateFirmware(QStringLiteral("FW.bin")), FirmwareUpdate::Outcome::UpToDate);
     for (const QString &pen : std::as_const(m_pens))
         QVERIFY(!QFile::exists(pen + "FWUPDATE.bin"));

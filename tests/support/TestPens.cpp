@@ -29,6 +29,14 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray VersionMemo(const QString &version)
+{
+    QByteArray data(512, '\0');
+    for (int i = 0; i < version.size(); ++i)
+        data[2 * i] = char(version.at(i).digitValue());
+    return data;
+}
+
 QStringList FilesBelow(const QString &root)
 {
     const QString base = QDir(root).absolutePath() + QLatin1Char('/');

@@ -15,6 +15,9 @@ bool WriteFile(const QString &path, const QByteArray &data);
 
 QByteArray ReadFile(const QString &path);
 
+// MEMO/00000.memo of a pen whose firmware version is `version` (nine digits).
+QByteArray VersionMemo(const QString &version);
+
 // The files below `root` (hidden ones too), relative to it, sorted.
 QStringList FilesBelow(const QString &root);
 

@@ -1,4 +1,5 @@
 #include "online/UpdateServer.h"
+#include "support/FaultyPen.h"
 #include "support/TestPens.h"
 #include "transfer/PenNaming.h"
 
@@ -45,6 +46,9 @@ private Q_SLOTS:
     void textbookListErrorPageIsNoList();
     void inspect();
     void inspectFollowsNoLinkAndNamesEveryFile();
+    void listWriteFollowsNoLink();
+    void checkCountsEachFault();
+    void checkRepairsFromBackup();
 
 private:
     struct Run
@@ -126,15 +130,15 @@ void TestToolsCli::refusals_data()
     // MEMO/00000.memo holds the firmware version: never a total-play list.
     QTest::newRow("number 0") << QStringList{"memo", "--kind", "1", "1", "2", "0"} << 1
                               << "範圍為 1~468 號";
+    QTest::newRow("backup folder on the pen")
+        << QStringList{"memo", "--kind", "1",        "1",
+                       "2",    "3",      "--backup", m_tmp.filePath("refused/pen/QUPOBackup")}
+        << 1 << "備份資料夾不可在點讀筆上，也不可包含點讀筆";
     QTest::newRow("music start") << QStringList{"memo", "--kind", "3", "100", "200", "3"} << 1
                                  << "範圍為 59501~59900 號";
     QTest::newRow("card 126") << QStringList{"card", "126", "1", "2"} << 1 << "範圍為 1~125 號";
     QTest::newRow("card 17 numbers")
         << QStringList{"card", "3", "100", "116"} << 1 << "起始號到終止號不得超過 16 個";
-    QTest::newRow("backup folder on the pen")
-        << QStringList{"memo", "--kind", "1",        "1",
-                       "2",    "3",      "--backup", m_tmp.filePath("refused/pen/QUPOBackup")}
-        << 1 << "備份資料夾不可在點讀筆上，也不可包含點讀筆";
     QTest::newRow("no kind") << QStringList{"memo", "1", "2", "3"} << 2 << "usage";
     QTest::newRow("letters") << QStringList{"card", "1", "x", "2"} << 2 << "usage";
     QTest::newRow("two numbers") << QStringList{"card", "1", "2"} << 2 << "usage";
@@ -302,6 +306,104 @@ void TestToolsCli::inspect()
     QCOMPARE(Cli({"inspect"}).status, 2);
 }
 
+namespace {
+
+// The lines of a check report that start with `prefix`, without it.
+QStringList LinesOf(const QString &out, const QString &prefix)
+{
+    QStringList lines;
+    for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(prefix))
+            lines << line.mid(prefix.size());
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestToolsCli::checkCountsEachFault()
+{
+    const QString pen = TestPens::MakePen(m_tmp.filePath("check/pen"));
+    QVERIFY(FaultyPen::Make(pen, m_tmp.filePath("check/backup")));
+    const auto before = FaultyPen::Snapshot(pen);
+
+    const Run run = Cli({"check", pen});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(LinesOf(run.out, "firmware\t"), QStringList{"123456789"});
+    QCOMPARE(LinesOf(run.out, "count\t"),
+             (QStringList{"label-without-audio\t1", "audio-without-label\t1",
+                          "code-without-audio\t3", "damaged-list\t2", "not-mpeg1-layer3\t1",
+                          "undecodable\t1", "no-naming-rule\t1", "stale-temporary\t1"}));
+    QCOMPARE(LinesOf(run.out, "code-without-audio\t"),
+             (QStringList{"MEMO/00001.memo\t4", "MEMO/00001.memo\t5", "MEMO/00001.memo\t6"}));
+    QCOMPARE(LinesOf(run.out, "damaged-list\t"),
+             (QStringList{"MEMO/00002.memo\tdamaged", "MEMO/00003.memo\tunknown-codes:61000"}));
+    QCOMPARE(LinesOf(run.out, "not-mpeg1-layer3\t"),
+             QStringList{"REC/A/A001/00002.mp3\tMPEG-2 Layer 3"});
+    QCOMPARE(LinesOf(run.out, "undecodable\t"), QStringList{"REC/A/A001/00003.mp3\tdecoder"});
+    QCOMPARE(LinesOf(run.out, "stale-temporary\t"),
+             QStringList{FaultyPen::StaleTemporary() + "\t"});
+    QCOMPARE(LinesOf(run.out, "label-without-audio\t"), QStringList{"MARK/SB0001.lab\t"});
+    QCOMPARE(LinesOf(run.out, "audio-without-label\t"), QStringList{"MARK/SB0002.mp3\t"});
+    // A check alone changes nothing.
+    QCOMPARE(FaultyPen::Snapshot(pen), before);
+
+    // A sound pen passes.
+    const QString sound = TestPens::MakePen(m_tmp.filePath("check/sound"));
+    QVERIFY(FaultyPen::MakeAudio(sound + "REC/A/A001/00001.mp3"));
+    QVERIFY(TestPens::WriteFile(sound + "MEMO/00001.memo", ListBytes({1})));
+    const Run clean = Cli({"check", sound});
+    QVERIFY2(clean.status == 0, qPrintable(clean.out + clean.err));
+    QCOMPARE(LinesOf(clean.out, "count\t"), QStringList());
+
+    QCOMPARE(Cli({"check"}).status, 2);
+    QCOMPARE(Cli({"check", pen, "--backup"}).status, 2);
+    QCOMPARE(Cli({"check", m_tmp.filePath("check/none")}).status, 1);
+}
+
+void TestToolsCli::checkRepairsFromBackup()
+{
+    const QString pen = TestPens::MakePen(m_tmp.filePath("repair/pen"));
+    const QString backup = m_tmp.filePath("repair/backup");
+    QVERIFY(FaultyPen::Make(pen, backup));
+    const auto before = FaultyPen::Snapshot(pen);
+    const auto backupBefore = FaultyPen::Snapshot(backup);
+
+    const Run run = Cli({"check", pen, "--backup", backup, "--repair"});
+    QCOMPARE(run.status, 1);
+    const QStringList restored{"MARK/SB0001.mp3", "REC/A/A001/00004.mp3", "REC/B/B001/00006.wav"};
+    QCOMPARE(LinesOf(run.out, "restored\t"), restored);
+    QCOMPARE(LinesOf(run.out, "removed\t"), QStringList{FaultyPen::StaleTemporary()});
+    QCOMPARE(LinesOf(run.out, "failed\t"), QStringList());
+    QCOMPARE(LinesOf(run.out, "still\t"),
+             (QStringList{"audio-without-label\t1", "code-without-audio\t1", "damaged-list\t2",
+                          "not-mpeg1-layer3\t1", "undecodable\t1", "no-naming-rule\t1"}));
+    const QStringList left = LinesOf(run.out, "broken\tcode-without-audio\t");
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().startsWith("MEMO/00001.memo\t5\t備份資料夾中沒有"),
+             qPrintable(left.first()));
+
+    // What was restored is the backup's copy; every other file kept its bytes and time.
+    auto after = FaultyPen::Snapshot(pen);
+    for (const QString &file : restored)
+        QCOMPARE(after.take(file).bytes, backupBefore.value(file).bytes);
+    auto expected = before;
+    expected.remove(FaultyPen::StaleTemporary());
+    QCOMPARE(after, expected);
+    QCOMPARE(FaultyPen::Snapshot(backup), backupBefore);
+
+    // With nothing left that a backup could mend or the pen would miss, it passes.
+    const QString mended = TestPens::MakePen(m_tmp.filePath("repair/mended"));
+    QVERIFY(TestPens::WriteFile(mended + "MARK/SB0001.lab",
+                                TestPens::ReadFile(pen + "MARK/SB0001.lab")));
+    QVERIFY(TestPens::WriteFile(mended + FaultyPen::StaleTemporary(), "x"));
+    QCOMPARE(Cli({"check", mended}).status, 1);
+    const Run whole = Cli({"check", mended, "--backup", backup, "--repair"});
+    QVERIFY2(whole.status == 0, qPrintable(whole.out + whole.err));
+    QCOMPARE(LinesOf(whole.out, "restored\t"), QStringList{"MARK/SB0001.mp3"});
+    QCOMPARE(Cli({"check", mended}).status, 0);
+}
+
 void TestToolsCli::inspectFollowsNoLinkAndNamesEveryFile()
 {
     const QString pen = TestPens::MakePen(m_tmp.filePath("links/pen"));
@@ -324,6 +426,20 @@ void TestToolsCli::inspectFollowsNoLinkAndNamesEveryFile()
     QVERIFY2(run.out.startsWith("firmware\t000000000\n"), qPrintable(run.out));
     QVERIFY2(!run.out.contains("150"), qPrintable(run.out));
     QVERIFY2(run.out.contains("unknown\tREC/A/\\xbf\\xfd\\xad\\xb5.wav\t"), qPrintable(run.out));
+}
+
+void TestToolsCli::listWriteFollowsNoLink()
+{
+    // The pen's MEMO folder is a link to a folder outside the pen.
+    const QString pen = TestPens::MakePen(m_tmp.filePath("linked-memo/pen"));
+    const QString outside = m_tmp.filePath("linked-memo/outside");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QFile::link(outside, pen + "MEMO"));
+    const Run run = Cli({"memo", "--kind", "1", "1", "2", "3", "--no-backup", "--pen", pen});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(pen + "MEMO"), qPrintable(run.err));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestToolsCli)

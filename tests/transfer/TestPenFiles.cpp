@@ -214,6 +214,9 @@ void TestPenFiles::staleTemporaryOfAGoneWriterIsRemoved()
     QVERIFY(PenFiles::IsTemporaryName(gone));
     QVERIFY(!PenFiles::IsTemporaryName(QStringLiteral("00005.mp3")));
     QVERIFY(!PenFiles::IsTemporaryName(foreign));
+    // The pen check still knows an older writer's leftover as stale.
+    QVERIFY(PenFiles::IsStaleTemporary(gone) && PenFiles::IsStaleTemporary(foreign));
+    QVERIFY(!PenFiles::IsStaleTemporary(living));
 
     QString error;
     QVERIFY2(PenFiles::WriteFile(folder + QStringLiteral("/00005.mp3"), "audio", &error),

@@ -1,3 +1,4 @@
+#include "support/FaultyPen.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/MainForm.h"
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void penPulledOutBeforeTheButton();
     void restoreAsksOnceAboutNewerPenFiles();
     void settingsRefuseABackupFolderOnThePen();
+    void checkAndRepairThePen();
 
 private:
     template <typename T = QWidget> T *find(const QString &name) const
@@ -253,6 +255,43 @@ void TestGuiBackup::penPulledOutBeforeTheButton()
              QStringLiteral("未偵測到多功能點讀筆無法進行備份"));
     QVERIFY(!QFileInfo::exists(m_backup + "/root.wav"));
     QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+}
+
+void TestGuiBackup::checkAndRepairThePen()
+{
+    QVERIFY(FaultyPen::Make(m_pen, m_backup));
+    const auto before = FaultyPen::Snapshot(m_pen);
+    openPage(QStringLiteral("BackupModeBtn"));
+    QVERIFY(find(QStringLiteral("RepairPenBtn"))->isHidden());
+
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("CheckPenBtn"));
+    const QString found = find<QLabel>(QStringLiteral("DlgNormalLabel"))->text();
+    for (const char *line :
+         {"韌體版本：123456789", "智慧分頁標籤檔缺少音檔：1", "智慧分頁音檔缺少標籤檔：1",
+          "清單中沒有音檔的號碼：3", "損壞的清單：", "不是 MPEG-1 Layer III 的音檔：1",
+          "無法解碼的音檔：1", "不符合命名規則的檔案：", "遺留的暫存檔：1"})
+        QVERIFY2(found.contains(QString::fromUtf8(line)), qPrintable(found));
+    QCOMPARE(FaultyPen::Snapshot(m_pen), before);
+    QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+    QVERIFY(find(QStringLiteral("RepairPenBtn"))->isVisible());
+
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("RepairPenBtn"));
+    const QString repaired = find<QLabel>(QStringLiteral("DlgNormalLabel"))->text();
+    QVERIFY2(repaired.contains(QStringLiteral("已從備份補回 3 個檔案")), qPrintable(repaired));
+    QVERIFY2(repaired.contains(QStringLiteral("已刪除 1 個遺留的暫存檔")), qPrintable(repaired));
+    QVERIFY2(repaired.contains(
+                 QStringLiteral("清單中沒有音檔的號碼：1（備份資料夾中沒有可補回的檔案）")),
+             qPrintable(repaired));
+    auto after = FaultyPen::Snapshot(m_pen);
+    for (const char *file : {"MARK/SB0001.mp3", "REC/A/A001/00004.mp3", "REC/B/B001/00006.wav"})
+        QCOMPARE(after.take(file).bytes, TestPens::ReadFile(m_backup + "/" + file));
+    auto expected = before;
+    expected.remove(FaultyPen::StaleTemporary());
+    QCOMPARE(after, expected);
+    // Still broken: the button stays for another try.
+    QVERIFY(find(QStringLiteral("RepairPenBtn"))->isVisible());
 }
 
 void TestGuiBackup::restoreAsksOnceAboutNewerPenFiles()

@@ -8,15 +8,18 @@
 struct CliCommand
 {
     const char *name;
-    const char *usage; // arguments, e.g. "KIND LAYER NUMBER"
-    const char *summary;
+    const char *usage;   // arguments, e.g. "KIND LAYER NUMBER"
+    const char *summary; // translated in the context "qupo-cli"
     int (*run)(const QStringList &args, QTextStream &out, QTextStream &err);
+    const char *options; // one option a line, or null
+    const char *exits;   // exit codes when they differ from the common ones, or null
 };
 
 inline constexpr int ExitUsage = 2;
 
 int RunWhere(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunFirmware(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunFirmwareInstall(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunPens(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersions(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunUpdateDb(const QStringList &args, QTextStream &out, QTextStream &err);
@@ -31,3 +34,5 @@ int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunBackup(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunRestore(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunLog(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunCheck(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunAppUpdate(const QStringList &args, QTextStream &out, QTextStream &err);

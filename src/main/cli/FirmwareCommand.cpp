@@ -2,8 +2,13 @@
 
 #include "transfer/PenNaming.h"
 
-int RunFirmware(const QStringList &args, QTextStream &out, QTextStream &)
+int RunFirmware(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    if (args.contains(QStringLiteral("--install"))) {
+        QStringList rest = args;
+        rest.removeAll(QStringLiteral("--install"));
+        return RunFirmwareInstall(rest, out, err);
+    }
     if (args.size() != 1)
         return ExitUsage;
     QString root = args.at(0);

@@ -2,6 +2,7 @@
 
 #include "app/DeviceState.h"
 #include "app/FolderState.h"
+#include "app/Interaction.h"
 #include "app/JobGuard.h"
 #include "backup/BackupJob.h"
 #include "backup/FolderBrowser.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPainter>
@@ -139,6 +141,17 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
         QRect(840, 552, 160, 52));
     PictureButton *back = addBackButton(prefix + QStringLiteral("BackBtn"));
     connect(start, &PictureButton::clicked, this, &FolderBrowserPage::copyChecked);
+    if (mode == Backup) {
+        PictureButton *check = addActionButton(
+            QStringLiteral("CheckPenBtn"), {}, QStringLiteral(":/art/pill_blue.svg"),
+            QStringLiteral(":/art/icon_check.svg"), QRect(36, 552, 200, 52));
+        m_repair = addActionButton(QStringLiteral("RepairPenBtn"), {},
+                                   QStringLiteral(":/art/pill_orange.svg"),
+                                   QStringLiteral(":/art/icon_tool.svg"), QRect(252, 552, 140, 52));
+        m_repair->hide();
+        connect(check, &PictureButton::clicked, this, &FolderBrowserPage::checkPen);
+        connect(m_repair, &PictureButton::clicked, this, &FolderBrowserPage::repairPen);
+    }
     connect(back, &PictureButton::clicked, this, &FolderBrowserPage::backClicked);
     retranslate();
 }
@@ -152,6 +165,9 @@ void FolderBrowserPage::open()
         m_selectAll->setChecked(true);
     }
     m_browser->open();
+    if (m_repair)
+        m_repair->hide();
+    m_checkJob.reset();
 }
 
 void FolderBrowserPage::enter()
@@ -176,6 +192,45 @@ void FolderBrowserPage::copyChecked()
     request.selection = m_browser->selection();
     request.recordingsOnly = m_browser->recordingsOnly();
     job.run(request);
+}
+
+void FolderBrowserPage::checkPen()
+{
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy)
+        return;
+    m_repair->hide();
+    if (m_penRoot.isEmpty() || !QFileInfo(m_penRoot).isDir()) {
+        m_interaction.ask(Interaction::Information, tr("找不到點讀筆"));
+        return;
+    }
+    m_checkJob = std::make_unique<PenCheckJob>(m_interaction);
+    m_checkedPen = m_penRoot;
+    m_checked = m_checkJob->check(m_checkedPen);
+    if (m_checked.cancelled)
+        return;
+    m_repair->setVisible(!m_checked.findings.isEmpty());
+    m_interaction.ask(
+        Interaction::Information,
+        PenCheck::CheckSummary(m_checked.firmware, m_checked.freeBytes, m_checked.findings));
+}
+
+void FolderBrowserPage::repairPen()
+{
+    const JobGuard::Token busy = m_jobs.tryStart();
+    if (!busy || !m_checkJob)
+        return;
+    const PenCheckJob::Repair repair =
+        m_checkJob->repair(m_checkedPen, m_folders.BackupDir, m_checked);
+    m_checked = repair.after;
+    QStringList failures;
+    for (const PenCheckJob::Failure &failure : repair.failed)
+        failures << failure.path + QStringLiteral("：") + failure.reason;
+    m_repair->setVisible(!m_checked.findings.isEmpty());
+    m_interaction.ask(Interaction::Information,
+                      PenCheck::RepairSummary(int(repair.restored.size()),
+                                              int(repair.removed.size()), failures,
+                                              m_checked.findings));
 }
 
 void FolderBrowserPage::resizeEvent(QResizeEvent *event)
@@ -212,4 +267,8 @@ void FolderBrowserPage::retranslate()
     m_recordingsOnly->setText(backup ? tr("只備份錄音檔") : tr("只回復錄音檔"));
     SetChildText(this, backup ? QStringLiteral("DoBackupBtn") : QStringLiteral("DoRestoreBtn"),
                  backup ? tr("開始備份") : tr("開始回復"));
+    if (backup) {
+        SetChildText(this, QStringLiteral("CheckPenBtn"), tr("檢查點讀筆"));
+        SetChildText(this, QStringLiteral("RepairPenBtn"), tr("修復"));
+    }
 }

@@ -1,22 +1,26 @@
 #pragma once
 
+#include "tools/PenCheckJob.h"
 #include "ui/pages/Page.h"
 
 #include <QPersistentModelIndex>
 
 #include <functional>
+#include <memory>
 
 struct DeviceState;
 struct FolderState;
 class FolderBrowser;
 class Interaction;
 class JobGuard;
+class PictureButton;
 class QCheckBox;
 class QListView;
 
 // The backup page (TabItem9) and the restore page (TabItem10): a four-column
 // folder browser with check boxes, the select-all and recordings-only switches,
-// and the do button that copies what is checked.
+// and the do button that copies what is checked. The backup page also checks the
+// pen and repairs what the backup folder can mend.
 class FolderBrowserPage : public Page
 {
     Q_OBJECT
@@ -52,6 +56,9 @@ protected:
 private:
     // DoBackupBtnImg2MouseUp / DoRestoreBtnImg2MouseUp.
     void copyChecked();
+    // The page's pen checked; the repair button appears when something is wrong.
+    void checkPen();
+    void repairPen();
 
     Mode m_mode;
     const DeviceState &m_devices;
@@ -70,6 +77,11 @@ private:
     QList<QListView *> m_columns;
     // The pressed column's current item before the press moved it.
     QPersistentModelIndex m_currentBeforePress;
+    PictureButton *m_repair = nullptr;
+    // The last check, which the repair mends; its job keeps the audio verdicts.
+    std::unique_ptr<PenCheckJob> m_checkJob;
+    PenCheckJob::Result m_checked;
+    QString m_checkedPen;
 
 protected:
     void changeEvent(QEvent *event) override;
