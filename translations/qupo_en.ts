@@ -66,6 +66,13 @@
     </message>
 </context>
 <context>
+    <name>BackupFolder</name>
+    <message>
+        <source>備份資料夾不可在點讀筆上，也不可包含點讀筆：%1</source>
+        <translation>The backup folder may not be on a pen nor hold one: %1</translation>
+    </message>
+</context>
+<context>
     <name>BackupJob</name>
     <message>
         <source>未偵測到多功能點讀筆無法進行備份</source>
@@ -119,6 +126,38 @@
         <source>……另有 %1 個</source>
         <translation>…and %1 more</translation>
     </message>
+    <message>
+        <source>備份資料夾 %1 是連結，不是資料夾，請到設定頁另選。</source>
+        <translation>The backup folder %1 is a link, not a folder; choose another on the settings page.</translation>
+    </message>
+    <message>
+        <source>點讀筆上有 %1 個檔案比備份的較新且內容不同：</source>
+        <translation>%1 files on the pen are newer than their backup copies and differ:</translation>
+    </message>
+    <message>
+        <source>要以備份取代點讀筆上這些較新的檔案嗎？</source>
+        <translation>Replace these newer files on the pen with the backup copies?</translation>
+    </message>
+    <message>
+        <source>檔名不是 UTF-8 編碼，無法複製：%1</source>
+        <translation>The file name is not UTF-8 and cannot be copied: %1</translation>
+    </message>
+    <message>
+        <source>備份資料夾自己的使用紀錄不會被點讀筆上的同名檔案取代</source>
+        <translation>the backup folder&apos;s own history is never replaced by a pen file of the same name</translation>
+    </message>
+    <message>
+        <source>點讀筆上的檔案比備份的較新，已保留</source>
+        <translation>the pen&apos;s file is newer than the backup copy and was kept</translation>
+    </message>
+    <message>
+        <source>以下 %1 個項目未備份（備份資料夾的使用紀錄不會被取代）：</source>
+        <translation>These %1 items were not backed up (the backup folder&apos;s history is never replaced):</translation>
+    </message>
+    <message>
+        <source>以下 %1 個點讀筆上較新的檔案已保留：</source>
+        <translation>These %1 newer files on the pen were kept:</translation>
+    </message>
 </context>
 <context>
     <name>BoundedRead</name>
@@ -133,6 +172,10 @@
     <message>
         <source>無法讀取 %1：大於 %2 位元組</source>
         <translation>Could not read %1: it is larger than %2 bytes</translation>
+    </message>
+    <message>
+        <source>無法讀取 %1：這是連結，不是一般檔案</source>
+        <translation>Cannot read %1: it is a link, not a regular file</translation>
     </message>
 </context>
 <context>
@@ -244,6 +287,10 @@
     <message>
         <source>命令列無法回答「%1」，已停止</source>
         <translation>The command line cannot answer “%1”: stopped</translation>
+    </message>
+    <message>
+        <source>已中斷（信號 %1），未完成</source>
+        <translation>interrupted (signal %1), not finished</translation>
     </message>
 </context>
 <context>
@@ -938,6 +985,10 @@ Please insert a disc.</translation>
         <source>「%1」不是一般檔案</source>
         <translation>&quot;%1&quot; is not a regular file</translation>
     </message>
+    <message>
+        <source>「%1」不是音檔</source>
+        <translation>&quot;%1&quot; is not audio</translation>
+    </message>
 </context>
 <context>
     <name>PagingPage</name>
@@ -1249,6 +1300,22 @@ Please insert a disc.</translation>
     <message>
         <source>不是遺留的暫存檔：%1</source>
         <translation>Not a stale temporary file: %1</translation>
+    </message>
+    <message>
+        <source>無法建立資料夾 %1：%2</source>
+        <translation>Could not create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1：這是連結，不是資料夾</source>
+        <translation>Cannot write %1: it is a link, not a folder</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1：這不是資料夾</source>
+        <translation>Cannot write %1: it is not a folder</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1：點讀筆的這個檔案不可覆寫</source>
+        <translation>Cannot write %1: this file of the pen is never replaced</translation>
     </message>
 </context>
 <context>
@@ -1705,6 +1772,14 @@ Please insert a disc.</translation>
         <source>教材音檔安裝已停止</source>
         <translation>Textbook audio install stopped</translation>
     </message>
+    <message>
+        <source>%1 是點讀筆的標記檔，不可覆寫</source>
+        <translation>%1 is the pen&apos;s marker file and is never replaced</translation>
+    </message>
+    <message>
+        <source>%1 不是音檔</source>
+        <translation>%1 is not audio</translation>
+    </message>
 </context>
 <context>
     <name>TextbookPage</name>
@@ -2100,42 +2175,6 @@ Please insert a disc.</translation>
 2  wrong arguments</translation>
     </message>
     <message>
-        <source>選擇條碼的書並配對：每本書印出分頁號碼、代碼名稱與貼紙範圍，並把標籤檔放入每支點讀筆的 MARK 資料夾；沒有 --pair-only 時接著製作每一本書</source>
-        <translation>choose the books of a barcode and pair them: prints paging number, code name and sticker range per book and puts the label files into each pen&apos;s MARK folder; without --pair-only then builds every book</translation>
-    </message>
-    <message>
-        <source>--isbn ISBN           單書或套書條碼
---pick N              條碼有多本書時選第 N 本
---books this|all|K,K  套書要製作的書
---start P             第一個分頁號碼
---single N            單色貼紙起始號碼
---four N              四色貼紙起始號碼
---pair-only           只配對，不製作
---pen DIR             點讀筆資料夾，可重複
---lab K=PATH          第 K 本書的標籤檔
---file K=PATH         第 K 本書的音檔
---folder DIR          音檔資料夾
---next-drive IMAGE    換片時的下一片光碟
---gain G              音量調整 -30 到 30
---backup DIR          備份資料夾
---no-backup           不自動備份</source>
-        <translation>--isbn ISBN           book or set barcode
---pick N              the Nth book when the barcode has several
---books this|all|K,K  the books of a set to build
---start P             first paging number
---single N            first single-colour sticker number
---four N              first four-colour sticker number
---pair-only           pair only, do not build
---pen DIR             a pen folder, may be repeated
---lab K=PATH          label file of book K
---file K=PATH         audio file of book K
---folder DIR          audio folder
---next-drive IMAGE    the next disc at a disc change
---gain G              volume adjustment -30 to 30
---backup DIR          backup folder
---no-backup           no automatic backup</translation>
-    </message>
-    <message>
         <source>把點讀筆的錄音檔（--all：所有檔案）複製到備份資料夾</source>
         <translation>copy the pen&apos;s recordings (--all: every file) into the backup folder</translation>
     </message>
@@ -2143,16 +2182,6 @@ Please insert a disc.</translation>
         <source>--all         所有檔案，不只錄音檔
 --backup DIR  備份資料夾</source>
         <translation>--all         every file, not only recordings
---backup DIR  backup folder</translation>
-    </message>
-    <message>
-        <source>把備份的錄音檔（--all：也包括 .mp3 與 .lab）複製回點讀筆</source>
-        <translation>copy the backed-up recordings (--all: also .mp3 and .lab files) back onto the pen</translation>
-    </message>
-    <message>
-        <source>--all         也回復 .mp3 與 .lab 檔
---backup DIR  備份資料夾</source>
-        <translation>--all         also restore .mp3 and .lab files
 --backup DIR  backup folder</translation>
     </message>
     <message>
@@ -2184,6 +2213,56 @@ Please insert a disc.</translation>
     <message>
         <source>選項：</source>
         <translation>Options:</translation>
+    </message>
+    <message>
+        <source>選擇條碼的書並配對：每本書印出分頁號碼、代碼名稱與貼紙範圍；--pair-only 到此為止，把準備好的標籤檔放入 --labels 資料夾，不動任何點讀筆；否則接著製作每一本書，標籤檔與音檔一起寫入點讀筆（有 BOOK/OPEN.GMP 的資料夾）</source>
+        <translation>choose the books of a barcode and pair them: prints paging number, code name and sticker range per book; --pair-only stops there and puts the prepared label files into the --labels folder, touching no pen; otherwise builds every book and writes each label with its audio onto the pens (folders holding BOOK/OPEN.GMP)</translation>
+    </message>
+    <message>
+        <source>--isbn ISBN           單書或套書條碼
+--pick N              條碼有多本書時選第 N 本
+--books this|all|K,K  套書要製作的書
+--start P             第一個分頁號碼
+--single N            單色貼紙起始號碼
+--four N              四色貼紙起始號碼
+--pair-only           只配對，不製作
+--labels DIR          配對準備好的標籤檔放到這裡
+--pen DIR             點讀筆資料夾，可重複
+--lab K=PATH          第 K 本書的標籤檔
+--file K=PATH         第 K 本書的音檔
+--folder DIR          音檔資料夾
+--next-drive IMAGE    換片時的下一片光碟
+--gain G              音量調整 -30 到 30
+--backup DIR          備份資料夾
+--no-backup           不自動備份</source>
+        <translation>--isbn ISBN           book or set barcode
+--pick N              the Nth book when the barcode has several
+--books this|all|K,K  the books of a set to build
+--start P             first paging number
+--single N            first single-colour sticker number
+--four N              first four-colour sticker number
+--pair-only           pair only, do not build
+--labels DIR          where the prepared label files go
+--pen DIR             a pen folder, may be repeated
+--lab K=PATH          label file of book K
+--file K=PATH         audio file of book K
+--folder DIR          audio folder
+--next-drive IMAGE    the next disc at a disc change
+--gain G              volume adjustment -30 to 30
+--backup DIR          backup folder
+--no-backup           no automatic backup</translation>
+    </message>
+    <message>
+        <source>把備份的錄音檔（--all：也包括 .mp3 與 .lab）複製回點讀筆；點讀筆上比備份新且內容不同的檔案會保留並列出</source>
+        <translation>copy the backed-up recordings (--all: also .mp3 and .lab files) back onto the pen; a pen file newer than its differing backup copy is kept and listed</translation>
+    </message>
+    <message>
+        <source>--all            也回復 .mp3 與 .lab 檔
+--replace-newer  以備份取代點讀筆上較新的檔案
+--backup DIR     備份資料夾</source>
+        <translation>--all            also restore .mp3 and .lab files
+--replace-newer  replace newer files on the pen with the backup copies
+--backup DIR     backup folder</translation>
     </message>
 </context>
 </TS>

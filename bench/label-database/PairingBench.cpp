@@ -78,7 +78,6 @@ int main(int argc, char *argv[])
         job.extractBookLabs = [&database](const QStringList &wanted) {
             return database.ExtractBookLabs(wanted);
         };
-        job.findPens = [] { return QStringList(); };
         const PairingJob::Result result = job.run({QStringLiteral("1"), {}, {}, {}});
         ready = 0;
         for (const PairingJob::Row &row : result.rows)

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int Rows = 1000;
-constexpr int PenFiles = 10000;
+constexpr int FilesPerPen = 10000;
 
 bool MakePen(const QString &root)
 {
@@ -24,7 +24,7 @@ bool MakePen(const QString &root)
         return false;
     if (!QFile(root + QStringLiteral("BOOK/OPEN.GMP")).open(QIODevice::WriteOnly))
         return false;
-    for (int number = 1; number <= PenFiles; ++number) {
+    for (int number = 1; number <= FilesPerPen; ++number) {
         const QString name =
             root + PenNaming::TargetName(PenNaming::SingleColour, QLatin1Char('A'), number);
         QDir().mkpath(name.left(name.lastIndexOf(QLatin1Char('/'))));
@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
     if (!existing || model.rows().constLast().number != QString::number(Rows) ||
         model.rows().constLast().status != ExistingFileText())
         return 1;
-    QTextStream(stdout) << Rows << " rows, two pens of " << PenFiles << " files, median of "
+    QTextStream(stdout) << Rows << " rows, two pens of " << FilesPerPen << " files, median of "
                         << rounds << " rounds\nrenumber-grid " << QString::number(ms, 'f', 1)
                         << " ms\n";
     return 0;

@@ -1,7 +1,11 @@
 #include "app/BackupFolder.h"
 
+#include "app/PenWait.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace BackupFolder {
@@ -84,7 +88,7 @@ Choice LoadAtStart(const QString &dirIniPath, const QString &defaultDir)
     const QString line = ReadDirIniLine(dirIniPath, &exists);
     if (exists) {
         Choice choice = ParseDirIniLine(line);
-        if (!choice.dir.startsWith(QLatin1Char('/')))
+        if (!choice.dir.startsWith(QLatin1Char('/')) || IsOnOrAroundPen(choice.dir, {}))
             choice.dir = defaultDir;
         QDir().mkpath(choice.dir);
         return choice;
@@ -93,6 +97,37 @@ Choice LoadAtStart(const QString &dirIniPath, const QString &defaultDir)
     WriteDirIni(dirIniPath, choice.dir, choice.autoBackup);
     QDir().mkpath(choice.dir);
     return choice;
+}
+
+bool IsOnOrAroundPen(const QString &dir, const QStringList &pens)
+{
+    const QString folder = QDir::cleanPath(dir);
+    const auto within = [](const QString &inner, const QString &outer) {
+        return inner == outer || outer == QLatin1String("/") ||
+               inner.startsWith(outer + QLatin1Char('/'));
+    };
+    for (const QString &pen : pens) {
+        const QString root = QDir::cleanPath(pen);
+        if (within(folder, root) || within(root, folder))
+            return true;
+    }
+    // By name, not by cdUp: the folder and its parents need not exist yet.
+    for (QString above = QFileInfo(folder).path(); above != folder;) {
+        if (QFileInfo(QDir(above).filePath(PenMarker)).isFile())
+            return true;
+        const QString next = QFileInfo(above).path();
+        if (next == above)
+            break;
+        above = next;
+    }
+    return false;
+}
+
+QString PenFolderRefusal(const QString &dir)
+{
+    return QCoreApplication::translate("BackupFolder",
+                                       "備份資料夾不可在點讀筆上，也不可包含點讀筆：%1")
+        .arg(dir);
 }
 
 void WriteDirIni(const QString &path, const QString &dir, bool autoBackup)

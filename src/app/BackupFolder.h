@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,10 +41,20 @@ QString ReadDirIniLine(const QString &path, bool *exists);
 // `defaultDir` when the file is missing or names no folder.
 Choice ReadSaved(const QString &dirIniPath, const QString &defaultDir);
 
-// Start-up: reads dir.ini when it exists (an empty or relative folder there
-// falls back to the default) and creates the folder; otherwise takes the default folder with
-// auto backup on, writes dir.ini from it and creates the folder.
+// Start-up: reads dir.ini when it exists (an empty or relative folder there, or
+// one on a pen, falls back to the default) and creates the folder; otherwise takes the default
+// folder with auto backup on, writes dir.ini from it and creates the folder.
 Choice LoadAtStart(const QString &dirIniPath, const QString &defaultDir);
+
+// Whether `dir` is unfit to be the backup folder because of a pen: a folder
+// above it holds the pen marker BOOK/OPEN.GMP, it is one of `pens` (roots) or
+// lies below one, or one of them lies below it. A backup would copy into itself
+// and a restore read its own output. The folder itself may hold a marker copied
+// from a pen by a full backup.
+bool IsOnOrAroundPen(const QString &dir, const QStringList &pens);
+
+// The message naming such a folder.
+QString PenFolderRefusal(const QString &dir);
 
 // Rewrites the file whole as one line and a line break. Failures are swallowed.
 void WriteDirIni(const QString &path, const QString &dir, bool autoBackup);

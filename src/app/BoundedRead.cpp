@@ -25,11 +25,14 @@ bool Fail(QString *error, const QString &text)
 
 } // namespace
 
-bool OpenRegularFile(QFile &file, const QString &path, QString *error)
+bool OpenRegularFile(QFile &file, const QString &path, QString *error, bool followLink)
 {
     // Non-blocking, so that opening a FIFO with no writer returns at once; the
     // type is then checked on the open file itself, not on a name that may change.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0 && errno == ELOOP && !followLink)
+        return Fail(error, Text::tr("無法讀取 %1：這是連結，不是一般檔案").arg(path));
     if (fd < 0)
         return Fail(
             error,
@@ -47,10 +50,11 @@ bool OpenRegularFile(QFile &file, const QString &path, QString *error)
     return true;
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, QString *error)
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, QString *error,
+                                          bool followLink)
 {
     QFile file;
-    if (!OpenRegularFile(file, path, error))
+    if (!OpenRegularFile(file, path, error, followLink))
         return std::nullopt;
     // Files below /proc report a size of 0, so the bound is on what is read.
     QByteArray data;

@@ -9,11 +9,13 @@ class QFile;
 
 // Opens `path` for reading only when it is a regular file: a FIFO, a device or a
 // folder where a file is expected would block or stream without end. `error`
-// says why it was refused.
-bool OpenRegularFile(QFile &file, const QString &path, QString *error = nullptr);
+// says why it was refused. A file on a pen or in the backup folder is opened
+// with `followLink` false: a link in its place is refused, not read through.
+bool OpenRegularFile(QFile &file, const QString &path, QString *error = nullptr,
+                     bool followLink = true);
 
 // Reads outside input with a bound that fits its format, opened as above. More
 // than `maxBytes` is refused rather than cut, so a reader never works on half a
 // file. `error` says why nothing was read.
 std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes,
-                                          QString *error = nullptr);
+                                          QString *error = nullptr, bool followLink = true);

@@ -13,11 +13,21 @@ class Interaction;
 // browser from the pen into the backup folder or back, under a progress
 // message, writing every file under a temporary name first. A file that fails
 // is reported and skipped; the completion message lists what failed. Files that
-// exist only on the target side are never touched.
+// exist only on the target side are never touched, nor are the backup folder's
+// history files, nor (unless the user says so) a pen's file that is newer than
+// its backup copy and differs from it. Copies keep their source's modification
+// time, so a later restore can tell a recording made since.
 class BackupJob : public QObject
 {
     Q_OBJECT
 public:
+    enum class NewerOnPen
+    {
+        Ask,     // asked once for all of them (the window)
+        Keep,    // kept and listed
+        Replace, // replaced by the backup copies
+    };
+
     struct Request
     {
         Backup::Direction direction = Backup::Direction::Backup;
@@ -25,6 +35,8 @@ public:
         QString backupDir;
         Backup::BrowserSelection selection;
         bool recordingsOnly = true;
+        // A pen file newer than its differing backup copy, on restore.
+        NewerOnPen newerOnPen = NewerOnPen::Ask;
     };
 
     enum class Outcome
@@ -49,20 +61,29 @@ public:
 
     QStringList copied() const { return m_copied; } // relative paths
     QStringList failed() const { return m_failed; } // relative paths
+    // Left out on purpose: the backup folder's history files (backup) and newer
+    // pen files that were kept (restore).
+    QStringList skipped() const { return m_skipped; }
     // The message that ended the run or the completion message.
     QString message() const { return m_message; }
 
 Q_SIGNALS:
     void fileCopied(const QString &relative);
     void copyFailed(const QString &relative, const QString &reason);
+    void copySkipped(const QString &relative, const QString &reason);
 
 private:
     bool confirmPen(const Request &request, QString *penNote);
     void fail(const QString &relative, const QString &reason);
+    void skip(const QString &relative, const QString &reason);
+    // The files of `files` that are newer on the pen than in the backup folder and differ.
+    QStringList newerOnPen(const Request &request, const QStringList &files) const;
+    bool replaceNewer(const QStringList &newer);
     QString completionMessage(const Request &request, const QString &penNote) const;
 
     Interaction &m_interaction;
     QStringList m_copied;
     QStringList m_failed;
+    QStringList m_skipped;
     QString m_message;
 };

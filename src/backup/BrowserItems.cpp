@@ -1,8 +1,5 @@
 #include "backup/BrowserItems.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace Backup {
@@ -78,21 +75,7 @@ bool ItemOrderLess(const BrowserItem &a, const BrowserItem &b)
 
 std::optional<QList<FolderEntry>> ReadFolder(const QString &path)
 {
-    const QFileInfo folder(path);
-    if (!folder.isDir() || !folder.isReadable() || !folder.isExecutable())
-        return std::nullopt;
-    QList<FolderEntry> entries;
-    const QFileInfoList infos = QDir(path).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &info : infos) {
-        FolderEntry entry;
-        entry.name = info.fileName();
-        entry.folder = info.isDir() && !info.isSymLink();
-        entry.hidden = info.isHidden();
-        entry.special = info.isSymLink() || !(info.isDir() || info.isFile());
-        entries << entry;
-    }
-    return entries;
+    return ReadFolderEntries(path);
 }
 
 QList<BrowserItem> ListFolder(Direction direction, const QString &path, bool recordingsOnly,

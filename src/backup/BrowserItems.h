@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FolderEntries.h"
+
 #include <QList>
 #include <QString>
 
@@ -45,17 +47,6 @@ inline constexpr int ColumnCount = 4;
 // The four columns, index 0 for column 1.
 using BrowserSelection = std::array<BrowserColumnState, ColumnCount>;
 
-// One entry of a folder as read from the file system.
-struct FolderEntry
-{
-    QString name;
-    bool folder = false;
-    bool hidden = false; // the hidden or system attribute
-    // Neither a folder nor a regular file (a link, a device, a pipe): never
-    // listed, opened or followed.
-    bool special = false;
-};
-
 // The item kind a page lists an entry as, or nothing when the page leaves it out.
 std::optional<int> ListedKind(Direction direction, const FolderEntry &entry, bool recordingsOnly);
 
@@ -65,7 +56,8 @@ bool CopiedWhole(Direction direction, const FolderEntry &entry, bool recordingsO
 // Files first, then folders; within each, names by UTF-16 code units.
 bool ItemOrderLess(const BrowserItem &a, const BrowserItem &b);
 
-// The entries of a folder, or nothing when it cannot be read.
+// The entries of a folder, or nothing when it cannot be read. Entries are
+// taken as they are, never through a link.
 std::optional<QList<FolderEntry>> ReadFolder(const QString &path);
 
 // A page's listing of a folder: filtered, every item checked as `checked`, sorted.

@@ -64,7 +64,9 @@ private:
                          });
         for (const FolderEntry &entry : std::as_const(taken)) {
             const QString path = relative + QLatin1Char('/') + entry.name;
-            if (entry.folder)
+            if (entry.undecodable)
+                m_plan.undecodable << path;
+            else if (entry.folder)
                 takeWhole(path);
             else
                 m_plan.files << path;

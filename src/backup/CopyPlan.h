@@ -12,6 +12,9 @@ struct CopyPlan
 {
     QStringList files;      // in copy order
     QStringList unreadable; // source folders that could not be read
+    // Files whose names are not UTF-8, escaped ("\xNN"): they cannot be named
+    // here, so they are counted as failures, never left out silently.
+    QStringList undecodable;
 };
 
 // The checked entries of the browser's columns: checked files, the shown

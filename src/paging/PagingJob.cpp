@@ -366,7 +366,8 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3, double enco
     const bool backupOn = m_folders.AutoBackup && !m_folders.BackupDir.isEmpty();
     const QString backup = m_folders.BackupDir + QLatin1Char('/');
     QString error;
-    if (backupOn && !PenFiles::CopyFileWaiting(mp3, backup + markMp3, &error))
+    const PenFiles::WriteOptions inBackup{m_folders.BackupDir, false, false, false};
+    if (backupOn && !PenFiles::CopyFileWaiting(mp3, backup + markMp3, &error, nullptr, inBackup))
         return fail(Tr::tr("「%1」無法備份：%2").arg(book.title, error));
     m_interaction.keepAlive();
 
@@ -385,7 +386,8 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3, double enco
                 error = Tr::tr("找不到點讀筆 %1").arg(pen);
                 return false;
             }
-            if (!PenFiles::CopyFileWaiting(source, pen + relative, &error))
+            if (!PenFiles::CopyFileWaiting(source, pen + relative, &error, nullptr,
+                                           {pen, true, false, false}))
                 return false;
             m_interaction.keepAlive();
         }
@@ -393,7 +395,7 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3, double enco
     };
     if (!copyToPens(mp3, markMp3))
         return fail(Tr::tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
-    if (backupOn && !PenFiles::CopyFileWaiting(label, backup + markLab, &error))
+    if (backupOn && !PenFiles::CopyFileWaiting(label, backup + markLab, &error, nullptr, inBackup))
         return fail(Tr::tr("「%1」無法備份：%2").arg(book.title, error));
     if (!copyToPens(label, markLab))
         return fail(Tr::tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));

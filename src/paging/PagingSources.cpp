@@ -10,6 +10,7 @@
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
 #include "paging/PagingRules.h"
+#include "transfer/AudioFormat.h"
 #include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
@@ -149,6 +150,11 @@ PagingJob::Outcome PagingJob::prepareArchives()
         }
         if (mp3s.isEmpty())
             return failInBox(Tr::tr("壓縮檔錯誤"));
+        // A web page saved under an audio name is no source: it fails, named.
+        for (const QString &mp3 : std::as_const(mp3s)) {
+            if (ProbeAudioFile(mp3).sampleRate <= 0)
+                return failInBox(Tr::tr("「%1」不是音檔").arg(QFileInfo(mp3).fileName()));
+        }
         mp3s.sort();
         m_sources[row] = mp3s;
     }
@@ -250,6 +256,10 @@ bool PagingJob::prepareItem(int row, const QStringList &items, int item, bool lo
             QFile::remove(kept);
             if (!QFile::rename(download.path, kept))
                 return false;
+            if (ProbeAudioFile(kept).sampleRate <= 0) {
+                *error = Tr::tr("「%1」不是音檔").arg(QFileInfo(kept).fileName());
+                return false;
+            }
             m_sources[row] << kept;
             return true;
         }

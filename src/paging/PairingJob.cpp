@@ -7,7 +7,6 @@
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "paging/LabelFile.h"
-#include "transfer/PenFiles.h"
 #include "transfer/PenNaming.h"
 
 #include <QDir>
@@ -93,7 +92,6 @@ PairingJob::Result PairingJob::run(const Request &request)
 
     QDir(m_staging).removeRecursively();
     QDir().mkpath(m_staging);
-    m_pens = findPens ? findPens() : QStringList();
     result.outcome = Outcome::Paired;
     result.makeEnabled = m_selection.size() > 0;
 
@@ -175,14 +173,6 @@ bool PairingJob::pairRow(int i, const QString &labPath, Row *row)
         return false;
     }
     row->range = StickerRangeText(m_first, words->codeCount);
-    for (const QString &pen : std::as_const(m_pens)) {
-        QString error;
-        // The build copies the label files again; a pen without room is told then.
-        if (!PenFiles::CopyFile(
-                preparedPath,
-                pen + QStringLiteral("MARK/") + row->codeName + QStringLiteral(".lab"), &error))
-            WriteDebugLog(QStringLiteral("Pairing: ") + error);
-    }
     m_first = quint16(m_first + words->codeCount);
     return true;
 }

@@ -14,8 +14,10 @@ class WorkingFolder;
 
 // The pair button of the paging page: gives every book row its paging number and
 // code name, finds its label file (the database's, or the user's own), prepares
-// the patched copy in the label staging folder, puts it into each pen's MARK
-// folder and says whether make may go ahead.
+// the patched copy in the label staging folder and says whether make may go
+// ahead. No pen is touched: a label reaches a pen only with its book's audio,
+// in the build's write step, so a failed or cancelled build never leaves a new
+// label beside an older book's audio.
 class PairingJob
 {
     Q_DECLARE_TR_FUNCTIONS(PairingJob)
@@ -63,8 +65,6 @@ public:
     // from the archive in one pass: each found number's path (a temporary file,
     // deleted after use). Required.
     std::function<QMap<QString, QString>(const QStringList &keys)> extractBookLabs;
-    // The roots of the attached pens, each ending in "/". Required.
-    std::function<QStringList()> findPens;
 
     Result run(const Request &request);
 
@@ -77,7 +77,6 @@ private:
     CatalogueSelection &m_selection;
     Interaction &m_interaction;
     QString m_staging;
-    QStringList m_pens;
     int m_kind = 0;  // sticker kind, 0 for a printed-code book
     int m_first = 0; // running first number (16-bit)
 };

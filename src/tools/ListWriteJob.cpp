@@ -116,7 +116,9 @@ bool ListWriteJob::write(const Request &request, const QStringList &pens, QStrin
     });
     for (const CodeLists::ListFile &file : request.files) {
         const QString path = buildRoot + file.relativeName;
-        if (!PenNaming::WriteCodeList(path, file.codes, error))
+        PenFiles::WriteOptions options;
+        options.root = buildRoot;
+        if (!PenNaming::WriteCodeList(path, file.codes, error, options))
             return false;
         built << path;
     }
@@ -127,7 +129,10 @@ bool ListWriteJob::write(const Request &request, const QStringList &pens, QStrin
         }
         for (int i = 0; i < request.files.size(); ++i) {
             const QString destination = pen + request.files.at(i).relativeName;
-            if (!PenFiles::CopyFileWaiting(built.at(i), destination, error))
+            PenFiles::WriteOptions options;
+            options.root = pen;
+            options.pen = true;
+            if (!PenFiles::CopyFileWaiting(built.at(i), destination, error, nullptr, options))
                 return false;
             Q_EMIT fileWritten(destination);
             m_interaction.keepAlive();

@@ -1,12 +1,13 @@
 #include "tools/PenInspection.h"
 
+#include "app/BoundedRead.h"
+#include "app/FolderEntries.h"
 #include "app/PenWait.h"
 #include "tools/CodeLists.h"
 #include "tools/NumberFields.h"
 #include "transfer/PenNaming.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -24,10 +25,12 @@ namespace {
 QList<int> ReadWords(const QString &path, qint64 maxBytes, qint64 *size)
 {
     QList<int> words;
-    QFile file(path);
-    *size = QFileInfo(path).size();
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    *size = 0;
+    // A link in the pen's folders is not followed: it could point anywhere.
+    if (!OpenRegularFile(file, path, nullptr, false))
         return words;
+    *size = file.size();
     const QByteArray data = file.read(maxBytes);
     for (qsizetype i = 0; i + 1 < data.size(); i += 2)
         words << qFromLittleEndian<quint16>(data.constData() + i);
@@ -63,14 +66,26 @@ QJsonArray Array(const QList<int> &numbers)
     return array;
 }
 
-// Relative names of the regular files below `folder` of the pen, sorted.
+void AddFilesBelow(const QString &root, const QString &folder, QStringList *files)
+{
+    for (const FolderEntry &entry :
+         ReadFolderEntries(root + folder).value_or(QList<FolderEntry>())) {
+        const QString relative = folder + QLatin1Char('/') + entry.name;
+        if (entry.special)
+            continue;
+        if (entry.folder && !entry.undecodable)
+            AddFilesBelow(root, relative, files);
+        else
+            *files << relative;
+    }
+}
+
+// Relative names of the regular files below `folder` of the pen, sorted; links
+// are not followed, and a name that is not UTF-8 is listed escaped ("\xNN").
 QStringList FilesBelow(const QString &root, const QString &folder)
 {
     QStringList files;
-    QDirIterator it(root + folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next().mid(root.size());
+    AddFilesBelow(root, folder, &files);
     files.sort();
     return files;
 }

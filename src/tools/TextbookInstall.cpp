@@ -1,15 +1,18 @@
 #include "tools/TextbookInstall.h"
 
+#include "app/BoundedRead.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "app/PenWait.h"
 #include "online/HttpClient.h"
 #include "online/OnlineSettings.h"
 #include "tools/BookList.h"
+#include "transfer/AudioFormat.h"
 #include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -22,16 +25,35 @@ struct Tr
 
 } // namespace
 
+bool IsTextbookAudio(const QString &path)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return false;
+    const QByteArray head = file.read(1024);
+    if (QFileInfo(path).suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0) {
+        return head.startsWith("ID3") ||
+               (head.size() >= 4 &&
+                ParseMp3FrameHeader(reinterpret_cast<const unsigned char *>(head.constData())));
+    }
+    // An error page served as the file: markup after blanks and a byte-order mark.
+    QByteArray start = head.startsWith("\xEF\xBB\xBF") ? head.mid(3) : head;
+    start = start.trimmed();
+    return !start.isEmpty() && !start.startsWith('<');
+}
+
 BookListFetch LoadBookList(HttpClient &http)
 {
     WriteDebugLog(QStringLiteral("Download gmp.list"));
     const TextAnswer answer = http.fetchText(OnlineSettings::BookListUrl());
     WriteDebugLog(QStringLiteral("gmp.list = ") + answer.body);
-    BookListFetch fetched{BookList::Lines(answer.body), {}, answer.status};
+    BookListFetch fetched{{}, {}, answer.status};
     if (answer.status == 0)
         fetched.failure = Tr::tr("網路連線錯誤");
     else if (answer.status < 200 || answer.status > 299)
         fetched.failure = Tr::tr("網路連線錯誤（HTTP %1）").arg(answer.status);
+    else
+        fetched.lines = BookList::Lines(answer.body);
     return fetched;
 }
 
@@ -114,12 +136,23 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
         // The name is the address's last segment, already refused by the download
         // when it could leave the folder.
         const QString fileName = QFileInfo(download.path).fileName();
+        // The pen's marker is never replaced by a download, and a web page is no audio.
+        if (PenFiles::IsProtectedPenFile(QStringLiteral("BOOK/") + fileName)) {
+            problems << Tr::tr("%1 是點讀筆的標記檔，不可覆寫").arg(fileName);
+            continue;
+        }
+        if (!IsTextbookAudio(download.path)) {
+            WriteDebugLog(QStringLiteral("Textbook file is no audio: ") + address);
+            problems << Tr::tr("%1 不是音檔").arg(fileName);
+            continue;
+        }
         for (const QString &pen : pens) {
             QString error;
             const QString destination = pen + QStringLiteral("BOOK/") + fileName;
             if (!PenStillAttached(pen))
                 error = Tr::tr("無法寫入 %1：找不到點讀筆 %2").arg(destination, pen);
-            else if (PenFiles::CopyFileWaiting(download.path, destination, &error))
+            else if (PenFiles::CopyFileWaiting(download.path, destination, &error, nullptr,
+                                               {pen, true, false, false}))
                 Q_EMIT fileInstalled(destination);
             if (!error.isEmpty()) {
                 Q_EMIT rowStatusChanged(row.index, Tr::tr("複製失敗"));

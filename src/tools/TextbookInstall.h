@@ -22,6 +22,11 @@ struct BookListFetch
 // lines. The body of an error status is never taken for the list.
 BookListFetch LoadBookList(HttpClient &http);
 
+// Whether a downloaded textbook file may go to a pen: an ".mp3" opens with an
+// ID3 tag or an MP3 frame; any other file is not a web page (an error page
+// served with status 200 opens with "<").
+bool IsTextbookAudio(const QString &path);
+
 // The install button of the textbook page: downloads each ticked entry's files
 // under the cancellable download dialog, waits for a pen and copies every file
 // into the BOOK folder of each pen. A cancelled pen question leaves the rest of

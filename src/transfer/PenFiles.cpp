@@ -40,22 +40,17 @@ bool Fail(QString *error, int *errorNumber, int number, const QString &message)
     return false;
 }
 
-QString TemporaryPrefix(const QString &target)
-{
-    return QLatin1Char('~') + target + QLatin1Char('.');
-}
-
+const QLatin1Char TemporaryPrefix('~');
 const QLatin1String TemporarySuffix(".part");
 
 // The process id inside one of our temporary names, 0 when it is not one.
-qint64 WriterOf(const QString &name, const QString &target)
+qint64 WriterOf(const QString &name)
 {
-    const QString prefix = TemporaryPrefix(target);
-    if (!name.startsWith(prefix) || !name.endsWith(TemporarySuffix))
+    if (!name.startsWith(TemporaryPrefix) || !name.endsWith(TemporarySuffix))
         return 0;
-    const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - 5);
+    const QString middle = name.mid(1, name.size() - 1 - TemporarySuffix.size());
     const qsizetype dash = middle.indexOf(QLatin1Char('-'));
-    if (dash <= 0 || dash == middle.size() - 1)
+    if (dash <= 0 || middle.size() - dash - 1 != 8)
         return 0;
     bool ok = false;
     const qint64 pid = middle.left(dash).toLongLong(&ok);
@@ -89,26 +84,27 @@ bool RemoveRegularFile(const QString &path, QString *error)
 
 // A copy that was killed leaves its temporary file behind; only regular files of
 // our naming whose writer is gone are removed.
-void RemoveStaleTemporaries(const QString &folder, const QString &target)
+void RemoveStaleTemporaries(const QString &folder)
 {
-    const QStringList names = QDir(folder).entryList({TemporaryPrefix(target) + QLatin1Char('*')},
-                                                     QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names =
+        QDir(folder).entryList({TemporaryPrefix + QStringLiteral("*") + TemporarySuffix},
+                               QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (WriterGone(WriterOf(name, target)))
+        if (WriterGone(WriterOf(name)))
             RemoveRegularFile(folder + QLatin1Char('/') + name, nullptr);
     }
 }
 
-// Creates a fresh temporary file beside the destination; never opens an
-// existing name and never follows a link.
-int CreateTemporary(const QString &folder, const QString &target, QString *path)
+// Creates a fresh temporary file in `folder`; never opens an existing name and
+// never follows a link.
+int CreateTemporary(const QString &folder, QString *path)
 {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString tail;
         for (int i = 0; i < 8; ++i)
             tail += QLatin1Char(Letters[QRandomGenerator::global()->bounded(36)]);
-        *path = folder + QLatin1Char('/') + TemporaryPrefix(target) + QString::number(::getpid()) +
+        *path = folder + QLatin1Char('/') + TemporaryPrefix + QString::number(::getpid()) +
                 QLatin1Char('-') + tail + TemporarySuffix;
         const int fd = ::open(QFile::encodeName(*path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -117,6 +113,48 @@ int CreateTemporary(const QString &folder, const QString &target, QString *path)
     }
     errno = EEXIST;
     return -1;
+}
+
+// Creates `folder` and the folders above it up to `root`, one at a time. A
+// link or a file where a folder is expected below the root stops it: a write
+// never lands outside the root through a planted link. Without a root, any
+// missing folder is created.
+bool MakeFolders(const QString &root, bool pen, const QString &folder, QString *error,
+                 int *errorNumber)
+{
+    if (root.isEmpty()) {
+        if (QDir().mkpath(folder))
+            return true;
+        return Fail(error, errorNumber, errno, Tr::tr("無法建立資料夾 %1").arg(folder));
+    }
+    QString path = QDir::cleanPath(root);
+    // The backup folder is made again if it went; a pen's root never is: a
+    // pulled-out pen leaves a bare mount folder on the computer's own disk.
+    if (!pen && !QFileInfo::exists(path) && !QDir().mkpath(path))
+        return Fail(error, errorNumber, errno, Tr::tr("無法建立資料夾 %1").arg(path));
+    const QString clean = QDir::cleanPath(folder);
+    if (clean != path && !clean.startsWith(path + QLatin1Char('/')))
+        return Fail(error, errorNumber, 0, Tr::tr("無法建立資料夾 %1").arg(folder));
+    const QStringList parts = clean.mid(path.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        path += QLatin1Char('/') + part;
+        const QByteArray bytes = QFile::encodeName(path);
+        struct stat info;
+        if (::lstat(bytes.constData(), &info) != 0) {
+            if (errno != ENOENT || (::mkdir(bytes.constData(), 0755) != 0 && errno != EEXIST))
+                return Fail(error, errorNumber, errno,
+                            Tr::tr("無法建立資料夾 %1：%2").arg(path, Reason(errno)));
+            if (::lstat(bytes.constData(), &info) != 0)
+                return Fail(error, errorNumber, errno,
+                            Tr::tr("無法建立資料夾 %1：%2").arg(path, Reason(errno)));
+        }
+        if (S_ISLNK(info.st_mode))
+            return Fail(error, errorNumber, ELOOP,
+                        Tr::tr("無法寫入 %1：這是連結，不是資料夾").arg(path));
+        if (!S_ISDIR(info.st_mode))
+            return Fail(error, errorNumber, ENOTDIR, Tr::tr("無法寫入 %1：這不是資料夾").arg(path));
+    }
+    return true;
 }
 
 // Writes all of `data`; false with errno set when the device refuses.
@@ -163,18 +201,23 @@ int RenameInto(const QString &from, const QString &to, Replace replace)
 }
 
 template <typename Producer>
-bool WriteAtomically(const QString &destination, QString *error, int *errorNumber, Producer produce,
-                     Replace replace = Replace::Existing)
+bool WriteAtomically(const QString &destination, const WriteOptions &options, QString *error,
+                     int *errorNumber, Producer produce, Replace replace = Replace::Existing)
 {
     if (errorNumber)
         *errorNumber = 0;
     const QFileInfo info(destination);
     const QString folder = info.path();
-    if (!QDir().mkpath(folder))
-        return Fail(error, errorNumber, errno, Tr::tr("無法建立資料夾 %1").arg(folder));
-    RemoveStaleTemporaries(folder, info.fileName());
+    if (options.pen && !options.root.isEmpty() &&
+        IsProtectedPenFile(QDir(options.root).relativeFilePath(destination))) {
+        return Fail(error, errorNumber, 0,
+                    Tr::tr("無法寫入 %1：點讀筆的這個檔案不可覆寫").arg(destination));
+    }
+    if (!MakeFolders(options.root, options.pen, folder, error, errorNumber))
+        return false;
+    RemoveStaleTemporaries(folder);
     QString temporary;
-    const int fd = CreateTemporary(folder, info.fileName(), &temporary);
+    const int fd = CreateTemporary(folder, &temporary);
     if (fd < 0) {
         const int number = errno;
         return Fail(error, errorNumber, number,
@@ -204,21 +247,30 @@ bool WriteAtomically(const QString &destination, QString *error, int *errorNumbe
 
 } // namespace
 
-bool IsTemporaryName(const QString &name, const QString &target)
+bool IsProtectedPenFile(const QString &relative)
 {
-    return WriterOf(name, target) != 0;
+    const QString path = QDir::cleanPath(relative);
+    return path.compare(QLatin1String("BOOK/OPEN.GMP"), Qt::CaseInsensitive) == 0 ||
+           path.compare(QLatin1String("MEMO/00000.memo"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsTemporaryName(const QString &name)
+{
+    return WriterOf(name) != 0;
 }
 
 bool IsStaleTemporary(const QString &name)
 {
-    // The target's name may hold dots: the writer's part follows the last one.
-    if (!name.startsWith(QLatin1Char('~')) || !name.endsWith(TemporarySuffix))
-        return false;
-    const qsizetype dot =
-        name.lastIndexOf(QLatin1Char('.'), name.size() - TemporarySuffix.size() - 1);
-    if (dot <= 1)
-        return false;
-    return WriterGone(WriterOf(name, name.mid(1, dot - 1)));
+    qint64 pid = WriterOf(name);
+    // An older writer's "~" + target + "." + pid-tail + ".part": the writer's
+    // part follows the last dot, as the target's name may hold dots.
+    if (pid == 0 && name.startsWith(TemporaryPrefix) && name.endsWith(TemporarySuffix)) {
+        const qsizetype dot =
+            name.lastIndexOf(QLatin1Char('.'), name.size() - TemporarySuffix.size() - 1);
+        if (dot > 1)
+            pid = WriterOf(TemporaryPrefix + name.mid(dot + 1));
+    }
+    return WriterGone(pid);
 }
 
 bool RemoveStaleTemporary(const QString &path, QString *error)
@@ -234,55 +286,64 @@ bool RemoveStaleTemporary(const QString &path, QString *error)
 namespace {
 
 bool Copy(const QString &source, const QString &destination, QString *error, int *errorNumber,
-          Replace replace)
+          const WriteOptions &options, Replace replace)
 {
     QFile in;
-    if (!OpenRegularFile(in, source, error)) {
+    if (!OpenRegularFile(in, source, error, !options.sourceNotALink)) {
         if (errorNumber)
             *errorNumber = 0;
         return false;
     }
-    return WriteAtomically(
-        destination, error, errorNumber,
-        [&](int fd, QString *problem) {
-            QByteArray buffer;
-            while (!(buffer = in.read(1 << 20)).isEmpty()) {
-                if (!WriteAll(fd, buffer.constData(), buffer.size()))
-                    return errno;
-            }
-            if (in.error() != QFile::NoError)
-                *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
+    return WriteAtomically(destination, options, error, errorNumber, [&](int fd, QString *problem) {
+        QByteArray buffer;
+        while (!(buffer = in.read(1 << 20)).isEmpty()) {
+            if (!WriteAll(fd, buffer.constData(), buffer.size()))
+                return errno;
+        }
+        if (in.error() != QFile::NoError) {
+            *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
             return 0;
-        },
+        }
+        struct stat info;
+        if (options.keepModificationTime && ::fstat(in.handle(), &info) == 0) {
+            const struct timespec times[2] = {info.st_atim, info.st_mtim};
+            if (::futimens(fd, times) != 0)
+                return errno;
+        }
+        return 0;
+    },
         replace);
 }
 
 } // namespace
 
-bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber)
+bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber,
+              const WriteOptions &options)
 {
-    return Copy(source, destination, error, errorNumber, Replace::Existing);
+    return Copy(source, destination, error, errorNumber, options, Replace::Existing);
 }
 
-bool CopyNewFileWaiting(const QString &source, const QString &destination, QString *error)
+bool CopyNewFileWaiting(const QString &source, const QString &destination, QString *error,
+                        const WriteOptions &options)
 {
     bool ok = false;
-    RunOffThread([&] { ok = Copy(source, destination, error, nullptr, Replace::Nothing); });
+    RunOffThread([&] { ok = Copy(source, destination, error, nullptr, options, Replace::Nothing); });
     return ok;
 }
 
-bool WriteFile(const QString &destination, const QByteArray &data, QString *error, int *errorNumber)
+bool WriteFile(const QString &destination, const QByteArray &data, QString *error, int *errorNumber,
+               const WriteOptions &options)
 {
-    return WriteAtomically(destination, error, errorNumber, [&](int fd, QString *) {
+    return WriteAtomically(destination, options, error, errorNumber, [&](int fd, QString *) {
         return WriteAll(fd, data.constData(), data.size()) ? 0 : errno;
     });
 }
 
 bool CopyFileWaiting(const QString &source, const QString &destination, QString *error,
-                     int *errorNumber)
+                     int *errorNumber, const WriteOptions &options)
 {
     bool ok = false;
-    RunOffThread([&] { ok = CopyFile(source, destination, error, errorNumber); });
+    RunOffThread([&] { ok = CopyFile(source, destination, error, errorNumber, options); });
     return ok;
 }
 

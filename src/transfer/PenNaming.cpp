@@ -156,19 +156,21 @@ QByteArray EncodeCodeList(const QList<int> &codes, QString *error)
     return bytes;
 }
 
-bool WriteCodeList(const QString &path, const QList<int> &codes, QString *error)
+bool WriteCodeList(const QString &path, const QList<int> &codes, QString *error,
+                   const PenFiles::WriteOptions &options)
 {
     const QByteArray bytes = EncodeCodeList(codes, error);
     if (bytes.isEmpty())
         return false;
-    return PenFiles::WriteFile(path, bytes, error);
+    return PenFiles::WriteFile(path, bytes, error, nullptr, options);
 }
 
 QString ReadFirmwareVersion(const QString &root)
 {
     static const QString unknown = QStringLiteral("000000000");
     // A list file is 512 bytes; a FIFO or a device in its place is not read.
-    const std::optional<QByteArray> data = ReadRegularFile(root + MemoName(0), 64 * 1024);
+    const std::optional<QByteArray> data =
+        ReadRegularFile(root + MemoName(0), 64 * 1024, nullptr, false);
     if (!data || data->size() < 18)
         return unknown;
     const QByteArray head = data->left(18);

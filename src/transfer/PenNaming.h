@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/PenFiles.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QHash>
@@ -69,7 +71,8 @@ QString SBName(int number, const QString &extension); // MARK/SB0012.mp3
 QByteArray EncodeCodeList(const QList<int> &codes, QString *error);
 
 // Writes a list file (replacing it safely). On refusal nothing is written.
-bool WriteCodeList(const QString &path, const QList<int> &codes, QString *error);
+bool WriteCodeList(const QString &path, const QList<int> &codes, QString *error,
+                   const PenFiles::WriteOptions &options = {});
 
 // The nine-digit firmware version from root + "MEMO/00000.memo";
 // "000000000" when missing, short or unreadable. `root` ends in "/".

@@ -177,10 +177,14 @@ bool TransferJob::waitForPen()
     return !m_pens.isEmpty();
 }
 
-bool TransferJob::copyFile(const QString &source, const QString &destination, QString *error,
-                           int *errorNumber)
+bool TransferJob::copyFile(const QString &source, const QString &root, const QString &relative,
+                           bool pen, QString *error, int *errorNumber)
 {
-    return PenFiles::CopyFileWaiting(source, destination, error, errorNumber);
+    PenFiles::WriteOptions options;
+    options.root = root;
+    options.pen = pen;
+    return PenFiles::CopyFileWaiting(source, QDir(root).filePath(relative), error, errorNumber,
+                                     options);
 }
 
 bool TransferJob::copyToPen(const QString &source, const QString &pen, const QString &relative,
@@ -193,7 +197,7 @@ bool TransferJob::copyToPen(const QString &source, const QString &pen, const QSt
         return false;
     }
     int errorNumber = 0;
-    if (copyFile(source, pen + relative, error, &errorNumber))
+    if (copyFile(source, pen, relative, true, error, &errorNumber))
         return true;
     if (errorNumber == ENOSPC)
         *error = Tr::tr("點讀筆 %1 的空間已滿，無法寫入 %2").arg(pen, relative);
@@ -340,8 +344,7 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
         const QString relative = PenNaming::TargetName(kind, LayerLetter(row), StickerNumber(row)) +
                                  QStringLiteral(".mp3");
         QString error;
-        if (backupOn &&
-            !copyFile(staged, m_folders.BackupDir + QLatin1Char('/') + relative, &error)) {
+        if (backupOn && !copyFile(staged, m_folders.BackupDir, relative, false, &error)) {
             return failRows(error);
         }
         for (const QString &pen : std::as_const(m_pens)) {
@@ -406,7 +409,9 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
         const TrackRow &row = rows.at(i);
         codes << PenNaming::PlayCode(kind, LayerLetter(row), StickerNumber(row));
     }
-    bool ok = PenNaming::WriteCodeList(builtList, codes, error);
+    PenFiles::WriteOptions options;
+    options.root = buildFolder;
+    bool ok = PenNaming::WriteCodeList(builtList, codes, error, options);
     for (int p = 0; ok && p < m_pens.size(); ++p) {
         ok = copyToPen(builtList, m_pens.at(p), listName, error);
         m_interaction.keepAlive();

@@ -101,8 +101,8 @@ private:
                      const QList<int> &checkedRows, const QString &gain, const QString &listName);
     bool waitForPen();
     Outcome stop(const QString &message, bool inform);
-    bool copyFile(const QString &source, const QString &destination, QString *error,
-                  int *errorNumber = nullptr);
+    bool copyFile(const QString &source, const QString &root, const QString &relative, bool pen,
+                  QString *error, int *errorNumber = nullptr);
     bool copyToPen(const QString &source, const QString &pen, const QString &relative,
                    QString *error);
     bool writeTotalPlayList(const QList<TrackRow> &rows, int kind, const QList<int> &checkedRows,

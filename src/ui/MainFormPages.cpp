@@ -74,6 +74,10 @@ void TMainForm::createPages(const QString &dirIni)
     };
     m_settingsPage =
         new SettingsPage(m_state.Folders, m_jobs, *m_interaction, dirIni, m_mainTabControl);
+    m_settingsPage->findPens = [this] {
+        DetectPen(false);
+        return m_state.Devices.QupoPath;
+    };
     m_historyPage = new HistoryPage(m_mainTabControl);
     m_backupModePage = new ModePage(
         QStringLiteral("TabItem8"), tr("選取工作模式"),

@@ -160,6 +160,14 @@ void SettingsPage::BackupDirEditChange()
                           tr("備份位置必須是完整路徑（以 / 開頭）：%1").arg(text));
         return;
     }
+    // A backup would copy into itself and a restore read its own output.
+    if (BackupFolder::IsOnOrAroundPen(BackupFolder::Normalise(*absolute),
+                                      findPens ? findPens() : QStringList())) {
+        m_backupDirEdit->setText(m_folders.BackupDir);
+        m_interaction.ask(Interaction::Information,
+                          BackupFolder::PenFolderRefusal(BackupFolder::Normalise(*absolute)));
+        return;
+    }
     // A running job writes into the current folder; it changes only between jobs.
     if (m_jobs.isBusy() && BackupFolder::Normalise(*absolute) != m_folders.BackupDir) {
         m_backupDirEdit->setText(m_folders.BackupDir);

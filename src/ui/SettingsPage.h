@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 struct FolderState;
 class Interaction;
@@ -29,6 +32,9 @@ public:
     void setAutoBackup(bool on);
     // Page entry: the browse button shows its normal look.
     void enter();
+
+    // The roots of the attached pens: none of them may hold the backup folder.
+    std::function<QStringList()> findPens;
 
     QLabel *FirmwareLabel() const { return m_firmwareLabel; }
     // The pens' firmware versions, one line each; every line is shown.

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void missingDirIniIsCreatedWithDefault();
     void existingDirIniIsReadNotRewritten();
     void emptyFolderFallsBackToDefault();
+    void backupFolderOnAPenFallsBack();
     void writeRoundTrip();
     void workingFolderIsPrivateAndRemoved();
     void folderOfAKilledRunIsRemovedAtStart();
@@ -117,6 +118,31 @@ void TestStartupSettings::emptyFolderFallsBackToDefault()
     const BackupFolder::Choice choice = BackupFolder::LoadAtStart(ini, def);
     QCOMPARE(choice.dir, def);
     QVERIFY(!choice.autoBackup);
+}
+
+void TestStartupSettings::backupFolderOnAPenFallsBack()
+{
+    QTemporaryDir tmp;
+    const QString pen = TestPens::MakePen(tmp.filePath(QStringLiteral("pen")));
+    const QString ini = tmp.filePath(QStringLiteral("dir.ini"));
+    const QString def = tmp.filePath(QStringLiteral("home/QUPOBackup"));
+    // Below a folder holding the pen's marker, however deep and whether it exists yet.
+    for (const QString &onPen : {pen + "QUPOBackup", pen + "REC/A/new/QUPOBackup"}) {
+        QVERIFY(TestPens::WriteFile(ini, (onPen + "=0\n").toUtf8()));
+        const BackupFolder::Choice choice = BackupFolder::LoadAtStart(ini, def);
+        QCOMPARE(choice.dir, def);
+        QVERIFY(!choice.autoBackup);
+        QVERIFY(!QFileInfo::exists(onPen));
+    }
+    // A folder that holds the marker itself (a full backup copies it) is no pen.
+    const QString backup = tmp.filePath(QStringLiteral("mine/QUPOBackup"));
+    QVERIFY(TestPens::WriteFile(backup + "/BOOK/OPEN.GMP", "GMP"));
+    QVERIFY(TestPens::WriteFile(ini, (backup + "\n").toUtf8()));
+    QCOMPARE(BackupFolder::LoadAtStart(ini, def).dir, backup);
+    // Around the attached pens: the pen itself, below it, or holding it.
+    for (const QString &dir : {pen, pen + "X/QUPOBackup", tmp.path()})
+        QVERIFY2(BackupFolder::IsOnOrAroundPen(dir, {pen}), qPrintable(dir));
+    QVERIFY(!BackupFolder::IsOnOrAroundPen(tmp.filePath(QStringLiteral("pen2")), {pen}));
 }
 
 void TestStartupSettings::writeRoundTrip()

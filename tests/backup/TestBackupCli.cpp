@@ -6,7 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // qupo-cli backup, restore and log as a script runs them, with a private home.
 class TestBackupCli : public QObject
@@ -17,6 +21,15 @@ private Q_SLOTS:
     void backupAndRestore();
     void failedFileMakesTheRunFail();
     void oneLinePerFile();
+    void backupKeepsTheHistoryLogs();
+    void restoreKeepsNewerPenFiles();
+    void longNamesAreCopied();
+    void backupFolderOnOrAroundThePenIsRefused();
+    void linksAreNeverFollowed_data();
+    void linksAreNeverFollowed();
+    void namesThatAreNotUtf8AreFailuresNamed();
+    void signalStopsTheCopyCleanly();
+    void fileSizeLimitIsAFailedWrite();
     void log();
     void logThatCannotBeReadIsSaid_data();
     void logThatCannotBeReadIsSaid();
@@ -117,6 +130,220 @@ void TestBackupCli::oneLinePerFile()
     QCOMPARE(run.out, QStringLiteral("REC/A/a.wav\nREC/B/back\\\\n.wav\nREC/B/two\\nlines.wav\n"
                                      "copied 3\tfailed 0\n"));
     QVERIFY(QFile::exists(m_backup + "/REC/B/two\nlines.wav"));
+}
+
+void TestBackupCli::backupKeepsTheHistoryLogs()
+{
+    // The pen's root holds files named like the backup folder's own history.
+    QVERIFY(TestPens::WriteFile(m_pen + "QupoTransLog.csv", "pen's own file"));
+    QVERIFY(TestPens::WriteFile(m_pen + "QupoPageLog.csv", "pen's own file"));
+    QVERIFY(TestPens::WriteFile(m_backup + "/QupoTransLog.csv", "2026/01/01 10:00:00,a,,,,\n"));
+    const Run run = Cli({"backup", m_pen, "--all"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.out.endsWith("\ncopied 5\tfailed 0\n"), qPrintable(run.out));
+    QCOMPARE(TestPens::ReadFile(m_backup + "/QupoTransLog.csv"),
+             QByteArray("2026/01/01 10:00:00,a,,,,\n"));
+    QVERIFY(!QFile::exists(m_backup + "/QupoPageLog.csv"));
+    for (const char *name : {"QupoTransLog.csv", "QupoPageLog.csv"})
+        QVERIFY2(run.err.contains(QStringLiteral("qupo-cli: %1: ").arg(name)), qPrintable(run.err));
+}
+
+void TestBackupCli::restoreKeepsNewerPenFiles()
+{
+    QVERIFY(TestPens::WriteFile(m_pen + "REC/A/older.wav", "older on the pen"));
+    Run run = Cli({"backup", m_pen});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QDateTime backedUp = QFileInfo(m_backup + "/REC/A/a.wav").lastModified();
+    // Copies keep their source's time.
+    QCOMPARE(backedUp, QFileInfo(m_pen + "REC/A/a.wav").lastModified());
+
+    // A new recording under the same number, made after the backup; another file
+    // changed on the pen but older than its copy; one the same as its copy.
+    QVERIFY(TestPens::WriteFile(m_pen + "REC/A/a.wav", "new recording"));
+    QFile newer(m_pen + "REC/A/a.wav");
+    QVERIFY(newer.open(QIODevice::ReadWrite));
+    QVERIFY(newer.setFileTime(backedUp.addSecs(60), QFileDevice::FileModificationTime));
+    newer.close();
+    QVERIFY(TestPens::WriteFile(m_pen + "REC/A/older.wav", "changed"));
+    QFile older(m_pen + "REC/A/older.wav");
+    QVERIFY(older.open(QIODevice::ReadWrite));
+    QVERIFY(older.setFileTime(backedUp.addSecs(-60), QFileDevice::FileModificationTime));
+    older.close();
+
+    run = Cli({"restore", m_pen});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QStringLiteral("REC/A/older.wav\ncopied 1\tfailed 0\tkept 1\n"));
+    QVERIFY2(run.err.contains("qupo-cli: REC/A/a.wav: ") && run.err.contains("--replace-newer"),
+             qPrintable(run.err));
+    QCOMPARE(TestPens::ReadFile(m_pen + "REC/A/a.wav"), QByteArray("new recording"));
+    QCOMPARE(TestPens::ReadFile(m_pen + "REC/A/older.wav"), QByteArray("older on the pen"));
+
+    run = Cli({"restore", m_pen, "--replace-newer"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(TestPens::ReadFile(m_pen + "REC/A/a.wav"), QByteArray("REC/A/a.wav"));
+    QCOMPARE(QFileInfo(m_pen + "REC/A/a.wav").lastModified(), backedUp);
+}
+
+void TestBackupCli::longNamesAreCopied()
+{
+    // 85 characters of three bytes: 255 bytes, the longest name a folder takes.
+    const QString name = QString(81, QChar(0x9304)) + QStringLiteral(".wav");
+    QCOMPARE(name.toUtf8().size(), 247);
+    const QString longest = QString(83, QChar(0x9304)) + QStringLiteral("12.wav");
+    QCOMPARE(longest.toUtf8().size(), 255);
+    for (const QString &file : {name, longest})
+        QVERIFY(TestPens::WriteFile(m_pen + "REC/A/" + file, "long"));
+    Run run = Cli({"backup", m_pen});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(TestPens::ReadFile(m_backup + "/REC/A/" + longest), QByteArray("long"));
+    const QString fresh = TestPens::MakePen(m_tmp->filePath("fresh"));
+    run = Cli({"restore", fresh});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(TestPens::ReadFile(fresh + "REC/A/" + longest), QByteArray("long"));
+    QCOMPARE(TestPens::ReadFile(fresh + "REC/A/" + name), QByteArray("long"));
+}
+
+void TestBackupCli::backupFolderOnOrAroundThePenIsRefused()
+{
+    // On the pen, the pen itself, and a folder holding the pen.
+    const QStringList folders{m_pen + "QUPOBackup", m_pen + "REC/QUPOBackup", m_pen, m_tmp->path()};
+    for (const QString &folder : folders) {
+        for (const char *command : {"backup", "restore"}) {
+            const Run run = Cli({command, m_pen, "--backup", folder});
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains("備份資料夾不可在點讀筆上，也不可包含點讀筆"),
+                     qPrintable(run.err));
+        }
+    }
+    QVERIFY(!QFileInfo::exists(m_pen + "QUPOBackup"));
+    QVERIFY(!QFileInfo::exists(m_pen + "REC/QUPOBackup"));
+}
+
+void TestBackupCli::linksAreNeverFollowed_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("link");   // relative to the pen ("pen/") or the backup folder
+    QTest::addColumn<QString>("failed"); // the item named
+    QTest::newRow("restore onto a linked REC") << "restore"
+                                               << "pen/REC"
+                                               << "REC/A/a.wav";
+    QTest::newRow("backup into a linked REC") << "backup"
+                                              << "backup/REC"
+                                              << "REC/A/a.wav";
+    QTest::newRow("backup folder linked") << "restore"
+                                          << "backup"
+                                          << "";
+}
+
+void TestBackupCli::linksAreNeverFollowed()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, link);
+    QFETCH(QString, failed);
+    // The other side holds REC/A/a.wav; the link points at a folder outside both.
+    const QString outside = m_tmp->filePath("outside");
+    QVERIFY(QDir().mkpath(outside + "/A"));
+    QVERIFY(TestPens::WriteFile(m_backup + "/REC/A/a.wav", "backed up"));
+    if (link == QLatin1String("pen/REC")) {
+        QVERIFY(QDir(m_pen + "REC").removeRecursively());
+        QVERIFY(QFile::link(outside, m_pen + "REC"));
+    } else if (link == QLatin1String("backup/REC")) {
+        QVERIFY(QDir(m_backup + "/REC").removeRecursively());
+        QVERIFY(QFile::link(outside, m_backup + "/REC"));
+    } else {
+        // A backup folder linked to a folder full of recordings.
+        QVERIFY(TestPens::WriteFile(outside + "/A/system.wav", "not a backup"));
+        QVERIFY(QDir(m_backup).removeRecursively());
+        QVERIFY(QFile::link(outside, m_backup));
+    }
+    const Run run = Cli({command, m_pen});
+    QCOMPARE(run.status, 1);
+    if (failed.isEmpty())
+        QVERIFY2(run.err.contains("是連結，不是資料夾"), qPrintable(run.err));
+    else
+        QVERIFY2(run.err.contains("qupo-cli: " + failed + ": "), qPrintable(run.err));
+    QCOMPARE(TestPens::FilesBelow(outside),
+             failed.isEmpty() ? QStringList{"A/system.wav"} : QStringList());
+    QVERIFY(!QFileInfo::exists(m_pen + "A/system.wav"));
+}
+
+void TestBackupCli::namesThatAreNotUtf8AreFailuresNamed()
+{
+    // "錄音" in Big5: not UTF-8.
+    const QByteArray big5("\xbf\xfd\xad\xb5.wav");
+    const QByteArray folder = QFile::encodeName(m_pen + "REC/A/");
+    const int fd = ::open((folder + big5).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(::write(fd, "x", 1) == 1);
+    ::close(fd);
+    const Run run = Cli({"backup", m_pen});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.out.endsWith("copied 1\tfailed 1\n"), qPrintable(run.out));
+    QVERIFY2(run.err.contains("qupo-cli: REC/A/\\\\xbf\\\\xfd\\\\xad\\\\xb5.wav: "),
+             qPrintable(run.err));
+}
+
+void TestBackupCli::signalStopsTheCopyCleanly()
+{
+    // Enough files that the run is still copying when the signal comes.
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(
+            TestPens::WriteFile(m_pen + QStringLiteral("REC/B/%1.wav").arg(i, 4, 10, QChar('0')),
+                                QByteArray(256 * 1024, 'r')));
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_tmp->filePath("home"));
+        env.insert("XDG_DATA_HOME", m_tmp->filePath("home/.local/share"));
+        const QString work = m_tmp->filePath(QStringLiteral("work%1").arg(signalNumber));
+        QVERIFY(QDir().mkpath(work));
+        env.insert("TMPDIR", work);
+        process.setProcessEnvironment(env);
+        process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
+                      {"backup", m_pen, "--backup", m_tmp->filePath("signalled")});
+        QVERIFY(process.waitForStarted());
+        // The first copied file is named on its own line: the copy is under way.
+        while (!process.canReadLine())
+            QVERIFY(process.waitForReadyRead(60000));
+        ::kill(pid_t(process.processId()), signalNumber);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains("已中斷"));
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        for (const QString &name : TestPens::FilesBelow(m_tmp->filePath("signalled")))
+            QVERIFY2(!name.contains(".part"), qPrintable(name));
+    }
+}
+
+void TestBackupCli::fileSizeLimitIsAFailedWrite()
+{
+    QVERIFY(TestPens::WriteFile(m_pen + "REC/B/big.wav", QByteArray(256 * 1024, 'b')));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", m_tmp->filePath("home"));
+    env.insert("XDG_DATA_HOME", m_tmp->filePath("home/.local/share"));
+    env.insert("TMPDIR", m_tmp->path());
+    process.setProcessEnvironment(env);
+    // The limit and the default action of SIGXFSZ (end the process) as a shell
+    // session would hand them on.
+    process.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
+                  {"backup", m_pen});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(out.endsWith("copied 1\tfailed 1\n"), qPrintable(out));
+    QVERIFY(
+        QString::fromUtf8(process.readAllStandardError()).contains("qupo-cli: REC/B/big.wav: "));
+    QVERIFY(!QFileInfo::exists(m_backup + "/REC/B/big.wav"));
 }
 
 void TestBackupCli::log()

@@ -2,6 +2,7 @@
 #include "support/CdImage.h"
 #include "support/TestPens.h"
 
+#include <QDir>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <csignal>
 
 namespace {
 
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void missingLabelFileFailsAfterTheOtherRows();
     void pairingASetReadsTheArchiveOnce();
     void buildsAfterPairingAndChangesDiscs();
+    void signalStopsTheBuildCleanly();
     void discNoOneCanInsertEndsTheRun_data();
     void discNoOneCanInsertEndsTheRun();
     void backupFolderAsForATransfer_data();
@@ -67,6 +71,7 @@ private:
     };
     // Runs qupo-cli with the test's settings, `extra` overriding them; status -1
     // when it has not ended after `seconds`.
+    QProcessEnvironment environment(const QString &drive) const;
     Run cli(const QStringList &args, const QString &drive = {},
             const QProcessEnvironment &extra = {}, int seconds = 60) const;
     // The disc image named in a test's data: "second", "sixty", "other" or "mixed";
@@ -111,8 +116,7 @@ void TestPagingCli::cleanupTestCase()
     m_server.stop();
 }
 
-TestPagingCli::Run TestPagingCli::cli(const QStringList &args, const QString &drive,
-                                      const QProcessEnvironment &extra, int seconds) const
+QProcessEnvironment TestPagingCli::environment(const QString &drive) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_home.path());
@@ -126,6 +130,13 @@ TestPagingCli::Run TestPagingCli::cli(const QStringList &args, const QString &dr
     env.insert(QStringLiteral("QUPO_MOUNT_TABLE"), m_home.filePath(QStringLiteral("mountinfo")));
     env.insert(QStringLiteral("QUPO_CD_DRIVE"),
                drive.isEmpty() ? m_home.filePath(QStringLiteral("no-drive")) : drive);
+    return env;
+}
+
+TestPagingCli::Run TestPagingCli::cli(const QStringList &args, const QString &drive,
+                                      const QProcessEnvironment &extra, int seconds) const
+{
+    QProcessEnvironment env = environment(drive);
     env.insert(extra);
     QProcess process;
     process.setProcessEnvironment(env);
@@ -227,18 +238,34 @@ void TestPagingCli::pairsTheChosenBooks()
 {
     const QString pen1 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/a")));
     const QString pen2 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/b")));
-    const Run run = cli({"paging", "--isbn", "9789860000202", "--books", "1,3", "--start", "98",
-                         "--single", "120", "--pair-only", "--pen", pen1, "--pen", pen2});
+    const QString labels = m_home.filePath(QStringLiteral("prepared"));
+    Run run = cli({"paging", "--isbn", "9789860000202", "--books", "1,3", "--start", "98",
+                   "--single", "120", "--pair-only", "--labels", labels});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("98\tSB0098\t120~135\n99\tSB0099\t136\n"));
     QByteArray first = Label(120, 16);
     qToLittleEndian<quint16>(3000, first.data() + 4);
     QByteArray second = Label(136, 1);
     qToLittleEndian<quint16>(3000, second.data() + 4);
-    for (const QString &pen : {pen1, pen2}) {
-        QCOMPARE(TestPens::ReadFile(pen + "MARK/SB0098.lab"), first);
-        QCOMPARE(TestPens::ReadFile(pen + "MARK/SB0099.lab"), second);
-    }
+    QCOMPARE(TestPens::ReadFile(labels + "/SB0098.lab"), first);
+    QCOMPARE(TestPens::ReadFile(labels + "/SB0099.lab"), second);
+
+    // A label reaches a pen only with its audio, in a build: pairing touches no pen.
+    QVERIFY(TestPens::WriteFile(pen1 + "MARK/SB0098.lab", "older book"));
+    run = cli({"paging", "--isbn", "9789860000202", "--books", "1,3", "--start", "98", "--single",
+               "120", "--pair-only", "--pen", pen1, "--pen", pen2});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(TestPens::ReadFile(pen1 + "MARK/SB0098.lab"), QByteArray("older book"));
+    QVERIFY(!QFileInfo::exists(pen2 + "MARK"));
+
+    // A folder without the pen's marker is no pen: refused, nothing written.
+    const QString plain = m_home.filePath(QStringLiteral("plain"));
+    QVERIFY(QDir().mkpath(plain));
+    run = cli({"paging", "--isbn", "9789860000202", "--books", "1,3", "--start", "98", "--single",
+               "120", "--pen", plain});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("找不到 BOOK/OPEN.GMP")), qPrintable(run.err));
+    QCOMPARE(QDir(plain).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestPagingCli::missingLabelFileFailsAfterTheOtherRows()
@@ -249,8 +276,7 @@ void TestPagingCli::missingLabelFileFailsAfterTheOtherRows()
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QStringLiteral("1\tSB0001\t10~25\n2\tSB0002\t\n3\tSB0003\t26\n"));
     QVERIFY2(run.err.contains(QStringLiteral("第二冊 的標記檔找不到！")), qPrintable(run.err));
-    QVERIFY(QFileInfo::exists(pen + "MARK/SB0003.lab"));
-    QVERIFY(!QFileInfo::exists(pen + "MARK/SB0002.lab"));
+    QVERIFY(!QFileInfo::exists(pen + "MARK"));
 }
 
 void TestPagingCli::pairingASetReadsTheArchiveOnce()
@@ -309,6 +335,33 @@ void TestPagingCli::buildsAfterPairingAndChangesDiscs()
     QCOMPARE(log.size(), 1);
     QVERIFY2(log.first().endsWith(QStringLiteral(",第三冊,四色貼紙,7,SB0007,5")),
              qPrintable(log.first()));
+}
+
+void TestPagingCli::signalStopsTheBuildCleanly()
+{
+    const QString pen = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/signalled")));
+    const QString work = m_home.filePath(QStringLiteral("signalled-tmp"));
+    QVERIFY(QDir().mkpath(work));
+    QProcessEnvironment env = environment(m_sixtySecondDisc);
+    env.insert(QStringLiteral("TMPDIR"), work);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
+                  {"paging", "--isbn", "9789860000203", "--books", "this", "--start", "7", "--four",
+                   "5", "--no-backup", "--pen", pen});
+    QVERIFY(process.waitForStarted());
+    // The pairing line is out: the build (rip, encoder) is under way.
+    while (!process.canReadLine())
+        QVERIFY(process.waitForReadyRead(60000));
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("已中斷（信號 %1）").arg(SIGTERM)), qPrintable(err));
+    // No working folder left, and nothing half-made on the pen.
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(TestPens::FilesBelow(pen), QStringList{"BOOK/OPEN.GMP"});
 }
 
 void TestPagingCli::discNoOneCanInsertEndsTheRun_data()
@@ -406,7 +459,7 @@ void TestPagingCli::wrongArguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
-    const QString pen = m_home.path();
+    const QString pen = TestPens::MakePen(m_home.filePath(QStringLiteral("arguments")));
     QTest::newRow("find-isbn without a barcode") << QStringList{"find-isbn"} << 2;
     QTest::newRow("find-isbn with letters") << QStringList{"find-isbn", "97898x"} << 2;
     QTest::newRow("find-disc takes no argument") << QStringList{"find-disc", "9789860000100"} << 2;

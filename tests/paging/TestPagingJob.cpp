@@ -247,6 +247,7 @@ private Q_SLOTS:
     void localItemThatIsNoFileIsNamed();
     void fileListDownloadsKeepTheirOwnNames();
     void cancelledDownloadEndsThePreparation();
+    void downloadThatIsNoAudioFailsNamed();
     void badPreparedLabelWritesNothing_data();
     void badPreparedLabelWritesNothing();
     void refusesBeforeTheRun_data();
@@ -712,6 +713,20 @@ void TestPagingJob::cancelledDownloadEndsThePreparation()
     w.prepareLabel("SB0061");
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
     w.verifyPens({"SB0061"});
+}
+
+void TestPagingJob::downloadThatIsNoAudioFailsNamed()
+{
+    // An error page served with 200 under an audio name, as an H item.
+    QVERIFY(m_server.serve("/QUPO/h/err.mp3", "<html><body>Service unavailable</body></html>"));
+    World w;
+    PagingJob::Request request;
+    request.books = {MakeBook("Page", 62, "H", m_server.url() + "/QUPO/h/err.mp3")};
+    w.prepareLabel("SB0062");
+    QCOMPARE(w.job.run(request), PagingJob::Outcome::Failed);
+    QVERIFY2(w.ui.messageBoxes.join('|').contains(QStringLiteral("「err.mp3」不是音檔")),
+             qPrintable(w.ui.messageBoxes.join('|')));
+    w.verifyNothingWritten();
 }
 
 void TestPagingJob::badPreparedLabelWritesNothing_data()

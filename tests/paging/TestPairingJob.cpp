@@ -75,7 +75,6 @@ private:
     CatalogueSelection m_selection;
     ScriptedInteraction m_ui;
     QString m_database; // label files by book number, as the archive would give them
-    QStringList m_pens;
     QStringList m_extracted;
 };
 
@@ -86,10 +85,6 @@ void TestPairingJob::init()
     QVERIFY2(m_work.create(m_tmp->path(), &error), qPrintable(error));
     m_database = m_tmp->filePath(QStringLiteral("database/"));
     QDir().mkpath(m_database);
-    // The second pen has no MARK folder yet.
-    m_pens = {TestPens::MakePen(m_tmp->filePath(QStringLiteral("pen1"))),
-              TestPens::MakePen(m_tmp->filePath(QStringLiteral("pen2")))};
-    QVERIFY(QDir().mkpath(m_pens.at(0) + QStringLiteral("MARK")));
     m_selection = CatalogueSelection{};
     m_ui.dialogs.clear();
     m_extracted.clear();
@@ -133,7 +128,6 @@ PairingJob::Result TestPairingJob::pair(const QString &start, const QString &sin
         }
         return found;
     };
-    job.findPens = [this] { return m_pens; };
     PairingJob::Request request{start, single, four, labPaths};
     while (request.labPaths.size() < m_selection.size())
         request.labPaths << QString();
@@ -194,8 +188,6 @@ void TestPairingJob::stickerBook()
         qToLittleEndian<quint16>(quint16(words3.at(i)), expected.data() + 6);
         QCOMPARE(copy, expected);
         QCOMPARE(Word(copy, 3), words3.at(i));
-        for (const QString &pen : std::as_const(m_pens))
-            QCOMPARE(TestPens::ReadFile(pen + "MARK/" + row.codeName + ".lab"), expected);
     }
     // The database's extracted files are temporary; the disc entries stay.
     for (const QString &extracted : std::as_const(m_extracted))
@@ -216,7 +208,6 @@ void TestPairingJob::printedCodeBookIsCopiedUnchanged()
     QCOMPARE(result.rows.at(0).range, QStringLiteral("500~507"));
     QCOMPARE(result.rows.at(0).codeName, QStringLiteral("SB0001"));
     QCOMPARE(prepared(QStringLiteral("SB0001")), label);
-    QCOMPARE(TestPens::ReadFile(m_pens.at(1) + "MARK/SB0001.lab"), label);
 }
 
 void TestPairingJob::missingSecondBookLeavesMakeDisabled()
@@ -234,7 +225,6 @@ void TestPairingJob::missingSecondBookLeavesMakeDisabled()
     QVERIFY(result.rows.at(1).range.isEmpty());
     QVERIFY(!result.rows.at(1).ready);
     QVERIFY(!QFileInfo::exists(m_work.labStaging() + "SB0006.lab"));
-    QVERIFY(!QFileInfo::exists(m_pens.at(0) + "MARK/SB0006.lab"));
     QCOMPARE(result.rows.at(2).range, QStringLiteral("104~105"));
     QCOMPARE(Word(prepared(QStringLiteral("SB0007")), 3), 104);
 }
@@ -311,7 +301,6 @@ void TestPairingJob::stickersPastTheLastNumberAreRefused()
     const PairingJob::Result result = pair(QStringLiteral("1"), single, four);
     QCOMPARE(result.makeEnabled, fits);
     QCOMPARE(QFileInfo::exists(m_work.labStaging() + "SB0001.lab"), fits);
-    QCOMPARE(QFileInfo::exists(m_pens.at(0) + "MARK/SB0001.lab"), fits);
     QCOMPARE(m_ui.dialogs.size(), fits ? 0 : 1);
     if (!fits)
         QVERIFY(m_ui.dialogs.at(0).message.contains(QStringLiteral("長書")));
@@ -355,9 +344,8 @@ void TestPairingJob::pagingNumbersPast3000AreRefused()
     QVERIFY2(message.contains(QStringLiteral("「%1」").arg(firstPast)) &&
                  message.contains(QStringLiteral("3001")),
              qPrintable(message));
-    // Nothing was paired: no prepared copy and nothing on the pens.
+    // Nothing was paired: no prepared copy.
     QVERIFY(QDir(m_work.labStaging()).entryList(QDir::Files).isEmpty());
-    QVERIFY(QDir(m_pens.at(0) + QStringLiteral("MARK")).entryList(QDir::Files).isEmpty());
 }
 
 void TestPairingJob::stopsBeforePairing()

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void cancelInDownloadDialog();
     void penWait();
     void failedCopyEndsTheInstall();
+    void onlyAudioAndNeverTheMarker();
 
 private:
     QString address(const QString &name) const { return m_server.url() + "/QUPO/books/" + name; }
@@ -217,6 +218,30 @@ void TestTextbookInstall::failedCopyEndsTheInstall()
     QCOMPARE(m_ui.jobEnds.size(), 1);
     QVERIFY(m_ui.jobEnds.at(0).end.result == JobResult::Failed);
     QCOMPARE(m_ui.jobEnds.at(0).end.message, m_message);
+}
+
+void TestTextbookInstall::onlyAudioAndNeverTheMarker()
+{
+    // The longest name a folder takes: 255 bytes.
+    const QString longName = QString(251, QLatin1Char('x')) + QStringLiteral(".gmp");
+    QVERIFY(m_server.serve("/QUPO/books/" + longName, "textbook audio"));
+    QVERIFY(m_server.serve("/QUPO/books/err.mp3", "<html><body>Service unavailable</body></html>"));
+    QVERIFY(m_server.serve("/QUPO/books/page.gmp", "\xEF\xBB\xBF\n  <!DOCTYPE html><html></html>"));
+    QVERIFY(m_server.serve("/QUPO/books/OPEN.GMP", "not the marker"));
+    QVERIFY(m_server.serve("/QUPO/books/open.gmp", "not the marker"));
+    QCOMPARE(install({"長-->" + address(longName), "錯誤頁-->" + address("err.mp3"),
+                      "網頁-->" + address("page.gmp"), "標記-->" + address("OPEN.GMP"),
+                      "小寫-->" + address("open.gmp")}),
+             TextbookInstall::Outcome::Incomplete);
+    QCOMPARE(m_status.value(0), TextbookInstall::InstalledText());
+    for (const char *name : {"err.mp3", "page.gmp", "OPEN.GMP", "open.gmp"})
+        QVERIFY2(m_message.contains(QLatin1String(name)), qPrintable(m_message));
+    for (const QString &pen : std::as_const(m_pens)) {
+        QCOMPARE(TestPens::ReadFile(pen + "BOOK/" + longName), QByteArray("textbook audio"));
+        QCOMPARE(QDir(pen + "BOOK").entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{"OPEN.GMP", longName}));
+        QCOMPARE(TestPens::ReadFile(pen + "BOOK/OPEN.GMP"), QByteArray("GMP"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextbookInstall)

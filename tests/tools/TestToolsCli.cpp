@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray ListBytes(const QList<int> &codes)
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void textbooks();
     void textbookListErrorPageIsNoList();
     void inspect();
+    void inspectFollowsNoLinkAndNamesEveryFile();
+    void listWriteFollowsNoLink();
     void checkCountsEachFault();
     void checkRepairsFromBackup();
 
@@ -125,6 +130,13 @@ void TestToolsCli::refusals_data()
                                << 1 << "起始號到終止號不得超過 128 個";
     QTest::newRow("number 469") << QStringList{"memo", "--kind", "1", "1", "2", "469"} << 1
                                 << "範圍為 1~468 號";
+    // MEMO/00000.memo holds the firmware version: never a total-play list.
+    QTest::newRow("number 0") << QStringList{"memo", "--kind", "1", "1", "2", "0"} << 1
+                              << "範圍為 1~468 號";
+    QTest::newRow("backup folder on the pen")
+        << QStringList{"memo", "--kind", "1",        "1",
+                       "2",    "3",      "--backup", m_tmp.filePath("refused/pen/QUPOBackup")}
+        << 1 << "備份資料夾不可在點讀筆上，也不可包含點讀筆";
     QTest::newRow("music start") << QStringList{"memo", "--kind", "3", "100", "200", "3"} << 1
                                  << "範圍為 59501~59900 號";
     QTest::newRow("card 126") << QStringList{"card", "126", "1", "2"} << 1 << "範圍為 1~125 號";
@@ -398,6 +410,44 @@ void TestToolsCli::checkRepairsFromBackup()
     QVERIFY2(whole.status == 0, qPrintable(whole.out + whole.err));
     QCOMPARE(LinesOf(whole.out, "restored\t"), QStringList{"MARK/SB0001.mp3"});
     QCOMPARE(Cli({"check", mended}).status, 0);
+}
+
+void TestToolsCli::inspectFollowsNoLinkAndNamesEveryFile()
+{
+    const QString pen = TestPens::MakePen(m_tmp.filePath("links/pen"));
+    // Files outside the pen that look like lists, reached through links.
+    const QString outside = m_tmp.filePath("links/outside.memo");
+    QVERIFY(TestPens::WriteFile(outside, ListBytes({150, 151})));
+    QVERIFY(QDir().mkpath(pen + "MEMO"));
+    QVERIFY(QFile::link(outside, pen + "MEMO/00005.memo"));
+    QVERIFY(QFile::link(outside, pen + "MEMO/00000.memo"));
+    QVERIFY(QFile::link(m_tmp.filePath("links"), pen + "MAGC"));
+    // A recording named in Big5 bytes ("錄音").
+    QVERIFY(QDir().mkpath(pen + "REC/A"));
+    const QByteArray big5 = QFile::encodeName(pen + "REC/A/") + "\xbf\xfd\xad\xb5.wav";
+    const int fd = ::open(big5.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    const Run run = Cli({"inspect", pen});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.out.startsWith("firmware\t000000000\n"), qPrintable(run.out));
+    QVERIFY2(!run.out.contains("150"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("unknown\tREC/A/\\xbf\\xfd\\xad\\xb5.wav\t"), qPrintable(run.out));
+}
+
+void TestToolsCli::listWriteFollowsNoLink()
+{
+    // The pen's MEMO folder is a link to a folder outside the pen.
+    const QString pen = TestPens::MakePen(m_tmp.filePath("linked-memo/pen"));
+    const QString outside = m_tmp.filePath("linked-memo/outside");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QFile::link(outside, pen + "MEMO"));
+    const Run run = Cli({"memo", "--kind", "1", "1", "2", "3", "--no-backup", "--pen", pen});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(pen + "MEMO"), qPrintable(run.err));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestToolsCli)

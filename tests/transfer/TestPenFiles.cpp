@@ -51,6 +51,11 @@ private Q_SLOTS:
     void onlyRegularFilesAreRead();
     void newFileCopyNeverReplaces();
     void staleTemporariesOfAnyTarget();
+    void longestNamesAreWritten();
+    void markerAndFirmwareFileAreNeverWritten_data();
+    void markerAndFirmwareFileAreNeverWritten();
+    void foldersAreNeverCreatedThroughLinks();
+    void sourceLinkIsRefusedWhereAsked();
 };
 
 void TestPenFiles::copyCreatesFoldersAndReplaces()
@@ -202,19 +207,26 @@ void TestPenFiles::staleTemporaryOfAGoneWriterIsRemoved()
     const QString folder = tmp.filePath(QStringLiteral("REC/A/A001"));
     const qint64 gonePid = GonePid();
     QVERIFY(gonePid > 0);
-    const QString gone = QStringLiteral("~00005.mp3.%1-abcdefgh.part").arg(gonePid);
-    const QString living = QStringLiteral("~00005.mp3.%1-abcdefgh.part").arg(::getppid());
-    const QString otherTarget = QStringLiteral("~00006.mp3.%1-abcdefgh.part").arg(gonePid);
-    for (const QString &name : {gone, living, otherTarget})
+    const QString gone = QStringLiteral("~%1-abcdefgh.part").arg(gonePid);
+    const QString living = QStringLiteral("~%1-abcdefgh.part").arg(::getppid());
+    // Not of our naming (an older writer's, or the user's): left alone.
+    const QString foreign = QStringLiteral("~00006.mp3.%1-abcdefgh.part").arg(gonePid);
+    for (const QString &name : {gone, living, foreign})
         QVERIFY(TestPens::WriteFile(folder + QLatin1Char('/') + name, "partial"));
-    QVERIFY(PenFiles::IsTemporaryName(gone, QStringLiteral("00005.mp3")));
-    QVERIFY(!PenFiles::IsTemporaryName(QStringLiteral("00005.mp3"), QStringLiteral("00005.mp3")));
+    QVERIFY(PenFiles::IsTemporaryName(gone));
+    QVERIFY(!PenFiles::IsTemporaryName(QStringLiteral("00005.mp3")));
+    QVERIFY(!PenFiles::IsTemporaryName(foreign));
+    // The pen check still knows an older writer's leftover as stale.
+    QVERIFY(PenFiles::IsStaleTemporary(gone) && PenFiles::IsStaleTemporary(foreign));
+    QVERIFY(!PenFiles::IsStaleTemporary(living));
 
     QString error;
     QVERIFY2(PenFiles::WriteFile(folder + QStringLiteral("/00005.mp3"), "audio", &error),
              qPrintable(error));
-    // Only our own leftover of a writer that is gone, for this target, goes.
-    QCOMPARE(Entries(folder), (QStringList{"00005.mp3", living, otherTarget}));
+    // Only our own leftover of a writer that is gone goes.
+    QStringList kept{"00005.mp3", living, foreign};
+    kept.sort();
+    QCOMPARE(Entries(folder), kept);
 }
 
 void TestPenFiles::onlyRegularFilesAreRead()
@@ -289,6 +301,94 @@ void TestPenFiles::staleTemporariesOfAnyTarget()
     QStringList expected{dotted, living, "kept"};
     expected.sort();
     QCOMPARE(left, expected);
+
+void TestPenFiles::longestNamesAreWritten()
+{
+    // 255 bytes, the most a name may have: the temporary name must not add to it.
+    QTemporaryDir tmp;
+    const QString name = QString(83, QChar(0x9304)) + QStringLiteral("12.wav");
+    QCOMPARE(name.toUtf8().size(), 255);
+    const QString target = tmp.filePath(QStringLiteral("pen/REC/A/") + name);
+    QString error;
+    QVERIFY2(PenFiles::WriteFile(target, "audio", &error), qPrintable(error));
+    QVERIFY2(PenFiles::CopyFile(target, tmp.filePath(QStringLiteral("backup/") + name), &error),
+             qPrintable(error));
+    QCOMPARE(TestPens::ReadFile(tmp.filePath(QStringLiteral("backup/") + name)),
+             QByteArray("audio"));
+    QCOMPARE(Entries(tmp.filePath(QStringLiteral("pen/REC/A"))), QStringList{name});
+}
+
+void TestPenFiles::markerAndFirmwareFileAreNeverWritten_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("the marker") << "BOOK/OPEN.GMP" << false;
+    QTest::newRow("the marker in small letters") << "book/open.gmp" << false;
+    QTest::newRow("the firmware version file") << "MEMO/00000.memo" << false;
+    QTest::newRow("by a detour") << "MEMO/../MEMO/00000.MEMO" << false;
+    QTest::newRow("a total-play list") << "MEMO/00001.memo" << true;
+    QTest::newRow("a textbook") << "BOOK/OPEN.GMP.mp3" << true;
+}
+
+void TestPenFiles::markerAndFirmwareFileAreNeverWritten()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, written);
+    QTemporaryDir tmp;
+    const QString pen = TestPens::MakePen(tmp.filePath(QStringLiteral("pen")));
+    QVERIFY(TestPens::WriteFile(pen + "MEMO/00000.memo", "100200300"));
+    const QString source = tmp.filePath(QStringLiteral("web page"));
+    QVERIFY(TestPens::WriteFile(source, "<html>"));
+    QString error;
+    const PenFiles::WriteOptions onPen{pen, true, false, false};
+    QCOMPARE(PenFiles::CopyFile(source, pen + relative, &error, nullptr, onPen), written);
+    QCOMPARE(PenFiles::WriteFile(pen + relative, "<html>", &error, nullptr, onPen), written);
+    QCOMPARE(TestPens::ReadFile(pen + "BOOK/OPEN.GMP"), QByteArray("GMP"));
+    QCOMPARE(TestPens::ReadFile(pen + "MEMO/00000.memo"), QByteArray("100200300"));
+    if (!written)
+        QVERIFY2(error.contains(pen + relative), qPrintable(error));
+    // The backup folder keeps copies of both.
+    const QString backup = tmp.filePath(QStringLiteral("backup"));
+    QVERIFY(PenFiles::CopyFile(pen + "MEMO/00000.memo", backup + "/MEMO/00000.memo", &error,
+                               nullptr, {backup, false, false, false}));
+}
+
+void TestPenFiles::foldersAreNeverCreatedThroughLinks()
+{
+    QTemporaryDir tmp;
+    const QString pen = TestPens::MakePen(tmp.filePath(QStringLiteral("pen")));
+    const QString outside = tmp.filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QFile::link(outside, pen + "REC"));
+    QVERIFY(TestPens::WriteFile(pen + "MEMO", "a file where a folder belongs"));
+    const PenFiles::WriteOptions onPen{pen, true, false, false};
+    QString error;
+    QVERIFY(!PenFiles::WriteFile(pen + "REC/A/A001/00001.mp3", "audio", &error, nullptr, onPen));
+    QVERIFY2(error.contains(pen + "REC"), qPrintable(error));
+    QVERIFY(!PenFiles::WriteFile(pen + "MEMO/00001.memo", "list", &error, nullptr, onPen));
+    QCOMPARE(Entries(outside), QStringList());
+    // Below the root, missing folders are made one by one.
+    QVERIFY2(PenFiles::WriteFile(pen + "MUSIC/001/59501.mp3", "song", &error, nullptr, onPen),
+             qPrintable(error));
+    QCOMPARE(TestPens::ReadFile(pen + "MUSIC/001/59501.mp3"), QByteArray("song"));
+}
+
+void TestPenFiles::sourceLinkIsRefusedWhereAsked()
+{
+    QTemporaryDir tmp;
+    const QString secret = tmp.filePath(QStringLiteral("secret"));
+    QVERIFY(TestPens::WriteFile(secret, "not the pen's"));
+    QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("pen/REC"))));
+    const QString link = tmp.filePath(QStringLiteral("pen/REC/a.wav"));
+    QVERIFY(QFile::link(secret, link));
+    const QString backup = tmp.filePath(QStringLiteral("backup"));
+    QString error;
+    QVERIFY(!PenFiles::CopyFile(link, backup + "/REC/a.wav", &error, nullptr,
+                                {backup, false, false, true}));
+    QVERIFY2(error.contains(link), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(backup + "/REC/a.wav"));
+    // A file the user picked may be reached through a link.
+    QVERIFY2(PenFiles::CopyFile(link, backup + "/picked.wav", &error), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestPenFiles)

@@ -237,6 +237,19 @@ void TestTransferCli::errors_data()
         << QStringList{"--kind", "1",   "--layers",    "A",     "--start", "5",
                        "--memo", "469", "--no-backup", "--pen", pen,       "x.wav"}
         << 1 << "請更正總播放號碼";
+    // MEMO/00000.memo holds the pen's firmware version: never a total-play list.
+    for (const char *zero : {"0", "000", " 0"}) {
+        QTest::addRow("total-play number '%s'", zero)
+            << QStringList{"--kind", "1",  "--layers",    "A",     "--start", "5",
+                           "--memo", zero, "--no-backup", "--pen", pen,       m_wav}
+            << 1 << "請更正總播放號碼";
+    }
+    // A backup would land on the pen itself.
+    QTest::newRow("backup folder on the pen")
+        << QStringList{"--kind",  "1", "--layers", "A",
+                       "--start", "5", "--backup", pen + "/QUPOBackup",
+                       "--pen",   pen, m_wav}
+        << 1 << "備份資料夾不可在點讀筆上，也不可包含點讀筆";
     QTest::newRow("pen folder missing")
         << QStringList{"--kind",  "1", "--layers", "A",
                        "--start", "5", "--pen",    m_tmp.filePath("nopen"),
@@ -290,6 +303,7 @@ void TestTransferCli::errors()
     const QString pen = m_tmp.filePath("c/pen");
     QVERIFY(!QFileInfo::exists(pen + "/REC"));
     QVERIFY(!QFileInfo::exists(pen + "/MUSIC"));
+    QVERIFY(!QFileInfo::exists(pen + "/MEMO"));
 }
 
 void TestTransferCli::existingFilesNeedOverwrite_data()

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
 #include <QStyle>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void backupThenRestore();
     void keyboardAndUnselectedTicksCopyWhatIsShown();
     void penPulledOutBeforeTheButton();
+    void restoreAsksOnceAboutNewerPenFiles();
+    void settingsRefuseABackupFolderOnThePen();
     void checkAndRepairThePen();
 
 private:
@@ -300,6 +303,67 @@ void TestGuiBackup::checkAndRepairThePen()
     QCOMPARE(after, expected);
     // Still broken: the button stays for another try.
     QVERIFY(find(QStringLiteral("RepairPenBtn"))->isVisible());
+}
+
+void TestGuiBackup::restoreAsksOnceAboutNewerPenFiles()
+{
+    openPage(QStringLiteral("BackupModeBtn"));
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("DoBackupBtn"));
+    QVERIFY(QFile::exists(m_backup + "/REC/A/one.wav"));
+    // Recordings made on the pen since, under the same numbers.
+    const QDateTime later = QFileInfo(m_backup + "/REC/A/one.wav").lastModified().addSecs(60);
+    for (const char *file : {"REC/A/one.wav", "REC/B/three.wav"}) {
+        QVERIFY(TestPens::WriteFile(m_pen + file, "made since"));
+        QFile newer(m_pen + file);
+        QVERIFY(newer.open(QIODevice::ReadWrite));
+        QVERIFY(newer.setFileTime(later, QFileDevice::FileModificationTime));
+    }
+
+    // Asked once for both: keep them.
+    openPage(QStringLiteral("RestoreModeBtn"));
+    MessageDialog::setNextAnswer(Answer::Right);
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("DoRestoreBtn"));
+    const QString done = find<QLabel>(QStringLiteral("DlgNormalLabel"))->text();
+    QVERIFY2(done.startsWith(QStringLiteral("資料回復完成")) &&
+                 done.contains(QStringLiteral("以下 2 個點讀筆上較新的檔案已保留")) &&
+                 done.contains(QStringLiteral("REC/A/one.wav")),
+             qPrintable(done));
+    QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+    QCOMPARE(TestPens::ReadFile(m_pen + "REC/A/one.wav"), QByteArray("made since"));
+    QCOMPARE(TestPens::ReadFile(m_pen + "REC/B/three.wav"), QByteArray("made since"));
+
+    // Asked again on the next restore: replace them.
+    MessageDialog::setNextAnswer(Answer::Left);
+    MessageDialog::setNextAnswer(Answer::Centre);
+    click(QStringLiteral("DoRestoreBtn"));
+    QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
+             QStringLiteral("資料回復完成"));
+    QCOMPARE(TestPens::ReadFile(m_pen + "REC/A/one.wav"), QByteArray("REC/A/one.wav"));
+    QCOMPARE(QFileInfo(m_pen + "REC/A/one.wav").lastModified(),
+             QFileInfo(m_backup + "/REC/A/one.wav").lastModified());
+}
+
+void TestGuiBackup::settingsRefuseABackupFolderOnThePen()
+{
+    m_form->goToPage(PageIndex::Settings);
+    auto *edit = find<QLineEdit>(QStringLiteral("BackupDirEdit"));
+    const QString kept = m_form->state().Folders.BackupDir;
+    // On the pen: its root and a folder of it (both become ".../QUPOBackup").
+    for (const QString &typed : {m_pen, m_pen + "REC"}) {
+        MessageDialog::setNextAnswer(Answer::Centre);
+        edit->setText(typed);
+        Q_EMIT edit->editingFinished();
+        QCOMPARE(m_form->state().Dialog.OpenDlgMode, std::optional(DlgKind::Information));
+        QVERIFY(find<QLabel>(QStringLiteral("DlgNormalLabel"))
+                    ->text()
+                    .contains(QStringLiteral("備份資料夾不可在點讀筆上")));
+        QCOMPARE(m_form->state().Folders.BackupDir, kept);
+        QCOMPARE(edit->text(), kept);
+    }
+    QVERIFY(!QFileInfo::exists(m_pen + "QUPOBackup"));
+    QVERIFY(!QFileInfo::exists(m_pen + "REC/QUPOBackup"));
 }
 
 QTEST_MAIN(TestGuiBackup)

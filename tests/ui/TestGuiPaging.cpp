@@ -186,10 +186,9 @@ void TestGuiPaging::setMemberToPairedPage()
     QCOMPARE(cell(0, 2), QStringLiteral("120~135"));
     QCOMPARE(cell(1, 2), QStringLiteral("136"));
     QVERIFY(find(QStringLiteral("PagingMakeBtn"))->isEnabled());
-    QByteArray first = Label(120, 16);
-    qToLittleEndian<quint16>(3000, first.data() + 4);
-    QCOMPARE(TestPens::ReadFile(m_pen + QStringLiteral("MARK/SB0098.lab")), first);
-    QVERIFY(QFileInfo::exists(m_pen + QStringLiteral("MARK/SB0099.lab")));
+    // Pairing prepares the labels; each reaches the pen only with its audio.
+    QVERIFY(!QFileInfo::exists(m_pen + QStringLiteral("MARK/SB0098.lab")));
+    QVERIFY(!QFileInfo::exists(m_pen + QStringLiteral("MARK/SB0099.lab")));
 
     // Typing a sticker start undoes the pairing.
     QTest::keyClicks(find<QLineEdit>(QStringLiteral("PagingStk4Edit")), QStringLiteral("5"));

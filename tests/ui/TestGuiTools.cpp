@@ -191,6 +191,13 @@ void TestGuiTools::textbookListErrorPageIsNoList()
     const auto clear = qScopeGuard([this] { m_server.clearModes(); });
     m_window.form()->goToPage(PageIndex::Textbook);
     QCOMPARE(find<QTableWidget>(QStringLiteral("TextbookGrid"))->rowCount(), 0);
+    // The page says why, with the status, and no dialog holds the window.
+    auto *notice = find<QLabel>(QStringLiteral("TextbookListNotice"));
+    QVERIFY(notice->isVisible());
+    QVERIFY2(notice->text().contains(QStringLiteral("網路連線錯誤")) &&
+                 notice->text().contains(QStringLiteral("503")),
+             qPrintable(notice->text()));
+    QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
     // The window's diagnostic log says why.
     QVERIFY(TestPens::ReadFile(DebugLogPath()).contains("HttpGet Error: the server answered 503"));
 }

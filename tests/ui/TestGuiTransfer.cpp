@@ -40,6 +40,7 @@ private Q_SLOTS:
     void cdPageRipsTheTracksOfADiscStartingAtFour();
     void addedRowsAreNumberedForTheTransfer();
     void deviceTimerLeavesTheJobItsPens();
+    void totalPlayNumberZeroIsRefused();
     void gainBoxRefusesWhatIsNotANumber_data();
     void gainBoxRefusesWhatIsNotANumber();
     void windowProcessEndsCleanlyOnSignal_data();
@@ -291,6 +292,27 @@ void TestGuiTransfer::deviceTimerLeavesTheJobItsPens()
     QVERIFY(TestPens::ReadFile(m_pen + QStringLiteral("MUSIC/001/59501.mp3")).size() > 1000);
     // The job asked about the pens it had; the later one is none of its business.
     QVERIFY(!QFileInfo::exists(later + QStringLiteral("MUSIC")));
+}
+
+void TestGuiTransfer::totalPlayNumberZeroIsRefused()
+{
+    // MEMO/00000.memo holds the pen's firmware version: number 0 never reaches it.
+    QAbstractItemModel *model =
+        enterAudioFiles({makeWav(QStringLiteral("z1.wav")), makeWav(QStringLiteral("z2.wav"))});
+    click(QStringLiteral("MP3StkBtn"));
+    click(QStringLiteral("StkMenu3Btn"));
+    AutogenPanel::setNextAnswer(true);
+    model->setData(model->index(0, 6), QStringLiteral("59501"));
+    QTRY_COMPARE(model->index(1, 6).data().toString(), QStringLiteral("59502"));
+    find<QCheckBox>(QStringLiteral("CreateMemo2CheckBox"))->setChecked(true);
+    // The field takes no 0: the number is cleared as it is typed.
+    auto *memo = find<QLineEdit>(QStringLiteral("CreateMemo2Edit"));
+    QTest::keyClicks(memo, QStringLiteral("0"));
+    QCOMPARE(memo->text(), QString());
+    QCOMPARE(convertAndCloseTheOverlay(), QStringList());
+    // The rows went to the pen without a list; the firmware file was never touched.
+    QCOMPARE(TestPens::FilesBelow(m_pen),
+             (QStringList{"BOOK/OPEN.GMP", "MUSIC/001/59501.mp3", "MUSIC/001/59502.mp3"}));
 }
 
 void TestGuiTransfer::gainBoxRefusesWhatIsNotANumber_data()

@@ -2,6 +2,7 @@
 #include "main/cli/CliCommand.h"
 #include "main/cli/ConsoleInteraction.h"
 
+#include "app/BackupFolder.h"
 #include "backup/BackupJob.h"
 #include "backup/CopyPlan.h"
 
@@ -33,6 +34,7 @@ struct Options
     QString pen;
     QString backup;
     bool all = false;
+    bool replaceNewer = false;
 };
 
 bool Parse(const QStringList &args, Options *options)
@@ -41,6 +43,8 @@ bool Parse(const QStringList &args, Options *options)
         const QString &arg = args.at(i);
         if (arg == QLatin1String("--all")) {
             options->all = true;
+        } else if (arg == QLatin1String("--replace-newer")) {
+            options->replaceNewer = true;
         } else if (arg == QLatin1String("--backup")) {
             if (i + 1 >= args.size())
                 return false;
@@ -66,6 +70,12 @@ int RunCopy(Direction direction, const QStringList &args, QTextStream &out, QTex
     request.backupDir = options.backup.isEmpty() ? SavedBackupChoice().dir
                                                  : QFileInfo(options.backup).absoluteFilePath();
     request.recordingsOnly = !options.all;
+    request.newerOnPen =
+        options.replaceNewer ? BackupJob::NewerOnPen::Replace : BackupJob::NewerOnPen::Keep;
+    if (BackupFolder::IsOnOrAroundPen(request.backupDir, {request.penRoot})) {
+        err << "qupo-cli: " << BackupFolder::PenFolderRefusal(request.backupDir) << Qt::endl;
+        return 1;
+    }
     const QString &source = direction == Direction::Backup ? request.penRoot : request.backupDir;
     if (!ReadFolder(source)) {
         err << "qupo-cli: " << Tr("無法讀取資料夾 %1").arg(source) << Qt::endl;
@@ -79,6 +89,8 @@ int RunCopy(Direction direction, const QStringList &args, QTextStream &out, QTex
     ConsoleInteraction interaction(out, err);
     BackupJob job(interaction);
     job.playFinishSound = [] {};
+    // Asked to end: the copy stops between files.
+    job.stopRequested = [&interaction] { return interaction.cancelRequested(); };
     QObject::connect(&job, &BackupJob::fileCopied, &job, [&out](const QString &relative) {
         out << OneLine(relative.mid(1)) << Qt::endl;
     });
@@ -86,9 +98,21 @@ int RunCopy(Direction direction, const QStringList &args, QTextStream &out, QTex
         &job, &BackupJob::copyFailed, &job, [&err](const QString &relative, const QString &reason) {
             err << "qupo-cli: " << OneLine(relative.mid(1)) << ": " << reason << Qt::endl;
         });
+    QObject::connect(&job, &BackupJob::copySkipped, &job,
+                     [&err, direction](const QString &relative, const QString &reason) {
+                         err << "qupo-cli: " << OneLine(relative.mid(1)) << ": " << reason;
+                         if (direction == Direction::Restore)
+                             err << Tr("（要取代請加上 --replace-newer）");
+                         err << Qt::endl;
+                     });
     const BackupJob::Outcome outcome = job.run(request);
-    out << "copied " << job.copied().size() << "\tfailed " << job.failed().size() << Qt::endl;
-    return outcome == BackupJob::Outcome::Completed ? 0 : 1;
+    out << "copied " << job.copied().size() << "\tfailed " << job.failed().size();
+    // Kept newer pen files: what was asked for is not all done.
+    const bool keptNewer = direction == Direction::Restore && !job.skipped().isEmpty();
+    if (keptNewer)
+        out << "\tkept " << job.skipped().size();
+    out << Qt::endl;
+    return outcome == BackupJob::Outcome::Completed && !keptNewer ? 0 : 1;
 }
 
 } // namespace

@@ -104,11 +104,12 @@ constexpr CliCommand Commands[] = {
      QT_TRANSLATE_NOOP("qupo-cli", "0  找到至少一本書\n1  找不到，或失敗\n2  參數錯誤")},
     {"paging",
      "--isbn ISBN [--pick N] [--books this|all|K,K,...] --start P [--single N | --four N] "
-     "[--pair-only] --pen DIR [--pen DIR ...] [--lab K=PATH] [--file K=PATH] [--folder DIR] "
-     "[--next-drive IMAGE ...] [--gain G] [--backup DIR | --no-backup]",
+     "(--pair-only [--labels DIR] | --pen DIR [--pen DIR ...]) [--lab K=PATH] [--file K=PATH] "
+     "[--folder DIR] [--next-drive IMAGE ...] [--gain G] [--backup DIR | --no-backup]",
      QT_TRANSLATE_NOOP("qupo-cli",
-                       "選擇條碼的書並配對：每本書印出分頁號碼、代碼名稱與貼紙範圍，並把標籤檔"
-                       "放入每支點讀筆的 MARK 資料夾；沒有 --pair-only 時接著製作每一本書"),
+                       "選擇條碼的書並配對：每本書印出分頁號碼、代碼名稱與貼紙範圍；--pair-only "
+                       "到此為止，把準備好的標籤檔放入 --labels 資料夾，不動任何點讀筆；否則接著"
+                       "製作每一本書，標籤檔與音檔一起寫入點讀筆（有 BOOK/OPEN.GMP 的資料夾）"),
      RunPaging,
      QT_TRANSLATE_NOOP("qupo-cli", "--isbn ISBN           單書或套書條碼\n"
                                    "--pick N              條碼有多本書時選第 N 本\n"
@@ -117,6 +118,7 @@ constexpr CliCommand Commands[] = {
                                    "--single N            單色貼紙起始號碼\n"
                                    "--four N              四色貼紙起始號碼\n"
                                    "--pair-only           只配對，不製作\n"
+                                   "--labels DIR          配對準備好的標籤檔放到這裡\n"
                                    "--pen DIR             點讀筆資料夾，可重複\n"
                                    "--lab K=PATH          第 K 本書的標籤檔\n"
                                    "--file K=PATH         第 K 本書的音檔\n"
@@ -132,11 +134,13 @@ constexpr CliCommand Commands[] = {
      QT_TRANSLATE_NOOP("qupo-cli", "--all         所有檔案，不只錄音檔\n"
                                    "--backup DIR  備份資料夾"),
      nullptr},
-    {"restore", "PENROOT [--all] [--backup DIR]",
-     QT_TRANSLATE_NOOP("qupo-cli", "把備份的錄音檔（--all：也包括 .mp3 與 .lab）複製回點讀筆"),
+    {"restore", "PENROOT [--all] [--replace-newer] [--backup DIR]",
+     QT_TRANSLATE_NOOP("qupo-cli", "把備份的錄音檔（--all：也包括 .mp3 與 .lab）複製回點讀筆；"
+                                   "點讀筆上比備份新且內容不同的檔案會保留並列出"),
      RunRestore,
-     QT_TRANSLATE_NOOP("qupo-cli", "--all         也回復 .mp3 與 .lab 檔\n"
-                                   "--backup DIR  備份資料夾"),
+     QT_TRANSLATE_NOOP("qupo-cli", "--all            也回復 .mp3 與 .lab 檔\n"
+                                   "--replace-newer  以備份取代點讀筆上較新的檔案\n"
+                                   "--backup DIR     備份資料夾"),
      nullptr},
     {"log", "trans|page [--find TEXT] [--backup DIR]",
      QT_TRANSLATE_NOOP("qupo-cli",

@@ -44,7 +44,8 @@ QStringList PresentPens(const QStringList &roots)
     return present;
 }
 
-void ApplyBackupChoice(FolderState &folders, const QString &backupOption, bool noBackup)
+bool ApplyBackupChoice(FolderState &folders, const QString &backupOption, bool noBackup,
+                       const QStringList &pens, QTextStream &err)
 {
     if (!backupOption.isEmpty()) {
         folders.BackupDir = QFileInfo(backupOption).absoluteFilePath();
@@ -61,5 +62,10 @@ void ApplyBackupChoice(FolderState &folders, const QString &backupOption, bool n
         folders.BackupDir = choice.dir;
         folders.AutoBackup = choice.autoBackup && !noBackup;
     }
+    if (BackupFolder::IsOnOrAroundPen(folders.BackupDir, pens)) {
+        err << "qupo-cli: " << BackupFolder::PenFolderRefusal(folders.BackupDir) << Qt::endl;
+        return false;
+    }
     QDir().mkpath(folders.BackupDir);
+    return true;
 }

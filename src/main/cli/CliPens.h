@@ -15,5 +15,7 @@ QStringList PresentPens(const QStringList &roots);
 
 // The backup folder and switch of a command: --backup DIR wins, else dir.ini as
 // the window keeps it (the default folder when it names none); --no-backup
-// switches automatic backup off. The folder is created.
-void ApplyBackupChoice(FolderState &folders, const QString &backupOption, bool noBackup);
+// switches automatic backup off. The folder is created. A folder on one of
+// `pens` or holding one is refused: false with a message naming it.
+bool ApplyBackupChoice(FolderState &folders, const QString &backupOption, bool noBackup,
+                       const QStringList &pens, QTextStream &err);

@@ -15,6 +15,14 @@ QString &FirstUnanswered()
     return question;
 }
 
+QList<ConsoleInteraction *> &LiveConsoles()
+{
+    static QList<ConsoleInteraction *> consoles;
+    return consoles;
+}
+
+int Interrupting = 0;
+
 bool IsNotice(Interaction::DlgKind kind)
 {
     return kind == Interaction::Information || kind == Interaction::NoBookNotice ||
@@ -27,7 +35,26 @@ ConsoleInteraction::ConsoleInteraction(QTextStream &out, QTextStream &err, QObje
     : Interaction(parent)
     , m_out(out)
     , m_err(err)
+    , m_cancelled(Interrupting != 0)
 {
+    LiveConsoles() << this;
+}
+
+ConsoleInteraction::~ConsoleInteraction()
+{
+    LiveConsoles().removeOne(this);
+}
+
+void ConsoleInteraction::interruptAll(int signalNumber)
+{
+    Interrupting = signalNumber;
+    for (ConsoleInteraction *console : std::as_const(LiveConsoles()))
+        console->cancel();
+}
+
+int ConsoleInteraction::interruptingSignal()
+{
+    return Interrupting;
 }
 
 void ConsoleInteraction::showDialog(DlgKind, const QString &message)

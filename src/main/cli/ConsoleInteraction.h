@@ -21,6 +21,7 @@ class ConsoleInteraction : public Interaction
     Q_OBJECT
 public:
     ConsoleInteraction(QTextStream &out, QTextStream &err, QObject *parent = nullptr);
+    ~ConsoleInteraction() override;
 
     void showDialog(DlgKind kind, const QString &message) override;
     Answer ask(DlgKind kind, const QString &message) override;
@@ -46,6 +47,12 @@ public:
     QString unansweredQuestion() const { return m_unanswered; }
     // The same for the whole run, whichever console was asked: main ends with it.
     static QString firstUnansweredQuestion();
+
+    // The process was asked to end by `signalNumber`: every console cancels its
+    // job, as does any made later in the run.
+    static void interruptAll(int signalNumber);
+    // That signal, 0 when none came.
+    static int interruptingSignal();
 
 private:
     QTextStream &m_out;

@@ -88,7 +88,8 @@ int RunListJob(const Options &options, const ListWriteJob::Request &request, QTe
     QStringList pens;
     if (!PenRootsOf(options.pens, &pens, err))
         return 1;
-    ApplyBackupChoice(folders, options.backup, options.noBackup);
+    if (!ApplyBackupChoice(folders, options.backup, options.noBackup, pens, err))
+        return 1;
     CliWorkspace workspace(err);
     if (!workspace.isValid())
         return 1;

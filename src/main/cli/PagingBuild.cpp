@@ -105,7 +105,8 @@ int RunPagingBuild(AppState &state, const WorkingFolder &folder, const QList<Pai
         book.record = chosen.ISBN_List_Str.value(i);
         request.books << book;
     }
-    ApplyBackupChoice(state.Folders, options.backup, options.noBackup);
+    if (!ApplyBackupChoice(state.Folders, options.backup, options.noBackup, pens, err))
+        return 1;
     if (!options.folder.isEmpty())
         state.Paging.SelDirFolder = QFileInfo(options.folder).absoluteFilePath();
 

@@ -13,6 +13,7 @@
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
 #include "paging/PairingJob.h"
+#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,6 +70,7 @@ struct PagingOptions
     QString single;
     QString four;
     bool pairOnly = false;
+    QString labels; // --labels: where --pair-only puts the prepared label files
     QStringList pens;
     PagingBuildOptions build;
 };
@@ -107,11 +109,15 @@ bool ParsePaging(const QStringList &args, PagingOptions *options)
             options->four = value;
         } else if (arg == QLatin1String("--pen")) {
             options->pens << value;
+        } else if (arg == QLatin1String("--labels")) {
+            options->labels = value;
         } else {
             return false;
         }
     }
-    return IsBarcode(options->isbn) && !options->start.isEmpty() && !options->pens.isEmpty() &&
+    return IsBarcode(options->isbn) && !options->start.isEmpty() &&
+           (options->pairOnly || !options->pens.isEmpty()) &&
+           (options->labels.isEmpty() || options->pairOnly) &&
            (options->single.isEmpty() || options->four.isEmpty());
 }
 
@@ -170,6 +176,28 @@ int ChooseBooks(const QString &books, IsbnLookup::Confirmed confirmed, Catalogue
     return 0;
 }
 
+// The label files pairing prepared, copied into `folder` for a later build or a
+// look; a pen gets a label only with its book's audio.
+int SavePreparedLabels(const WorkingFolder &work, const QList<PairingJob::Row> &rows,
+                       const QString &folder, QTextStream &err)
+{
+    const QString root = QFileInfo(folder).absoluteFilePath();
+    if (!QDir().mkpath(root)) {
+        err << Tr("無法建立資料夾 %1").arg(root) << Qt::endl;
+        return 1;
+    }
+    for (const PairingJob::Row &row : rows) {
+        const QString name = row.codeName + QStringLiteral(".lab");
+        QString error;
+        if (!PenFiles::CopyFile(work.labStaging() + name, root + QLatin1Char('/') + name, &error,
+                                nullptr, {root, false, false, false})) {
+            err << error << Qt::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunFindIsbn(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -214,13 +242,8 @@ int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     QStringList pens;
-    for (const QString &pen : std::as_const(options.pens)) {
-        if (!QFileInfo(pen).isDir()) {
-            err << Tr("找不到點讀筆資料夾 %1").arg(pen) << Qt::endl;
-            return 1;
-        }
-        pens << QDir(pen).absolutePath() + QLatin1Char('/');
-    }
+    if (!PenRootsOf(options.pens, &pens, err))
+        return 1;
 
     CliWorkspace workspace(err);
     if (!workspace.isValid())
@@ -261,7 +284,6 @@ int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err)
     job.extractBookLabs = [&catalogue](const QStringList &keys) {
         return catalogue.database.ExtractBookLabs(keys);
     };
-    job.findPens = [pens] { return PresentPens(pens); };
     const PairingJob::Result result =
         job.run({options.start, options.single, options.four, labPaths});
     if (result.outcome == PairingJob::Outcome::NoSticker)
@@ -270,8 +292,12 @@ int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err)
         out << row.paging << '\t' << row.codeName << '\t' << row.range << '\n';
     out.flush();
     const bool paired = result.outcome == PairingJob::Outcome::Paired && result.makeEnabled;
-    if (!paired || options.pairOnly)
-        return paired ? 0 : 1;
+    if (!paired)
+        return 1;
+    if (options.pairOnly)
+        return options.labels.isEmpty()
+                   ? 0
+                   : SavePreparedLabels(workspace.folder(), result.rows, options.labels, err);
     for (auto it = options.build.files.begin(); it != options.build.files.end(); ++it)
         it.value() = QFileInfo(it.value()).absoluteFilePath();
     return RunPagingBuild(catalogue.state, workspace.folder(), result.rows, options.build, pens,

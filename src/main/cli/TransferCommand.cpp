@@ -5,7 +5,6 @@
 
 #include "app/AppState.h"
 #include "app/BackupFolder.h"
-#include "app/TerminationSignals.h"
 #include "device/CdDrive.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
@@ -223,7 +222,9 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
     AppState state;
     if (!PenRootsOf(options.pens, &state.Devices.QupoPath, err))
         return 1;
-    ApplyBackupChoice(state.Folders, options.backup, options.noBackup);
+    if (!ApplyBackupChoice(state.Folders, options.backup, options.noBackup, state.Devices.QupoPath,
+                           err))
+        return 1;
 
     // The job's diagnostic log, where a failure says why, ends on the error stream.
     CliWorkspace workspace(err);
@@ -264,20 +265,14 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
 
     TransferJob job(state.Devices, state.Folders, state.Tracks, interaction, workspace.folder());
     interaction.existingTargets = [&job] { return job.existingTargets(); };
-    // Asked to end (SIGTERM, SIGINT, SIGHUP): the job stops as on cancel, its
-    // tools are killed and waited for, and the working folder is removed.
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::received, &interaction,
-                     &TransferConsole::cancel);
     const QStringList pens = state.Devices.QupoPath;
     job.playFinishSound = [] {}; // scripts and benchmarks run quietly
     job.findPens = [pens] { return PresentPens(pens); };
     const TransferJob::Outcome outcome = job.run(request);
-    if (termination.lastSignal() != 0) {
-        err << "qupo-cli: " << Tr("已中斷（信號 %1），傳輸未完成").arg(termination.lastSignal())
-            << Qt::endl;
+    // Asked to end (SIGTERM, SIGINT, SIGHUP): the job stopped as on cancel;
+    // main says so.
+    if (ConsoleInteraction::interruptingSignal() != 0)
         return 1;
-    }
     if (interaction.refusedOverwrite()) {
         err << "qupo-cli: " << Tr("沒有寫入任何檔案；要覆蓋請加上 --overwrite") << Qt::endl;
         return 1;

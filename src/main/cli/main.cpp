@@ -4,15 +4,26 @@
 #include "main/cli/ConsoleInteraction.h"
 
 #include "app/QtTranslations.h"
+#include "app/TerminationSignals.h"
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstring>
 #include <iterator>
 
 int main(int argc, char *argv[])
 {
+    // A write past a file-size limit fails with its error, as on a full disk,
+    // instead of ending the process mid-copy.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
+    // Asked to end (SIGTERM, SIGINT, SIGHUP), every command stops as on cancel:
+    // its tools are killed and waited for, nothing partial stays on a pen and
+    // the working folder is removed on the way out.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &app,
+                     &ConsoleInteraction::interruptAll);
     QTextStream out(stdout);
     QTextStream err(stderr);
     // Messages and help in the window's language.
@@ -36,6 +47,14 @@ int main(int argc, char *argv[])
             const int status = command.run(args, out, err);
             if (status == ExitUsage)
                 err << "usage: qupo-cli " << command.name << ' ' << command.usage << '\n';
+            if (const int signalNumber = ConsoleInteraction::interruptingSignal()) {
+                err << "qupo-cli: "
+                    << QCoreApplication::translate("ConsoleInteraction",
+                                                   "已中斷（信號 %1），未完成")
+                           .arg(signalNumber)
+                    << Qt::endl;
+                return 1;
+            }
             // A question no one could answer ended the job: never a success.
             const QString question = ConsoleInteraction::firstUnansweredQuestion();
             if (!question.isEmpty()) {

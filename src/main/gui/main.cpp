@@ -9,8 +9,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // A write past a file-size limit fails with its error, as on a full disk,
+    // instead of ending the program mid-copy.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Loaded before the window exists and released after it has closed.
     const UsbLibraryScope usb;
     const auto app = UiScale::MakeApplication(argc, argv);

@@ -228,7 +228,6 @@ void PagingPage::PagingPairBtnImg2MouseUp()
         return;
     PairingJob job(m_state.Catalogue, m_interaction, m_folder);
     job.extractBookLabs = extractBookLabs;
-    job.findPens = findPens;
     PairingJob::Request request{m_startEdit->text(), m_stk1Edit->text(), m_stk4Edit->text(), {}};
     for (int row = 0; row < m_model->rowCount(); ++row)
         request.labPaths << m_model->item(row, PagingColumn::Lab)->text();

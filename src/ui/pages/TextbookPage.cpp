@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QTableWidget>
 
@@ -58,6 +59,12 @@ TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
         "#e3eef4;"
         " font-size: 16px; color: #333d47; selection-background-color: #ADD8E6;"
         " selection-color: black; }"));
+    m_listNotice = new QLabel(m_layout);
+    m_listNotice->setObjectName(QStringLiteral("TextbookListNotice"));
+    m_listNotice->setGeometry(75, 560, 700, 40);
+    m_listNotice->setFont(Theme::Font(14));
+    m_listNotice->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    m_listNotice->hide();
     m_install = addActionButton(
         QStringLiteral("DoTextbookBtn"), {}, QStringLiteral(":/art/pill_textbook.svg"),
         QStringLiteral(":/art/icon_download.svg"), QRect(840, 552, 160, 52));
@@ -84,11 +91,14 @@ bool TextbookPage::eventFilter(QObject *watched, QEvent *event)
 void TextbookPage::enter()
 {
     m_grid->setRowCount(0);
+    m_listNotice->hide();
     QCoreApplication::processEvents(); // the empty page shows while the list is fetched
-    // A failed fetch (an error page too) lists nothing; debug.log says why.
+    // A failed fetch (an error page too) lists nothing and says why on the page.
     const BookListFetch fetched = LoadBookList(*m_context.http);
     BookList = fetched.lines;
     fill(fetched.lines);
+    m_listNotice->setText(fetched.failure);
+    m_listNotice->setVisible(!fetched.failure.isEmpty());
 }
 
 void TextbookPage::fill(const QStringList &lines)

@@ -4,6 +4,7 @@
 #include "ui/pages/ToolFields.h"
 
 class PictureButton;
+class QLabel;
 class QTableWidget;
 
 // The textbook-audio page (TabItem14): the server's textbook list as a grid
@@ -39,6 +40,9 @@ private:
     QStringList BookList;
     QWidget *m_layout;
     QTableWidget *m_grid;
+    // Why the list is empty when its fetch failed; not a dialog, so the
+    // window stays free.
+    QLabel *m_listNotice;
     PictureButton *m_install;
 
 protected:
