@@ -294,24 +294,26 @@ bool Copy(const QString &source, const QString &destination, QString *error, int
             *errorNumber = 0;
         return false;
     }
-    return WriteAtomically(destination, options, error, errorNumber, [&](int fd, QString *problem) {
-        QByteArray buffer;
-        while (!(buffer = in.read(1 << 20)).isEmpty()) {
-            if (!WriteAll(fd, buffer.constData(), buffer.size()))
-                return errno;
-        }
-        if (in.error() != QFile::NoError) {
-            *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
+    return WriteAtomically(
+        destination, options, error, errorNumber,
+        [&](int fd, QString *problem) {
+            QByteArray buffer;
+            while (!(buffer = in.read(1 << 20)).isEmpty()) {
+                if (!WriteAll(fd, buffer.constData(), buffer.size()))
+                    return errno;
+            }
+            if (in.error() != QFile::NoError) {
+                *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
+                return 0;
+            }
+            struct stat info;
+            if (options.keepModificationTime && ::fstat(in.handle(), &info) == 0) {
+                const struct timespec times[2] = {info.st_atim, info.st_mtim};
+                if (::futimens(fd, times) != 0)
+                    return errno;
+            }
             return 0;
-        }
-        struct stat info;
-        if (options.keepModificationTime && ::fstat(in.handle(), &info) == 0) {
-            const struct timespec times[2] = {info.st_atim, info.st_mtim};
-            if (::futimens(fd, times) != 0)
-                return errno;
-        }
-        return 0;
-    },
+        },
         replace);
 }
 
@@ -327,7 +329,8 @@ bool CopyNewFileWaiting(const QString &source, const QString &destination, QStri
                         const WriteOptions &options)
 {
     bool ok = false;
-    RunOffThread([&] { ok = Copy(source, destination, error, nullptr, options, Replace::Nothing); });
+    RunOffThread(
+        [&] { ok = Copy(source, destination, error, nullptr, options, Replace::Nothing); });
     return ok;
 }
 

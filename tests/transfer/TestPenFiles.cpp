@@ -301,6 +301,7 @@ void TestPenFiles::staleTemporariesOfAnyTarget()
     QStringList expected{dotted, living, "kept"};
     expected.sort();
     QCOMPARE(left, expected);
+}
 
 void TestPenFiles::longestNamesAreWritten()
 {
