@@ -276,7 +276,7 @@ void TestPenFiles::staleTemporariesOfAnyTarget()
     const qint64 gonePid = GonePid();
     QVERIFY(gonePid > 0);
     const QString gone = QStringLiteral("~SB0001.lab.%1-abcdefgh.part").arg(gonePid);
-    const QString dotted = QStringLiteral("~a.b.c.mp3.%1-x.part").arg(gonePid);
+    const QString dotted = QStringLiteral("~a.b.c.mp3.%1-abcdefgh.part").arg(gonePid);
     const QString living = QStringLiteral("~SB0001.lab.%1-abcdefgh.part").arg(::getppid());
     const QString own = QStringLiteral("~SB0001.lab.%1-abcdefgh.part").arg(::getpid());
     for (const QString &name : {gone, dotted})
