@@ -120,7 +120,9 @@ FirmwareUpdate::Outcome FirmwareUpdate::install(const QString &image)
     QStringList failed;
     for (const QString &pen : needing) {
         QString error;
-        if (PenStillAttached(pen) && PenFiles::CopyFileWaiting(image, pen + ImageName(), &error)) {
+        const PenFiles::WriteOptions onPen{pen, true, false, false};
+        if (PenStillAttached(pen) &&
+            PenFiles::CopyFileWaiting(image, pen + ImageName(), &error, nullptr, onPen)) {
             m_updated << pen;
         } else {
             WriteDebugLog(QStringLiteral("Firmware copy failed: ") + pen + QStringLiteral(" ") +

@@ -190,6 +190,9 @@ PenCheckJob::Repair PenCheckJob::repair(const QString &root, const QString &back
             return !backupDir.isEmpty() && HoldsRegularFile(backupDir, relative);
         },
         [&](const QString &relative) { return Occupied(root + relative); });
+    // Folders below the pen are made without following links, and the backup copy
+    // is read only as a regular file, as every other pen writer does.
+    const PenFiles::WriteOptions onPen{root, true, false, true};
     for (qsizetype i = 0; i < plan.copies.size(); ++i) {
         const QString &relative = plan.copies.at(i);
         m_interaction.showProgress(int(i + 1), int(plan.copies.size()),
@@ -204,7 +207,7 @@ PenCheckJob::Repair PenCheckJob::repair(const QString &root, const QString &back
             repair.failed.append({relative, Tr::tr("點讀筆上已有這個檔案，不會覆蓋")});
         else if (QFileInfo(source).size() > QStorageInfo(root).bytesAvailable())
             repair.failed.append({relative, Tr::tr("點讀筆空間不足")});
-        else if (!PenFiles::CopyNewFileWaiting(source, root + relative, &error))
+        else if (!PenFiles::CopyNewFileWaiting(source, root + relative, &error, onPen))
             repair.failed.append({relative, error});
         else
             repair.restored << relative;
