@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QIODevice>
 #include <QProcess>
-#include <QtEndian>
 
 #include <array>
 
@@ -34,6 +33,16 @@ QByteArray ReadAt(QIODevice &device, qint64 position, qint64 size)
     if (!device.seek(position))
         return {};
     return device.read(size);
+}
+
+// Byte by byte: the compiler's bounds check cannot see a QByteArray's size
+// through a raw pointer and fails the sanitizer build.
+quint32 LittleEndianAt(const QByteArray &bytes, int offset, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(offset + i));
+    return value;
 }
 
 std::optional<Mp3FrameHeader> HeaderAt(QIODevice &device, qint64 position)
@@ -204,14 +213,14 @@ std::optional<AudioFormat> ReadWavFormat(QIODevice &device)
         const QByteArray head = ReadAt(device, position, 8);
         if (head.size() < 8)
             return std::nullopt;
-        const qint64 length = qFromLittleEndian<quint32>(head.constData() + 4);
+        const qint64 length = LittleEndianAt(head, 4, 4);
         if (head.startsWith("fmt ")) {
             const QByteArray fmt = ReadAt(device, position + 8, 16);
             if (fmt.size() < 16)
                 return std::nullopt;
-            format.channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
-            format.sampleRate = int(qFromLittleEndian<quint32>(fmt.constData() + 4));
-            byteRate = qFromLittleEndian<quint32>(fmt.constData() + 8);
+            format.channels = int(LittleEndianAt(fmt, 2, 2));
+            format.sampleRate = int(LittleEndianAt(fmt, 4, 4));
+            byteRate = LittleEndianAt(fmt, 8, 4);
         } else if (head.startsWith("data")) {
             if (format.sampleRate <= 0 || format.channels <= 0)
                 return std::nullopt;
