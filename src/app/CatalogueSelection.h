@@ -10,7 +10,7 @@ struct CatalogueSelection
 {
     QString ISBN_No;
     QString ISBN_Type;
-    bool ISBN_Y = false;
+    bool BooksCarryPrintedCodes = false;
     QStringList ISBN_List_No;
     QStringList ISBN_List_Title;
     QStringList ISBN_List_CD;

@@ -52,7 +52,7 @@ void AddBook(CatalogueSelection &selection, const QStringList &fields, const QSt
     selection.ISBN_List_No << RecordValue(fields, RecordField::BookNo);
     selection.ISBN_List_Title << RecordValue(fields, RecordField::Title);
     selection.ISBN_Type = BookType(fields);
-    selection.ISBN_Y = HasPrintedCodes(fields);
+    selection.BooksCarryPrintedCodes = HasPrintedCodes(fields);
     selection.ISBN_List_CD << DiscEntry(selection.ISBN_Type, fields);
     selection.ISBN_List_Str << WithoutBom(line);
 }
@@ -132,7 +132,7 @@ QString SettleSelectionType(CatalogueSelection &selection)
     }
     if (selection.size() > 0) {
         selection.ISBN_Type = type;
-        selection.ISBN_Y = printed;
+        selection.BooksCarryPrintedCodes = printed;
     }
     return {};
 }

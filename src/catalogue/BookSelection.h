@@ -34,7 +34,7 @@ void KeepBooks(CatalogueSelection &selection, const QList<bool> &kept);
 // letter is a group of its own.
 QString TypeGroup(const QString &type);
 
-// Sets ISBN_Type and ISBN_Y from the books kept. When they differ in type group
+// Sets ISBN_Type and BooksCarryPrintedCodes from the books kept. When they differ in type group
 // or in printed codes against stickers, nothing is set and the returned message
 // names the books of each kind; empty when the selection is uniform.
 QString SettleSelectionType(CatalogueSelection &selection);

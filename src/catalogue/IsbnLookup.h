@@ -82,8 +82,8 @@ public:
     // Yes in the confirm dialog for candidate `index`: fills the selection.
     Confirmed confirm(int index);
 
-    // The kept books must be made the same way: sets ISBN_Type and ISBN_Y from
-    // them, or shows why not (kind 5) and returns false.
+    // The kept books must be made the same way: sets ISBN_Type and BooksCarryPrintedCodes from
+    // them, or shows why not and returns false.
     bool settleKeptBooks();
 
     // The notices of the lookup.

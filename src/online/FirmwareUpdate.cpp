@@ -88,7 +88,7 @@ FirmwareUpdate::Outcome FirmwareUpdate::run()
         WriteDebugLog(
             QStringLiteral("Firmware download failed: ") +
             (download.error.isEmpty() ? QStringLiteral("incomplete image") : download.error));
-        if (download.error == QLatin1String("ABORT")) {
+        if (download.cancelled) {
             m_interaction.reportJobEnd(JobKind::FirmwareInstall, JobResult::Cancelled);
             return Outcome::DownloadFailed;
         }

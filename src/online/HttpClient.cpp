@@ -24,6 +24,14 @@
 
 namespace {
 
+DownloadResult CancelledDownload()
+{
+    DownloadResult result;
+    result.error = QStringLiteral("ABORT");
+    result.cancelled = true;
+    return result;
+}
+
 // A manifest or a list is a few kilobytes; anything near this is not one.
 constexpr qint64 MaxTextBytes = 1024 * 1024;
 
@@ -310,7 +318,7 @@ DownloadResult HttpClient::DownloadFile(const QString &address, qint64 maxBytes)
     if (m_downloading)
         return {{}, tr("another download is running")};
     if (m_stopped)
-        return {{}, QStringLiteral("ABORT")};
+        return CancelledDownload();
     m_downloading = true;
     const auto idle = qScopeGuard([this] {
         m_downloading = false;
@@ -349,7 +357,7 @@ DownloadResult HttpClient::DownloadFile(const QString &address, qint64 maxBytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {{}, file.errorString().toLower()};
     if (m_download.HttpAbort)
-        return {{}, QStringLiteral("ABORT")};
+        return CancelledDownload();
     if (probeFailed)
         return {{}, probeError};
     if (announced > maxBytes) {
@@ -357,7 +365,12 @@ DownloadResult HttpClient::DownloadFile(const QString &address, qint64 maxBytes)
         WriteDebugLog(tooLarge);
         return {{}, tooLarge.toLower()};
     }
+    return receive(url, file, maxBytes, tooLarge);
+}
 
+DownloadResult HttpClient::receive(const QUrl &url, QFile &file, qint64 maxBytes,
+                                   const QString &tooLarge)
+{
     // A fresh id per download defeats caches between us and the server.
     QUrl getUrl(url);
     QUrlQuery query(getUrl);
@@ -401,7 +414,12 @@ DownloadResult HttpClient::DownloadFile(const QString &address, qint64 maxBytes)
         m_download.HttpAbort = true;
     store();
     disconnect(reply, nullptr, this, nullptr);
+    return finish(reply, file, writeFailed, tooLarge);
+}
 
+DownloadResult HttpClient::finish(QNetworkReply *reply, QFile &file, bool writeFailed,
+                                  const QString &tooLarge)
+{
     const bool answered = IsAnswer(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (answered) {
@@ -426,8 +444,8 @@ DownloadResult HttpClient::DownloadFile(const QString &address, qint64 maxBytes)
     m_download.HttpDone = true;
 
     if (m_download.HttpAbort)
-        return {{}, QStringLiteral("ABORT")};
+        return CancelledDownload();
     if (m_download.HttpProgress == 100)
-        return {localPath, {}, m_download.HttpTotalSize};
+        return {file.fileName(), {}, m_download.HttpTotalSize};
     return {{}, m_download.HttpStatus};
 }

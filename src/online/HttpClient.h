@@ -10,6 +10,7 @@
 #include <memory>
 
 class Interaction;
+class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -38,9 +39,10 @@ inline constexpr qint64 MaxDownloadBytes = qint64(2) << 30;
 
 struct DownloadResult
 {
-    QString path;         // the local file; empty unless the whole file arrived with status 200
-    QString error;        // "ABORT", the response's status text, or the failure's message
-    qint32 totalSize = 0; // the size the server announced; 0 when unknown
+    QString path;           // the local file; empty unless the whole file arrived with status 200
+    QString error;          // "ABORT", the response's status text, or the failure's message
+    qint32 totalSize = 0;   // the size the server announced; 0 when unknown
+    bool cancelled = false; // stopped by a cancel; the error then reads "ABORT"
 };
 
 // Percent of a body received, rounded to the nearest whole number with ties to
@@ -83,10 +85,8 @@ public:
     DownloadResult DownloadFile(const QString &address, qint64 maxBytes = MaxDownloadBytes);
     const DownloadState &download() const { return m_download; }
 
-    bool isDownloading() const { return m_downloading; }
-
 public Q_SLOTS:
-    // Stops the running download; it ends with "ABORT".
+    // Stops the running download; it ends as cancelled.
     void cancelDownload();
     // Stops the download and every fetch still running (the window closes).
     void cancelAll();
@@ -101,6 +101,12 @@ private:
     bool wait(QNetworkReply *reply);
     // Collects the body into `body` as it arrives, within the bounds of a text.
     QNetworkReply *startTextFetch(const QString &address, const std::shared_ptr<QByteArray> &body);
+    // Fetches the body of `url` into the open `file`, ending it when it grows
+    // beyond `maxBytes` with the reason `tooLarge`.
+    DownloadResult receive(const QUrl &url, QFile &file, qint64 maxBytes, const QString &tooLarge);
+    // The download's state and result once `reply` has ended.
+    DownloadResult finish(QNetworkReply *reply, QFile &file, bool writeFailed,
+                          const QString &tooLarge);
 
     DownloadState m_download;
     QString m_downloadFolder;

@@ -16,7 +16,7 @@ class Interaction;
 class StagingPipeline;
 class WorkingFolder;
 
-// The make button of the paging page (PagingMakeBtnImg2MouseUp): for every book
+// The make button of the paging page: for every book
 // row it makes one MP3 of the book's whole audio (ripped from its CDs, or joined
 // from its files, its data-disc files or its downloads), adjusts its loudness and
 // writes it with the row's prepared label file into MARK on every pen and, with
@@ -84,7 +84,7 @@ public:
 Q_SIGNALS:
     // Disable MainTabControl during the run; enable it again at its end.
     void pageAreaEnabledChanged(bool enabled);
-    // The finished overlay was closed: show the home page (TabItem1).
+    // The finished overlay was closed: show the home page.
     void showHomePage();
     void bookWritten(int row, const QString &codeName);
 
@@ -94,6 +94,9 @@ private:
     Outcome prepareDataDisc();
     Outcome preparePickedFiles();
     Outcome prepareArchives();
+    // Why the archive must not be unpacked into `unpacked` (an unsafe name, a
+    // listing or a content too large); empty when it may.
+    QString archiveProblem(const QString &archive, const QString &title, const QString &unpacked);
     Outcome prepareFileLists();
     bool prepareItem(int row, const QStringList &items, int item, bool local, HttpClient &http,
                      QString *error);

@@ -78,6 +78,23 @@ PagingJob::Outcome PagingJob::preparePickedFiles()
     return Outcome::Completed;
 }
 
+QString PagingJob::archiveProblem(const QString &archive, const QString &title,
+                                  const QString &unpacked)
+{
+    const ToolResult listing = RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archive},
+                                       &m_interaction, {0, MaxListingBytes});
+    if (listing.outputTooLarge)
+        return Tr::tr("無法解開壓縮檔");
+    qint64 total = 0;
+    for (const ArchiveEntry &entry : ArchiveEntries(listing.output)) {
+        if (!IsSafeEntryName(entry.name))
+            return Tr::tr("壓縮檔內有不安全的檔名，已拒絕解開：%1").arg(entry.name);
+        if (qAddOverflow(total, qMax<qint64>(entry.size, 0), &total))
+            total = std::numeric_limits<qint64>::max();
+    }
+    return PagingRules::ArchiveSizeProblem(title, total, QStorageInfo(unpacked).bytesAvailable());
+}
+
 PagingJob::Outcome PagingJob::prepareArchives()
 {
     const QString zipRoot = m_folder.download() + QStringLiteral("zip/");
@@ -95,7 +112,7 @@ PagingJob::Outcome PagingJob::prepareArchives()
         m_interaction.keepAlive();
         const DownloadResult download = http.DownloadFile(address);
         m_interaction.keepAlive();
-        if (download.error == QLatin1String("ABORT") || cancelled()) {
+        if (download.cancelled || cancelled()) {
             m_cancel = true;
             return Outcome::Cancelled;
         }
@@ -107,26 +124,12 @@ PagingJob::Outcome PagingJob::prepareArchives()
         if (!QFileInfo(download.path).isFile())
             return failInBox(Tr::tr("檔案存取錯誤"));
 
-        const ToolResult listing =
-            RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), download.path}, &m_interaction,
-                    {0, MaxListingBytes});
-        if (listing.outputTooLarge)
-            return failInBox(Tr::tr("無法解開壓縮檔"));
-        const QList<ArchiveEntry> entries = ArchiveEntries(listing.output);
-        qint64 total = 0;
-        for (const ArchiveEntry &entry : entries) {
-            if (!IsSafeEntryName(entry.name)) {
-                return failInBox(Tr::tr("壓縮檔內有不安全的檔名，已拒絕解開：%1").arg(entry.name));
-            }
-            if (qAddOverflow(total, qMax<qint64>(entry.size, 0), &total))
-                total = std::numeric_limits<qint64>::max();
-        }
         // What the listing says it unpacks to is checked before anything is
         // written; no single file may grow past the bound while unpacking either.
-        const QString tooLarge = PagingRules::ArchiveSizeProblem(
-            m_request.books.at(row).title, total, QStorageInfo(unpacked).bytesAvailable());
-        if (!tooLarge.isEmpty())
-            return failInBox(tooLarge);
+        const QString refused =
+            archiveProblem(download.path, m_request.books.at(row).title, unpacked);
+        if (!refused.isEmpty())
+            return failInBox(refused);
         const ToolResult unpack = RunTool(QStringLiteral("unar"),
                                           {QStringLiteral("-f"), QStringLiteral("-D"),
                                            QStringLiteral("-o"), unpacked, download.path},
@@ -177,7 +180,7 @@ PagingJob::Outcome PagingJob::prepareFileLists()
             if (prepareItem(row, items, item, local, http, &error))
                 continue;
             m_interaction.hideDialog();
-            if (error == QLatin1String("ABORT") || cancelled()) {
+            if (cancelled()) {
                 m_cancel = true;
                 return Outcome::Cancelled;
             }
@@ -262,6 +265,10 @@ bool PagingJob::prepareItem(int row, const QStringList &items, int item, bool lo
             }
             m_sources[row] << kept;
             return true;
+        }
+        if (download.cancelled) {
+            m_cancel = true;
+            return false;
         }
         if (!download.error.isEmpty()) {
             *error = download.error;

@@ -81,7 +81,7 @@ PairingJob::Result PairingJob::run(const Request &request)
     const std::optional<int> single = FieldNumber(request.single);
     const std::optional<int> four = FieldNumber(request.four);
     m_kind = 0;
-    if (!m_selection.ISBN_Y) {
+    if (!m_selection.BooksCarryPrintedCodes) {
         if (!single && !four) {
             result.outcome = Outcome::NoSticker;
             return result;

@@ -115,7 +115,7 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
         m_interaction.keepAlive();
         const QString name = DownloadFileName(QUrl(address));
         if (download.path.isEmpty() || !QFileInfo(download.path).isFile()) {
-            const bool cancelled = download.error == QLatin1String("ABORT");
+            const bool cancelled = download.cancelled;
             WriteDebugLog(QStringLiteral("Textbook download failed: ") + address +
                           QStringLiteral(": ") + download.error);
             problems << (cancelled ? Tr::tr("已取消下載 %1") : Tr::tr("下載失敗 %1"))

@@ -142,10 +142,10 @@ ControlPanel::ControlPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("ControlPanel"));
     setGeometry(0, 0, 1024, 100);
-    m_rectangle1 = new QWidget(this);
-    m_rectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    m_rectangle1->setGeometry(rect());
-    m_rectangle1->setAutoFillBackground(true);
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("Rectangle1"));
+    m_bar->setGeometry(rect());
+    m_bar->setAutoFillBackground(true);
 
     m_home = new BarButton(QStringLiteral("HomeBtn"), QStringLiteral(":/art/icon_home.svg"), this);
     m_home->setGeometry(24, 18, 64, 64);
@@ -155,10 +155,9 @@ ControlPanel::ControlPanel(QWidget *parent)
         icon->hide();
         m_icons << icon;
     }
-    m_functionLabel =
-        Theme::MakeLabel(QStringLiteral("FunctionLabel"), {}, this, 32, Qt::white, true);
-    m_functionLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_functionLabel->setGeometry(184, 20, 600, 60);
+    m_title = Theme::MakeLabel(QStringLiteral("FunctionLabel"), {}, this, 32, Qt::white, true);
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_title->setGeometry(184, 20, 600, 60);
     m_menu =
         new BarButton(QStringLiteral("MainMenuBtn"), QStringLiteral(":/art/icon_menu.svg"), this);
     m_menu->setGeometry(936, 18, 64, 64);
@@ -169,13 +168,13 @@ ControlPanel::ControlPanel(QWidget *parent)
     connect(m_menu, &BarButton::clicked, this, &ControlPanel::menuHovered);
 }
 
-void ControlPanel::showPage(int index)
+void ControlPanel::showPage(PageIndex page)
 {
-    const PageLook &look = LookOfPage(index);
+    const PageLook &look = LookOfPage(page);
     if (look.bar.isValid()) {
-        QPalette palette = m_rectangle1->palette();
+        QPalette palette = m_bar->palette();
         palette.setColor(QPalette::Window, look.bar);
-        m_rectangle1->setPalette(palette);
+        m_bar->setPalette(palette);
     }
     m_menu->setScheme(look.menuLook);
     m_menu->setVisible(look.menuLook > 0);
@@ -183,9 +182,9 @@ void ControlPanel::showPage(int index)
     m_home->setVisible(look.homeHighlight > 0);
     for (SvgPicture *icon : std::as_const(m_icons))
         icon->setVisible(icon->objectName() == look.icon);
-    m_page = index;
-    m_functionLabel->setText(TitleOfPage(index));
-    m_functionLabel->setVisible(look.title != nullptr);
+    m_page = page;
+    m_title->setText(TitleOfPage(page));
+    m_title->setVisible(look.title != nullptr);
 }
 
 void ControlPanel::changeEvent(QEvent *event)
@@ -202,12 +201,12 @@ void ControlPanel::retranslate()
     m_home->setAccessibleName(m_home->toolTip());
     m_menu->setToolTip(tr("選單"));
     m_menu->setAccessibleName(m_menu->toolTip());
-    m_functionLabel->setText(TitleOfPage(m_page));
+    m_title->setText(TitleOfPage(m_page));
 }
 
 QColor ControlPanel::barColour() const
 {
-    return m_rectangle1->palette().color(QPalette::Window);
+    return m_bar->palette().color(QPalette::Window);
 }
 
 int ControlPanel::menuLook() const
@@ -222,7 +221,7 @@ int ControlPanel::homeHighlight() const
 
 QString ControlPanel::title() const
 {
-    return m_functionLabel->isHidden() ? QString() : m_functionLabel->text();
+    return m_title->isHidden() ? QString() : m_title->text();
 }
 
 QWidget *ControlPanel::menuButton() const

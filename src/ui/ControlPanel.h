@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PageTable.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -14,8 +16,8 @@ class ControlPanel : public QWidget
 public:
     explicit ControlPanel(QWidget *parent);
 
-    // Applies the look of page `index` (0 is TabItem1).
-    void showPage(int index);
+    // Applies the look of `page`.
+    void showPage(PageIndex page);
 
     QColor barColour() const;
     int menuLook() const;      // 0: no menu button
@@ -34,9 +36,9 @@ protected:
 private:
     void retranslate();
 
-    int m_page = 0;
-    QWidget *m_rectangle1;
-    QLabel *m_functionLabel;
+    PageIndex m_page = PageIndex::Home;
+    QWidget *m_bar;
+    QLabel *m_title;
     QList<SvgPicture *> m_icons;
     BarButton *m_menu;
     BarButton *m_home;

@@ -23,9 +23,9 @@ LayerMenuLayout::LayerMenuLayout(QWidget *parent)
     for (int index = 1; index <= ItemCount; ++index) {
         auto *item = new LayerMenuItem(index, LayerStringAt(index), this);
         item->setObjectName(QStringLiteral("LayerMenuImg%1").arg(index, 2, 10, QLatin1Char('0')));
-        connect(item, &LayerMenuItem::entered, this, &LayerMenuLayout::LayerMenuImg_1MouseEnter);
-        connect(item, &LayerMenuItem::left, this, &LayerMenuLayout::LayerMenuImg_2MouseLeave);
-        connect(item, &LayerMenuItem::released, this, &LayerMenuLayout::LayerMenuImg_2MouseUp);
+        connect(item, &LayerMenuItem::entered, this, &LayerMenuLayout::highlightItem);
+        connect(item, &LayerMenuItem::left, this, &LayerMenuLayout::dropHighlight);
+        connect(item, &LayerMenuItem::released, this, &LayerMenuLayout::chooseItem);
         layout->addWidget(item, (index - 1) / Columns, (index - 1) % Columns);
         m_items.append(item);
     }
@@ -65,7 +65,7 @@ void LayerMenuLayout::closeIfSelecting()
         hide();
 }
 
-void LayerMenuLayout::LayerMenuImg_1MouseEnter(int index)
+void LayerMenuLayout::highlightItem(int index)
 {
     if (!item(index))
         return;
@@ -77,7 +77,7 @@ void LayerMenuLayout::LayerMenuImg_1MouseEnter(int index)
     LayerSelecting = true;
 }
 
-void LayerMenuLayout::LayerMenuImg_2MouseLeave(int index)
+void LayerMenuLayout::dropHighlight(int index)
 {
     if (!isHighlighted(index))
         return;
@@ -85,7 +85,7 @@ void LayerMenuLayout::LayerMenuImg_2MouseLeave(int index)
     LastLayerTag = 0;
 }
 
-void LayerMenuLayout::LayerMenuImg_2MouseUp(int index)
+void LayerMenuLayout::chooseItem(int index)
 {
     if (!isHighlighted(index))
         return;

@@ -15,15 +15,15 @@ class LayerMenuLayout : public QFrame
 public:
     explicit LayerMenuLayout(QWidget *parent = nullptr);
 
-    // MP3LayerBtnImg2MouseUp: every item in its normal look, no hover, shown.
+    // Every item in its normal look, no hover, shown.
     void open();
     // The page background was entered: closes the menu once an item was hovered.
     void closeIfSelecting();
 
     // The item handlers (also driven by the items themselves).
-    void LayerMenuImg_1MouseEnter(int index);
-    void LayerMenuImg_2MouseLeave(int index);
-    void LayerMenuImg_2MouseUp(int index);
+    void highlightItem(int index);
+    void dropHighlight(int index);
+    void chooseItem(int index);
 
     bool isHighlighted(int index) const;
     LayerMenuItem *item(int index) const;

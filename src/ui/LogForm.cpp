@@ -1,5 +1,6 @@
 #include "ui/LogForm.h"
 
+#include "history/HistoryLog.h"
 #include "history/LogTable.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
@@ -71,10 +72,10 @@ TLogForm::TLogForm(QWidget *parent)
     layout->addWidget(m_partNotice);
     layout->addWidget(m_logGrid, 1);
 
-    connect(m_searchBtn, &QToolButton::clicked, this, &TLogForm::SearchBtnClick);
-    connect(m_searchEdit, &QLineEdit::returnPressed, this, &TLogForm::SearchBtnClick);
+    connect(m_searchBtn, &QToolButton::clicked, this, &TLogForm::search);
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, &TLogForm::search);
     connect(m_closeBtn, &QPushButton::clicked, this, &QWidget::close);
-    SetMode(1);
+    SetMode(HistoryLog::Transfer);
 }
 
 void TLogForm::changeEvent(QEvent *event)
@@ -155,7 +156,7 @@ bool TLogForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TLogForm::SearchBtnClick()
+void TLogForm::search()
 {
     const QString text = m_searchEdit->text().trimmed();
     if (text.isEmpty() || m_model->rowCount() == 0)

@@ -31,7 +31,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void SearchBtnClick();
+    void search();
     void LogGridResized();
     void retranslate();
 

@@ -55,37 +55,37 @@ TMainForm::TMainForm(QWidget *parent)
     background.setColor(QPalette::Window, QColor(0xF4, 0xF9, 0xFC));
     setPalette(background);
 
-    m_mainLayout = new QWidget(this);
-    m_mainLayout->setObjectName(QStringLiteral("MainLayout"));
-    m_mainLayout->setGeometry(rect());
-    m_controlPanel = new ControlPanel(m_mainLayout);
-    m_mainTabControl = new QStackedWidget(m_mainLayout);
-    m_mainTabControl->setObjectName(QStringLiteral("MainTabControl"));
-    m_mainTabControl->setGeometry(0, BarHeight, ClientWidth, ClientHeight - BarHeight);
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("MainLayout"));
+    m_content->setGeometry(rect());
+    m_controlPanel = new ControlPanel(m_content);
+    m_pageStack = new QStackedWidget(m_content);
+    m_pageStack->setObjectName(QStringLiteral("MainTabControl"));
+    m_pageStack->setGeometry(0, BarHeight, ClientWidth, ClientHeight - BarHeight);
 
-    m_splashLayout =
+    m_splash =
         new SvgPicture(QStringLiteral(":/art/splash.svg"), this, QStringLiteral("SplashLayout"));
-    m_splashLayout->setGeometry(rect());
-    m_splashLabel =
-        Theme::MakeLabel(QStringLiteral("SplashLabel"), {}, m_splashLayout, 30, Theme::Brand, true);
-    m_splashLabel->setGeometry(0, 660, ClientWidth, 60);
+    m_splash->setGeometry(rect());
+    m_splashTitle =
+        Theme::MakeLabel(QStringLiteral("SplashLabel"), {}, m_splash, 30, Theme::Brand, true);
+    m_splashTitle->setGeometry(0, 660, ClientWidth, 60);
 
-    m_dialog = new MessageDialog(m_state.Dialog, m_mainLayout, this);
+    m_dialog = new MessageDialog(m_state.Dialog, m_content, this);
     m_progress = new ProgressOverlay(this);
     m_autogen = new AutogenPanel(this);
     m_interaction = new WindowInteraction(m_state.Dialog, m_state.Tracks, m_dialog, m_progress,
-                                          m_autogen, m_mainTabControl, this);
+                                          m_autogen, m_pageStack, this);
     m_notifier = new DesktopNotifier(this);
     connect(m_interaction, &Interaction::jobEnded, this, &TMainForm::tellJobEnd);
 
-    m_detectDeviceTimer = new QTimer(this);
-    m_detectDeviceTimer->setObjectName(QStringLiteral("DetectDeviceTimer"));
-    m_detectDeviceTimer->setInterval(1000);
-    connect(m_detectDeviceTimer, &QTimer::timeout, this, &TMainForm::DetectDeviceTimerTimer);
-    m_upgradeTimer = new QTimer(this);
-    m_upgradeTimer->setObjectName(QStringLiteral("UpgradeTimer"));
-    m_upgradeTimer->setInterval(1000);
-    connect(m_upgradeTimer, &QTimer::timeout, this, &TMainForm::UpgradeTimerTimer);
+    m_deviceTimer = new QTimer(this);
+    m_deviceTimer->setObjectName(QStringLiteral("DetectDeviceTimer"));
+    m_deviceTimer->setInterval(1000);
+    connect(m_deviceTimer, &QTimer::timeout, this, &TMainForm::checkDevices);
+    m_upgradeReminder = new QTimer(this);
+    m_upgradeReminder->setObjectName(QStringLiteral("UpgradeTimer"));
+    m_upgradeReminder->setInterval(1000);
+    connect(m_upgradeReminder, &QTimer::timeout, this, &TMainForm::remindOfUpgrades);
 
     FormCreate();
 }
@@ -139,8 +139,8 @@ void TMainForm::FormCreate()
 
     m_menuPanel->hide();
     m_dialog->hide();
-    m_mainLayout->hide();
-    m_splashLayout->show();
+    m_content->hide();
+    m_splash->show();
     m_progress->hide();
     m_autogen->hide();
 
@@ -171,7 +171,7 @@ void TMainForm::latestVersionsArrived()
 {
     decideAppUpgrade(true);
     // The first device tick may have decided the firmware before the answer came.
-    if (m_splashLayout->isHidden())
+    if (m_splash->isHidden())
         decideFirmwareUpgrade();
 }
 
@@ -181,7 +181,7 @@ void TMainForm::decideFirmwareUpgrade()
     const PenDetection found = ::DetectPen(probe, true, m_state.Versions.LatestFwVer);
     showPenDisplay(found.Display);
     if (found.Count > 0 && m_settingsPage->UpgradeFirmwareBtn()->property("Tag").toInt() > 0)
-        m_upgradeTimer->start();
+        m_upgradeReminder->start();
 }
 
 void TMainForm::decideAppUpgrade(bool armReminder)
@@ -193,7 +193,7 @@ void TMainForm::decideAppUpgrade(bool armReminder)
     const bool newer = IsNewerVersion(m_state.Versions.LatestAppVer, ApplicationVersion());
     m_settingsPage->UpgradeAppBtn()->setVisible(newer);
     if (newer && armReminder)
-        m_upgradeTimer->start();
+        m_upgradeReminder->start();
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -207,7 +207,7 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
-    m_detectDeviceTimer->start();
+    m_deviceTimer->start();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -287,39 +287,39 @@ void TMainForm::tellJobEnd(const JobEnd &end)
         m_notifier->notify(JobEndTitle(end.kind), JobEndLine(end));
 }
 
-void TMainForm::DetectDeviceTimerTimer()
+void TMainForm::checkDevices()
 {
-    m_detectDeviceTimer->stop();
-    if (!m_splashLayout->isHidden()) {
+    m_deviceTimer->stop();
+    if (!m_splash->isHidden()) {
         if (DetectPen(true) > 0 &&
             m_settingsPage->UpgradeFirmwareBtn()->property("Tag").toInt() > 0)
-            m_upgradeTimer->start();
-        m_mainLayout->show();
+            m_upgradeReminder->start();
+        m_content->show();
         goToPage(PageIndex::Home);
-        m_splashLayout->hide();
+        m_splash->hide();
         hideIdleDialog();
         return;
     }
-    if (m_mainTabControl->currentIndex() == 1 && !m_noDiscNotice->isHidden()) {
+    if (currentPage() == PageIndex::Source && !m_noDiscNotice->isHidden()) {
         if (DetectCD(m_state.Devices) > 0) {
             m_noDiscNotice->hide();
             goToPage(PageIndex::CdTracks);
             ListCD();
             return;
         }
-        m_detectDeviceTimer->start();
+        m_deviceTimer->start();
         return;
     }
     if (DetectPen(false) > 0) {
-        m_mainLayout->show();
+        m_content->show();
         hideIdleDialog();
         return;
     }
-    m_detectDeviceTimer->start();
+    m_deviceTimer->start();
 }
 
-void TMainForm::UpgradeTimerTimer()
+void TMainForm::remindOfUpgrades()
 {
-    m_upgradeTimer->stop();
-    m_updates->UpgradeTimerTimer();
+    m_upgradeReminder->stop();
+    m_updates->remindOfUpgrades();
 }

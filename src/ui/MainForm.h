@@ -3,12 +3,14 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/JobGuard.h"
-#include "ui/WindowInteraction.h"
-
+#include "ui/MainMenuPanel.h"
 #include "ui/PageTable.h"
+#include "ui/WindowInteraction.h"
 
 #include <QWidget>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 class AutogenPanel;
@@ -21,10 +23,10 @@ class HistoryPage;
 class HttpClient;
 class LabDatabase;
 class Interaction;
-class MainMenuPanel;
 class MessageDialog;
 class ModePage;
 class NoDiscNotice;
+class Page;
 class PagingPage;
 struct PenDisplay;
 class PlayEditPage;
@@ -81,8 +83,8 @@ private:
     void FormCreate();
     void FormShow();
     void FormDestroy();
-    void DetectDeviceTimerTimer();
-    void UpgradeTimerTimer();
+    void checkDevices();
+    void remindOfUpgrades();
     // The version manifest is fetched here; `latestVersionsArrived` decides the
     // application upgrade once the answer is in.
     void requestLatestVersions();
@@ -102,19 +104,26 @@ private:
 
     // Pages and navigation (MainFormPages.cpp).
     void createPages(const QString &dirIni);
+    void createBackupAndToolPages(const QSize &large);
+    void createTrackGrids();
+    // Fills the page table and the page stack.
+    void listPages();
     void connectTrackPages();
     void connectNavigation();
-    void MainTabControlChange(int index);
-    void MainMenu1BtnClick(int tag);
+    void connectBackgrounds();
+    PageIndex currentPage() const;
+    void pageShown(int index);
+    void menuEntryChosen(MenuEntry entry);
     // The menu's language entry: Chinese to English and back, kept for the next start.
     void switchLanguage();
-    void Rectangle2MouseEnter();
-    void Rectangle7MouseEnter();
-    void modeChosen(const QString &button);
-    void CDBtnImg3MouseUp();
-    void MP3BtnImg3MouseUp();
-    void backupModeChosen(bool restore);
-    void MP3GainCheckBoxChange(QCheckBox *changed);
+    // The pointer came onto a page's background: menus close, button looks reset.
+    void resetLooksOnBackground();
+    void resetBackupModeLooks();
+    void modeChosen(PageIndex target);
+    void openCdTracks();
+    void openAudioFiles();
+    void openFolderPage(bool restore);
+    void gainOptionToggled(QCheckBox *changed);
     // The loudness options of the CD, audio-file and paging pages.
     QList<const GainControls *> gainOptions() const;
     void openHistoryLog(int kind);
@@ -136,12 +145,12 @@ private:
     HttpClient *m_http = nullptr;
     std::unique_ptr<LabDatabase> m_labDatabase;
 
-    QWidget *m_mainLayout = nullptr;
+    QWidget *m_content = nullptr;
     ControlPanel *m_controlPanel = nullptr;
-    QStackedWidget *m_mainTabControl = nullptr;
+    QStackedWidget *m_pageStack = nullptr;
     MainMenuPanel *m_menuPanel = nullptr;
-    SvgPicture *m_splashLayout = nullptr;
-    QLabel *m_splashLabel = nullptr;
+    SvgPicture *m_splash = nullptr;
+    QLabel *m_splashTitle = nullptr;
 
     ModePage *m_homePage = nullptr;
     ModePage *m_sourcePage = nullptr;
@@ -158,6 +167,17 @@ private:
     CardPage *m_cardPage = nullptr;
     TextbookPage *m_textbookPage = nullptr;
 
+    // One entry per page in stack order: the page, and what the window does
+    // besides the page's own entry step when it shows.
+    struct PageEntry
+    {
+        Page *page = nullptr;
+        std::function<void()> alsoOnEntry;
+        // How a mode button reaches the page; empty: the page is shown.
+        std::function<void()> openFromMode;
+    };
+    std::array<PageEntry, PageCount> m_pages;
+
     TrackGridModel *m_cdGrid = nullptr;
     TrackGridModel *m_mp3Grid = nullptr;
     StickerChoice *m_stickerChoice = nullptr;
@@ -169,8 +189,8 @@ private:
     AutogenPanel *m_autogen = nullptr;
     NoDiscNotice *m_noDiscNotice = nullptr;
     WindowInteraction *m_interaction = nullptr;
-    QTimer *m_detectDeviceTimer = nullptr;
-    QTimer *m_upgradeTimer = nullptr;
+    QTimer *m_deviceTimer = nullptr;
+    QTimer *m_upgradeReminder = nullptr;
     TLogForm *m_logForm = nullptr;
     UpdateOffers *m_updates = nullptr;
     DesktopNotifier *m_notifier = nullptr;

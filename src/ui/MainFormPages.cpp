@@ -6,6 +6,7 @@
 #include "app/QtTranslations.h"
 #include "app/Version.h"
 #include "device/PenDetection.h"
+#include "history/HistoryLog.h"
 #include "history/LogTable.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
@@ -51,46 +52,76 @@ QString Art(const char *name)
 void TMainForm::createPages(const QString &dirIni)
 {
     const QSize large(240, 260);
-    m_homePage = new ModePage(
-        QStringLiteral("TabItem1"), tr("選取工作模式"),
-        {{QStringLiteral("SmartTransferBtn"), {}, Art("card_transfer"), Art("icon_transfer")},
-         {QStringLiteral("SmartPagingBtn"), {}, Art("card_paging"), Art("icon_book")},
-         {QStringLiteral("SmartToolBtn"), {}, Art("card_tool"), Art("icon_tool")}},
-        large, m_mainTabControl);
+    m_homePage = new ModePage(PageIndex::Home, tr("選取工作模式"),
+                              {{QStringLiteral("SmartTransferBtn"),
+                                {},
+                                Art("card_transfer"),
+                                Art("icon_transfer"),
+                                PageIndex::Source},
+                               {QStringLiteral("SmartPagingBtn"),
+                                {},
+                                Art("card_paging"),
+                                Art("icon_book"),
+                                PageIndex::Paging},
+                               {QStringLiteral("SmartToolBtn"),
+                                {},
+                                Art("card_tool"),
+                                Art("icon_tool"),
+                                PageIndex::Tools}},
+                              large, m_pageStack);
     m_sourcePage = new ModePage(
-        QStringLiteral("TabItem2"), tr("選取轉檔轉入格式"),
-        {{QStringLiteral("CDBtn"), {}, Art("card_cd"), Art("icon_cd")},
-         {QStringLiteral("MP3Btn"), {}, Art("card_mp3"), Art("icon_music")},
-         {QStringLiteral("BackupBtn"), {}, Art("card_backupmain"), Art("icon_backup_main")}},
-        large, m_mainTabControl);
-    m_cdPage = new TrackPage(TrackPage::Cd, m_mainTabControl);
-    m_mp3Page = new TrackPage(TrackPage::Files, m_mainTabControl);
-    m_pagingPage = new PagingPage(m_state, *m_interaction, m_work, m_jobs, m_mainTabControl);
+        PageIndex::Source, tr("選取轉檔轉入格式"),
+        {{QStringLiteral("CDBtn"), {}, Art("card_cd"), Art("icon_cd"), PageIndex::CdTracks},
+         {QStringLiteral("MP3Btn"), {}, Art("card_mp3"), Art("icon_music"), PageIndex::AudioFiles},
+         {QStringLiteral("BackupBtn"),
+          {},
+          Art("card_backupmain"),
+          Art("icon_backup_main"),
+          PageIndex::BackupMode}},
+        large, m_pageStack);
+    m_cdPage = new TrackPage(TrackPage::Cd, m_pageStack);
+    m_mp3Page = new TrackPage(TrackPage::Files, m_pageStack);
+    m_pagingPage = new PagingPage(m_state, *m_interaction, m_work, m_jobs, m_pageStack);
     m_pagingPage->extractBookLabs = [this](const QStringList &keys) {
         return m_labDatabase ? m_labDatabase->ExtractBookLabs(keys) : QMap<QString, QString>();
     };
     m_pagingPage->findPens = [this] {
         return DetectPen(false) > 0 ? m_state.Devices.QupoPath : QStringList();
     };
-    m_settingsPage =
-        new SettingsPage(m_state.Folders, m_jobs, *m_interaction, dirIni, m_mainTabControl);
+    m_settingsPage = new SettingsPage(m_state.Folders, m_jobs, *m_interaction, dirIni, m_pageStack);
     m_settingsPage->findPens = [this] {
         DetectPen(false);
         return m_state.Devices.QupoPath;
     };
-    m_historyPage = new HistoryPage(m_mainTabControl);
-    m_backupModePage = new ModePage(
-        QStringLiteral("TabItem8"), tr("選取工作模式"),
-        {{QStringLiteral("BackupModeBtn"), tr("備　　份"), Art("card_backup"), Art("icon_backup")},
-         {QStringLiteral("RestoreModeBtn"), tr("回　　復"), Art("card_restore"),
-          Art("icon_restore")}},
-        large, m_mainTabControl);
+    m_historyPage = new HistoryPage(m_pageStack);
+    createBackupAndToolPages(large);
+    m_updates = new UpdateOffers(m_state.Versions, m_state.Devices, *m_interaction, *m_http, m_jobs,
+                                 m_settingsPage, this);
+    listPages();
+    createTrackGrids();
+    m_noDiscNotice = new NoDiscNotice(m_sourcePage);
+    m_menuPanel = new MainMenuPanel(m_homePage, m_controlPanel->menuButton());
+    m_selectors = new StickerSelectors(*m_stickerChoice, m_cdPage, this);
+    connectTrackPages();
+    connectNavigation();
+    connectBackgrounds();
+    retranslate();
+}
+
+void TMainForm::createBackupAndToolPages(const QSize &large)
+{
+    m_backupModePage =
+        new ModePage(PageIndex::BackupMode, tr("選取工作模式"),
+                     {{QStringLiteral("BackupModeBtn"), tr("備　　份"), Art("card_backup"),
+                       Art("icon_backup"), PageIndex::BackupFolders},
+                      {QStringLiteral("RestoreModeBtn"), tr("回　　復"), Art("card_restore"),
+                       Art("icon_restore"), PageIndex::RestoreFolders}},
+                     large, m_pageStack);
     m_backupModePage->addBackButton(QStringLiteral("BackResBackBtn"));
     m_backupPage = new FolderBrowserPage(FolderBrowserPage::Backup, m_state.Devices,
-                                         m_state.Folders, *m_interaction, m_jobs, m_mainTabControl);
-    m_restorePage =
-        new FolderBrowserPage(FolderBrowserPage::Restore, m_state.Devices, m_state.Folders,
-                              *m_interaction, m_jobs, m_mainTabControl);
+                                         m_state.Folders, *m_interaction, m_jobs, m_pageStack);
+    m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_state.Devices,
+                                          m_state.Folders, *m_interaction, m_jobs, m_pageStack);
     for (FolderBrowserPage *page : {m_backupPage, m_restorePage}) {
         page->findPens = [this] {
             DetectPen(false);
@@ -98,27 +129,31 @@ void TMainForm::createPages(const QString &dirIni)
         };
     }
     m_toolsPage = new ModePage(
-        QStringLiteral("TabItem11"), {},
-        {{QStringLiteral("PlayEditBtn"), {}, Art("card_playedit"), Art("icon_playedit")},
-         {QStringLiteral("CardBtn"), {}, Art("card_card"), Art("icon_card")},
-         {QStringLiteral("TextbookBtn"), {}, Art("card_textbook"), Art("icon_textbook")}},
-        QSize(180, 200), m_mainTabControl);
+        PageIndex::Tools, {},
+        {{QStringLiteral("PlayEditBtn"),
+          {},
+          Art("card_playedit"),
+          Art("icon_playedit"),
+          PageIndex::PlayEdit},
+         {QStringLiteral("CardBtn"), {}, Art("card_card"), Art("icon_card"), PageIndex::Card},
+         {QStringLiteral("TextbookBtn"),
+          {},
+          Art("card_textbook"),
+          Art("icon_textbook"),
+          PageIndex::Textbook}},
+        QSize(180, 200), m_pageStack);
     const ToolContext tools{
         &m_state.Folders, m_interaction, m_http, &m_jobs, m_work.root(), [this] {
             DetectPen(false);
             return m_state.Devices.QupoPath;
         }};
-    m_playEditPage = new PlayEditPage(tools, m_mainTabControl);
-    m_cardPage = new CardPage(tools, m_mainTabControl);
-    m_textbookPage = new TextbookPage(tools, m_mainTabControl);
-    m_updates = new UpdateOffers(m_state.Versions, m_state.Devices, *m_interaction, *m_http, m_jobs,
-                                 m_settingsPage, this);
-    for (QWidget *page : std::initializer_list<QWidget *>{
-             m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_settingsPage,
-             m_historyPage, m_backupModePage, m_backupPage, m_restorePage, m_toolsPage,
-             m_playEditPage, m_cardPage, m_textbookPage})
-        m_mainTabControl->addWidget(page);
+    m_playEditPage = new PlayEditPage(tools, m_pageStack);
+    m_cardPage = new CardPage(tools, m_pageStack);
+    m_textbookPage = new TextbookPage(tools, m_pageStack);
+}
 
+void TMainForm::createTrackGrids()
+{
     m_cdGrid = new TrackGridModel(TrackGridModel::CdTracks, m_state.Tracks, m_state.Devices, this);
     m_mp3Grid = new TrackGridModel(TrackGridModel::Files, m_state.Tracks, m_state.Devices, this);
     m_stickerChoice = new StickerChoice(m_state.Tracks, this);
@@ -136,12 +171,40 @@ void TMainForm::createPages(const QString &dirIni)
         page->setGrid(grid, *model, *m_interaction);
         m_stickerChoice->addGrid(model);
     }
-    m_noDiscNotice = new NoDiscNotice(m_sourcePage);
-    m_menuPanel = new MainMenuPanel(m_homePage, m_controlPanel->menuButton());
-    m_selectors = new StickerSelectors(*m_stickerChoice, m_cdPage, this);
-    connectTrackPages();
-    connectNavigation();
-    retranslate();
+}
+
+void TMainForm::listPages()
+{
+    for (Page *page : std::initializer_list<Page *>{
+             m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_settingsPage,
+             m_historyPage, m_backupModePage, m_backupPage, m_restorePage, m_toolsPage,
+             m_playEditPage, m_cardPage, m_textbookPage})
+        m_pages.at(std::size_t(page->index())).page = page;
+    for (const PageEntry &entry : m_pages)
+        m_pageStack->addWidget(entry.page);
+
+    auto entry = [this](PageIndex page) -> PageEntry & { return m_pages.at(std::size_t(page)); };
+    entry(PageIndex::Source).alsoOnEntry = [this] { m_noDiscNotice->hide(); };
+    for (TrackPage *page : {m_cdPage, m_mp3Page}) {
+        entry(page->index()).alsoOnEntry = [this, page] {
+            TrackGridModel *grid = page == m_cdPage ? m_cdGrid : m_mp3Grid;
+            grid->enterPage();
+            m_stickerChoice->setActiveGrid(grid);
+            page->gain().checkBox->setChecked(false);
+            gainOptionToggled(page->gain().checkBox);
+            m_selectors->moveInto(page);
+        };
+    }
+    entry(PageIndex::Paging).alsoOnEntry = [this] { UpdateDB(false); };
+    entry(PageIndex::Settings).alsoOnEntry = [this] {
+        DetectPen(true);
+        if (!m_state.Versions.LatestAppVer.isEmpty())
+            decideAppUpgrade(false);
+    };
+    entry(PageIndex::CdTracks).openFromMode = [this] { openCdTracks(); };
+    entry(PageIndex::AudioFiles).openFromMode = [this] { openAudioFiles(); };
+    entry(PageIndex::BackupFolders).openFromMode = [this] { openFolderPage(false); };
+    entry(PageIndex::RestoreFolders).openFromMode = [this] { openFolderPage(true); };
 }
 
 void TMainForm::changeEvent(QEvent *event)
@@ -159,7 +222,7 @@ void TMainForm::retranslate()
     m_backupModePage->setTexts(tr("選取工作模式"), {tr("備　　份"), tr("回　　復")});
     m_toolsPage->setTexts({}, {tr("總播放編輯"), tr("雜誌卡製作"), tr("教材音檔下載")});
     m_selectors->retranslate();
-    m_splashLabel->setText(tr("點讀筆小幫手"));
+    m_splashTitle->setText(tr("點讀筆小幫手"));
     if (m_logForm)
         m_logForm->setWindowTitle(historyLogTitle(m_logForm->model()->mode()));
 }
@@ -178,47 +241,38 @@ void TMainForm::connectTrackPages()
 
 void TMainForm::connectNavigation()
 {
-    connect(m_mainTabControl, &QStackedWidget::currentChanged, this,
-            &TMainForm::MainTabControlChange);
+    connect(m_pageStack, &QStackedWidget::currentChanged, this, &TMainForm::pageShown);
     connect(m_controlPanel, &ControlPanel::homeClicked, this,
             [this] { goToPage(PageIndex::Home); });
     connect(m_controlPanel, &ControlPanel::menuHovered, this,
-            [this] { m_menuPanel->openOn(m_mainTabControl->currentWidget()); });
-    connect(m_menuPanel, &MainMenuPanel::entryChosen, this, &TMainForm::MainMenu1BtnClick);
+            [this] { m_menuPanel->openOn(m_pageStack->currentWidget()); });
+    connect(m_menuPanel, &MainMenuPanel::entryChosen, this, &TMainForm::menuEntryChosen);
     for (ModePage *page : {m_homePage, m_sourcePage, m_backupModePage, m_toolsPage})
         connect(page, &ModePage::modeChosen, this, &TMainForm::modeChosen);
-    connect(m_noDiscNotice, &NoDiscNotice::okClicked, m_detectDeviceTimer, &QTimer::stop);
+    connect(m_noDiscNotice, &NoDiscNotice::okClicked, m_deviceTimer, &QTimer::stop);
 
-    connect(m_cdPage, &TrackPage::backClicked, this, [this] { goToPage(PageIndex::Source); });
-    connect(m_mp3Page, &TrackPage::backClicked, this, [this] { goToPage(PageIndex::Source); });
-    connect(m_pagingPage, &PagingPage::backClicked, this, [this] { goToPage(PageIndex::Home); });
-    connect(m_pagingPage, &PagingPage::pageAreaEnabledChanged, m_mainTabControl,
-            &QWidget::setEnabled);
-    connect(m_pagingPage, &PagingPage::showHomePage, this, [this] { goToPage(PageIndex::Home); });
+    const auto showing = [this](PageIndex page) { return [this, page] { goToPage(page); }; };
+    connect(m_cdPage, &TrackPage::backClicked, this, showing(PageIndex::Source));
+    connect(m_mp3Page, &TrackPage::backClicked, this, showing(PageIndex::Source));
+    connect(m_pagingPage, &PagingPage::backClicked, this, showing(PageIndex::Home));
+    connect(m_pagingPage, &PagingPage::pageAreaEnabledChanged, m_pageStack, &QWidget::setEnabled);
+    connect(m_pagingPage, &PagingPage::showHomePage, this, showing(PageIndex::Home));
     connect(m_backupModePage->findChild<PictureButton *>(QStringLiteral("BackResBackBtn")),
-            &PictureButton::clicked, this, [this] { goToPage(PageIndex::Source); });
-    connect(m_backupPage, &FolderBrowserPage::backClicked, this,
-            [this] { goToPage(PageIndex::BackupMode); });
-    connect(m_restorePage, &FolderBrowserPage::backClicked, this,
-            [this] { goToPage(PageIndex::BackupMode); });
-    connect(m_playEditPage, &PlayEditPage::backClicked, this,
-            [this] { goToPage(PageIndex::Tools); });
-    connect(m_cardPage, &CardPage::backClicked, this, [this] { goToPage(PageIndex::Tools); });
-    connect(m_textbookPage, &TextbookPage::backClicked, this,
-            [this] { goToPage(PageIndex::Tools); });
-    connect(m_playEditPage, &PlayEditPage::showToolsPage, this,
-            [this] { goToPage(PageIndex::Tools); });
-    connect(m_cardPage, &CardPage::showToolsPage, this, [this] { goToPage(PageIndex::Tools); });
-    connect(m_textbookPage, &TextbookPage::showToolsPage, this,
-            [this] { goToPage(PageIndex::Tools); });
+            &PictureButton::clicked, this, showing(PageIndex::Source));
+    connect(m_backupPage, &FolderBrowserPage::backClicked, this, showing(PageIndex::BackupMode));
+    connect(m_restorePage, &FolderBrowserPage::backClicked, this, showing(PageIndex::BackupMode));
+    connect(m_playEditPage, &PlayEditPage::backClicked, this, showing(PageIndex::Tools));
+    connect(m_cardPage, &CardPage::backClicked, this, showing(PageIndex::Tools));
+    connect(m_textbookPage, &TextbookPage::backClicked, this, showing(PageIndex::Tools));
+    connect(m_playEditPage, &PlayEditPage::showToolsPage, this, showing(PageIndex::Tools));
+    connect(m_cardPage, &CardPage::showToolsPage, this, showing(PageIndex::Tools));
+    connect(m_textbookPage, &TextbookPage::showToolsPage, this, showing(PageIndex::Tools));
     m_updates->detectPen = [this](bool updateDisplay) { return DetectPen(updateDisplay); };
-    m_updates->showHomePage = [this] { goToPage(PageIndex::Home); };
-    m_updates->showSettingsPage = [this] { goToPage(PageIndex::Settings); };
+    m_updates->showHomePage = showing(PageIndex::Home);
+    m_updates->showSettingsPage = showing(PageIndex::Settings);
     m_updates->closeWindow = [this] { close(); };
-    connect(m_transfer, &TrackTransfer::pageAreaEnabledChanged, m_mainTabControl,
-            &QWidget::setEnabled);
-    connect(m_transfer, &TrackTransfer::showSourcePage, this,
-            [this] { goToPage(PageIndex::Source); });
+    connect(m_transfer, &TrackTransfer::pageAreaEnabledChanged, m_pageStack, &QWidget::setEnabled);
+    connect(m_transfer, &TrackTransfer::showSourcePage, this, showing(PageIndex::Source));
     // A job stopped for the window's close: the window goes once the job has ended.
     m_jobs.setDefaultStop([this] {
         m_interaction->stopJob();
@@ -228,118 +282,73 @@ void TMainForm::connectNavigation()
         if (m_closeAfterJob)
             QTimer::singleShot(0, this, &QWidget::close);
     });
-    connect(m_historyPage, &HistoryPage::transferLogClicked, this, [this] { openHistoryLog(1); });
-    connect(m_historyPage, &HistoryPage::pagingLogClicked, this, [this] { openHistoryLog(2); });
+    connect(m_historyPage, &HistoryPage::transferLogClicked, this,
+            [this] { openHistoryLog(HistoryLog::Transfer); });
+    connect(m_historyPage, &HistoryPage::pagingLogClicked, this,
+            [this] { openHistoryLog(HistoryLog::Paging); });
+    for (const GainControls *gain : gainOptions()) {
+        QCheckBox *box = gain->checkBox;
+        connect(box, &QCheckBox::toggled, this, [this, box] { gainOptionToggled(box); });
+    }
+}
 
+void TMainForm::connectBackgrounds()
+{
     for (Page *page : std::initializer_list<Page *>{
              m_homePage, m_sourcePage, m_cdPage, m_mp3Page, m_pagingPage, m_toolsPage,
              m_playEditPage, m_cardPage, m_textbookPage, m_backupPage, m_restorePage})
-        connect(page, &Page::backgroundEntered, this, &TMainForm::Rectangle2MouseEnter);
-    connect(m_backupModePage, &Page::backgroundEntered, this, &TMainForm::Rectangle7MouseEnter);
+        connect(page, &Page::backgroundEntered, this, &TMainForm::resetLooksOnBackground);
+    connect(m_backupModePage, &Page::backgroundEntered, this, &TMainForm::resetBackupModeLooks);
     connect(m_historyPage, &Page::backgroundEntered, this, [this] {
         m_menuPanel->closeUnlessPointerOver();
         m_historyPage->enter();
     });
+}
 
-    for (const GainControls *gain : gainOptions()) {
-        QCheckBox *box = gain->checkBox;
-        connect(box, &QCheckBox::toggled, this, [this, box] { MP3GainCheckBoxChange(box); });
-    }
+PageIndex TMainForm::currentPage() const
+{
+    return PageIndex(m_pageStack->currentIndex());
 }
 
 void TMainForm::goToPage(PageIndex page)
 {
     const int index = int(page);
-    if (m_mainTabControl->currentIndex() == index)
-        MainTabControlChange(index);
+    if (m_pageStack->currentIndex() == index)
+        pageShown(index);
     else
-        m_mainTabControl->setCurrentIndex(index);
+        m_pageStack->setCurrentIndex(index);
 }
 
-void TMainForm::MainTabControlChange(int index)
+void TMainForm::pageShown(int index)
 {
     m_menuPanel->hide();
-    m_controlPanel->showPage(index);
-    const PageIndex shown = PageIndex(index);
-    switch (shown) {
-    case PageIndex::Home:
-        m_homePage->resetButtons();
-        break;
-    case PageIndex::Source:
-        m_sourcePage->resetButtons();
-        m_noDiscNotice->hide();
-        break;
-    case PageIndex::CdTracks:
-    case PageIndex::AudioFiles: {
-        TrackPage *page = shown == PageIndex::CdTracks ? m_cdPage : m_mp3Page;
-        TrackGridModel *grid = shown == PageIndex::CdTracks ? m_cdGrid : m_mp3Grid;
-        grid->enterPage();
-        m_stickerChoice->setActiveGrid(grid);
-        page->enter();
-        page->gain().checkBox->setChecked(false);
-        MP3GainCheckBoxChange(page->gain().checkBox);
-        m_selectors->moveInto(page);
-        break;
-    }
-    case PageIndex::Paging:
-        m_pagingPage->enter();
-        UpdateDB(false);
-        break;
-    case PageIndex::Settings:
-        m_settingsPage->enter();
-        DetectPen(true);
-        if (!m_state.Versions.LatestAppVer.isEmpty())
-            decideAppUpgrade(false);
-        break;
-    case PageIndex::History:
-        m_historyPage->enter();
-        break;
-    case PageIndex::BackupMode:
-        m_backupModePage->resetButtons();
-        break;
-    case PageIndex::BackupFolders:
-    case PageIndex::RestoreFolders:
-        (shown == PageIndex::BackupFolders ? m_backupPage : m_restorePage)->enter();
-        break;
-    case PageIndex::Tools:
-        m_toolsPage->resetButtons();
-        break;
-    case PageIndex::PlayEdit:
-        m_playEditPage->reset();
-        break;
-    case PageIndex::Card:
-        m_cardPage->reset();
-        break;
-    case PageIndex::Textbook:
-        m_textbookPage->enter();
-        break;
-    default:
-        break;
-    }
-    if (shown != PageIndex::CdTracks && shown != PageIndex::AudioFiles)
+    const PageEntry &shown = m_pages.at(std::size_t(index));
+    m_controlPanel->showPage(shown.page->index());
+    shown.page->enter();
+    if (shown.alsoOnEntry)
+        shown.alsoOnEntry();
+    if (shown.page != m_cdPage && shown.page != m_mp3Page)
         m_stickerChoice->setActiveGrid(nullptr);
-    m_menuPanel->setParent(m_mainTabControl->widget(index));
+    m_menuPanel->setParent(shown.page);
 }
 
-void TMainForm::MainMenu1BtnClick(int tag)
+void TMainForm::menuEntryChosen(MenuEntry entry)
 {
-    switch (tag) {
-    case 1:
+    switch (entry) {
+    case MenuEntry::Settings:
         goToPage(PageIndex::Settings);
         break;
-    case 2:
+    case MenuEntry::History:
         goToPage(PageIndex::History);
         break;
-    case 3:
+    case MenuEntry::UpdateDatabase:
         UpdateDB(true);
         break;
-    case 4:
+    case MenuEntry::SwitchLanguage:
         switchLanguage();
         break;
-    case 5:
+    case MenuEntry::Quit:
         close();
-        break;
-    default:
         break;
     }
 }
@@ -354,7 +363,7 @@ void TMainForm::switchLanguage()
         SaveUiLanguage(next);
 }
 
-void TMainForm::Rectangle2MouseEnter()
+void TMainForm::resetLooksOnBackground()
 {
     m_menuPanel->closeUnlessPointerOver();
     for (ModePage *page : {m_homePage, m_sourcePage, m_toolsPage})
@@ -364,34 +373,22 @@ void TMainForm::Rectangle2MouseEnter()
     m_selectors->closeLayerMenuIfSelecting();
 }
 
-void TMainForm::Rectangle7MouseEnter()
+void TMainForm::resetBackupModeLooks()
 {
     m_menuPanel->closeUnlessPointerOver();
     m_backupModePage->resetButtons();
 }
 
-void TMainForm::modeChosen(const QString &button)
+void TMainForm::modeChosen(PageIndex target)
 {
-    static const QHash<QString, PageIndex> targets{
-        {QStringLiteral("SmartTransferBtn"), PageIndex::Source},
-        {QStringLiteral("SmartPagingBtn"), PageIndex::Paging},
-        {QStringLiteral("SmartToolBtn"), PageIndex::Tools},
-        {QStringLiteral("BackupBtn"), PageIndex::BackupMode},
-        {QStringLiteral("PlayEditBtn"), PageIndex::PlayEdit},
-        {QStringLiteral("CardBtn"), PageIndex::Card},
-        {QStringLiteral("TextbookBtn"), PageIndex::Textbook},
-    };
-    if (button == QLatin1String("CDBtn"))
-        CDBtnImg3MouseUp();
-    else if (button == QLatin1String("MP3Btn"))
-        MP3BtnImg3MouseUp();
-    else if (button == QLatin1String("BackupModeBtn") || button == QLatin1String("RestoreModeBtn"))
-        backupModeChosen(button == QLatin1String("RestoreModeBtn"));
-    else if (targets.contains(button))
-        goToPage(targets.value(button));
+    const PageEntry &entry = m_pages.at(std::size_t(target));
+    if (entry.openFromMode)
+        entry.openFromMode();
+    else
+        goToPage(target);
 }
 
-void TMainForm::CDBtnImg3MouseUp()
+void TMainForm::openCdTracks()
 {
     m_state.Tracks.LabelRecCount = 0;
     if (DetectCD(m_state.Devices) == 1) {
@@ -400,17 +397,17 @@ void TMainForm::CDBtnImg3MouseUp()
         return;
     }
     m_noDiscNotice->showNotice();
-    m_detectDeviceTimer->start();
+    m_deviceTimer->start();
 }
 
-void TMainForm::MP3BtnImg3MouseUp()
+void TMainForm::openAudioFiles()
 {
     m_state.Tracks.MP3List.clear();
     m_state.Tracks.LabelRecCount = 0;
     goToPage(PageIndex::AudioFiles);
 }
 
-void TMainForm::backupModeChosen(bool restore)
+void TMainForm::openFolderPage(bool restore)
 {
     if (DetectPen(false) == 0) {
         m_interaction->ask(Interaction::Information, restore
@@ -422,7 +419,7 @@ void TMainForm::backupModeChosen(bool restore)
     (restore ? m_restorePage : m_backupPage)->open();
 }
 
-void TMainForm::MP3GainCheckBoxChange(QCheckBox *changed)
+void TMainForm::gainOptionToggled(QCheckBox *changed)
 {
     const bool on = changed->isChecked();
     for (const GainControls *gain : gainOptions()) {
@@ -454,7 +451,7 @@ void TMainForm::openHistoryLog(int kind)
 
 QString TMainForm::historyLogTitle(int kind)
 {
-    return kind == 1 ? tr("智慧傳輸 歷史資料查詢") : tr("智慧分頁 歷史資料查詢");
+    return kind == HistoryLog::Transfer ? tr("智慧傳輸 歷史資料查詢") : tr("智慧分頁 歷史資料查詢");
 }
 
 void TMainForm::ListCD()

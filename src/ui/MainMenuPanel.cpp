@@ -26,7 +26,6 @@ MainMenuPanel::MainMenuPanel(QWidget *parent, QWidget *menuButton)
     for (int i = 0; i < 5; ++i) {
         auto *button = new QPushButton(this);
         button->setObjectName(QStringLiteral("MainMenu%1Btn").arg(i + 1));
-        button->setProperty("Tag", i + 1);
         button->setFont(Theme::Font(18, true));
         button->setCursor(Qt::PointingHandCursor);
         button->setGeometry(10, 40 + 52 * i, 270, 46);
@@ -37,7 +36,10 @@ MainMenuPanel::MainMenuPanel(QWidget *parent, QWidget *menuButton)
                            "background: transparent; }"
                            "QPushButton:hover { background: #eaf7fd; color: #1b8fc9; }"
                            "QPushButton:focus { border: 3px solid #ffa800; }"));
-        connect(button, &QPushButton::clicked, this, &MainMenuPanel::MainMenu1BtnClick);
+        connect(button, &QPushButton::clicked, this, [this, entry = MenuEntry(i)] {
+            hide();
+            Q_EMIT entryChosen(entry);
+        });
     }
     retranslate();
     hide();
@@ -72,12 +74,6 @@ void MainMenuPanel::openOn(QWidget *page)
     // Opened from the keyboard: the keyboard goes on into the menu.
     if (m_menuButton->hasFocus())
         findChild<QPushButton *>(QStringLiteral("MainMenu1Btn"))->setFocus(Qt::TabFocusReason);
-}
-
-void MainMenuPanel::MainMenu1BtnClick()
-{
-    hide();
-    Q_EMIT entryChosen(sender()->property("Tag").toInt());
 }
 
 void MainMenuPanel::closeUnlessPointerOver()

@@ -2,8 +2,17 @@
 
 #include <QWidget>
 
-// The drop-down menu of the top bar. Its five entries share one handler that
-// acts on the entry's `Tag`. Open, it stays while the pointer is over it or over
+// The entries of the top bar's menu, from the top.
+enum class MenuEntry
+{
+    Settings,
+    History,
+    UpdateDatabase,
+    SwitchLanguage,
+    Quit,
+};
+
+// The drop-down menu of the top bar. Open, it stays while the pointer is over it or over
 // its menu button; it closes when the pointer leaves both onto the page, on a
 // press anywhere else in the window, and on Escape.
 class MainMenuPanel : public QWidget
@@ -19,8 +28,8 @@ public:
     void closeUnlessPointerOver();
 
 Q_SIGNALS:
-    // The entry with this tag was clicked; the menu has closed.
-    void entryChosen(int tag);
+    // The entry was clicked; the menu has closed.
+    void entryChosen(MenuEntry entry);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -31,7 +40,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void MainMenu1BtnClick();
     void retranslate();
     bool isMenuPart(const QWidget *widget) const;
 

@@ -86,9 +86,9 @@ MessageDialog::MessageDialog(DialogState &state, QWidget *mainLayout, QWidget *p
     m_messageArea->setWidget(m_normalLabel);
     m_normalLabel->setAutoFillBackground(false); // the card shows through
     m_redLabel = Theme::MakeLabel(QStringLiteral("DlgRedLabel"), {}, this, 17, Theme::Red);
-    m_mainLabel1 =
+    m_noBookLabel =
         Theme::MakeLabel(QStringLiteral("DlgMainLabel1"), {}, this, 28, Theme::Ink, true);
-    m_mainLabel2 =
+    m_noticeLabel =
         Theme::MakeLabel(QStringLiteral("DlgMainLabel2"), {}, this, 24, Theme::Brand, true);
     m_progressBar = Theme::MakeProgressBar(QStringLiteral("DlgProgressBar"), this);
 
@@ -97,9 +97,9 @@ MessageDialog::MessageDialog(DialogState &state, QWidget *mainLayout, QWidget *p
     m_centerBtn = Theme::MakeTextButton(QStringLiteral("DlgCenterBtn"), {}, this);
     for (QPushButton *button : {m_leftBtn, m_rightBtn, m_centerBtn})
         button->resize(150, 46);
-    connect(m_leftBtn, &QPushButton::clicked, this, &MessageDialog::DlgLeftBtnClick);
-    connect(m_rightBtn, &QPushButton::clicked, this, &MessageDialog::DlgRightBtnClick);
-    connect(m_centerBtn, &QPushButton::clicked, this, &MessageDialog::DlgCenterBtnClick);
+    connect(m_leftBtn, &QPushButton::clicked, this, &MessageDialog::leftChosen);
+    connect(m_rightBtn, &QPushButton::clicked, this, &MessageDialog::rightChosen);
+    connect(m_centerBtn, &QPushButton::clicked, this, &MessageDialog::centreChosen);
     // One button: it is both; a pair: the left one goes on, the right one cancels.
     DialogKeys::attach(
         this, [this]() -> QWidget * { return m_centerBtn->isVisible() ? m_centerBtn : m_leftBtn; },
@@ -124,8 +124,8 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
     m_emptyImg->setVisible(!notice);
     m_noBookImg->setVisible(kind == DlgKind::NoBookNotice);
     m_prepareStkImg->setVisible(kind == DlgKind::PrepareStickersNotice);
-    m_mainLabel1->setVisible(kind == DlgKind::NoBookNotice);
-    m_mainLabel2->setVisible(notice);
+    m_noBookLabel->setVisible(kind == DlgKind::NoBookNotice);
+    m_noticeLabel->setVisible(notice);
     m_messageArea->setVisible(!notice);
     m_normalLabel->setVisible(!notice);
     m_redLabel->setVisible(false);
@@ -136,12 +136,12 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
 
     QRect messageBox(40, withBar ? 96 : 84, 480, withBar ? 100 : 120);
     if (kind == DlgKind::NoBookNotice) {
-        m_mainLabel1->setGeometry(196, 78, 344, 88);
-        m_mainLabel2->setGeometry(196, 170, 344, 76);
-        m_mainLabel2->setText(tr("請聯繫 QUPO 客服"));
+        m_noBookLabel->setGeometry(196, 78, 344, 88);
+        m_noticeLabel->setGeometry(196, 170, 344, 76);
+        m_noticeLabel->setText(tr("請聯繫 QUPO 客服"));
     } else if (kind == DlgKind::PrepareStickersNotice) {
-        m_mainLabel2->setGeometry(186, 100, 360, 120);
-        m_mainLabel2->setText(tr("請準備自製書碼貼紙與單色貼紙"));
+        m_noticeLabel->setGeometry(186, 100, 360, 120);
+        m_noticeLabel->setText(tr("請準備自製書碼貼紙與單色貼紙"));
     }
 
     if (kind == DlgKind::YesNoWithNote) {
@@ -260,21 +260,21 @@ void MessageDialog::answerFromScript()
     button->click();
 }
 
-void MessageDialog::DlgLeftBtnClick()
+void MessageDialog::leftChosen()
 {
     m_state.OpenDlgResult = Answer::Left;
     m_mainLayout->setEnabled(true);
     HideDlg();
 }
 
-void MessageDialog::DlgRightBtnClick()
+void MessageDialog::rightChosen()
 {
     m_state.OpenDlgResult = Answer::Right;
     m_mainLayout->setEnabled(true);
     HideDlg();
 }
 
-void MessageDialog::DlgCenterBtnClick()
+void MessageDialog::centreChosen()
 {
     if (m_state.OpenDlgMode == DlgKind::CancellableDownload) {
         m_state.OpenDlgResult = Answer::Right;
@@ -298,5 +298,5 @@ void MessageDialog::retranslate()
 {
     // The texts that depend on the kind are set each time the dialog is shown.
     SetChildText(this, QStringLiteral("DlgTitleLabel"), tr("QUPO 小提醒"));
-    m_mainLabel1->setText(tr("該書未建立資料庫"));
+    m_noBookLabel->setText(tr("該書未建立資料庫"));
 }

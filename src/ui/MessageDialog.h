@@ -41,9 +41,9 @@ Q_SIGNALS:
     void downloadCancelRequested();
 
 private:
-    void DlgLeftBtnClick();
-    void DlgRightBtnClick();
-    void DlgCenterBtnClick();
+    void leftChosen();
+    void rightChosen();
+    void centreChosen();
     void answerFromScript();
     // Sizes the card to the message in `box`: it grows up to the window's height and
     // the rest of a longer message scrolls.
@@ -57,8 +57,8 @@ private:
     QScrollArea *m_messageArea;
     QLabel *m_normalLabel;
     QLabel *m_redLabel;
-    QLabel *m_mainLabel1;
-    QLabel *m_mainLabel2;
+    QLabel *m_noBookLabel;
+    QLabel *m_noticeLabel;
     QProgressBar *m_progressBar;
     QPushButton *m_leftBtn;
     QPushButton *m_rightBtn;

@@ -45,15 +45,23 @@ const std::array<PageLook, PageCount> &Pages()
 
 } // namespace
 
-const PageLook &LookOfPage(int index)
+const PageLook &LookOfPage(PageIndex page)
 {
-    return Pages().at(std::size_t(index));
+    return Pages().at(std::size_t(page));
 }
 
-QString TitleOfPage(int index)
+QString TitleOfPage(PageIndex page)
 {
-    const char *title = LookOfPage(index).title;
+    const char *title = LookOfPage(page).title;
     return title ? QCoreApplication::translate("PageTable", title) : QString();
+}
+
+QList<PageIndex> AllPages()
+{
+    QList<PageIndex> pages;
+    for (int index = 0; index < PageCount; ++index)
+        pages << PageIndex(index);
+    return pages;
 }
 
 QColor SchemeColour(int scheme)

@@ -1,20 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
-// How the top bar looks on each of the fourteen pages.
-struct PageLook
-{
-    QString page;      // TabItem1 ... TabItem14
-    const char *title; // FunctionLabel's source text; nullptr: none shown
-    QColor bar;        // Rectangle1's fill; invalid: unchanged
-    int menuLook = 0;  // MainMenuBtnN; 0: no menu button
-    int homeHighlight; // HomeBtnMImg; 0: home button hidden
-    QString icon;      // IconXxxImg; empty: none
-};
-
-// The pages of MainTabControl in their order: TabItem1 is Home.
+// The pages of the main window in the order of its page stack.
 enum class PageIndex
 {
     Home = 0,
@@ -35,10 +25,22 @@ enum class PageIndex
 
 inline constexpr int PageCount = 14;
 
-// `index` 0 is TabItem1.
-const PageLook &LookOfPage(int index);
-// The title of page `index` in the language of the interface; empty: none.
-QString TitleOfPage(int index);
+// A page's object name and how the top bar looks while it shows.
+struct PageLook
+{
+    QString objectName;
+    const char *title; // the bar's title in source text; nullptr: none shown
+    QColor bar;        // the bar's fill; invalid: unchanged
+    int menuLook = 0;  // colour scheme of the menu button; 0: no menu button
+    int homeHighlight; // colour scheme of the home button; 0: home button hidden
+    QString icon;      // objectName of the bar's page icon; empty: none
+};
+
+const PageLook &LookOfPage(PageIndex page);
+// The title of `page` in the language of the interface; empty: none.
+QString TitleOfPage(PageIndex page);
+// Every page in stack order.
+QList<PageIndex> AllPages();
 
 // The colour of menu look or home highlight N (1 to 9).
 QColor SchemeColour(int scheme);

@@ -37,7 +37,7 @@ ProgressOverlay::ProgressOverlay(QWidget *parent)
     m_doneBtn = Theme::MakeTextButton(QStringLiteral("ProgressDoneBtn"), {}, this);
     m_doneBtn->setGeometry(205, 262, 150, 46);
 
-    connect(m_cancelBtn, &QPushButton::clicked, this, &ProgressOverlay::ProgressCancelBtnClick);
+    connect(m_cancelBtn, &QPushButton::clicked, this, &ProgressOverlay::requestCancel);
     connect(m_doneBtn, &QPushButton::clicked, this, &ProgressOverlay::HideProgress);
     retranslate();
     hide();
@@ -72,7 +72,7 @@ bool ProgressOverlay::cancelRequested() const
     return !m_cancelBtn->isEnabled();
 }
 
-void ProgressOverlay::ProgressCancelBtnClick()
+void ProgressOverlay::requestCancel()
 {
     m_cancelBtn->setText(tr("取消中..."));
     m_cancelBtn->setEnabled(false);

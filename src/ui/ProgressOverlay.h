@@ -25,7 +25,7 @@ Q_SIGNALS:
     void closed();
 
 private:
-    void ProgressCancelBtnClick();
+    void requestCancel();
 
     SvgPicture *m_progressImg;
     QLabel *m_progressTxtLabel;

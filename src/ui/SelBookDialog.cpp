@@ -25,7 +25,7 @@ SelBookDialog::SelBookDialog(QWidget *blocked, QWidget *parent)
                                       QStringLiteral(":/art/pill_blue.svg"), this);
     confirm->setGeometry(305, 360, 140, 48);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &SelBookDialog::SelBookGridHeaderClick);
+            &SelBookDialog::toggleAllTicks);
     connect(confirm, &PictureButton::clicked, this, &SelBookDialog::confirmClicked);
     retranslate();
 }
@@ -56,7 +56,7 @@ QList<bool> SelBookDialog::ticks() const
     return ticked;
 }
 
-void SelBookDialog::SelBookGridHeaderClick(int column)
+void SelBookDialog::toggleAllTicks(int column)
 {
     if (column != 0 || m_grid->rowCount() == 0)
         return;

@@ -21,7 +21,7 @@ Q_SIGNALS:
     void confirmClicked();
 
 private:
-    void SelBookGridHeaderClick(int column);
+    void toggleAllTicks(int column);
 
     QTableWidget *m_grid;
 

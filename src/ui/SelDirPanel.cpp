@@ -29,7 +29,7 @@ SelDirPanel::SelDirPanel(QWidget *parent)
     auto *browse = new PictureButton(QStringLiteral("SelDirBtn"), PictureButton::TwoPictures,
                                      QStringLiteral(":/art/folder.svg"), this);
     browse->setGeometry(440, 180, 48, 48);
-    connect(browse, &PictureButton::clicked, this, &SelDirPanel::SelDirBtnImg2MouseUp);
+    connect(browse, &PictureButton::clicked, this, &SelDirPanel::browseForFolder);
     QPushButton *ok = Theme::MakeTextButton(QStringLiteral("SelDirOKBtn"), {}, this);
     ok->setGeometry(110, 260, 140, 46);
     QPushButton *cancel = Theme::MakeTextButton(QStringLiteral("SelDirCancelBtn"), {}, this, true);
@@ -67,7 +67,7 @@ void SelDirPanel::setFolder(const QString &folder)
     m_edit->setText(folder);
 }
 
-void SelDirPanel::SelDirBtnImg2MouseUp()
+void SelDirPanel::browseForFolder()
 {
     QString chosen =
         FileDialogs::ChooseFolder(window(), tr("請選擇檔案來源的目錄"), m_edit->text());

@@ -24,7 +24,7 @@ Q_SIGNALS:
     void closed(bool ok);
 
 private:
-    void SelDirBtnImg2MouseUp();
+    void browseForFolder();
     void close(bool ok);
 
     QLineEdit *m_edit;

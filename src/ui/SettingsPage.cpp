@@ -38,13 +38,12 @@ QLabel *Value(const QString &name, QWidget *parent, const QRect &where)
 
 SettingsPage::SettingsPage(FolderState &folders, const JobGuard &jobs, Interaction &interaction,
                            const QString &dirIniPath, QWidget *parent)
-    : QWidget(parent)
+    : Page(PageIndex::Settings, parent)
     , m_folders(folders)
     , m_jobs(jobs)
     , m_interaction(interaction)
     , m_dirIniPath(dirIniPath)
 {
-    setObjectName(QStringLiteral("TabItem6"));
     auto *card = new QWidget(this);
     card->setObjectName(QStringLiteral("SettingsCard"));
     card->setGeometry(112, 50, 800, 560);
@@ -102,9 +101,9 @@ SettingsPage::SettingsPage(FolderState &folders, const JobGuard &jobs, Interacti
     m_logPathEdit->setFont(Theme::Font(15));
     m_logPathEdit->setGeometry(240, 428, 530, 44);
 
-    connect(m_backupDirEdit, &QLineEdit::editingFinished, this, &SettingsPage::BackupDirEditChange);
-    connect(m_autoBackup, &QCheckBox::toggled, this, &SettingsPage::AutoBackupCheckBoxChange);
-    connect(m_browse, &PictureButton::clicked, this, &SettingsPage::BackupDirBrowseImg2MouseUp);
+    connect(m_backupDirEdit, &QLineEdit::editingFinished, this, &SettingsPage::backupDirEdited);
+    connect(m_autoBackup, &QCheckBox::toggled, this, &SettingsPage::autoBackupToggled);
+    connect(m_browse, &PictureButton::clicked, this, &SettingsPage::browseForBackupDir);
     connect(m_upgradeFirmwareBtn, &QPushButton::clicked, this,
             &SettingsPage::upgradeFirmwareClicked);
     connect(m_upgradeAppBtn, &QPushButton::clicked, this, &SettingsPage::upgradeAppClicked);
@@ -126,7 +125,7 @@ void SettingsPage::setBackupDirText(const QString &text)
 {
     m_backupDirEdit->setText(text);
     m_backupDirEdit->setCursorPosition(0);
-    BackupDirEditChange();
+    backupDirEdited();
 }
 
 void SettingsPage::setAutoBackup(bool on)
@@ -140,7 +139,7 @@ void SettingsPage::enter()
     m_browse->resetLook();
 }
 
-void SettingsPage::BackupDirEditChange()
+void SettingsPage::backupDirEdited()
 {
     if (FormCreating)
         return;
@@ -180,13 +179,13 @@ void SettingsPage::BackupDirEditChange()
     BackupFolder::WriteDirIni(m_dirIniPath, folder, m_autoBackup->isChecked());
 }
 
-void SettingsPage::AutoBackupCheckBoxChange()
+void SettingsPage::autoBackupToggled()
 {
     m_folders.AutoBackup = m_autoBackup->isChecked();
-    BackupDirEditChange();
+    backupDirEdited();
 }
 
-void SettingsPage::BackupDirBrowseImg2MouseUp()
+void SettingsPage::browseForBackupDir()
 {
     if (m_jobs.isBusy())
         return;
@@ -202,7 +201,7 @@ void SettingsPage::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    QWidget::changeEvent(event);
+    Page::changeEvent(event);
 }
 
 void SettingsPage::retranslate()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/pages/Page.h"
+
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
@@ -14,10 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The settings page (TabItem6): backup folder and automatic backup, saved to
+// The settings page: backup folder and automatic backup, saved to
 // dir.ini the moment they change; firmware and application versions with their
 // update buttons; the path of the diagnostic log.
-class SettingsPage : public QWidget
+class SettingsPage : public Page
 {
     Q_OBJECT
 public:
@@ -31,7 +32,7 @@ public:
     void formCreated() { FormCreating = false; }
     void setAutoBackup(bool on);
     // Page entry: the browse button shows its normal look.
-    void enter();
+    void enter() override;
 
     // The roots of the attached pens: none of them may hold the backup folder.
     std::function<QStringList()> findPens;
@@ -50,9 +51,9 @@ Q_SIGNALS:
     void upgradeAppClicked();
 
 private:
-    void BackupDirEditChange();
-    void AutoBackupCheckBoxChange();
-    void BackupDirBrowseImg2MouseUp();
+    void backupDirEdited();
+    void autoBackupToggled();
+    void browseForBackupDir();
 
     FolderState &m_folders;
     bool FormCreating = true;

@@ -6,7 +6,7 @@
 #include "app/VersionState.h"
 #include "online/AppUpdate.h"
 #include "online/FirmwareUpdate.h"
-#include "ui/Misc.h"
+#include "ui/OpenOnDesktop.h"
 #include "ui/SettingsPage.h"
 
 #include <QPushButton>
@@ -23,12 +23,11 @@ UpdateOffers::UpdateOffers(const VersionState &versions, const DeviceState &devi
     , m_jobs(jobs)
     , m_settings(settings)
 {
-    connect(settings, &SettingsPage::upgradeFirmwareClicked, this,
-            &UpdateOffers::UpgradeFirmwareBtnClick);
-    connect(settings, &SettingsPage::upgradeAppClicked, this, &UpdateOffers::UpgradeAppBtnClick);
+    connect(settings, &SettingsPage::upgradeFirmwareClicked, this, &UpdateOffers::updateFirmware);
+    connect(settings, &SettingsPage::upgradeAppClicked, this, &UpdateOffers::updateApp);
 }
 
-void UpdateOffers::UpgradeTimerTimer()
+void UpdateOffers::remindOfUpgrades()
 {
     if (!m_settings->UpgradeFirmwareBtn()->isHidden() &&
         m_interaction.ask(Interaction::GoNowAskLater, tr("點讀筆韌體有新版本，請到設定中更新")) ==
@@ -36,10 +35,10 @@ void UpdateOffers::UpgradeTimerTimer()
         showSettingsPage();
     }
     if (!m_settings->UpgradeAppBtn()->isHidden())
-        UpgradeAppBtnClick();
+        updateApp();
 }
 
-void UpdateOffers::UpgradeFirmwareBtnClick()
+void UpdateOffers::updateFirmware()
 {
     const JobGuard::Token busy = m_jobs.tryStart();
     if (!busy)
@@ -57,7 +56,7 @@ void UpdateOffers::UpgradeFirmwareBtnClick()
     job.run();
 }
 
-void UpdateOffers::UpgradeAppBtnClick()
+void UpdateOffers::updateApp()
 {
     const JobGuard::Token busy = m_jobs.tryStart();
     if (!busy)
@@ -65,7 +64,7 @@ void UpdateOffers::UpgradeAppBtnClick()
     AppUpdate job(m_versions, m_interaction, m_http);
     job.downloadFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     job.open = [](const QUrl &url) {
-        TMisc::Open(url.isLocalFile() ? url.toLocalFile() : url.toString());
+        OpenOnDesktop(url.isLocalFile() ? url.toLocalFile() : url.toString());
     };
     connect(&job, &AppUpdate::closeRequested, this, [this] { closeWindow(); });
     job.run();

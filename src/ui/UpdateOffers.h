@@ -26,9 +26,9 @@ public:
     std::function<void()> showSettingsPage;
     std::function<void()> closeWindow;
 
-    void UpgradeTimerTimer();
-    void UpgradeFirmwareBtnClick();
-    void UpgradeAppBtnClick();
+    void remindOfUpgrades();
+    void updateFirmware();
+    void updateApp();
 
 private:
     const VersionState &m_versions;

@@ -14,15 +14,14 @@
 
 WindowInteraction::WindowInteraction(DialogState &dialog, TrackState &tracks,
                                      MessageDialog *dialogPanel, ProgressOverlay *progress,
-                                     AutogenPanel *autogen, QWidget *mainTabControl,
-                                     QWidget *window)
+                                     AutogenPanel *autogen, QWidget *pageStack, QWidget *window)
     : Interaction(window)
     , m_dialogState(dialog)
     , m_tracks(tracks)
     , m_dialog(dialogPanel)
     , m_progress(progress)
     , m_autogen(autogen)
-    , m_mainTabControl(mainTabControl)
+    , m_pageStack(pageStack)
     , m_window(window)
     , m_selDir(new SelDirPanel(window))
 {
@@ -91,7 +90,7 @@ void WindowInteraction::waitForProgressDone()
 
 bool WindowInteraction::askSequentialNumbering()
 {
-    m_mainTabControl->setEnabled(false);
+    m_pageStack->setEnabled(false);
     LocalWait wait;
     connect(m_autogen, &AutogenPanel::answered, &wait, [&](bool yes) {
         m_tracks.Autogen = yes;
@@ -99,7 +98,7 @@ bool WindowInteraction::askSequentialNumbering()
     });
     m_autogen->ask();
     wait.exec();
-    m_mainTabControl->setEnabled(true);
+    m_pageStack->setEnabled(true);
     return m_tracks.Autogen;
 }
 

@@ -17,7 +17,7 @@ class WindowInteraction : public Interaction
     Q_OBJECT
 public:
     WindowInteraction(DialogState &dialog, TrackState &tracks, MessageDialog *dialogPanel,
-                      ProgressOverlay *progress, AutogenPanel *autogen, QWidget *mainTabControl,
+                      ProgressOverlay *progress, AutogenPanel *autogen, QWidget *pageStack,
                       QWidget *window);
 
     void showDialog(DlgKind kind, const QString &message) override;
@@ -46,7 +46,7 @@ private:
     MessageDialog *m_dialog;
     ProgressOverlay *m_progress;
     AutogenPanel *m_autogen;
-    QWidget *m_mainTabControl;
+    QWidget *m_pageStack;
     QWidget *m_window;
     bool m_stopping = false;
     SelDirPanel *m_selDir;

@@ -113,7 +113,7 @@ void TestIsbnLookup::loneBook()
     QCOMPARE(chosen.ISBN_List_CD, QStringList{"files/a.mp3"});
     QCOMPARE(chosen.ISBN_List_Str, QStringList{SetAndLone.at(3)});
     QCOMPARE(chosen.ISBN_Type, QStringLiteral("D"));
-    QVERIFY(chosen.ISBN_Y);
+    QVERIFY(chosen.BooksCarryPrintedCodes);
     QVERIFY(m_ui.dialogs.isEmpty());
 
     QCOMPARE(find.find(QStringLiteral("   ")), IsbnLookup::Found::Nothing);
@@ -338,7 +338,7 @@ void TestIsbnLookup::mixedSelectionIsRefused()
     QCOMPARE(accepted, !type.isEmpty());
     if (accepted) {
         QCOMPARE(m_state.Catalogue.ISBN_Type, type);
-        QCOMPARE(m_state.Catalogue.ISBN_Y, printed);
+        QCOMPARE(m_state.Catalogue.BooksCarryPrintedCodes, printed);
         QVERIFY(m_ui.dialogs.isEmpty());
         return;
     }
@@ -351,7 +351,7 @@ void TestIsbnLookup::mixedSelectionIsRefused()
     KeepBooks(m_state.Catalogue, {false, true, false});
     QVERIFY(find.settleKeptBooks());
     QCOMPARE(m_state.Catalogue.ISBN_Type, second.left(1));
-    QCOMPARE(m_state.Catalogue.ISBN_Y, second.endsWith(QLatin1Char('y')));
+    QCOMPARE(m_state.Catalogue.BooksCarryPrintedCodes, second.endsWith(QLatin1Char('y')));
 }
 
 QTEST_GUILESS_MAIN(TestIsbnLookup)

@@ -1,5 +1,6 @@
 #include "online/UpdateServer.h"
 #include "support/CdImage.h"
+#include "support/ShownPage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/ControlPanel.h"
@@ -91,7 +92,7 @@ private:
     {
         return m_window.find<T>(name);
     }
-    QString currentPage() const { return m_tabs->currentWidget()->objectName(); }
+    PageIndex currentPage() const { return ShownPage(m_form); }
     void click(const QString &name) { m_window.click(name); }
 
     UpdateServer m_server;
@@ -131,63 +132,58 @@ void TestGui::cleanup()
 
 void TestGui::topBarFollowsEveryPage_data()
 {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<PageIndex>("page");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QRgb>("colour"); // 0: unchanged
     QTest::addColumn<int>("menu");
     QTest::addColumn<int>("home");
     QTest::addColumn<QString>("icon");
-    QTest::newRow("home") << 0 << "TabItem1"
-                          << "" << 0xFFDCDCDCu << 1 << 0 << "";
-    QTest::newRow("source") << 1 << "TabItem2"
-                            << "智慧傳輸模式" << 0xFF00B0E5u << 2 << 2 << "IconSmartTransferImg";
-    QTest::newRow("cd") << 2 << "TabItem3"
-                        << "CD 轉檔轉入" << 0xFFD97BA5u << 3 << 3 << "IconCDTransferImg";
-    QTest::newRow("mp3") << 3 << "TabItem4"
-                         << "MP3 轉檔轉入" << 0xFFF8C058u << 4 << 4 << "IconMP3TransferImg";
-    QTest::newRow("paging") << 4 << "TabItem5"
-                            << "智慧分頁模式" << 0xFF80AE41u << 5 << 5 << "IconSmartPagingImg";
-    QTest::newRow("settings") << 5 << "TabItem6"
-                              << "" << 0u << 0 << 2 << "";
-    QTest::newRow("history") << 6 << "TabItem7"
-                             << "" << 0u << 0 << 2 << "";
-    QTest::newRow("backup mode") << 7 << "TabItem8"
-                                 << "資料備份" << 0xFFA660A3u << 3 << 3 << "IconBackupMainImg";
-    QTest::newRow("backup") << 8 << "TabItem9"
-                            << "資料備份" << 0xFFBB75AEu << 3 << 3 << "IconBackupImg";
-    QTest::newRow("restore") << 9 << "TabItem10"
-                             << "資料回復" << 0xFFCC98C2u << 3 << 3 << "IconRestoreImg";
-    QTest::newRow("tools") << 10 << "TabItem11"
-                           << "小工具" << 0xFFE85298u << 6 << 6 << "IconToolImg";
-    QTest::newRow("play edit") << 11 << "TabItem12"
-                               << "總播放編輯" << 0xFFA4ABD6u << 7 << 7 << "IconPlayEditImg";
-    QTest::newRow("card") << 12 << "TabItem13"
-                          << "雜誌卡製作" << 0xFFF3ADC7u << 8 << 8 << "IconCardImg";
-    QTest::newRow("textbook") << 13 << "TabItem14"
-                              << "教材音檔下載" << 0xFF71C6BFu << 9 << 9 << "IconTextbookImg";
+    QTest::newRow("home") << PageIndex::Home << "" << 0xFFDCDCDCu << 1 << 0 << "";
+    QTest::newRow("source") << PageIndex::Source << "智慧傳輸模式" << 0xFF00B0E5u << 2 << 2
+                            << "IconSmartTransferImg";
+    QTest::newRow("cd") << PageIndex::CdTracks << "CD 轉檔轉入" << 0xFFD97BA5u << 3 << 3
+                        << "IconCDTransferImg";
+    QTest::newRow("mp3") << PageIndex::AudioFiles << "MP3 轉檔轉入" << 0xFFF8C058u << 4 << 4
+                         << "IconMP3TransferImg";
+    QTest::newRow("paging") << PageIndex::Paging << "智慧分頁模式" << 0xFF80AE41u << 5 << 5
+                            << "IconSmartPagingImg";
+    QTest::newRow("settings") << PageIndex::Settings << "" << 0u << 0 << 2 << "";
+    QTest::newRow("history") << PageIndex::History << "" << 0u << 0 << 2 << "";
+    QTest::newRow("backup mode") << PageIndex::BackupMode << "資料備份" << 0xFFA660A3u << 3 << 3
+                                 << "IconBackupMainImg";
+    QTest::newRow("backup") << PageIndex::BackupFolders << "資料備份" << 0xFFBB75AEu << 3 << 3
+                            << "IconBackupImg";
+    QTest::newRow("restore") << PageIndex::RestoreFolders << "資料回復" << 0xFFCC98C2u << 3 << 3
+                             << "IconRestoreImg";
+    QTest::newRow("tools") << PageIndex::Tools << "小工具" << 0xFFE85298u << 6 << 6
+                           << "IconToolImg";
+    QTest::newRow("play edit") << PageIndex::PlayEdit << "總播放編輯" << 0xFFA4ABD6u << 7 << 7
+                               << "IconPlayEditImg";
+    QTest::newRow("card") << PageIndex::Card << "雜誌卡製作" << 0xFFF3ADC7u << 8 << 8
+                          << "IconCardImg";
+    QTest::newRow("textbook") << PageIndex::Textbook << "教材音檔下載" << 0xFF71C6BFu << 9 << 9
+                              << "IconTextbookImg";
 }
 
 void TestGui::topBarFollowsEveryPage()
 {
-    QFETCH(int, index);
-    QFETCH(QString, page);
+    QFETCH(PageIndex, page);
     QFETCH(QString, title);
     QFETCH(QRgb, colour);
     QFETCH(int, menu);
     QFETCH(int, home);
     QFETCH(QString, icon);
     m_form->goToPage(PageIndex::Source); // a coloured page first, so "unchanged" is visible
-    if (index == 4)
+    if (page == PageIndex::Paging)
         MessageDialog::setNextAnswer(Answer::Centre); // the label database cannot be fetched here
-    m_form->goToPage(PageIndex(index));
+    m_form->goToPage(page);
+    QCOMPARE(PageIndex(m_tabs->currentIndex()), page);
     QCOMPARE(currentPage(), page);
     QCOMPARE(m_bar->title(), title);
     QCOMPARE(m_bar->barColour().rgba(), colour ? colour : 0xFF00B0E5u);
     QCOMPARE(m_bar->menuLook(), menu);
     QCOMPARE(m_bar->homeHighlight(), home);
     QCOMPARE(m_bar->iconShown(), icon);
-    QCOMPARE(LookOfPage(index).page, page);
     // The menu opens on top of the page now shown.
     QVERIFY(find(QStringLiteral("MainMenuPanel"))->isHidden());
     QCOMPARE(find(QStringLiteral("MainMenuPanel"))->parentWidget(), m_tabs->currentWidget());
@@ -206,53 +202,39 @@ void TestGui::unchangedColourKeepsPreviousPage()
 
 void TestGui::navigationButtons_data()
 {
-    QTest::addColumn<int>("from");
+    QTest::addColumn<PageIndex>("from");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("to");
-    QTest::newRow("smart transfer") << 0 << "SmartTransferBtn"
-                                    << "TabItem2";
-    QTest::newRow("smart paging") << 0 << "SmartPagingBtn"
-                                  << "TabItem5";
-    QTest::newRow("tools") << 0 << "SmartToolBtn"
-                           << "TabItem11";
-    QTest::newRow("audio files") << 1 << "MP3Btn"
-                                 << "TabItem4";
-    QTest::newRow("backup") << 1 << "BackupBtn"
-                            << "TabItem8";
-    QTest::newRow("cd back") << 2 << "CDBackBtn"
-                             << "TabItem2";
-    QTest::newRow("mp3 back") << 3 << "MP3BackBtn"
-                              << "TabItem2";
-    QTest::newRow("paging back") << 4 << "PagingBackBtn"
-                                 << "TabItem1";
-    QTest::newRow("backup mode back") << 7 << "BackResBackBtn"
-                                      << "TabItem2";
-    QTest::newRow("backup back") << 8 << "BackupBackBtn"
-                                 << "TabItem8";
-    QTest::newRow("restore back") << 9 << "RestoreBackBtn"
-                                  << "TabItem8";
-    QTest::newRow("play edit") << 10 << "PlayEditBtn"
-                               << "TabItem12";
-    QTest::newRow("card") << 10 << "CardBtn"
-                          << "TabItem13";
-    QTest::newRow("textbook") << 10 << "TextbookBtn"
-                              << "TabItem14";
-    QTest::newRow("tool back 1") << 11 << "ToolBackBtn1"
-                                 << "TabItem11";
-    QTest::newRow("tool back 2") << 12 << "ToolBackBtn2"
-                                 << "TabItem11";
-    QTest::newRow("tool back 3") << 13 << "ToolBackBtn3"
-                                 << "TabItem11";
+    QTest::addColumn<PageIndex>("to");
+    QTest::newRow("smart transfer") << PageIndex::Home << "SmartTransferBtn" << PageIndex::Source;
+    QTest::newRow("smart paging") << PageIndex::Home << "SmartPagingBtn" << PageIndex::Paging;
+    QTest::newRow("tools") << PageIndex::Home << "SmartToolBtn" << PageIndex::Tools;
+    QTest::newRow("audio files") << PageIndex::Source << "MP3Btn" << PageIndex::AudioFiles;
+    QTest::newRow("backup") << PageIndex::Source << "BackupBtn" << PageIndex::BackupMode;
+    QTest::newRow("cd back") << PageIndex::CdTracks << "CDBackBtn" << PageIndex::Source;
+    QTest::newRow("mp3 back") << PageIndex::AudioFiles << "MP3BackBtn" << PageIndex::Source;
+    QTest::newRow("paging back") << PageIndex::Paging << "PagingBackBtn" << PageIndex::Home;
+    QTest::newRow("backup mode back")
+        << PageIndex::BackupMode << "BackResBackBtn" << PageIndex::Source;
+    QTest::newRow("backup back") << PageIndex::BackupFolders << "BackupBackBtn"
+                                 << PageIndex::BackupMode;
+    QTest::newRow("restore back") << PageIndex::RestoreFolders << "RestoreBackBtn"
+                                  << PageIndex::BackupMode;
+    QTest::newRow("play edit") << PageIndex::Tools << "PlayEditBtn" << PageIndex::PlayEdit;
+    QTest::newRow("card") << PageIndex::Tools << "CardBtn" << PageIndex::Card;
+    QTest::newRow("textbook") << PageIndex::Tools << "TextbookBtn" << PageIndex::Textbook;
+    QTest::newRow("tool back 1") << PageIndex::PlayEdit << "ToolBackBtn1" << PageIndex::Tools;
+    QTest::newRow("tool back 2") << PageIndex::Card << "ToolBackBtn2" << PageIndex::Tools;
+    QTest::newRow("tool back 3") << PageIndex::Textbook << "ToolBackBtn3" << PageIndex::Tools;
 }
 
 void TestGui::navigationButtons()
 {
-    QFETCH(int, from);
+    QFETCH(PageIndex, from);
     QFETCH(QString, button);
-    QFETCH(QString, to);
-    if (from == 4 || to == QLatin1String("TabItem5"))
+    QFETCH(PageIndex, to);
+    if (from == PageIndex::Paging || to == PageIndex::Paging)
         MessageDialog::setNextAnswer(Answer::Centre); // the label database cannot be fetched here
-    m_form->goToPage(PageIndex(from));
+    m_form->goToPage(from);
     // A three-picture button acts on release over its pressed look.
     click(button);
     QCOMPARE(currentPage(), to);
@@ -264,7 +246,7 @@ void TestGui::homeButtonAndMenuEntries()
     auto *home = find(QStringLiteral("HomeBtn"));
     QVERIFY(!home->isHidden());
     click(QStringLiteral("HomeBtn"));
-    QCOMPARE(currentPage(), QStringLiteral("TabItem1"));
+    QCOMPARE(currentPage(), PageIndex::Home);
     QVERIFY(home->isHidden());
 
     auto *menu = find(QStringLiteral("MainMenuPanel"));
@@ -282,7 +264,7 @@ void TestGui::homeButtonAndMenuEntries()
         click(QStringLiteral("MainMenuBtn"));
         click(QStringLiteral("MainMenu4Btn"));
         QVERIFY(menu->isHidden());
-        QCOMPARE(currentPage(), QStringLiteral("TabItem1"));
+        QCOMPARE(currentPage(), PageIndex::Home);
         QVERIFY(m_form->isVisible());
     }
 
@@ -291,14 +273,14 @@ void TestGui::homeButtonAndMenuEntries()
                               10000);
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu1Btn"));
-    QCOMPARE(currentPage(), QStringLiteral("TabItem6"));
+    QCOMPARE(currentPage(), PageIndex::Settings);
     QCOMPARE(find<QLabel>(QStringLiteral("FirmwareLabel"))->text(),
              QStringLiteral("QUPO未接上。請接上後重新檢查"));
     QVERIFY(find(QStringLiteral("UpgradeAppBtn"))->isHidden());
     m_form->goToPage(PageIndex::Home);
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu2Btn"));
-    QCOMPARE(currentPage(), QStringLiteral("TabItem7"));
+    QCOMPARE(currentPage(), PageIndex::History);
 }
 
 void TestGui::filesDroppedOnTheGrid()
@@ -481,13 +463,13 @@ void TestGui::backupModeNeedsAPen()
     m_form->goToPage(PageIndex::BackupMode);
     MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("BackupModeBtn"));
-    QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
+    QCOMPARE(currentPage(), PageIndex::BackupMode);
     QCOMPARE(m_form->state().Dialog.OpenDlgMode, std::optional(DlgKind::Information));
 
     const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("pen")));
     qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
     click(QStringLiteral("RestoreModeBtn"));
-    QCOMPARE(currentPage(), QStringLiteral("TabItem10"));
+    QCOMPARE(currentPage(), PageIndex::RestoreFolders);
 }
 
 void TestGui::cdButtonWaitsForADisc()
@@ -496,7 +478,7 @@ void TestGui::cdButtonWaitsForADisc()
     auto *notice = find(QStringLiteral("NoCDDlgLayout"));
     m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("CDBtn"));
-    QCOMPARE(currentPage(), QStringLiteral("TabItem2"));
+    QCOMPARE(currentPage(), PageIndex::Source);
     QVERIFY(!notice->isHidden());
     QVERIFY(timer->isActive());
     // OK gives up waiting.
@@ -510,7 +492,7 @@ void TestGui::cdButtonWaitsForADisc()
     const QString cue = MakeAudioCdImage(m_window.path(QStringLiteral("disc")), {2, 3},
                                          {QStringLiteral("Song One"), QString()});
     m_window.setSetting(Setting::CdDrive, cue);
-    QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("TabItem3"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(currentPage(), PageIndex::CdTracks, 5000);
     QVERIFY(notice->isHidden());
     QAbstractItemModel *tracks = find<QTableView>(QStringLiteral("CDGrid"))->model();
     QCOMPARE(tracks->rowCount(), 2);
@@ -521,7 +503,7 @@ void TestGui::cdButtonWaitsForADisc()
     // With the disc in, the CD button goes straight to the CD page.
     m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("CDBtn"));
-    QCOMPARE(currentPage(), QStringLiteral("TabItem3"));
+    QCOMPARE(currentPage(), PageIndex::CdTracks);
     QCOMPARE(tracks->rowCount(), 2);
 }
 
@@ -568,7 +550,7 @@ void TestGui::deviceTimerLeavesQuestionsOpen()
     QCOMPARE(m_form->state().Dialog.OpenDlgResult, Answer::Centre);
     QVERIFY(find(QStringLiteral("MainLayout"))->isEnabled());
     QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
-    QCOMPARE(currentPage(), QStringLiteral("TabItem8"));
+    QCOMPARE(currentPage(), PageIndex::BackupMode);
 }
 
 void TestGui::menuExitClosesWindow()

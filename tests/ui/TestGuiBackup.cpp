@@ -1,4 +1,5 @@
 #include "support/FaultyPen.h"
+#include "support/ShownPage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/MainForm.h"
@@ -133,7 +134,7 @@ void TestGuiBackup::openPage(const QString &modeButton)
 void TestGuiBackup::browsingAndCheckMarks()
 {
     openPage(QStringLiteral("BackupModeBtn"));
-    QCOMPARE(m_tabs->currentWidget()->objectName(), QStringLiteral("TabItem9"));
+    QCOMPARE(ShownPage(m_form), PageIndex::BackupFolders);
     QVERIFY(find<QCheckBox>(QStringLiteral("BackupAllCheckBox1"))->isChecked());
     QVERIFY(find<QCheckBox>(QStringLiteral("BackupWavOnlyCheckBox"))->isChecked());
     QListView *first = column(QStringLiteral("Backup"), 1);
@@ -205,7 +206,7 @@ void TestGuiBackup::backupThenRestore()
     // Restore onto the pen after it lost its recordings.
     QVERIFY(QDir(m_pen + "REC").removeRecursively());
     openPage(QStringLiteral("RestoreModeBtn"));
-    QCOMPARE(m_tabs->currentWidget()->objectName(), QStringLiteral("TabItem10"));
+    QCOMPARE(ShownPage(m_form), PageIndex::RestoreFolders);
     QCOMPARE(texts(column(QStringLiteral("Restore"), 1)), QStringList({"root.wav", "REC"}));
     MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("DoRestoreBtn"));

@@ -206,7 +206,8 @@ void TestGuiOnline::secondJobWhileUpdatingIsIgnored()
         poll.stop();
         tried = true;
         startUpdateFromMenu(form);
-        Q_EMIT form.findChild<TrackPage *>(QStringLiteral("TabItem4"))->convertClicked();
+        Q_EMIT form.findChild<TrackPage *>(LookOfPage(PageIndex::AudioFiles).objectName)
+            ->convertClicked();
         // Each of these asks something at once when it is free to start.
         for (const char *name : {"PagingPairBtn", "DoTextbookBtn", "DoBackupBtn", "DoRestoreBtn"})
             QMetaObject::invokeMethod(form.findChild<QWidget *>(QLatin1String(name)), "clicked");

@@ -1,4 +1,5 @@
 #include "online/UpdateServer.h"
+#include "support/ShownPage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/FileDialogs.h"
@@ -52,6 +53,9 @@ private:
     }
     void click(const QString &name) { m_window.click(name); }
     void findBarcode(const QString &isbn);
+    // In the book choice of a three-book set: the header tick clears and sets
+    // every tick, none ticked is refused, and the first and third are kept.
+    void keepFirstAndThirdBook();
     QString cell(int row, int column) const;
 
     UpdateServer m_server;
@@ -113,21 +117,8 @@ QString TestGuiPaging::cell(int row, int column) const
     return grid->index(row, column).data().toString();
 }
 
-void TestGuiPaging::setMemberToPairedPage()
+void TestGuiPaging::keepFirstAndThirdBook()
 {
-    findBarcode(QStringLiteral("x9789860000202")); // the letter is not accepted
-    QCOMPARE(find<QLineEdit>(QStringLiteral("ISBNEdit"))->text(), QStringLiteral("9789860000202"));
-    QCOMPARE(find<QLabel>(QStringLiteral("ISBNNameLabel"))->text(),
-             QStringLiteral("第二冊 (英文套書)"));
-    QVERIFY(find(QStringLiteral("ISBNComboBox"))->isHidden());
-    click(QStringLiteral("ISBNCfmYesBtn"));
-
-    // A member of a set: the whole set is loaded and the make mode asked.
-    QVERIFY(find(QStringLiteral("PagingTypeDlgLayout"))->isVisible());
-    QVERIFY(find<QPushButton>(QStringLiteral("ThisBookBtn"))->isEnabled());
-    QCOMPARE(m_form->state().Catalogue.size(), 3);
-    click(QStringLiteral("SomeBookBtn"));
-
     auto *books = find<QTableWidget>(QStringLiteral("SelBookGrid"));
     QVERIFY(books->isVisible());
     QCOMPARE(books->rowCount(), 3);
@@ -153,6 +144,26 @@ void TestGuiPaging::setMemberToPairedPage()
     MessageDialog::setNextAnswer(Answer::Centre); // the prepare-stickers notice
     click(QStringLiteral("SelBookDlgBtn"));
     QTRY_VERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+}
+
+void TestGuiPaging::setMemberToPairedPage()
+{
+    findBarcode(QStringLiteral("x9789860000202")); // the letter is not accepted
+    QCOMPARE(find<QLineEdit>(QStringLiteral("ISBNEdit"))->text(), QStringLiteral("9789860000202"));
+    QCOMPARE(find<QLabel>(QStringLiteral("ISBNNameLabel"))->text(),
+             QStringLiteral("第二冊 (英文套書)"));
+    QVERIFY(find(QStringLiteral("ISBNComboBox"))->isHidden());
+    click(QStringLiteral("ISBNCfmYesBtn"));
+
+    // A member of a set: the whole set is loaded and the make mode asked.
+    QVERIFY(find(QStringLiteral("PagingTypeDlgLayout"))->isVisible());
+    QVERIFY(find<QPushButton>(QStringLiteral("ThisBookBtn"))->isEnabled());
+    QCOMPARE(m_form->state().Catalogue.size(), 3);
+    click(QStringLiteral("SomeBookBtn"));
+
+    keepFirstAndThirdBook();
+    if (QTest::currentTestFailed())
+        return;
 
     // The paging page with the two books kept and the disc column of type C.
     QVERIFY(find(QStringLiteral("PagingLayout"))->isVisible());
@@ -197,7 +208,7 @@ void TestGuiPaging::setMemberToPairedPage()
     QVERIFY(!find(QStringLiteral("PagingMakeBtn"))->isEnabled());
 
     click(QStringLiteral("PagingBackBtn"));
-    QVERIFY(find(QStringLiteral("TabItem1"))->isVisible());
+    QCOMPARE(ShownPage(m_form), PageIndex::Home);
 }
 
 void TestGuiPaging::loneFileBookPicksItsOwnFiles()

@@ -1,5 +1,6 @@
 #include "app/DebugLog.h"
 #include "online/UpdateServer.h"
+#include "support/ShownPage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "transfer/PenNaming.h"
@@ -36,7 +37,7 @@ private:
     }
     void click(const QString &name) { m_window.click(name); }
     void type(const QString &field, const QString &text);
-    int page() { return find<QStackedWidget>(QStringLiteral("MainTabControl"))->currentIndex(); }
+    PageIndex page() const { return ShownPage(m_window.form()); }
 
     WindowFixture m_window;
     QString m_pen;
@@ -100,7 +101,7 @@ void TestGuiTools::totalPlayPage()
     QString error;
     QCOMPARE(TestPens::ReadFile(m_pen + "MEMO/00005.memo"),
              PenNaming::EncodeCodeList({10, 11, 12}, &error));
-    QCOMPARE(page(), 10);
+    QCOMPARE(page(), PageIndex::Tools);
     QVERIFY(find<QWidget>(QStringLiteral("DlgLayout"))->isHidden());
     QVERIFY(find<QWidget>(QStringLiteral("DoPlayEditBtn"))->isEnabled());
 
@@ -129,7 +130,7 @@ void TestGuiTools::totalPlayRangeCheckedWhenWriting()
     QCOMPARE(find<QLabel>(QStringLiteral("DlgNormalLabel"))->text(),
              QStringLiteral("終止號 20050 超出單色貼紙的範圍 1 ~ 20000"));
     QVERIFY(!QFile::exists(m_pen + "MEMO/00005.memo"));
-    QCOMPARE(page(), int(PageIndex::PlayEdit));
+    QCOMPARE(page(), PageIndex::PlayEdit);
     QVERIFY(find<QWidget>(QStringLiteral("DoPlayEditBtn"))->isEnabled());
 }
 
@@ -147,7 +148,7 @@ void TestGuiTools::cardPageRefusesSeventeen()
     MessageDialog::setNextAnswer(Answer::Centre);
     click(QStringLiteral("DoCardBtn"));
     QCOMPARE(QDir(m_pen + "MAGC").entryList(QDir::Files).size(), 16);
-    QCOMPARE(page(), 10);
+    QCOMPARE(page(), PageIndex::Tools);
 }
 
 void TestGuiTools::textbookPage()
@@ -178,7 +179,7 @@ void TestGuiTools::textbookPage()
     QCOMPARE(TestPens::ReadFile(m_pen + "BOOK/b.gmp"), QByteArray("BBBB"));
     QVERIFY(!QFile::exists(m_pen + "BOOK/a.gmp"));
     QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("已安裝"));
-    QCOMPARE(page(), 10);
+    QCOMPARE(page(), PageIndex::Tools);
     QVERIFY(find<QWidget>(QStringLiteral("DoTextbookBtn"))->isEnabled());
 }
 

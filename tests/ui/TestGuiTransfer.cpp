@@ -1,4 +1,5 @@
 #include "support/CdImage.h"
+#include "support/ShownPage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/AutogenPanel.h"
@@ -96,7 +97,7 @@ void TestGuiTransfer::audioFilesReachThePen()
     auto *tabs = find<QStackedWidget>(QStringLiteral("MainTabControl"));
     m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("MP3Btn"));
-    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabItem4"));
+    QCOMPARE(ShownPage(m_form), PageIndex::AudioFiles);
 
     FileDialogs::setNextFileNames(files);
     click(QStringLiteral("MP3SelBtn"));
@@ -140,7 +141,7 @@ void TestGuiTransfer::audioFilesReachThePen()
     click(QStringLiteral("MP3ConvBtn"));
     closer->stop();
 
-    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabItem2"));
+    QCOMPARE(ShownPage(m_form), PageIndex::Source);
     QVERIFY(tabs->isEnabled());
     for (const char *name : {"REC/A/A001/00007.mp3", "REC/A/A001/00008.mp3"})
         QVERIFY2(TestPens::ReadFile(m_pen + QLatin1String(name)).startsWith("ID3") ||

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void dialogKeys();
 
 private:
-    void showPage(int page);
+    void showPage(PageIndex page);
     // The controls of the top bar and the page shown that take the keyboard.
     QList<QWidget *> focusableShown() const;
 
@@ -49,9 +49,9 @@ void TestKeyboardUse::cleanup()
 
 void TestKeyboardUse::pages_data()
 {
-    QTest::addColumn<int>("page");
-    for (int index = 0; index < PageCount; ++index)
-        QTest::newRow(qPrintable(LookOfPage(index).page)) << index;
+    QTest::addColumn<PageIndex>("page");
+    for (const PageIndex page : AllPages())
+        QTest::newRow(qPrintable(LookOfPage(page).objectName)) << page;
 }
 
 QList<QWidget *> TestKeyboardUse::focusableShown() const
@@ -69,17 +69,17 @@ QList<QWidget *> TestKeyboardUse::focusableShown() const
     return shown;
 }
 
-void TestKeyboardUse::showPage(int page)
+void TestKeyboardUse::showPage(PageIndex page)
 {
     // Without its server the paging page's database update says so and waits.
-    if (PageIndex(page) == PageIndex::Paging)
+    if (page == PageIndex::Paging)
         MessageDialog::setNextAnswer(Answer::Centre);
-    m_window.form()->goToPage(PageIndex(page));
+    m_window.form()->goToPage(page);
 }
 
 void TestKeyboardUse::pictureButtonsHaveNames()
 {
-    QFETCH(int, page);
+    QFETCH(PageIndex, page);
     showPage(page);
     QStringList unnamed;
     for (QWidget *widget : m_window.form()->findChildren<QWidget *>()) {
@@ -93,7 +93,7 @@ void TestKeyboardUse::pictureButtonsHaveNames()
 
 void TestKeyboardUse::tabReachesEveryControl()
 {
-    QFETCH(int, page);
+    QFETCH(PageIndex, page);
     showPage(page);
     const QList<QWidget *> controls = focusableShown();
     QVERIFY(!controls.isEmpty());

@@ -1,3 +1,4 @@
+#include "history/HistoryLog.h"
 #include "history/LogTable.h"
 #include "support/TestPens.h"
 #include "ui/LogForm.h"
@@ -55,7 +56,7 @@ void TestLogForm::init()
     m_grid = m_form->findChild<QTableView *>("LogGrid");
     QVERIFY(m_grid);
     m_form->SetPath(m_tmp->path());
-    m_form->SetMode(1);
+    m_form->SetMode(HistoryLog::Transfer);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -109,7 +110,7 @@ void TestLogForm::columnsOfEachHistory()
     m_form->resize(829, 590);
 
     m_form->hide();
-    m_form->SetMode(2);
+    m_form->SetMode(HistoryLog::Paging);
     m_form->show();
     QVERIFY(!m_grid->isColumnHidden(LogTable::RangeColumn));
     QVERIFY(m_grid->columnWidth(LogTable::RangeColumn) >= 119);
@@ -170,7 +171,7 @@ void TestLogForm::otherLogStartsWithoutTheSearch()
     QCOMPARE(searchFor(QStringLiteral("alpha")), QString());
     QCOMPARE(m_grid->selectionModel()->selectedRows().size(), 1);
     QTest::mouseClick(m_form->findChild<QPushButton *>("CloseBtn"), Qt::LeftButton);
-    m_form->SetMode(2);
+    m_form->SetMode(HistoryLog::Paging);
     m_form->show();
     QCOMPARE(m_form->findChild<QLineEdit *>("SearchEdit")->text(), QString());
     QVERIFY(!m_grid->selectionModel()->hasSelection());

@@ -184,20 +184,20 @@ void TestLooks::goToPage(PageIndex page)
 void TestLooks::pagesShowEveryText_data()
 {
     QTest::addColumn<bool>("english");
-    QTest::addColumn<int>("page");
+    QTest::addColumn<PageIndex>("page");
     for (const bool english : {false, true}) {
-        for (int page = 0; page < PageCount; ++page)
-            QTest::addRow("%s page %d", english ? "en" : "zh", page) << english << page;
+        for (const PageIndex page : AllPages())
+            QTest::addRow("%s page %d", english ? "en" : "zh", int(page)) << english << page;
     }
 }
 
 void TestLooks::pagesShowEveryText()
 {
     QFETCH(bool, english);
-    QFETCH(int, page);
+    QFETCH(PageIndex, page);
     useLanguage(english);
-    goToPage(PageIndex(page));
-    if (PageIndex(page) == PageIndex::Settings) {
+    goToPage(page);
+    if (page == PageIndex::Settings) {
         // Four pens, an update offered with its note.
         auto *settings = m_window.form()->findChild<SettingsPage *>();
         settings->setFirmwareText(QStringLiteral("1: V2.0.31 (QP-2041)\r\n2: V2.0.31 "
@@ -206,7 +206,7 @@ void TestLooks::pagesShowEveryText()
         m_window.find(QStringLiteral("UpgradeFirmwareBtn"))->show();
         settings->ChargeWarningLabel()->show();
     }
-    if (PageIndex(page) == PageIndex::Paging) {
+    if (page == PageIndex::Paging) {
         // The grid and the steps of the page once a book with label and MP3 files (the
         // most columns) is chosen.
         CatalogueSelection &chosen = m_window.form()->state().Catalogue;

@@ -1,3 +1,4 @@
+#include "support/ShownPage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/FileDialogs.h"
@@ -92,8 +93,7 @@ void TestMainForm::startsOnSplashThenHome()
     form.show();
     QTRY_VERIFY_WITH_TIMEOUT(splash->isHidden(), 5000);
     QVERIFY(!main->isHidden());
-    auto *tabs = form.findChild<QStackedWidget *>(QStringLiteral("MainTabControl"));
-    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabItem1"));
+    QCOMPARE(ShownPage(&form), PageIndex::Home);
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("FirmwareLabel"))->text(),
              QStringLiteral("QUPO未接上。請接上後重新檢查"));
     const QString log = form.workingFolder().debugLog();

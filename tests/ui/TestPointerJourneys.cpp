@@ -5,6 +5,7 @@
 #include "app/QtTranslations.h"
 #include "online/UpdateServer.h"
 #include "support/RealInput.h"
+#include "support/ShownPage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
 #include "ui/FileDialogs.h"
@@ -42,11 +43,7 @@ private Q_SLOTS:
 
 private:
     QWidget *host() const { return ScaledWindow::HostOf(m_window.form()); }
-    PageIndex currentPage() const
-    {
-        return PageIndex(
-            m_window.find<QStackedWidget>(QStringLiteral("MainTabControl"))->currentIndex());
-    }
+    PageIndex currentPage() const { return ShownPage(m_window.form()); }
     QWidget *find(const QString &name) const { return m_window.find(name); }
     // A point on the page's bare background, below the top bar.
     void glideToBackground();
@@ -109,42 +106,45 @@ void TestPointerJourneys::glideToBackground()
 
 void TestPointerJourneys::homeFromEveryPage_data()
 {
-    QTest::addColumn<int>("page");
-    for (int index = 1; index < PageCount; ++index)
-        QTest::newRow(qPrintable(LookOfPage(index).page)) << index;
+    QTest::addColumn<PageIndex>("page");
+    for (const PageIndex page : AllPages()) {
+        if (page != PageIndex::Home)
+            QTest::newRow(qPrintable(LookOfPage(page).objectName)) << page;
+    }
 }
 
 void TestPointerJourneys::homeFromEveryPage()
 {
-    QFETCH(int, page);
-    m_window.form()->goToPage(PageIndex(page));
-    QCOMPARE(currentPage(), PageIndex(page));
+    QFETCH(PageIndex, page);
+    m_window.form()->goToPage(page);
+    QCOMPARE(currentPage(), page);
     m_input->click(find(QStringLiteral("HomeBtn")));
     QCOMPARE(currentPage(), PageIndex::Home);
 }
 
 void TestPointerJourneys::controlsAnswerRealPress_data()
 {
-    QTest::addColumn<int>("page");
+    QTest::addColumn<PageIndex>("page");
     QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("nextPage"); // -1: the page stays
-    QTest::newRow("mode button") << int(PageIndex::Home) << QStringLiteral("SmartToolBtn")
-                                 << int(PageIndex::Tools);
-    QTest::newRow("back button") << int(PageIndex::AudioFiles) << QStringLiteral("MP3BackBtn")
-                                 << int(PageIndex::Source);
+    QTest::addColumn<PageIndex>("nextPage");
+    QTest::newRow("mode button") << PageIndex::Home << QStringLiteral("SmartToolBtn")
+                                 << PageIndex::Tools;
+    QTest::newRow("back button") << PageIndex::AudioFiles << QStringLiteral("MP3BackBtn")
+                                 << PageIndex::Source;
     QTest::newRow("source button")
-        << int(PageIndex::Source) << QStringLiteral("BackupBtn") << int(PageIndex::BackupMode);
-    QTest::newRow("ISBN field") << int(PageIndex::Paging) << QStringLiteral("ISBNEdit") << -1;
+        << PageIndex::Source << QStringLiteral("BackupBtn") << PageIndex::BackupMode;
+    QTest::newRow("ISBN field") << PageIndex::Paging << QStringLiteral("ISBNEdit")
+                                << PageIndex::Paging;
 }
 
 void TestPointerJourneys::controlsAnswerRealPress()
 {
-    QFETCH(int, page);
+    QFETCH(PageIndex, page);
     QFETCH(QString, control);
-    QFETCH(int, nextPage);
-    m_window.form()->goToPage(PageIndex(page));
+    QFETCH(PageIndex, nextPage);
+    m_window.form()->goToPage(page);
     m_input->click(find(control));
-    QCOMPARE(currentPage(), PageIndex(nextPage < 0 ? page : nextPage));
+    QCOMPARE(currentPage(), nextPage);
     // A field takes the keyboard at a press and then the typed keys.
     if (auto *field = qobject_cast<QLineEdit *>(find(control))) {
         QTRY_VERIFY(field->hasFocus());

@@ -279,7 +279,7 @@ void TestTrackGridView::layerMenuHover()
     QCOMPARE(page.findChild<LayerMenuItem *>("LayerMenuImg05")->text(), QStringLiteral("AB"));
     QCOMPARE(page.findChild<LayerMenuItem *>("LayerMenuImg15")->text(), QStringLiteral("ABCD"));
 
-    menu->LayerMenuImg_1MouseEnter(4); // hover left over from an earlier opening
+    menu->highlightItem(4); // hover left over from an earlier opening
     menu->open();
     QVERIFY(menu->isVisible());
     QVERIFY(!menu->layerSelecting());
@@ -288,26 +288,26 @@ void TestTrackGridView::layerMenuHover()
     menu->closeIfSelecting(); // nothing hovered yet: stays open
     QVERIFY(menu->isVisible());
 
-    menu->LayerMenuImg_1MouseEnter(3);
+    menu->highlightItem(3);
     QVERIFY(menu->isHighlighted(3));
     QCOMPARE(menu->lastLayerTag(), 5);
     QVERIFY(menu->layerSelecting());
-    menu->LayerMenuImg_1MouseEnter(5); // the previous item turns back
+    menu->highlightItem(5); // the previous item turns back
     QVERIFY(!menu->isHighlighted(3));
     QVERIFY(menu->isHighlighted(5));
     QCOMPARE(menu->lastLayerTag(), 9);
-    menu->LayerMenuImg_2MouseLeave(5);
+    menu->dropHighlight(5);
     QVERIFY(!menu->isHighlighted(5));
     QCOMPARE(menu->lastLayerTag(), 0);
     QVERIFY(menu->layerSelecting());
 
     // A release on an item that is not highlighted is no click.
-    menu->LayerMenuImg_2MouseUp(5);
+    menu->chooseItem(5);
     QCOMPARE(chosen.size(), 0);
 
     // The real pointer: hover, then release on the highlighted item.
     LayerMenuItem *ab = menu->item(5);
-    menu->LayerMenuImg_1MouseEnter(5);
+    menu->highlightItem(5);
     QTest::mouseClick(ab, Qt::LeftButton);
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.first().first().toInt(), 5);
@@ -317,7 +317,7 @@ void TestTrackGridView::layerMenuHover()
 
     // After hovering, entering the page background closes the menu.
     menu->open();
-    menu->LayerMenuImg_1MouseEnter(1);
+    menu->highlightItem(1);
     menu->closeIfSelecting();
     QVERIFY(menu->isHidden());
 }

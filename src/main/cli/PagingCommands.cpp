@@ -269,7 +269,7 @@ int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!lookup.settleKeptBooks())
         return 1;
     // The window disables both sticker fields for a book that carries printed codes.
-    if (chosen.ISBN_Y && (!options.single.isEmpty() || !options.four.isEmpty())) {
+    if (chosen.BooksCarryPrintedCodes && (!options.single.isEmpty() || !options.four.isEmpty())) {
         err << Tr("這本書印有點讀碼，不需填寫貼紙起始號：請拿掉 --single 或 --four") << Qt::endl;
         return 1;
     }

@@ -15,7 +15,7 @@
 using namespace ToolFields;
 
 CardPage::CardPage(const ToolContext &context, QWidget *parent)
-    : Page(QStringLiteral("TabItem13"), parent)
+    : Page(PageIndex::Card, parent)
     , m_context(context)
 {
     QWidget *card = addCard(QRect(212, 40, 600, 470));
@@ -55,16 +55,16 @@ CardPage::CardPage(const ToolContext &context, QWidget *parent)
         addActionButton(QStringLiteral("DoCardBtn"), {}, QStringLiteral(":/art/pill_card.svg"),
                         QStringLiteral(":/art/icon_card.svg"), QRect(820, 552, 180, 52));
     PictureButton *back = addBackButton(QStringLiteral("ToolBackBtn2"));
-    connect(m_start, &QLineEdit::textEdited, this, &CardPage::CardStartEditKeyUp);
-    connect(m_end, &QLineEdit::textEdited, this, &CardPage::CardEndEditKeyUp);
-    connect(m_number, &QLineEdit::textEdited, this, &CardPage::CardNumEditKeyUp);
-    connect(m_write, &PictureButton::clicked, this, &CardPage::DoCardBtnImg2MouseUp);
+    connect(m_start, &QLineEdit::textEdited, this, &CardPage::checkCardStart);
+    connect(m_end, &QLineEdit::textEdited, this, &CardPage::checkCardEnd);
+    connect(m_number, &QLineEdit::textEdited, this, &CardPage::checkCardNumber);
+    connect(m_write, &PictureButton::clicked, this, &CardPage::writeCard);
     connect(back, &PictureButton::clicked, this, &CardPage::backClicked);
     retranslate();
-    reset();
+    enter();
 }
 
-void CardPage::reset()
+void CardPage::enter()
 {
     m_start->clear();
     m_end->clear();
@@ -74,7 +74,7 @@ void CardPage::reset()
         label->hide();
 }
 
-void CardPage::CardStartEditKeyUp()
+void CardPage::checkCardStart()
 {
     const NumberFields::StartVerdict verdict =
         NumberFields::ApplyStartRule(NumberFields::CardRule(), m_start->text(), m_end->text(), 1);
@@ -85,7 +85,7 @@ void CardPage::CardStartEditKeyUp()
     ShowError(m_endLabel, verdict.endError);
 }
 
-void CardPage::CardEndEditKeyUp()
+void CardPage::checkCardEnd()
 {
     const NumberFields::EndVerdict verdict =
         NumberFields::ApplyEndRule(NumberFields::CardRule(), m_start->text(), m_end->text(), 1);
@@ -94,7 +94,7 @@ void CardPage::CardEndEditKeyUp()
     ShowError(m_endLabel, verdict.endError);
 }
 
-void CardPage::CardNumEditKeyUp()
+void CardPage::checkCardNumber()
 {
     const NumberFields::NumberVerdict verdict =
         NumberFields::ApplyNumberRule(m_number->text(), 1, NumberFields::CardHigh);
@@ -103,7 +103,7 @@ void CardPage::CardNumEditKeyUp()
     m_numberLabel->setVisible(verdict.error);
 }
 
-void CardPage::DoCardBtnImg2MouseUp()
+void CardPage::writeCard()
 {
     const JobGuard::Token busy = m_context.jobs->tryStart();
     if (!busy)

@@ -5,7 +5,7 @@
 
 class PictureButton;
 
-// The magazine-card page (TabItem13): a range of single-colour numbers and a
+// The magazine-card page: a range of single-colour numbers and a
 // card number, checked as the user types; the write button writes the card's
 // list and slot files onto every pen.
 class CardPage : public Page
@@ -14,7 +14,7 @@ class CardPage : public Page
 public:
     CardPage(const ToolContext &context, QWidget *parent);
     // Entry reset: fields empty, end field disabled, labels hidden.
-    void reset();
+    void enter() override;
 
 Q_SIGNALS:
     void backClicked();
@@ -22,10 +22,10 @@ Q_SIGNALS:
     void showToolsPage();
 
 private:
-    void CardStartEditKeyUp();
-    void CardEndEditKeyUp();
-    void CardNumEditKeyUp();
-    void DoCardBtnImg2MouseUp();
+    void checkCardStart();
+    void checkCardEnd();
+    void checkCardNumber();
+    void writeCard();
 
     ToolContext m_context;
     QLineEdit *m_start;

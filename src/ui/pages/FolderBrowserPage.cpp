@@ -63,7 +63,7 @@ private:
 FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
                                      const FolderState &folders, Interaction &interaction,
                                      JobGuard &jobs, QWidget *parent)
-    : Page(mode == Backup ? QStringLiteral("TabItem9") : QStringLiteral("TabItem10"), parent)
+    : Page(mode == Backup ? PageIndex::BackupFolders : PageIndex::RestoreFolders, parent)
     , m_mode(mode)
     , m_devices(devices)
     , m_folders(folders)

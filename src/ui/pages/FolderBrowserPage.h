@@ -17,7 +17,7 @@ class PictureButton;
 class QCheckBox;
 class QListView;
 
-// The backup page (TabItem9) and the restore page (TabItem10): a four-column
+// The backup page and the restore page: a four-column
 // folder browser with check boxes, the select-all and recordings-only switches,
 // and the do button that copies what is checked. The backup page also checks the
 // pen and repairs what the backup folder can mend.
@@ -41,7 +41,7 @@ public:
     // column 1, all checked; the other columns empty.
     void open();
     // Page entry: the browser's re-entry guards are released.
-    void enter();
+    void enter() override;
 
     QList<QListView *> columns() const { return m_columns; }
     FolderBrowser *browser() const { return m_browser; }
@@ -54,7 +54,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // DoBackupBtnImg2MouseUp / DoRestoreBtnImg2MouseUp.
+    // The do button: backs up or restores what is checked.
     void copyChecked();
     // The page's pen checked; the repair button appears when something is wrong.
     void checkPen();

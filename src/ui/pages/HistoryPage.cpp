@@ -7,7 +7,7 @@
 #include <QEvent>
 
 HistoryPage::HistoryPage(QWidget *parent)
-    : Page(QStringLiteral("TabItem7"), parent)
+    : Page(PageIndex::History, parent)
 {
     addHeading({}, 70);
     const struct
@@ -50,7 +50,7 @@ void HistoryPage::changeEvent(QEvent *event)
 
 void HistoryPage::retranslate()
 {
-    SetChildText(this, QStringLiteral("TabItem7Heading"), tr("歷史資料查詢"));
+    SetChildText(this, objectName() + QStringLiteral("Heading"), tr("歷史資料查詢"));
     SetChildText(this, QStringLiteral("SmartTransLog"), tr("智慧傳輸記錄"));
     SetChildText(this, QStringLiteral("SmartPageLog"), tr("智慧分頁記錄"));
 }

@@ -2,14 +2,14 @@
 
 #include "ui/pages/Page.h"
 
-// The history page (TabItem7): opens the transfer log or the paging log.
+// The history page: opens the transfer log or the paging log.
 class HistoryPage : public Page
 {
     Q_OBJECT
 public:
     explicit HistoryPage(QWidget *parent);
 
-    void enter();
+    void enter() override;
 
 Q_SIGNALS:
     void transferLogClicked();

@@ -74,18 +74,17 @@ IsbnPage::IsbnPage(AppState &state, Interaction &interaction, const WorkingFolde
     m_selBookDialog = new SelBookDialog(this, page);
     m_discDialog = new DiscBookDialog(this, page);
 
-    connect(find, &PictureButton::clicked, this, &IsbnPage::ISBNFindBtnImg2MouseUp);
-    connect(m_isbnEdit, &QLineEdit::returnPressed, this, &IsbnPage::ISBNFindBtnImg2MouseUp);
-    connect(browse, &PictureButton::clicked, this, &IsbnPage::ISBNBrowseBtnImg2MouseUp);
+    connect(find, &PictureButton::clicked, this, &IsbnPage::findBarcode);
+    connect(m_isbnEdit, &QLineEdit::returnPressed, this, &IsbnPage::findBarcode);
+    connect(browse, &PictureButton::clicked, this, &IsbnPage::openBookCatalogue);
     connect(m_discBtn, &PictureButton::clicked, this, &IsbnPage::findByDisc);
     connect(m_discWatch, &AudioDiscWatch::probed, m_discBtn, &QWidget::setEnabled);
     connect(m_discDialog, &DiscBookDialog::chosen, this, &IsbnPage::discBookChosen);
-    connect(m_cfmDialog, &IsbnCfmDialog::confirmed, this, &IsbnPage::ISBNCfmYesBtnImg2MouseUp);
-    connect(m_typeDialog, &PagingTypeDialog::thisBookClicked, this, &IsbnPage::ThisBookBtnClick);
-    connect(m_typeDialog, &PagingTypeDialog::someBooksClicked, this, &IsbnPage::SomeBookBtnClick);
-    connect(m_typeDialog, &PagingTypeDialog::allBooksClicked, this, &IsbnPage::AllBookBtnClick);
-    connect(m_selBookDialog, &SelBookDialog::confirmClicked, this,
-            &IsbnPage::SelBookDlgBtnImg2MouseUp);
+    connect(m_cfmDialog, &IsbnCfmDialog::confirmed, this, &IsbnPage::candidateConfirmed);
+    connect(m_typeDialog, &PagingTypeDialog::thisBookClicked, this, &IsbnPage::chooseThisBook);
+    connect(m_typeDialog, &PagingTypeDialog::someBooksClicked, this, &IsbnPage::chooseSomeBooks);
+    connect(m_typeDialog, &PagingTypeDialog::allBooksClicked, this, &IsbnPage::chooseAllBooks);
+    connect(m_selBookDialog, &SelBookDialog::confirmClicked, this, &IsbnPage::confirmTickedBooks);
     retranslate();
 }
 
@@ -125,10 +124,10 @@ void IsbnPage::findByDisc()
 void IsbnPage::discBookChosen(int index)
 {
     m_isbnEdit->setText(m_discBooks.value(index).isbn);
-    ISBNFindBtnImg2MouseUp();
+    findBarcode();
 }
 
-void IsbnPage::ISBNFindBtnImg2MouseUp()
+void IsbnPage::findBarcode()
 {
     if (newLookup().find(m_isbnEdit->text()) != IsbnLookup::Found::Candidates)
         return;
@@ -138,7 +137,7 @@ void IsbnPage::ISBNFindBtnImg2MouseUp()
     m_cfmDialog->open(shown);
 }
 
-void IsbnPage::ISBNCfmYesBtnImg2MouseUp(int index)
+void IsbnPage::candidateConfirmed(int index)
 {
     const IsbnLookup::Confirmed confirmed = m_lookup->confirm(index);
     if (confirmed == IsbnLookup::Confirmed::LoneBook) {
@@ -149,7 +148,7 @@ void IsbnPage::ISBNCfmYesBtnImg2MouseUp(int index)
     }
 }
 
-void IsbnPage::ThisBookBtnClick()
+void IsbnPage::chooseThisBook()
 {
     KeepThisBook(m_state.Catalogue);
     m_lookup->settleKeptBooks();
@@ -157,7 +156,7 @@ void IsbnPage::ThisBookBtnClick()
     Q_EMIT booksChosen(false);
 }
 
-void IsbnPage::AllBookBtnClick()
+void IsbnPage::chooseAllBooks()
 {
     if (!m_lookup->settleKeptBooks())
         return;
@@ -165,14 +164,14 @@ void IsbnPage::AllBookBtnClick()
     Q_EMIT booksChosen(true);
 }
 
-void IsbnPage::SomeBookBtnClick()
+void IsbnPage::chooseSomeBooks()
 {
     m_typeDialog->hide();
     hide();
     m_selBookDialog->open(m_state.Catalogue.ISBN_List_Title);
 }
 
-void IsbnPage::SelBookDlgBtnImg2MouseUp()
+void IsbnPage::confirmTickedBooks()
 {
     const QList<bool> ticks = m_selBookDialog->ticks();
     if (!ticks.contains(true)) {
@@ -190,7 +189,7 @@ void IsbnPage::SelBookDlgBtnImg2MouseUp()
     m_interaction.ask(Interaction::PrepareStickersNotice, tr("請準備自製書碼貼紙與單色貼紙"));
 }
 
-void IsbnPage::ISBNBrowseBtnImg2MouseUp()
+void IsbnPage::openBookCatalogue()
 {
     const QUrl address(OnlineSettings::BookCatalogueUrl());
     // Only a web address goes to the browser; a setting must not open a local program.

@@ -44,13 +44,13 @@ private:
     // if its barcode had been typed.
     void findByDisc();
     void discBookChosen(int index);
-    void ISBNFindBtnImg2MouseUp();
-    void ISBNCfmYesBtnImg2MouseUp(int index);
-    void ISBNBrowseBtnImg2MouseUp();
-    void ThisBookBtnClick();
-    void SomeBookBtnClick();
-    void AllBookBtnClick();
-    void SelBookDlgBtnImg2MouseUp();
+    void findBarcode();
+    void candidateConfirmed(int index);
+    void openBookCatalogue();
+    void chooseThisBook();
+    void chooseSomeBooks();
+    void chooseAllBooks();
+    void confirmTickedBooks();
 
     AppState &m_state;
     Interaction &m_interaction;

@@ -4,9 +4,9 @@
 
 #include <QLabel>
 
-ModePage::ModePage(const QString &objectName, const QString &heading, const QList<Mode> &modes,
+ModePage::ModePage(PageIndex page, const QString &heading, const QList<Mode> &modes,
                    const QSize &buttonSize, QWidget *parent)
-    : Page(objectName, parent)
+    : Page(page, parent)
 {
     if (!heading.isEmpty())
         addHeading(heading, 56);
@@ -27,7 +27,7 @@ ModePage::ModePage(const QString &objectName, const QString &heading, const QLis
                                       buttonSize.height() * 0.22));
         button->setCaptionFont(Theme::Font(buttonSize.width() / 9, true));
         connect(button, &PictureButton::clicked, this,
-                [this, name = mode.button] { Q_EMIT modeChosen(name); });
+                [this, target = mode.target] { Q_EMIT modeChosen(target); });
         m_buttons << button;
         x += buttonSize.width() + gap;
     }

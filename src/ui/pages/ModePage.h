@@ -15,9 +15,10 @@ public:
         QString caption;
         QString card; // background picture
         QString icon;
+        PageIndex target; // where the button leads
     };
 
-    ModePage(const QString &objectName, const QString &heading, const QList<Mode> &modes,
+    ModePage(PageIndex page, const QString &heading, const QList<Mode> &modes,
              const QSize &buttonSize, QWidget *parent);
 
     PictureButton *button(const QString &name) const;
@@ -25,9 +26,10 @@ public:
     void setTexts(const QString &heading, const QStringList &captions);
     // Every mode button back to its normal look.
     void resetButtons();
+    void enter() override { resetButtons(); }
 
 Q_SIGNALS:
-    void modeChosen(const QString &button);
+    void modeChosen(PageIndex target);
 
 private:
     QList<PictureButton *> m_buttons;

@@ -6,16 +6,19 @@
 #include <QHoverEvent>
 #include <QLabel>
 
-Page::Page(const QString &objectName, QWidget *parent)
+Page::Page(PageIndex page, QWidget *parent)
     : QWidget(parent)
+    , m_index(page)
 {
-    setObjectName(objectName);
+    setObjectName(LookOfPage(page).objectName);
     resize(1024, 670);
     // Hover moves reach the page wherever the pointer is on it, also over its
     // controls; a plain enter event does not come when the pointer only moves
     // from a control back onto the page.
     setAttribute(Qt::WA_Hover);
 }
+
+void Page::enter() {}
 
 void Page::addBackgroundArea(QWidget *area)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PageTable.h"
+
 #include <QWidget>
 
 class PictureButton;
@@ -16,7 +18,9 @@ class Page : public QWidget
 {
     Q_OBJECT
 public:
-    Page(const QString &objectName, QWidget *parent);
+    Page(PageIndex page, QWidget *parent);
+
+    PageIndex index() const { return m_index; }
 
     // The page's back button at the bottom left (at 48, 552).
     PictureButton *addBackButton(const QString &objectName);
@@ -30,6 +34,9 @@ public:
     // A container laid over the page whose bare parts count as page background.
     void addBackgroundArea(QWidget *area);
 
+    // The page is shown: it looks as a fresh visit finds it.
+    virtual void enter();
+
 Q_SIGNALS:
     void backgroundEntered();
 
@@ -41,6 +48,7 @@ protected:
 private:
     void captionBackButtons();
 
+    PageIndex m_index;
     QList<QWidget *> m_backgroundAreas;
     QList<PictureButton *> m_backButtons;
     bool m_onBackground = false;

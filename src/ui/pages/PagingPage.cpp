@@ -35,7 +35,7 @@ QValidator *Digits(QObject *parent)
 
 PagingPage::PagingPage(AppState &state, Interaction &interaction, const WorkingFolder &folder,
                        JobGuard &jobs, QWidget *parent)
-    : Page(QStringLiteral("TabItem5"), parent)
+    : Page(PageIndex::Paging, parent)
     , m_state(state)
     , m_interaction(interaction)
     , m_folder(folder)
@@ -83,15 +83,15 @@ PagingPage::PagingPage(AppState &state, Interaction &interaction, const WorkingF
         m_isbnPage->hideDialogs();
         Q_EMIT backClicked();
     });
-    connect(pair, &PictureButton::clicked, this, &PagingPage::PagingPairBtnImg2MouseUp);
-    connect(m_makeBtn, &PictureButton::clicked, this, &PagingPage::PagingMakeBtnImg2MouseUp);
+    connect(pair, &PictureButton::clicked, this, &PagingPage::startPairing);
+    connect(m_makeBtn, &PictureButton::clicked, this, &PagingPage::startPaging);
     connect(m_isbnPage, &IsbnPage::booksChosen, this, &PagingPage::ShowPagingPage);
-    connect(m_startEdit, &QLineEdit::textChanged, this, &PagingPage::PagingStartEditChange);
+    connect(m_startEdit, &QLineEdit::textChanged, this, &PagingPage::startNumberEdited);
     for (QLineEdit *sticker : {m_stk1Edit, m_stk4Edit}) {
         connect(sticker, &QLineEdit::textEdited, this,
-                [this, sticker] { PagingStkEditTyping(sticker); });
+                [this, sticker] { stickerNumberTyped(sticker); });
     }
-    connect(m_gridView, &QAbstractItemView::clicked, this, &PagingPage::PagingGridCellClick);
+    connect(m_gridView, &QAbstractItemView::clicked, this, &PagingPage::chooseCellFile);
     retranslate();
 }
 
@@ -137,7 +137,7 @@ void PagingPage::ShowPagingPage(bool discCells)
 
     m_startEdit->clear();
     setMakeEnabled(false);
-    const bool printed = chosen.ISBN_Y;
+    const bool printed = chosen.BooksCarryPrintedCodes;
     for (QLineEdit *sticker : {m_stk1Edit, m_stk4Edit}) {
         sticker->setEnabled(!printed);
         sticker->setValidator(printed ? nullptr : Digits(sticker));
@@ -167,7 +167,7 @@ void PagingPage::ShowPagingPage(bool discCells)
     }
 }
 
-void PagingPage::PagingStartEditChange()
+void PagingPage::startNumberEdited()
 {
     const FieldCorrection fix = CorrectNumberField(m_startEdit->text(), 1, 3000, QString());
     if (fix.tell)
@@ -176,7 +176,7 @@ void PagingPage::PagingStartEditChange()
         m_startEdit->setText(fix.text);
 }
 
-void PagingPage::PagingStkEditTyping(QLineEdit *typed)
+void PagingPage::stickerNumberTyped(QLineEdit *typed)
 {
     for (int row = 0; row < m_model->rowCount(); ++row) {
         m_model->item(row, PagingColumn::Page)->setText({});
@@ -197,7 +197,7 @@ void PagingPage::PagingStkEditTyping(QLineEdit *typed)
         typed->setText(fix.text);
 }
 
-void PagingPage::PagingGridCellClick(const QModelIndex &index)
+void PagingPage::chooseCellFile(const QModelIndex &index)
 {
     const int column = index.column();
     if (column != PagingColumn::Lab && column != PagingColumn::MP3)
@@ -220,7 +220,7 @@ void PagingPage::PagingGridCellClick(const QModelIndex &index)
     }
 }
 
-void PagingPage::PagingPairBtnImg2MouseUp()
+void PagingPage::startPairing()
 {
     // Pairing prepares labels in the staging folder a running job may be using.
     const JobGuard::Token busy = m_jobs.tryStart();
@@ -241,7 +241,7 @@ void PagingPage::PagingPairBtnImg2MouseUp()
     setMakeEnabled(result.makeEnabled);
 }
 
-void PagingPage::PagingMakeBtnImg2MouseUp()
+void PagingPage::startPaging()
 {
     const JobGuard::Token busy = m_jobs.tryStart();
     if (!busy)

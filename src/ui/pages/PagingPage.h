@@ -18,7 +18,7 @@ class QLineEdit;
 class QStandardItemModel;
 class WorkingFolder;
 
-// The smart-paging page (TabItem5): the barcode area with the choice of books
+// The smart-paging page: the barcode area with the choice of books
 // (IsbnPage) and, once books are chosen, the paging area (PagingLayout) with the
 // grid, the number fields, pairing and the make button.
 class PagingPage : public Page
@@ -34,25 +34,25 @@ public:
     std::function<QStringList()> findPens;
 
     // Entry reset: the barcode area shown and empty, the paging area hidden.
-    void enter();
+    void enter() override;
     const GainControls &gain() const { return m_gain; }
     // Column 1 and 2 of each row as pairing left them (the paging run reads them).
     QStandardItemModel *grid() const { return m_model; }
 
 Q_SIGNALS:
     void backClicked();
-    // The paging run disables MainTabControl while it writes, and enables it again.
+    // The paging run disables the page stack while it writes, and enables it again.
     void pageAreaEnabledChanged(bool enabled);
     // The run completed and its finished overlay was closed.
     void showHomePage();
 
 private:
     void ShowPagingPage(bool discCells);
-    void PagingStartEditChange();
-    void PagingStkEditTyping(QLineEdit *typed);
-    void PagingGridCellClick(const QModelIndex &index);
-    void PagingPairBtnImg2MouseUp();
-    void PagingMakeBtnImg2MouseUp();
+    void startNumberEdited();
+    void stickerNumberTyped(QLineEdit *typed);
+    void chooseCellFile(const QModelIndex &index);
+    void startPairing();
+    void startPaging();
     void setMakeEnabled(bool enabled);
     QLineEdit *addNumberField(const QString &name, int x);
 

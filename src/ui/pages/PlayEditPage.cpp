@@ -23,7 +23,7 @@ const QStringList RowRoles{QStringLiteral("Start"), QStringLiteral("End"), QStri
 } // namespace
 
 PlayEditPage::PlayEditPage(const ToolContext &context, QWidget *parent)
-    : Page(QStringLiteral("TabItem12"), parent)
+    : Page(PageIndex::PlayEdit, parent)
     , m_context(context)
 {
     auto *main = new QWidget(this);
@@ -57,12 +57,9 @@ PlayEditPage::PlayEditPage(const ToolContext &context, QWidget *parent)
         m_columns[column] = {fields.at(0), fields.at(1), fields.at(2),
                              labels.at(0), labels.at(1), labels.at(2)};
         Column &c = m_columns[column];
-        connect(c.start, &QLineEdit::textEdited, this,
-                [this, column] { PlayEdit1StartEditKeyUp(column); });
-        connect(c.end, &QLineEdit::textEdited, this,
-                [this, column] { PlayEdit1EndEditKeyUp(column); });
-        connect(c.number, &QLineEdit::textEdited, this,
-                [this, column] { PlayEdit1NumEditKeyUp(column); });
+        connect(c.start, &QLineEdit::textEdited, this, [this, column] { checkStart(column); });
+        connect(c.end, &QLineEdit::textEdited, this, [this, column] { checkEnd(column); });
+        connect(c.number, &QLineEdit::textEdited, this, [this, column] { checkNumber(column); });
         c.start->installEventFilter(this);
         c.number->installEventFilter(this);
         if (column == 2) {
@@ -73,7 +70,7 @@ PlayEditPage::PlayEditPage(const ToolContext &context, QWidget *parent)
                 box->setObjectName(QStringLiteral("PE4C%1CheckBox").arg(layer));
                 box->setGeometry(x, 302, 60, 32);
                 // The layer rule: the end rule again with the new layer count.
-                connect(box, &QCheckBox::toggled, this, [this] { PlayEdit1EndEditKeyUp(2); });
+                connect(box, &QCheckBox::toggled, this, [this] { checkEnd(2); });
                 m_layerBoxes << box;
                 x += 60;
             }
@@ -83,13 +80,13 @@ PlayEditPage::PlayEditPage(const ToolContext &context, QWidget *parent)
                               QStringLiteral(":/art/pill_playedit.svg"),
                               QStringLiteral(":/art/icon_playedit.svg"), QRect(820, 552, 180, 52));
     PictureButton *back = addBackButton(QStringLiteral("ToolBackBtn1"));
-    connect(m_write, &PictureButton::clicked, this, &PlayEditPage::DoPlayEditBtnImg2MouseUp);
+    connect(m_write, &PictureButton::clicked, this, &PlayEditPage::writeTotalPlayList);
     connect(back, &PictureButton::clicked, this, &PlayEditPage::backClicked);
     retranslate();
-    reset();
+    enter();
 }
 
-void PlayEditPage::reset()
+void PlayEditPage::enter()
 {
     for (int column = 1; column <= 3; ++column)
         clearColumn(column);
@@ -100,7 +97,7 @@ bool PlayEditPage::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         for (int column = 1; column <= 3; ++column) {
             if (watched == m_columns[column].start || watched == m_columns[column].number)
-                PlayEdit1StartEditEnter(column);
+                startFieldFocused(column);
         }
     }
     return Page::eventFilter(watched, event);
@@ -137,7 +134,7 @@ int PlayEditPage::layerCount(int column) const
     return column == 2 ? NumberFields::LayerCount(checkedLayers()) : 1;
 }
 
-void PlayEditPage::PlayEdit1StartEditKeyUp(int column)
+void PlayEditPage::checkStart(int column)
 {
     Column &c = m_columns[column];
     const NumberFields::StartVerdict verdict = NumberFields::ApplyStartRule(
@@ -149,7 +146,7 @@ void PlayEditPage::PlayEdit1StartEditKeyUp(int column)
     ShowError(c.endLabel, verdict.endError);
 }
 
-void PlayEditPage::PlayEdit1EndEditKeyUp(int column)
+void PlayEditPage::checkEnd(int column)
 {
     Column &c = m_columns[column];
     const NumberFields::EndVerdict verdict = NumberFields::ApplyEndRule(
@@ -159,7 +156,7 @@ void PlayEditPage::PlayEdit1EndEditKeyUp(int column)
     ShowError(c.endLabel, verdict.endError);
 }
 
-void PlayEditPage::PlayEdit1NumEditKeyUp(int column)
+void PlayEditPage::checkNumber(int column)
 {
     Column &c = m_columns[column];
     const NumberFields::NumberVerdict verdict =
@@ -169,7 +166,7 @@ void PlayEditPage::PlayEdit1NumEditKeyUp(int column)
     c.numberLabel->setVisible(verdict.error);
 }
 
-void PlayEditPage::PlayEdit1StartEditEnter(int column)
+void PlayEditPage::startFieldFocused(int column)
 {
     for (int other = 1; other <= 3; ++other) {
         if (other != column)
@@ -177,7 +174,7 @@ void PlayEditPage::PlayEdit1StartEditEnter(int column)
     }
 }
 
-void PlayEditPage::DoPlayEditBtnImg2MouseUp()
+void PlayEditPage::writeTotalPlayList()
 {
     const JobGuard::Token busy = m_context.jobs->tryStart();
     if (!busy)

@@ -8,7 +8,7 @@
 class PictureButton;
 class QCheckBox;
 
-// The total-play page (TabItem12): three columns of start, end and total-play
+// The total-play page: three columns of start, end and total-play
 // number, one per sticker kind, checked as the user types; the write button
 // writes the list onto every pen.
 class PlayEditPage : public Page
@@ -17,7 +17,7 @@ class PlayEditPage : public Page
 public:
     PlayEditPage(const ToolContext &context, QWidget *parent);
     // Entry reset: all three columns cleared.
-    void reset();
+    void enter() override;
 
 Q_SIGNALS:
     void backClicked();
@@ -41,11 +41,11 @@ private:
     void clearColumn(int column);
     QString checkedLayers() const;
     int layerCount(int column) const;
-    void PlayEdit1StartEditKeyUp(int column);
-    void PlayEdit1EndEditKeyUp(int column);
-    void PlayEdit1NumEditKeyUp(int column);
-    void PlayEdit1StartEditEnter(int column);
-    void DoPlayEditBtnImg2MouseUp();
+    void checkStart(int column);
+    void checkEnd(int column);
+    void checkNumber(int column);
+    void startFieldFocused(int column);
+    void writeTotalPlayList();
 
     ToolContext m_context;
     std::array<Column, 4> m_columns; // 1 to 3

@@ -37,7 +37,7 @@ QTableWidgetItem *ReadOnlyItem(const QString &text, Qt::Alignment alignment)
 } // namespace
 
 TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
-    : Page(QStringLiteral("TabItem14"), parent)
+    : Page(PageIndex::Textbook, parent)
     , m_context(context)
 {
     m_layout = new QWidget(this);
@@ -69,10 +69,10 @@ TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
         QStringLiteral("DoTextbookBtn"), {}, QStringLiteral(":/art/pill_textbook.svg"),
         QStringLiteral(":/art/icon_download.svg"), QRect(840, 552, 160, 52));
     PictureButton *back = addBackButton(QStringLiteral("ToolBackBtn3"));
-    connect(m_install, &PictureButton::clicked, this, &TextbookPage::DoTextbookBtnImg2MouseUp);
+    connect(m_install, &PictureButton::clicked, this, &TextbookPage::installTextbooks);
     connect(back, &PictureButton::clicked, this, &TextbookPage::backClicked);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TextbookPage::TextbookGridHeaderClick);
+            &TextbookPage::toggleAllTicks);
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (item->column() == CheckColumn)
             markRow(item->row());
@@ -130,7 +130,7 @@ void TextbookPage::markRow(int row)
     }
 }
 
-void TextbookPage::TextbookGridHeaderClick(int column)
+void TextbookPage::toggleAllTicks(int column)
 {
     if (column != CheckColumn || m_grid->rowCount() == 0)
         return;
@@ -140,7 +140,7 @@ void TextbookPage::TextbookGridHeaderClick(int column)
         m_grid->item(row, CheckColumn)->setCheckState(state);
 }
 
-void TextbookPage::DoTextbookBtnImg2MouseUp()
+void TextbookPage::installTextbooks()
 {
     const JobGuard::Token busy = m_context.jobs->tryStart();
     if (!busy)

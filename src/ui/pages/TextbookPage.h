@@ -7,7 +7,7 @@ class PictureButton;
 class QLabel;
 class QTableWidget;
 
-// The textbook-audio page (TabItem14): the server's textbook list as a grid
+// The textbook-audio page: the server's textbook list as a grid
 // with a tick per entry; the install button downloads the ticked entries and
 // copies them into the BOOK folder of every pen, filling each row's status.
 class TextbookPage : public Page
@@ -18,7 +18,7 @@ public:
     QTableWidget *grid() const { return m_grid; }
 
     // Page entry: fetches the list anew and fills the grid (ticks are lost).
-    void enter();
+    void enter() override;
     // Fills the grid from the lines of a textbook list.
     void fill(const QStringList &lines);
 
@@ -31,9 +31,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void TextbookGridHeaderClick(int column);
+    void toggleAllTicks(int column);
     void markRow(int row);
-    void DoTextbookBtnImg2MouseUp();
+    void installTextbooks();
 
     ToolContext m_context;
     // The lines of the book list the grid shows.

@@ -17,7 +17,7 @@
 #include <QRegularExpressionValidator>
 
 TrackPage::TrackPage(Source source, QWidget *parent)
-    : Page(source == Cd ? QStringLiteral("TabItem3") : QStringLiteral("TabItem4"), parent)
+    : Page(source == Cd ? PageIndex::CdTracks : PageIndex::AudioFiles, parent)
     , m_source(source)
 {
     const QString prefix = source == Cd ? QStringLiteral("CD") : QStringLiteral("MP3");
@@ -77,8 +77,8 @@ TrackPage::TrackPage(Source source, QWidget *parent)
         Theme::MakeLabel(QStringLiteral("CreateMemo%1Label").arg(memo), {}, this, 14, Theme::Red);
     m_memoLabel->setGeometry(800, 600, 200, 26);
     m_memoLabel->hide();
-    connect(m_memoCheck, &QCheckBox::toggled, this, &TrackPage::CreateMemoCheckBoxChange);
-    connect(m_memoEdit, &QLineEdit::textChanged, this, &TrackPage::CreateMemoEditChanged);
+    connect(m_memoCheck, &QCheckBox::toggled, this, &TrackPage::memoOptionToggled);
+    connect(m_memoEdit, &QLineEdit::textChanged, this, &TrackPage::checkMemoNumber);
     retranslate();
 
     setStyleSheet(QStringLiteral(
@@ -141,14 +141,14 @@ bool TrackPage::eventFilter(QObject *watched, QEvent *event)
     return Page::eventFilter(watched, event);
 }
 
-void TrackPage::CreateMemoCheckBoxChange()
+void TrackPage::memoOptionToggled()
 {
     m_memoEdit->setEnabled(m_memoCheck->isChecked());
     if (!m_memoCheck->isChecked())
         m_memoEdit->clear();
 }
 
-void TrackPage::CreateMemoEditChanged()
+void TrackPage::checkMemoNumber()
 {
     const NumberFields::NumberVerdict verdict =
         NumberFields::ApplyNumberRule(m_memoEdit->text(), 1, NumberFields::TotalPlayHigh);

@@ -13,7 +13,7 @@ class TrackGridModel;
 class TrackGridQuestions;
 class TrackGridView;
 
-// The CD page (TabItem3) and the audio-file page (TabItem4): a track grid, the
+// The CD page and the audio-file page: a track grid, the
 // sticker and layer buttons, the convert button, loudness and total-play options.
 class TrackPage : public Page
 {
@@ -44,7 +44,7 @@ public:
     bool totalPlayRangeShown() const;
 
     // Entry reset: the total-play option off and empty, buttons in their normal look.
-    void enter();
+    void enter() override;
     void resetButtons();
 
 Q_SIGNALS:
@@ -57,8 +57,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void CreateMemoCheckBoxChange();
-    void CreateMemoEditChanged();
+    void memoOptionToggled();
+    void checkMemoNumber();
 
     Source m_source;
     QWidget *m_gridArea;

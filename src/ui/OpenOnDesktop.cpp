@@ -1,9 +1,9 @@
-#include "ui/Misc.h"
+#include "ui/OpenOnDesktop.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
-void TMisc::Open(const QString &target)
+void OpenOnDesktop(const QString &target)
 {
     const QUrl url =
         target.contains(QLatin1String("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
