@@ -61,20 +61,20 @@ public:
 
     // A visit through the mode button: select-all on, column 1 listed all checked.
     void open();
-    // QupoScan / BackupScan: lists the folder shown by the selections of the
+    // Lists the folder shown by the selections of the
     // columns before `column` into it, every item checked as `checked`, and empties
     // the columns after it. False when there is no such folder.
     bool scan(int column, bool checked);
-    // ItemClick: selects the item; a folder in columns 1 to 3 opens in the next column.
+    // Selects the item; a folder in columns 1 to 3 opens in the next column.
     void itemClick(int column, int row);
     // The view's current item moved (a press on another item, or the keyboard):
     // selects and lists it as a click does, so the next column always shows
     // the selected folder.
     void setCurrent(int column, int row);
-    // A check mark changes (ChangeCheck): folders above and contents below follow.
+    // A check mark changes: folders above and contents below follow.
     // It never changes the selection: the next column keeps showing what it showed.
     void setChecked(int column, int row, bool checked);
-    // AllCheckBox1Change and WavOnlyCheckBoxChange.
+    // The select-all and recordings-only switches.
     void setSelectAll(bool checked);
     void setRecordingsOnly(bool on);
 

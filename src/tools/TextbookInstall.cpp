@@ -115,10 +115,9 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
         m_interaction.keepAlive();
         const QString name = DownloadFileName(QUrl(address));
         if (download.path.isEmpty() || !QFileInfo(download.path).isFile()) {
-            const bool cancelled = download.cancelled;
             WriteDebugLog(QStringLiteral("Textbook download failed: ") + address +
                           QStringLiteral(": ") + download.error);
-            problems << (cancelled ? Tr::tr("已取消下載 %1") : Tr::tr("下載失敗 %1"))
+            problems << (download.cancelled ? Tr::tr("已取消下載 %1") : Tr::tr("下載失敗 %1"))
                             .arg(name.isEmpty() ? address : name);
             continue;
         }
