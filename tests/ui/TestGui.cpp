@@ -543,27 +543,32 @@ void TestGui::deviceTimerLeavesQuestionsOpen()
     // The no-disc notice left open keeps the device timer polling for a pen.
     m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("CDBtn"));
-    QVERIFY(m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"))->isActive());
+    auto *timer = m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"));
+    QVERIFY(timer->isActive());
     m_form->goToPage(PageIndex::BackupMode);
 
-    // The pen arrives while the "no pen" notice waits for its OK.
+    // The pen arrives at a tick while the "no pen" notice waits for its OK; the
+    // notice is answered after the next tick, the one that finds the pen.
     const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("late-pen")));
-    QTimer arrive;
-    arrive.setSingleShot(true);
-    connect(&arrive, &QTimer::timeout, this,
-            [&] { qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit()); });
-    arrive.start(100);
+    bool penPlugged = false;
+    int ticksWithPen = 0;
     bool stillAsking = false;
-    QTimer answer;
-    answer.setSingleShot(true);
-    connect(&answer, &QTimer::timeout, this, [&] {
-        stillAsking = !find(QStringLiteral("DlgLayout"))->isHidden() &&
-                      !find(QStringLiteral("MainLayout"))->isEnabled();
+    QObject watch;
+    connect(timer, &QTimer::timeout, &watch, [&] {
+        if (find(QStringLiteral("DlgLayout"))->isHidden())
+            return;
+        if (!penPlugged) {
+            qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
+            penPlugged = true;
+            return;
+        }
+        ++ticksWithPen;
+        stillAsking = !find(QStringLiteral("MainLayout"))->isEnabled();
         find<QPushButton>(QStringLiteral("DlgCenterBtn"))->click();
     });
-    answer.start(2600); // more than two timer ticks after the pen came
     click(QStringLiteral("BackupModeBtn"));
     qunsetenv("QUPO_SIMULATED_PEN");
+    QCOMPARE(ticksWithPen, 1);
     QVERIFY(stillAsking);
     QCOMPARE(m_form->state().Dialog.OpenDlgResult, Answer::Centre);
     QVERIFY(find(QStringLiteral("MainLayout"))->isEnabled());
