@@ -1,4 +1,3 @@
-#include "online/UpdateServer.h"
 #include "support/CdImage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
@@ -63,8 +62,6 @@ class TestGui : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void topBarFollowsEveryPage_data();
@@ -94,27 +91,11 @@ private:
     QString currentPage() const { return m_tabs->currentWidget()->objectName(); }
     void click(const QString &name) { m_window.click(name); }
 
-    UpdateServer m_server;
     WindowFixture m_window;
     TMainForm *m_form = nullptr;
     QStackedWidget *m_tabs = nullptr;
     ControlPanel *m_bar = nullptr;
 };
-
-void TestGui::initTestCase()
-{
-    // The update server announces this very version: nothing newer.
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_server.configureClient();
-    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"),
-                           "app=" QUPO_VERSION ":https://127.0.0.1/qupo.pkg\n"));
-}
-
-void TestGui::cleanupTestCase()
-{
-    m_server.stop();
-}
 
 void TestGui::init()
 {
@@ -286,9 +267,6 @@ void TestGui::homeButtonAndMenuEntries()
         QVERIFY(m_form->isVisible());
     }
 
-    // The answer is in, so a hidden upgrade button means "nothing newer".
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->state().Versions.LatestAppVer, QStringLiteral(QUPO_VERSION),
-                              10000);
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu1Btn"));
     QCOMPARE(currentPage(), QStringLiteral("TabItem6"));

@@ -3,6 +3,7 @@
 #include "support/WindowFixture.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
+#include "ui/PageTable.h"
 #include "ui/StopJobQuestion.h"
 #include "ui/pages/TrackPage.h"
 
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void startupDecidesUpgradeWhenAnswerArrives();
+    void sameVersionOffersNothing();
     void menuUpdatesLabelDatabase();
     void lateManifestStillOffersFirmware();
     void secondJobWhileUpdatingIsIgnored();
@@ -78,6 +80,20 @@ void TestGuiOnline::startupDecidesUpgradeWhenAnswerArrives()
     QCOMPARE(form.state().Versions.LatestFwVer, QStringLiteral("100000007"));
     QVERIFY(!upgrade->isHidden());
     QVERIFY(form.findChild<QTimer *>(QStringLiteral("UpgradeTimer"))->isActive());
+}
+
+void TestGuiOnline::sameVersionOffersNothing()
+{
+    // The server announces this very version: the answer comes, and nothing is offered.
+    m_server.serve(QStringLiteral("/QUPO/vers.txt"),
+                   "app=" QUPO_VERSION ":https://127.0.0.1/qupo.pkg\n");
+    m_window.openWindow();
+    TMainForm &form = *m_window.form();
+    QTRY_COMPARE_WITH_TIMEOUT(form.state().Versions.LatestAppVer, QStringLiteral(QUPO_VERSION),
+                              10000);
+    form.goToPage(PageIndex::Settings);
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("UpgradeAppBtn"))->isHidden());
+    QVERIFY(!form.findChild<QTimer *>(QStringLiteral("UpgradeTimer"))->isActive());
 }
 
 void TestGuiOnline::menuUpdatesLabelDatabase()
