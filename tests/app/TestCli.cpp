@@ -1,7 +1,7 @@
+#include "support/CliRunner.h"
 #include "support/TestPens.h"
 #include "transfer/PenNaming.h"
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,28 +18,7 @@ private Q_SLOTS:
     void firmware();
     void help_data();
     void help();
-
-private:
-    struct Run
-    {
-        int status;
-        QString out;
-        QString err;
-    };
-    static Run Cli(const QStringList &args,
-                   const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 };
-
-TestCli::Run TestCli::Cli(const QStringList &args, const QProcessEnvironment &env)
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
-    if (!process.waitForFinished(30000))
-        return {-1, {}, {}};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 void TestCli::where_data()
 {
@@ -57,7 +36,7 @@ void TestCli::where()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, out);
-    const Run run = Cli(args);
+    const CliRun run = RunCli(args);
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, out);
 }
@@ -80,7 +59,7 @@ void TestCli::badArguments_data()
 void TestCli::badArguments()
 {
     QFETCH(QStringList, args);
-    const Run run = Cli(args);
+    const CliRun run = RunCli(args);
     QCOMPARE(run.status, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.contains(QStringLiteral("usage")));
@@ -91,10 +70,10 @@ void TestCli::firmware()
     QTemporaryDir tmp;
     QVERIFY(TestPens::WriteFile(tmp.filePath(QStringLiteral("MEMO/00000.memo")),
                                 QByteArray::fromHex("010002000300040005000600070008000900")));
-    Run run = Cli({QStringLiteral("firmware"), tmp.path()});
+    CliRun run = RunCli({QStringLiteral("firmware"), tmp.path()});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("123456789\n"));
-    run = Cli({QStringLiteral("firmware"), tmp.filePath(QStringLiteral("nothing"))});
+    run = RunCli({QStringLiteral("firmware"), tmp.filePath(QStringLiteral("nothing"))});
     QCOMPARE(run.out, QStringLiteral("000000000\n"));
 }
 
@@ -131,7 +110,7 @@ void TestCli::help()
         env.insert("QUPO_LANGUAGE", language);
     }
 
-    Run run = Cli({"--help"}, env);
+    CliRun run = RunCli({"--help"}, env);
     QCOMPARE(run.status, 0);
     for (const QString &text : overview)
         QVERIFY2(run.out.contains(text), qPrintable(text + "\n" + run.out));
@@ -146,12 +125,12 @@ void TestCli::help()
     QVERIFY2(names.contains("check") && names.contains("app-update") && names.size() >= 18,
              qPrintable(names.join(',')));
     for (const QString &name : std::as_const(names)) {
-        run = Cli({name, "--help"}, env);
+        run = RunCli({name, "--help"}, env);
         QCOMPARE(run.status, 0);
         QVERIFY2(run.out.startsWith("usage: qupo-cli " + name), qPrintable(run.out));
         QVERIFY2(run.out.contains(overview.at(1)), qPrintable(run.out));
     }
-    run = Cli({"check", "--help"}, env);
+    run = RunCli({"check", "--help"}, env);
     for (const QString &text : check)
         QVERIFY2(run.out.contains(text), qPrintable(text + "\n" + run.out));
 }

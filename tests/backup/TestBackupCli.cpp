@@ -1,3 +1,4 @@
+#include "support/CliRunner.h"
 #include "support/TestPens.h"
 
 #include <QDir>
@@ -38,13 +39,7 @@ private Q_SLOTS:
     void wrongArguments();
 
 private:
-    struct Run
-    {
-        int status;
-        QString out;
-        QString err;
-    };
-    Run Cli(const QStringList &args);
+    CliRun Cli(const QStringList &args);
 
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_pen;
@@ -60,24 +55,14 @@ void TestBackupCli::init()
         QVERIFY(TestPens::WriteFile(m_pen + file, file));
 }
 
-TestBackupCli::Run TestBackupCli::Cli(const QStringList &args)
+CliRun TestBackupCli::Cli(const QStringList &args)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_tmp->filePath("home"));
-    env.insert("XDG_DATA_HOME", m_tmp->filePath("home/.local/share"));
-    env.insert("TMPDIR", m_tmp->path());
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
-    if (!process.waitForFinished(60000))
-        return {-1, {}, {}};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunCli(args, PrivateHomeEnvironment(m_tmp->path()), 60);
 }
 
 void TestBackupCli::backupAndRestore()
 {
-    Run run = Cli({"backup", m_pen});
+    CliRun run = Cli({"backup", m_pen});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("REC/A/a.wav\ncopied 1\tfailed 0\n"));
     QCOMPARE(TestPens::ReadFile(m_backup + "/REC/A/a.wav"), QByteArray("REC/A/a.wav"));
@@ -114,7 +99,7 @@ void TestBackupCli::failedFileMakesTheRunFail()
 {
     QVERIFY(TestPens::WriteFile(m_pen + "REC/B/c.wav", "c"));
     QVERIFY(QDir().mkpath(m_backup + "/REC/A/a.wav")); // a folder where the file goes
-    const Run run = Cli({"backup", m_pen});
+    const CliRun run = Cli({"backup", m_pen});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QStringLiteral("REC/B/c.wav\ncopied 1\tfailed 1\n"));
     QVERIFY2(run.err.contains("qupo-cli: REC/A/a.wav: "), qPrintable(run.err));
@@ -125,7 +110,7 @@ void TestBackupCli::oneLinePerFile()
     // A line break in a name would split its line in two: it is written as "\n".
     QVERIFY(TestPens::WriteFile(m_pen + "REC/B/two\nlines.wav", "x"));
     QVERIFY(TestPens::WriteFile(m_pen + "REC/B/back\\n.wav", "x"));
-    const Run run = Cli({"backup", m_pen});
+    const CliRun run = Cli({"backup", m_pen});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("REC/A/a.wav\nREC/B/back\\\\n.wav\nREC/B/two\\nlines.wav\n"
                                      "copied 3\tfailed 0\n"));
@@ -138,7 +123,7 @@ void TestBackupCli::backupKeepsTheHistoryLogs()
     QVERIFY(TestPens::WriteFile(m_pen + "QupoTransLog.csv", "pen's own file"));
     QVERIFY(TestPens::WriteFile(m_pen + "QupoPageLog.csv", "pen's own file"));
     QVERIFY(TestPens::WriteFile(m_backup + "/QupoTransLog.csv", "2026/01/01 10:00:00,a,,,,\n"));
-    const Run run = Cli({"backup", m_pen, "--all"});
+    const CliRun run = Cli({"backup", m_pen, "--all"});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QVERIFY2(run.out.endsWith("\ncopied 5\tfailed 0\n"), qPrintable(run.out));
     QCOMPARE(TestPens::ReadFile(m_backup + "/QupoTransLog.csv"),
@@ -151,7 +136,7 @@ void TestBackupCli::backupKeepsTheHistoryLogs()
 void TestBackupCli::restoreKeepsNewerPenFiles()
 {
     QVERIFY(TestPens::WriteFile(m_pen + "REC/A/older.wav", "older on the pen"));
-    Run run = Cli({"backup", m_pen});
+    CliRun run = Cli({"backup", m_pen});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     const QDateTime backedUp = QFileInfo(m_backup + "/REC/A/a.wav").lastModified();
     // Copies keep their source's time.
@@ -193,7 +178,7 @@ void TestBackupCli::longNamesAreCopied()
     QCOMPARE(longest.toUtf8().size(), 255);
     for (const QString &file : {name, longest})
         QVERIFY(TestPens::WriteFile(m_pen + "REC/A/" + file, "long"));
-    Run run = Cli({"backup", m_pen});
+    CliRun run = Cli({"backup", m_pen});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(TestPens::ReadFile(m_backup + "/REC/A/" + longest), QByteArray("long"));
     const QString fresh = TestPens::MakePen(m_tmp->filePath("fresh"));
@@ -209,7 +194,7 @@ void TestBackupCli::backupFolderOnOrAroundThePenIsRefused()
     const QStringList folders{m_pen + "QUPOBackup", m_pen + "REC/QUPOBackup", m_pen, m_tmp->path()};
     for (const QString &folder : folders) {
         for (const char *command : {"backup", "restore"}) {
-            const Run run = Cli({command, m_pen, "--backup", folder});
+            const CliRun run = Cli({command, m_pen, "--backup", folder});
             QCOMPARE(run.status, 1);
             QVERIFY2(run.err.contains("備份資料夾不可在點讀筆上，也不可包含點讀筆"),
                      qPrintable(run.err));
@@ -256,7 +241,7 @@ void TestBackupCli::linksAreNeverFollowed()
         QVERIFY(QDir(m_backup).removeRecursively());
         QVERIFY(QFile::link(outside, m_backup));
     }
-    const Run run = Cli({command, m_pen});
+    const CliRun run = Cli({command, m_pen});
     QCOMPARE(run.status, 1);
     if (failed.isEmpty())
         QVERIFY2(run.err.contains("是連結，不是資料夾"), qPrintable(run.err));
@@ -276,7 +261,7 @@ void TestBackupCli::namesThatAreNotUtf8AreFailuresNamed()
     QVERIFY(fd >= 0);
     QVERIFY(::write(fd, "x", 1) == 1);
     ::close(fd);
-    const Run run = Cli({"backup", m_pen});
+    const CliRun run = Cli({"backup", m_pen});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.out.endsWith("copied 1\tfailed 1\n"), qPrintable(run.out));
     QVERIFY2(run.err.contains("qupo-cli: REC/A/\\\\xbf\\\\xfd\\\\xad\\\\xb5.wav: "),
@@ -292,15 +277,12 @@ void TestBackupCli::signalStopsTheCopyCleanly()
                                 QByteArray(256 * 1024, 'r')));
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", m_tmp->filePath("home"));
-        env.insert("XDG_DATA_HOME", m_tmp->filePath("home/.local/share"));
+        QProcessEnvironment env = PrivateHomeEnvironment(m_tmp->path());
         const QString work = m_tmp->filePath(QStringLiteral("work%1").arg(signalNumber));
         QVERIFY(QDir().mkpath(work));
         env.insert("TMPDIR", work);
         process.setProcessEnvironment(env);
-        process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
-                      {"backup", m_pen, "--backup", m_tmp->filePath("signalled")});
+        process.start(CliProgram(), {"backup", m_pen, "--backup", m_tmp->filePath("signalled")});
         QVERIFY(process.waitForStarted());
         // The first copied file is named on its own line: the copy is under way.
         while (!process.canReadLine())
@@ -320,11 +302,7 @@ void TestBackupCli::fileSizeLimitIsAFailedWrite()
 {
     QVERIFY(TestPens::WriteFile(m_pen + "REC/B/big.wav", QByteArray(256 * 1024, 'b')));
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_tmp->filePath("home"));
-    env.insert("XDG_DATA_HOME", m_tmp->filePath("home/.local/share"));
-    env.insert("TMPDIR", m_tmp->path());
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(PrivateHomeEnvironment(m_tmp->path()));
     // The limit and the default action of SIGXFSZ (end the process) as a shell
     // session would hand them on.
     process.setChildProcessModifier([] {
@@ -334,8 +312,7 @@ void TestBackupCli::fileSizeLimitIsAFailedWrite()
         limit.rlim_cur = 64 * 1024;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
-                  {"backup", m_pen});
+    process.start(CliProgram(), {"backup", m_pen});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
@@ -352,7 +329,7 @@ void TestBackupCli::log()
                                 "2026/01/01 10:00:00,First,單色貼紙,A,1,\n"
                                 "2026/01/01 10:00:01,Hello, World,單色貼紙,B,2,\n"
                                 "2026/01/01 10:00:02,Third,KIND,,,\n"));
-    Run run = Cli({"log", "trans"});
+    CliRun run = Cli({"log", "trans"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("2026/01/01 10:00:02\tThird\tKIND\t\t\t\n"
                                      "2026/01/01 10:00:01\tHello\tWorld\t單色貼紙\tB\t2\n"
@@ -392,7 +369,7 @@ void TestBackupCli::logThatCannotBeReadIsSaid()
     } else {
         QVERIFY(QDir().mkpath(log));
     }
-    const Run run = Cli({"log", "page"});
+    const CliRun run = Cli({"log", "page"});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains("qupo-cli: 無法讀取 " + log), qPrintable(run.err));
@@ -410,7 +387,7 @@ void TestBackupCli::logFindsOldEntriesOfALargeFile()
     for (int i = 0; i < 65; ++i)
         log.write(filler);
     log.close();
-    const Run run = Cli({"log", "page", "--find", "oldest book"});
+    const CliRun run = Cli({"log", "page", "--find", "oldest book"});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("2026/01/01 10:00:00\toldest book\t四色貼紙\t1\tSB0001\t5\n"));
 }
@@ -431,7 +408,7 @@ void TestBackupCli::wrongArguments_data()
 void TestBackupCli::wrongArguments()
 {
     QFETCH(QStringList, args);
-    const Run run = Cli(args);
+    const CliRun run = Cli(args);
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains("usage: qupo-cli " + args.first()), qPrintable(run.err));
 }

@@ -1,3 +1,4 @@
+#include "support/CliRunner.h"
 #include "support/TestPens.h"
 
 #include <QDir>
@@ -32,6 +33,16 @@ std::optional<QPair<QString, QString>> ExportLine(const QString &line)
     return QPair{line.mid(prefix.size(), eq - prefix.size()), value};
 }
 
+// A file's bytes; a missing or unreadable file reads as its own name, so that two
+// missing files never compare equal.
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "no file " + path.toUtf8();
+    return file.readAll();
+}
+
 } // namespace
 
 // The demo prepared by scripts/demo without its window, and qupo-cli driven with
@@ -55,15 +66,11 @@ private Q_SLOTS:
     void historyLogs();
 
 private:
-    struct Run
-    {
-        int status = -1;
-        QString out;
-        QString err;
-    };
     // With `drive`, that disc image is in the drive instead of the demo's.
-    Run cli(const QStringList &args, const QString &drive = {}) const;
+    CliRun cli(const QStringList &args, const QString &drive = {}) const;
     QString demo(const QString &relative) const { return m_folder.filePath(relative); }
+    // The label database from the demo server, as the paging jobs need it.
+    bool installDatabase() const;
     // Seconds of audio in an MP3, by ffprobe; negative when unreadable.
     static double Duration(const QString &path);
 
@@ -122,23 +129,25 @@ void TestDemo::cleanupTestCase()
     QVERIFY(m_demo.waitForFinished(20000));
     QCOMPARE(m_demo.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_demo.exitCode(), 0);
-    const Run after = cli({QStringLiteral("versions")});
+    const CliRun after = cli({QStringLiteral("versions")});
     QCOMPARE(after.status, 1);
     QVERIFY2(after.err.contains(QStringLiteral("no version manifest")), qPrintable(after.err));
 }
 
-TestDemo::Run TestDemo::cli(const QStringList &args, const QString &drive) const
+CliRun TestDemo::cli(const QStringList &args, const QString &drive) const
 {
-    QProcess process;
     QProcessEnvironment env = m_env;
     if (!drive.isEmpty())
         env.insert(QStringLiteral("QUPO_CD_DRIVE"), drive);
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunCli(args, env);
+}
+
+bool TestDemo::installDatabase() const
+{
+    const CliRun run = cli({QStringLiteral("update-db")});
+    if (run.status != 0)
+        qWarning("update-db: %s", qPrintable(run.err));
+    return run.status == 0 && QFileInfo(demo(QStringLiteral("data/QUPO/lab.bin"))).isFile();
 }
 
 double TestDemo::Duration(const QString &path)
@@ -158,16 +167,16 @@ double TestDemo::Duration(const QString &path)
 void TestDemo::pensAndFirmware()
 {
     // The pen is both in the demo's mount table and simulated on USB: found once.
-    const Run pens = cli({QStringLiteral("pens")});
+    const CliRun pens = cli({QStringLiteral("pens")});
     QCOMPARE(pens.status, 0);
     QCOMPARE(pens.out, m_pen + QStringLiteral("\t231001001\n"));
-    const Run firmware = cli({QStringLiteral("firmware"), m_pen});
+    const CliRun firmware = cli({QStringLiteral("firmware"), m_pen});
     QCOMPARE(firmware.out, QStringLiteral("231001001\n"));
 }
 
 void TestDemo::updateDatabaseAndVersions()
 {
-    const Run versions = cli({QStringLiteral("versions")});
+    const CliRun versions = cli({QStringLiteral("versions")});
     QCOMPARE(versions.status, 0);
     const QString server = m_env.value(QStringLiteral("QUPO_SERVER"));
     const QStringList lines = versions.out.split(u'\n', Qt::SkipEmptyParts);
@@ -177,13 +186,13 @@ void TestDemo::updateDatabaseAndVersions()
     QCOMPARE(lines.value(2), "LatestFwUrl=" + server + "/QUPO/firmware/FWUPDATE.bin");
     QVERIFY(QFileInfo(demo(QStringLiteral("server/QUPO/firmware/FWUPDATE.bin"))).size() > 0);
 
-    const Run update = cli({QStringLiteral("update-db")});
+    const CliRun update = cli({QStringLiteral("update-db")});
     QCOMPARE(update.status, 0);
     QCOMPARE(update.out, QStringLiteral("8\n"));
     QCOMPARE(TestPens::ReadFile(demo(QStringLiteral("data/QUPO/ver.txt"))).trimmed(),
              QByteArray("3"));
-    QCOMPARE(TestPens::ReadFile(demo(QStringLiteral("data/QUPO/lab.bin"))),
-             TestPens::ReadFile(demo(QStringLiteral("server/QUPO/lab.bin"))));
+    QCOMPARE(Contents(demo(QStringLiteral("data/QUPO/lab.bin"))),
+             Contents(demo(QStringLiteral("server/QUPO/lab.bin"))));
 }
 
 void TestDemo::findDisc_data()
@@ -199,7 +208,8 @@ void TestDemo::findDisc()
 {
     QFETCH(int, disc);
     QFETCH(QString, out);
-    const Run run =
+    QVERIFY(installDatabase());
+    const CliRun run =
         cli({QStringLiteral("find-disc")}, demo(QStringLiteral("cd/disc%1/disc.cue").arg(disc)));
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, out);
@@ -257,7 +267,8 @@ void TestDemo::paging()
     QFETCH(QList<int>, firstCodes);
     QFETCH(bool, stickers);
 
-    const Run run =
+    QVERIFY(installDatabase());
+    const CliRun run =
         cli(QStringList{"paging"} + args + QStringList{"--pen", m_pen, "--backup", m_backup});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     // The pairing's rows and the books written; progress lines aside.
@@ -283,15 +294,15 @@ void TestDemo::transferWithTotalPlayList()
     for (const QString &name : files.entryList(QDir::Files, QDir::Name))
         sources << files.filePath(name);
     QCOMPARE(sources.size(), 4); // one each of MP3, WAV, M4A and AAC
-    const Run run = cli(QStringList{"transfer", "--kind", "1", "--layers", "A", "--start", "101",
-                                    "--memo", "7", "--pen", m_pen} +
-                        sources);
+    const CliRun run = cli(QStringList{"transfer", "--kind", "1", "--layers", "A", "--start", "101",
+                                       "--memo", "7", "--pen", m_pen} +
+                           sources);
     QVERIFY2(run.status == 0, qPrintable(run.err));
     for (int number = 101; number <= 104; ++number) {
         const QString name = QStringLiteral("REC/A/A001/%1.mp3").arg(number, 5, 10, QChar(u'0'));
         QVERIFY2(qAbs(Duration(m_pen + name) - 4) < 0.5, qPrintable(name));
         // dir.ini of the demo keeps auto backup on.
-        QCOMPARE(TestPens::ReadFile(m_backup + name), TestPens::ReadFile(m_pen + name));
+        QCOMPARE(Contents(m_backup + name), Contents(m_pen + name));
     }
     const QByteArray memo = TestPens::ReadFile(m_pen + QStringLiteral("MEMO/00007.memo"));
     QCOMPARE(memo.size(), 512);
@@ -302,7 +313,7 @@ void TestDemo::transferWithTotalPlayList()
 
 void TestDemo::magazineCard()
 {
-    const Run run = cli({"card", "2", "101", "104", "--pen", m_pen});
+    const CliRun run = cli({"card", "2", "101", "104", "--pen", m_pen});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     // Card 2 uses slots 17 to 32.
     const QByteArray slot = TestPens::ReadFile(m_pen + QStringLiteral("MAGC/00018.magc"));
@@ -313,47 +324,71 @@ void TestDemo::magazineCard()
 
 void TestDemo::textbooks()
 {
-    const Run list = cli({QStringLiteral("textbooks")});
+    const CliRun list = cli({QStringLiteral("textbooks")});
     QCOMPARE(list.status, 0);
     QCOMPARE(list.out, QStringLiteral("1\t國小英語 第一冊\n2\t國小數學 第二冊\n"));
-    const Run install = cli({"textbooks", "--install", "2,1", "--pen", m_pen});
+    const CliRun install = cli({"textbooks", "--install", "2,1", "--pen", m_pen});
     QVERIFY2(install.status == 0, qPrintable(install.err));
     for (const char *name : {"EN1_Unit1.mp3", "MA2_Part1.mp3", "MA2_Part2.mp3"}) {
         const QByteArray served =
             TestPens::ReadFile(demo(QStringLiteral("server/QUPO/textbooks/") + name));
         QVERIFY(!served.isEmpty());
-        QCOMPARE(TestPens::ReadFile(m_pen + "BOOK/" + name), served);
+        QCOMPARE(Contents(m_pen + "BOOK/" + name), served);
     }
 }
 
 void TestDemo::backupThenRestore()
 {
     const QString recording = QStringLiteral("REC/A/A001/00001.wav");
-    const QByteArray original = TestPens::ReadFile(m_pen + recording);
-    QVERIFY(!original.isEmpty());
+    QVERIFY(QFileInfo(m_pen + recording).size() > 0);
+    const QByteArray original = Contents(m_pen + recording);
+    // A book's audio as paging leaves it, so that every kind of folder is copied.
+    const QString book = QStringLiteral("MARK/SB0090.mp3");
+    QVERIFY(TestPens::WriteFile(m_pen + book, "book audio"));
     // The backup folder of the demo's dir.ini.
-    const Run backup = cli({QStringLiteral("backup"), m_pen, QStringLiteral("--all")});
+    const CliRun backup = cli({QStringLiteral("backup"), m_pen, QStringLiteral("--all")});
     QVERIFY2(backup.status == 0, qPrintable(backup.err));
     QVERIFY2(backup.out.endsWith(QStringLiteral("\tfailed 0\n")), qPrintable(backup.out));
-    QCOMPARE(TestPens::ReadFile(m_backup + recording), original);
-    QCOMPARE(TestPens::ReadFile(m_backup + "MARK/SB0050.mp3"),
-             TestPens::ReadFile(m_pen + "MARK/SB0050.mp3"));
+    QCOMPARE(Contents(m_backup + recording), original);
+    QCOMPARE(Contents(m_backup + book), QByteArray("book audio"));
 
     QVERIFY(QFile::remove(m_pen + recording));
-    const Run restore = cli({QStringLiteral("restore"), m_pen});
+    const CliRun restore = cli({QStringLiteral("restore"), m_pen});
     QVERIFY2(restore.status == 0, qPrintable(restore.err));
     QVERIFY2(restore.out.contains(recording), qPrintable(restore.out));
-    QCOMPARE(TestPens::ReadFile(m_pen + recording), original);
+    QCOMPARE(Contents(m_pen + recording), original);
 }
 
 void TestDemo::historyLogs()
 {
-    const Run transfers = cli({QStringLiteral("log"), QStringLiteral("trans")});
-    QCOMPARE(transfers.status, 0);
-    QCOMPARE(transfers.out.count(u'\n'), 4);
-    const Run paging = cli({"log", "page", "--find", "SB0061"});
-    QCOMPARE(paging.status, 0);
-    QVERIFY2(paging.out.contains(QStringLiteral("英語單元 本機")), qPrintable(paging.out));
+    // A transfer of two files adds a line for each, newest first.
+    const CliRun before = cli({"log", "trans"});
+    QCOMPARE(before.status, 0);
+    const QStringList files{demo(QStringLiteral("files/兒歌 小星星.mp3")),
+                            demo(QStringLiteral("files/英語對話.m4a"))};
+    const CliRun transfer = cli(
+        QStringList{"transfer", "--kind", "1", "--layers", "A", "--start", "201", "--pen", m_pen} +
+        files);
+    QVERIFY2(transfer.status == 0, qPrintable(transfer.err));
+    const CliRun after = cli({"log", "trans"});
+    QCOMPARE(after.status, 0);
+    QVERIFY2(after.out.endsWith(before.out), qPrintable(after.out));
+    const QStringList added = after.out.chopped(before.out.size()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(added.size(), files.size());
+    for (const QString &file : files) {
+        const QString title = QFileInfo(file).completeBaseName();
+        QVERIFY2(added.join(u'\n').contains(title), qPrintable(added.join(u'\n')));
+    }
+
+    // A book written by paging is found in the paging log by its code.
+    QVERIFY(installDatabase());
+    const CliRun paging =
+        cli({"paging", "--isbn", "9789860004018", "--start", "70", "--single", "301", "--file",
+             "1=" + demo("files/F/StoryF.m4a"), "--pen", m_pen, "--backup", m_backup});
+    QVERIFY2(paging.status == 0, qPrintable(paging.err));
+    const CliRun found = cli({"log", "page", "--find", "SB0070"});
+    QCOMPARE(found.status, 0);
+    QCOMPARE(found.out.split(u'\t').value(4), QStringLiteral("SB0070"));
 }
 
 QTEST_GUILESS_MAIN(TestDemo)

@@ -1,6 +1,7 @@
+#include "support/CliRunner.h"
 #include "support/TestPens.h"
 
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,28 +15,17 @@ private Q_SLOTS:
     void noPen();
 
 private:
-    struct Run
-    {
-        int status;
-        QString out;
-    };
-    static Run Pens(const QString &simulated, const QString &table);
+    static CliRun Pens(const QString &simulated, const QString &table);
 };
 
-TestCliPens::Run TestCliPens::Pens(const QString &simulated, const QString &table)
+CliRun TestCliPens::Pens(const QString &simulated, const QString &table)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QUPO_SIMULATED_PEN"));
     if (!simulated.isEmpty())
         environment.insert(QStringLiteral("QUPO_SIMULATED_PEN"), simulated);
     environment.insert(QStringLiteral("QUPO_MOUNT_TABLE"), table);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
-                  {QStringLiteral("pens")});
-    if (!process.waitForFinished(30000))
-        return {-1, {}};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    return RunCli({QStringLiteral("pens")}, environment, 30);
 }
 
 void TestCliPens::simulatedAndMounted()
@@ -51,7 +41,7 @@ void TestCliPens::simulatedAndMounted()
     folder.replace(QLatin1Char(' '), QLatin1String("\\040"));
     QVERIFY(TestPens::WriteFile(table,
                                 ("98 29 8:17 / " + folder + " rw - vfat /dev/sdb1 rw\n").toUtf8()));
-    const Run run = Pens(simulated, table);
+    const CliRun run = Pens(simulated, table);
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, mounted + "\t000000000\n" + simulated + "\t100000007\n");
 }
@@ -69,7 +59,7 @@ void TestCliPens::noPen()
     QTemporaryDir tmp;
     const QString table = tmp.filePath(QStringLiteral("mountinfo"));
     QVERIFY(TestPens::WriteFile(table, {}));
-    const Run run = Pens(simulate ? tmp.path() : QString(), table);
+    const CliRun run = Pens(simulate ? tmp.path() : QString(), table);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QStringLiteral("QUPO未接上。請接上後重新檢查\n"));
 }

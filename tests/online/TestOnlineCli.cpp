@@ -1,9 +1,9 @@
 #include "online/UpdateServer.h"
+#include "support/CliRunner.h"
 #include "support/TestPens.h"
 
 #include <QFile>
 #include <QHash>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -25,15 +25,9 @@ private Q_SLOTS:
     void appUpdate();
 
 private:
-    struct Run
-    {
-        int status;
-        QString out;
-        QString err;
-    };
     // `env` overrides the test environment; an empty value removes the variable.
-    Run cli(const QStringList &args, const QString &server = {},
-            const QHash<QString, QString> &env = {}) const;
+    CliRun cli(const QStringList &args, const QString &server = {},
+               const QHash<QString, QString> &env = {}) const;
 
     UpdateServer m_server;
     QTemporaryDir m_home;
@@ -46,8 +40,8 @@ void TestOnlineCli::initTestCase()
     QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("tmp"))));
 }
 
-TestOnlineCli::Run TestOnlineCli::cli(const QStringList &args, const QString &server,
-                                      const QHash<QString, QString> &overrides) const
+CliRun TestOnlineCli::cli(const QStringList &args, const QString &server,
+                          const QHash<QString, QString> &overrides) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_home.path());
@@ -65,13 +59,7 @@ TestOnlineCli::Run TestOnlineCli::cli(const QStringList &args, const QString &se
         else
             env.insert(it.key(), it.value());
     }
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
-    if (!process.waitForFinished(60000))
-        return {-1, {}, {}};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunCli(args, env, 60);
 }
 
 void TestOnlineCli::versions_data()
@@ -96,7 +84,7 @@ void TestOnlineCli::versions()
     QFETCH(QByteArray, manifest);
     QFETCH(QString, out);
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), manifest));
-    const Run run = cli({QStringLiteral("versions")});
+    const CliRun run = cli({QStringLiteral("versions")});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, out);
 }
@@ -113,7 +101,7 @@ void TestOnlineCli::updateDb()
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=121\n"));
     const QString settings = m_home.filePath(QStringLiteral("data/QUPO/"));
 
-    Run run = cli({QStringLiteral("update-db")});
+    CliRun run = cli({QStringLiteral("update-db")});
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.endsWith(QStringLiteral("\n3\n")) || run.out == QStringLiteral("3\n"),
              qPrintable(run.out));
@@ -183,7 +171,7 @@ void TestOnlineCli::versionsFailures()
     QHash<QString, QString> env;
     if (!variable.isEmpty())
         env.insert(variable, value);
-    const Run run = cli({QStringLiteral("versions")}, {}, env);
+    const CliRun run = cli({QStringLiteral("versions")}, {}, env);
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
 }
@@ -201,7 +189,7 @@ void TestOnlineCli::firmwareInstall()
     const QStringList pens{"--pen", current, "--pen", old};
 
     // No one answered the battery question: nothing is written.
-    Run run = cli(QStringList{"firmware", "--install"} + pens);
+    CliRun run = cli(QStringList{"firmware", "--install"} + pens);
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QStringLiteral("請確認點讀筆是否滿電")), qPrintable(run.err));
     QVERIFY(!QFile::exists(old + "FWUPDATE.bin"));
@@ -238,14 +226,14 @@ void TestOnlineCli::appUpdate()
     const QString folder = m_home.filePath(QStringLiteral("downloads"));
     // Saved beside, never over, a package already there.
     for (const char *name : {"QUPO-99.0.deb", "QUPO-99.0 (2).deb"}) {
-        const Run run = cli({"app-update", "--folder", folder});
+        const CliRun run = cli({"app-update", "--folder", folder});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QCOMPARE(run.out, "saved\t" + folder + "/" + name + "\n");
         QCOMPARE(TestPens::ReadFile(folder + "/" + name), QByteArray("package bytes"));
     }
 
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "app=99.0.0:https://127.0.0.1/get"));
-    Run run = cli({"app-update", "--folder", folder});
+    CliRun run = cli({"app-update", "--folder", folder});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("page\thttps://127.0.0.1/get\n"));
 

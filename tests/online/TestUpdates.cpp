@@ -28,7 +28,6 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void onlyTheDifferingPenIsUpdated();
-    void noPenUntilTheSecondAsk();
     void cancelAtThePenWaitDeletesTheImage();
     void failedDownloads_data();
     void failedDownloads();
@@ -130,18 +129,6 @@ void TestUpdates::onlyTheDifferingPenIsUpdated()
     QVERIFY(m_ui.jobEnds.at(0).end.kind == JobKind::FirmwareInstall);
     QVERIFY(m_ui.jobEnds.at(0).end.result == JobResult::Completed);
     QCOMPARE(m_ui.jobEnds.at(0).dialogsBefore, m_ui.dialogs.size() - 1);
-}
-
-void TestUpdates::noPenUntilTheSecondAsk()
-{
-    // The versions are read from the pens found at the second ask, not earlier.
-    m_findResults = {{}, {}};
-    m_ui.answers = {Answer::Left, Answer::Left, Answer::Left};
-    QVERIFY(
-        TestPens::WriteFile(m_pens.at(0) + "MEMO/00000.memo", TestPens::VersionMemo("111111111")));
-    QCOMPARE(updateFirmware(QStringLiteral("FW.bin")), FirmwareUpdate::Outcome::Updated);
-    QCOMPARE(m_ui.messages().count(QStringLiteral("QUPO未接上！請接上QUPO後繼續")), 2);
-    QCOMPARE(m_updated, m_pens);
 }
 
 void TestUpdates::cancelAtThePenWaitDeletesTheImage()

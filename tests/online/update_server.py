@@ -16,6 +16,8 @@ request, maps a path (without query) to a behaviour:
   {"mode": "slow", "delay": 0.05}    the body in small blocks, delay between
   {"mode": "headdrop"}               hang up on HEAD without an answer
   {"mode": "late", "delay": 1}       wait, then answer normally
+  {"mode": "held", "until": "/go"}   answer normally once the file /go is served
+                                     (a test serves it when the answer may come)
 
 For the demo, --make-cert FOLDER makes a certificate authority (ca.pem, to give
 the application as QUPO_CA_FILE) and a server certificate for 127.0.0.1 there.
@@ -73,6 +75,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         kind = mode.get("mode", "")
         if kind == "late":
             time.sleep(float(mode.get("delay", 1)))
+        if kind == "held":
+            release = mode.get("until", "")
+            while self._file_body(release) is None:
+                time.sleep(0.01)
         if kind == "headdrop" and head_only:
             self._hang_up()
             return

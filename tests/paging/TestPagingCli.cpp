@@ -1,5 +1,6 @@
 #include "online/UpdateServer.h"
 #include "support/CdImage.h"
+#include "support/CliRunner.h"
 #include "support/TestPens.h"
 
 #include <QDir>
@@ -63,17 +64,11 @@ private Q_SLOTS:
     void wrongArguments();
 
 private:
-    struct Run
-    {
-        int status;
-        QString out;
-        QString err;
-    };
     // Runs qupo-cli with the test's settings, `extra` overriding them; status -1
     // when it has not ended after `seconds`.
     QProcessEnvironment environment(const QString &drive) const;
-    Run cli(const QStringList &args, const QString &drive = {},
-            const QProcessEnvironment &extra = {}, int seconds = 60) const;
+    CliRun cli(const QStringList &args, const QString &drive = {},
+               const QProcessEnvironment &extra = {}, int seconds = 60) const;
     // The disc image named in a test's data: "second", "sixty", "other" or "mixed";
     // none for any other name.
     QString disc(const QString &name) const;
@@ -133,18 +128,12 @@ QProcessEnvironment TestPagingCli::environment(const QString &drive) const
     return env;
 }
 
-TestPagingCli::Run TestPagingCli::cli(const QStringList &args, const QString &drive,
-                                      const QProcessEnvironment &extra, int seconds) const
+CliRun TestPagingCli::cli(const QStringList &args, const QString &drive,
+                          const QProcessEnvironment &extra, int seconds) const
 {
     QProcessEnvironment env = environment(drive);
     env.insert(extra);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
-    if (!process.waitForFinished(seconds * 1000))
-        return {-1, {}, {}};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunCli(args, env, seconds);
 }
 
 QString TestPagingCli::disc(const QString &name) const
@@ -193,7 +182,7 @@ void TestPagingCli::findIsbn()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const Run run = cli({QStringLiteral("find-isbn"), isbn}, disc(drive));
+    const CliRun run = cli({QStringLiteral("find-isbn"), isbn}, disc(drive));
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, out);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
@@ -228,7 +217,7 @@ void TestPagingCli::findDisc()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const Run run = cli({QStringLiteral("find-disc")}, disc(drive));
+    const CliRun run = cli({QStringLiteral("find-disc")}, disc(drive));
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, out);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
@@ -239,8 +228,8 @@ void TestPagingCli::pairsTheChosenBooks()
     const QString pen1 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/a")));
     const QString pen2 = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/b")));
     const QString labels = m_home.filePath(QStringLiteral("prepared"));
-    Run run = cli({"paging", "--isbn", "9789860000202", "--books", "1,3", "--start", "98",
-                   "--single", "120", "--pair-only", "--labels", labels});
+    CliRun run = cli({"paging", "--isbn", "9789860000202", "--books", "1,3", "--start", "98",
+                      "--single", "120", "--pair-only", "--labels", labels});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("98\tSB0098\t120~135\n99\tSB0099\t136\n"));
     QByteArray first = Label(120, 16);
@@ -271,8 +260,8 @@ void TestPagingCli::pairsTheChosenBooks()
 void TestPagingCli::missingLabelFileFailsAfterTheOtherRows()
 {
     const QString pen = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/c")));
-    const Run run = cli({"paging", "--isbn", "9789860000900", "--books", "all", "--start", "1",
-                         "--four", "10", "--pair-only", "--pen", pen});
+    const CliRun run = cli({"paging", "--isbn", "9789860000900", "--books", "all", "--start", "1",
+                            "--four", "10", "--pair-only", "--pen", pen});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QStringLiteral("1\tSB0001\t10~25\n2\tSB0002\t\n3\tSB0003\t26\n"));
     QVERIFY2(run.err.contains(QStringLiteral("第二冊 的標記檔找不到！")), qPrintable(run.err));
@@ -298,7 +287,7 @@ void TestPagingCli::pairingASetReadsTheArchiveOnce()
     cli(args); // keeps the label database, so that the counted run only reads it
     QProcessEnvironment withCounting;
     withCounting.insert(QStringLiteral("PATH"), tools + ':' + qEnvironmentVariable("PATH"));
-    const Run run = cli(args, {}, withCounting);
+    const CliRun run = cli(args, {}, withCounting);
     QCOMPARE(run.out, QStringLiteral("1\tSB0001\t1~16\n2\tSB0002\t\n3\tSB0003\t17\n"));
     // One listing and one extraction for the catalogue, the same for the set's labels.
     QCOMPARE(QString::fromUtf8(TestPens::ReadFile(runs)),
@@ -315,7 +304,7 @@ void TestPagingCli::buildsAfterPairingAndChangesDiscs()
         "--pen",  pen1,     "--pen",         pen2,      "--backup", backup};
 
     // The wrong disc and no next one: ejected, told, nothing built.
-    Run run = cli(args, m_otherDisc);
+    CliRun run = cli(args, m_otherDisc);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out.count(QStringLiteral("P\t")), 0);
     QVERIFY2(run.err.contains(QStringLiteral("使用的 CD 不正確，請更換第 3 CD")),
@@ -346,9 +335,8 @@ void TestPagingCli::signalStopsTheBuildCleanly()
     env.insert(QStringLiteral("TMPDIR"), work);
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
-                  {"paging", "--isbn", "9789860000203", "--books", "this", "--start", "7", "--four",
-                   "5", "--no-backup", "--pen", pen});
+    process.start(CliProgram(), {"paging", "--isbn", "9789860000203", "--books", "this", "--start",
+                                 "7", "--four", "5", "--no-backup", "--pen", pen});
     QVERIFY(process.waitForStarted());
     // The pairing line is out: the build (rip, encoder) is under way.
     while (!process.canReadLine())
@@ -379,9 +367,9 @@ void TestPagingCli::discNoOneCanInsertEndsTheRun()
     QProcessEnvironment withTable;
     withTable.insert(QStringLiteral("QUPO_MOUNT_TABLE"), table);
     const QString pen = TestPens::MakePen(m_home.filePath(QStringLiteral("pens/no-disc")));
-    const Run run = cli({"paging", "--isbn", "9789860000203", "--books", "this", "--start", "7",
-                         "--four", "5", "--pen", pen},
-                        {}, withTable, 20);
+    const CliRun run = cli({"paging", "--isbn", "9789860000203", "--books", "this", "--start", "7",
+                            "--four", "5", "--pen", pen},
+                           {}, withTable, 20);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out.count(QStringLiteral("P\t")), 0);
     // Asked once, then the run ends naming the question.
@@ -409,7 +397,7 @@ void TestPagingCli::backupFolderAsForATransfer()
     const QString backup = root + "/QUPOBackup";
     QVERIFY(TestPens::WriteFile(m_home.filePath("data/QUPO/dir.ini"), backup.toUtf8() + "\n"));
     const QString pen = TestPens::MakePen(root + "/pen");
-    const Run run =
+    const CliRun run =
         cli(QStringList{"paging", "--isbn", "9789860000301", "--start", "5", "--pen", pen} + option,
             m_sixtySecondDisc);
     QFile::remove(m_home.filePath("data/QUPO/dir.ini"));
@@ -448,7 +436,7 @@ void TestPagingCli::refusedBeforePairing()
     QFETCH(QString, message);
     const QString pen =
         TestPens::MakePen(m_home.filePath(QStringLiteral("refused/") + QTest::currentDataTag()));
-    const Run run = cli(QStringList{"paging"} + args + QStringList{"--pair-only", "--pen", pen});
+    const CliRun run = cli(QStringList{"paging"} + args + QStringList{"--pair-only", "--pen", pen});
     QCOMPARE(run.status, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -502,7 +490,7 @@ void TestPagingCli::wrongArguments()
 {
     QFETCH(QStringList, args);
     QFETCH(int, status);
-    const Run run = cli(args);
+    const CliRun run = cli(args);
     QCOMPARE(run.status, status);
     QVERIFY(run.out.isEmpty());
     if (status == 2) {

@@ -9,6 +9,7 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 WindowFixture::WindowFixture() = default;
 WindowFixture::~WindowFixture() = default;
@@ -38,7 +39,7 @@ void WindowFixture::prepare()
 
 void WindowFixture::reopen()
 {
-    m_form.reset();
+    destroyWindow();
     // A new program starts in the source language until the saved choice is read.
     ApplyUiLanguage(UiLanguage::TraditionalChinese);
     openWindow();
@@ -53,13 +54,32 @@ void WindowFixture::buildWindow()
 void WindowFixture::openWindow()
 {
     buildWindow();
-    m_form->show();
-    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
+    showWindow([this] { m_form->show(); });
+}
+
+void WindowFixture::showWindow(const std::function<void()> &show)
+{
+    // The first device tick, which ends the splash, comes at once instead of a
+    // second after the window appears; later ticks keep their interval.
+    auto *deviceTimer = find<QTimer>(QStringLiteral("DetectDeviceTimer"));
+    const int interval = deviceTimer->interval();
+    deviceTimer->setInterval(0);
+    show();
+    QWidget *splash = find(QStringLiteral("SplashLayout"));
+    QVERIFY(QTest::qWaitFor([splash] { return splash->isHidden(); }, 5000));
+    deviceTimer->setInterval(interval);
+}
+
+void WindowFixture::destroyWindow()
+{
+    if (m_form)
+        m_form->hide();
+    m_form.reset();
 }
 
 void WindowFixture::cleanup()
 {
-    m_form.reset();
+    destroyWindow();
     clearAnswers();
     qunsetenv("QUPO_SIMULATED_PEN");
     SetSettingsFile({});

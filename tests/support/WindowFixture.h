@@ -21,7 +21,7 @@ public:
     ~WindowFixture();
 
     // Call from the test's init(): folders and settings, then the window, shown
-    // with its splash gone. Settings a test needs before the window opens go in
+    // with its splash gone (see openWindow). Settings a test needs before the window opens go in
     // `before`.
     void init(const std::function<void(WindowFixture &)> &before = {});
     // The same in steps, for a test that prepares files or a server of its own
@@ -31,12 +31,17 @@ public:
     void openWindow();
     // The window built but neither shown nor ticked yet, as at the program's very start.
     void buildWindow();
+    // Shows the built window through `show` (a host of its own, say) and returns
+    // once its splash is gone. The first device tick, which ends the splash, comes
+    // at once rather than a second after the window shows.
+    void showWindow(const std::function<void()> &show);
     // Call from the test's cleanup().
     void cleanup();
 
     TMainForm *form() const { return m_form.get(); }
-    // Destroys the window now, as the end of the program would.
-    void destroyWindow() { m_form.reset(); }
+    // Destroys the window now, as the end of the program would: hidden first, so
+    // that the control holding the focus loses it while the window still lives.
+    void destroyWindow();
     // Closes the window and opens a new one on the same folders and settings, as
     // the next start of the program would.
     void reopen();

@@ -30,7 +30,7 @@ private Q_SLOTS:
     void totalPlayOnTwoPens();
     void existingList_data();
     void existingList();
-    void penWait();
+    void cancelledPenWaitSaysNothingMore();
     void failedCopyNamesPenAndFile();
     void cardRewrittenShorter();
     void numbersOutsideTheKindAreRefused_data();
@@ -152,25 +152,13 @@ void TestListWriteJob::existingList()
              replaced);
 }
 
-void TestListWriteJob::penWait()
+void TestListWriteJob::cancelledPenWaitSaysNothingMore()
 {
-    const auto list = ListWriteJob::TotalPlay(9, 3, {}, 59501, 59503);
-    const QString missing = QStringLiteral("QUPO未接上！請接上QUPO後繼續");
-
-    // No pen until the second ask.
-    m_findResults = {{}, {}};
-    m_ui.answers = {Answer::Left, Answer::Left};
-    QCOMPARE(run(list), ListWriteJob::Outcome::Completed);
-    QCOMPARE(m_ui.messages().count(missing), 2);
-    QCOMPARE(TestPens::ReadFile(m_pens.at(0) + QStringLiteral("MEMO/00009.memo")),
-             ListBytes({60001, 60002, 60003}));
-
-    // Cancel at the question: nothing written, no message after it.
-    init();
+    // A pen found at a later ask is the shared pen-wait test's (TestJobPenWait).
     m_findResults = {{}};
     m_ui.answers = {Answer::Right};
-    QCOMPARE(run(list), ListWriteJob::Outcome::NoPen);
-    QCOMPARE(m_ui.messages(), QStringList{missing});
+    QCOMPARE(run(ListWriteJob::TotalPlay(9, 3, {}, 59501, 59503)), ListWriteJob::Outcome::NoPen);
+    QCOMPARE(m_ui.messages(), QStringList{QStringLiteral("QUPO未接上！請接上QUPO後繼續")});
     QVERIFY(!QFile::exists(m_pens.at(0) + QStringLiteral("MEMO/00009.memo")));
 }
 

@@ -19,7 +19,7 @@ private Q_SLOTS:
     void pairAndTrailingPlusOnTwoPens();
     void failedRowsAreListed();
     void cancelInDownloadDialog();
-    void penWait();
+    void cancelledPenWaitSkipsTheRow();
     void failedCopyEndsTheInstall();
     void onlyAudioAndNeverTheMarker();
 
@@ -175,18 +175,12 @@ void TestTextbookInstall::cancelInDownloadDialog()
     QVERIFY(m_message.contains(QStringLiteral("大檔")));
 }
 
-void TestTextbookInstall::penWait()
+void TestTextbookInstall::cancelledPenWaitSkipsTheRow()
 {
-    const QString missing = QStringLiteral("QUPO未接上！請接上QUPO後繼續");
-    // No pen until the second ask.
-    m_findResults = {{}, {}};
-    QCOMPARE(install({"t-->" + address("a.gmp")}), TextbookInstall::Outcome::Completed);
-    QCOMPARE(m_ui.messages().count(missing), 2);
-    QVERIFY(QFile::exists(m_pens.at(1) + "BOOK/a.gmp"));
-
     // A cancel at the question leaves the rest of that row and goes on with the
-    // next row: b.gmp is not even downloaded, c.gmp is installed.
-    init();
+    // next row: b.gmp is not even downloaded, c.gmp is installed. A pen found at
+    // a later ask is the shared pen-wait test's (TestJobPenWait).
+    const QString missing = QStringLiteral("QUPO未接上！請接上QUPO後繼續");
     m_findResults = {{}};
     m_ui.answers = {Answer::Right};
     QCOMPARE(

@@ -1,4 +1,5 @@
 #include "online/UpdateServer.h"
+#include "support/CliRunner.h"
 #include "support/FaultyPen.h"
 #include "support/TestPens.h"
 #include "transfer/PenNaming.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,13 +52,7 @@ private Q_SLOTS:
     void checkRepairsFromBackup();
 
 private:
-    struct Run
-    {
-        int status;
-        QString out;
-        QString err;
-    };
-    Run Cli(const QStringList &args, const QHash<QString, QString> &extra = {});
+    CliRun Cli(const QStringList &args, const QHash<QString, QString> &extra = {});
 
     QTemporaryDir m_tmp;
     UpdateServer m_server;
@@ -71,21 +65,12 @@ void TestToolsCli::initTestCase()
     m_server.configureClient();
 }
 
-TestToolsCli::Run TestToolsCli::Cli(const QStringList &args, const QHash<QString, QString> &extra)
+CliRun TestToolsCli::Cli(const QStringList &args, const QHash<QString, QString> &extra)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_tmp.filePath("home"));
-    env.insert("XDG_DATA_HOME", m_tmp.filePath("home/.local/share"));
-    env.insert("TMPDIR", m_tmp.path());
+    QProcessEnvironment env = PrivateHomeEnvironment(m_tmp.path());
     for (auto it = extra.begin(); it != extra.end(); ++it)
         env.insert(it.key(), it.value());
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), args);
-    if (!process.waitForFinished(120000))
-        return {-1, {}, {}};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunCli(args, env);
 }
 
 void TestToolsCli::memoWritesAndAsksForOverwrite()
@@ -94,7 +79,7 @@ void TestToolsCli::memoWritesAndAsksForOverwrite()
     const QString pen2 = TestPens::MakePen(m_tmp.filePath("memo/pen2"));
     const QString backup = m_tmp.filePath("memo/backup");
     const QStringList pens{"--pen", pen1, "--pen", pen2};
-    Run run = Cli(
+    CliRun run = Cli(
         QStringList{"memo", "--kind", "2", "--layers", "CA", "3", "4", "7", "--backup", backup} +
         pens);
     QVERIFY2(run.status == 0, qPrintable(run.err));
@@ -153,7 +138,7 @@ void TestToolsCli::refusals()
     QFETCH(int, status);
     QFETCH(QString, message);
     const QString pen = TestPens::MakePen(m_tmp.filePath("refused/pen"));
-    const Run run = Cli(args + QStringList{"--pen", pen});
+    const CliRun run = Cli(args + QStringList{"--pen", pen});
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(!QDir(pen + "MEMO").exists());
@@ -164,7 +149,7 @@ void TestToolsCli::cardOnTwoPens()
 {
     const QString pen1 = TestPens::MakePen(m_tmp.filePath("card/pen1"));
     const QString pen2 = TestPens::MakePen(m_tmp.filePath("card/pen2"));
-    const Run run =
+    const CliRun run =
         Cli({"card", "125", "19985", "20000", "--no-backup", "--pen", pen1, "--pen", pen2});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out.count('\n'), 34);
@@ -184,7 +169,7 @@ void TestToolsCli::textbooks()
                                                  .toUtf8()));
     QVERIFY(m_server.serve("/QUPO/books/a.gmp", "AAAA"));
     QVERIFY(m_server.serve("/QUPO/books/b.gmp", "BBBB"));
-    Run run = Cli({"textbooks"});
+    CliRun run = Cli({"textbooks"});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("1\t國語\n2\t英語\n3\t說明\n"));
 
@@ -219,7 +204,7 @@ void TestToolsCli::textbookListErrorPageIsNoList()
     const QString pen = TestPens::MakePen(m_tmp.filePath("busy/pen"));
     for (const QStringList &args :
          {QStringList{"textbooks"}, QStringList{"textbooks", "--install", "1", "--pen", pen}}) {
-        const Run run = Cli(args);
+        const CliRun run = Cli(args);
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.contains("無法取得教材清單：網路連線錯誤（HTTP 503）"),
@@ -261,7 +246,7 @@ void TestToolsCli::inspect()
     QVERIFY(TestPens::WriteFile(pen + "stray.txt", "x"));
     QVERIFY(QDir().mkpath(pen + "EXTRA"));
 
-    Run run = Cli({"inspect", pen});
+    CliRun run = Cli({"inspect", pen});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.takeFirst(), QStringLiteral("firmware\t123456789"));
@@ -330,7 +315,7 @@ void TestToolsCli::checkCountsEachFault()
     QVERIFY(FaultyPen::Make(pen, m_tmp.filePath("check/backup")));
     const auto before = FaultyPen::Snapshot(pen);
 
-    const Run run = Cli({"check", pen});
+    const CliRun run = Cli({"check", pen});
     QCOMPARE(run.status, 1);
     QCOMPARE(LinesOf(run.out, "firmware\t"), QStringList{"123456789"});
     QCOMPARE(LinesOf(run.out, "count\t"),
@@ -355,11 +340,11 @@ void TestToolsCli::checkCountsEachFault()
     const QString sound = TestPens::MakePen(m_tmp.filePath("check/sound"));
     QVERIFY(FaultyPen::MakeAudio(sound + "REC/A/A001/00001.mp3"));
     QVERIFY(TestPens::WriteFile(sound + "MEMO/00001.memo", ListBytes({1})));
-    const Run clean = Cli({"check", sound});
+    const CliRun clean = Cli({"check", sound});
     QVERIFY2(clean.status == 0, qPrintable(clean.out + clean.err));
     QCOMPARE(LinesOf(clean.out, "count\t"), QStringList());
     // Without a decoder the check is incomplete; the audio is not called broken.
-    const Run noDecoder = Cli({"check", sound}, {{"QUPO_FFMPEG", "/nonexistent/ffmpeg"}});
+    const CliRun noDecoder = Cli({"check", sound}, {{"QUPO_FFMPEG", "/nonexistent/ffmpeg"}});
     QCOMPARE(noDecoder.status, 1);
     QCOMPARE(LinesOf(noDecoder.out, "count\t"), QStringList());
     QVERIFY2(noDecoder.err.contains("ffmpeg"), qPrintable(noDecoder.err));
@@ -377,7 +362,7 @@ void TestToolsCli::checkRepairsFromBackup()
     const auto before = FaultyPen::Snapshot(pen);
     const auto backupBefore = FaultyPen::Snapshot(backup);
 
-    const Run run = Cli({"check", pen, "--backup", backup, "--repair"});
+    const CliRun run = Cli({"check", pen, "--backup", backup, "--repair"});
     QCOMPARE(run.status, 1);
     const QStringList restored{"MARK/SB0001.mp3", "REC/A/A001/00004.mp3", "REC/B/B001/00006.wav"};
     QCOMPARE(LinesOf(run.out, "restored\t"), restored);
@@ -406,7 +391,7 @@ void TestToolsCli::checkRepairsFromBackup()
                                 TestPens::ReadFile(pen + "MARK/SB0001.lab")));
     QVERIFY(TestPens::WriteFile(mended + FaultyPen::StaleTemporary(), "x"));
     QCOMPARE(Cli({"check", mended}).status, 1);
-    const Run whole = Cli({"check", mended, "--backup", backup, "--repair"});
+    const CliRun whole = Cli({"check", mended, "--backup", backup, "--repair"});
     QVERIFY2(whole.status == 0, qPrintable(whole.out + whole.err));
     QCOMPARE(LinesOf(whole.out, "restored\t"), QStringList{"MARK/SB0001.mp3"});
     QCOMPARE(Cli({"check", mended}).status, 0);
@@ -429,7 +414,7 @@ void TestToolsCli::inspectFollowsNoLinkAndNamesEveryFile()
     QVERIFY(fd >= 0);
     ::close(fd);
 
-    const Run run = Cli({"inspect", pen});
+    const CliRun run = Cli({"inspect", pen});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QVERIFY2(run.out.startsWith("firmware\t000000000\n"), qPrintable(run.out));
     QVERIFY2(!run.out.contains("150"), qPrintable(run.out));
@@ -443,7 +428,7 @@ void TestToolsCli::listWriteFollowsNoLink()
     const QString outside = m_tmp.filePath("linked-memo/outside");
     QVERIFY(QDir().mkpath(outside));
     QVERIFY(QFile::link(outside, pen + "MEMO"));
-    const Run run = Cli({"memo", "--kind", "1", "1", "2", "3", "--no-backup", "--pen", pen});
+    const CliRun run = Cli({"memo", "--kind", "1", "1", "2", "3", "--no-backup", "--pen", pen});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(pen + "MEMO"), qPrintable(run.err));
     QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

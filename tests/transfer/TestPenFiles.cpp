@@ -1,5 +1,6 @@
 #include "app/BoundedRead.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReadOnlyMount.h"
 #include "support/TestPens.h"
 #include "transfer/PenFiles.h"
 
@@ -128,19 +129,22 @@ void TestPenFiles::failedCopyKeepsOldFileAndLeavesNoTemporary()
 
 void TestPenFiles::readOnlyFolderKeepsOldFile()
 {
-    if (::geteuid() == 0)
-        QSKIP("folder permissions do not bind the superuser");
     QTemporaryDir tmp;
     const QString folder = tmp.filePath(QStringLiteral("REC/A/A001"));
     const QString target = folder + QStringLiteral("/00005.mp3");
+    const QString source = tmp.filePath(QStringLiteral("5.mp3"));
     QVERIFY(TestPens::WriteFile(target, "old"));
-    QVERIFY(TestPens::WriteFile(tmp.filePath(QStringLiteral("5.mp3")), "new"));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    QString error;
-    const bool copied = PenFiles::CopyFile(tmp.filePath(QStringLiteral("5.mp3")), target, &error);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(!copied);
-    QVERIFY2(error.contains(target), qPrintable(error));
+    QVERIFY(TestPens::WriteFile(source, "new"));
+    // The folder read-only as a write-protected pen's: the copy's outcome, then its error.
+    const std::optional<QByteArray> report = InReadOnlyMount(folder, [&] {
+        QString error;
+        const bool copied = PenFiles::CopyFile(source, target, &error);
+        return QByteArray(copied ? "copied " : "refused ") + error.toUtf8();
+    });
+    if (!report)
+        QSKIP("no private mount namespace here");
+    QVERIFY2(report->startsWith("refused "), report->constData());
+    QVERIFY2(report->contains(target.toUtf8()), report->constData());
     QCOMPARE(TestPens::ReadFile(target), QByteArray("old"));
     QCOMPARE(Entries(folder), QStringList{QStringLiteral("00005.mp3")});
 }

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -35,18 +36,31 @@ void TestStagingPipeline::encodesWithinTheBoundInParallel()
 {
     QTemporaryDir tmp;
     const QString log = tmp.filePath("runs.log");
+    // As many encoders at once as the computer has cores, as the jobs ask.
+    const int cores = QThread::idealThreadCount();
+    const int rows = 6;
+    const int together = qMin(cores, rows);
     // The encoder copies its input (after -i) to its output (the last argument).
-    const QString encoder = Script(
-        tmp.filePath("enc"), "in=; prev=; for a; do [ \"$prev\" = -i ] && in=$a; prev=$a; "
-                             "out=$a; done\necho + >> '" +
-                                 log.toUtf8() + "'\nsleep 0.3\ncp \"$in\" \"$out\"\necho - >> '" +
-                                 log.toUtf8() + "'\n");
+    // Each waits until `together` encoders have started (at most 30 s), so the
+    // overlap is seen whenever the pipeline allows it, not by chance.
+    const QByteArray quotedLog = "'" + log.toUtf8() + "'";
+    const QString encoder =
+        Script(tmp.filePath("enc"),
+               "in=; prev=; for a; do [ \"$prev\" = -i ] && in=$a; prev=$a; out=$a; done\n"
+               "echo + >> " +
+                   quotedLog +
+                   "\n"
+                   "i=0; while [ \"$(grep -c + " +
+                   quotedLog + ")\" -lt " + QByteArray::number(together) +
+                   " ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i + 1)); done\n"
+                   "cp \"$in\" \"$out\"\necho - >> " +
+                   quotedLog + "\n");
     const QString gain = Script(tmp.filePath("gain"), "exit 0\n");
     qputenv("QUPO_FFMPEG", encoder.toLocal8Bit());
     qputenv("QUPO_MP3GAIN", gain.toLocal8Bit());
 
     QList<StagingPipeline::Item> items;
-    for (int row = 0; row < 6; ++row) {
+    for (int row = 0; row < rows; ++row) {
         const QString source = tmp.filePath(QStringLiteral("s%1.wav").arg(row));
         QVERIFY(TestPens::WriteFile(source, QByteArray("pcm ") + QByteArray::number(row)));
         StagingPipeline::Item item;
@@ -56,7 +70,7 @@ void TestStagingPipeline::encodesWithinTheBoundInParallel()
     }
     const QString staging = tmp.filePath("stage/");
     QVERIFY(QDir().mkpath(staging));
-    StagingPipeline pipeline({staging, QString(), QStringLiteral("10.0"), 2}, items);
+    StagingPipeline pipeline({staging, QString(), QStringLiteral("10.0"), cores}, items);
     pipeline.start();
     for (int i = 0; i < items.size(); ++i) {
         QCOMPARE(pipeline.waitFor(i), StagingPipeline::State::Ready);
@@ -75,8 +89,8 @@ void TestStagingPipeline::encodesWithinTheBoundInParallel()
         running += c == '+' ? 1 : c == '-' ? -1 : 0;
         most = qMax(most, running);
     }
-    QCOMPARE(runs.count('+'), 6);
-    QCOMPARE(most, 2);
+    QCOMPARE(runs.count('+'), rows);
+    QCOMPARE(most, together);
 }
 
 namespace {

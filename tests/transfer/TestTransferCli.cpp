@@ -1,4 +1,5 @@
 #include "support/CdImage.h"
+#include "support/CliRunner.h"
 #include "support/TestPens.h"
 
 #include <QDir>
@@ -32,13 +33,7 @@ private Q_SLOTS:
     void fullPenIsNamed();
 
 private:
-    struct Run
-    {
-        int status;
-        QString out;
-        QString err;
-    };
-    Run Cli(const QStringList &args);
+    CliRun Cli(const QStringList &args);
     QProcessEnvironment Environment() const;
 
     QTemporaryDir m_tmp;
@@ -62,24 +57,14 @@ void TestTransferCli::initTestCase()
 
 QProcessEnvironment TestTransferCli::Environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_tmp.filePath("home"));
-    env.insert("XDG_DATA_HOME", m_tmp.filePath("home/.local/share"));
-    env.insert("TMPDIR", m_tmp.path());
+    QProcessEnvironment env = PrivateHomeEnvironment(m_tmp.path());
     env.insert("QUPO_CD_DRIVE", m_disc);
     return env;
 }
 
-TestTransferCli::Run TestTransferCli::Cli(const QStringList &args)
+CliRun TestTransferCli::Cli(const QStringList &args)
 {
-    QProcess process;
-    process.setProcessEnvironment(Environment());
-    process.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
-                  QStringList{"transfer"} + args);
-    if (!process.waitForFinished(120000))
-        return {-1, {}, {}};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunCli(QStringList{"transfer"} + args, Environment());
 }
 
 void TestTransferCli::transfersToEveryPen()
@@ -87,8 +72,8 @@ void TestTransferCli::transfersToEveryPen()
     const QString pen1 = TestPens::MakePen(m_tmp.filePath("a/pen1"));
     const QString pen2 = TestPens::MakePen(m_tmp.filePath("a/pen2"));
     const QString backup = m_tmp.filePath("a/backup");
-    const Run run = Cli({"--kind", "2", "--layers", "BD", "--start", "3750", "--memo", "9",
-                         "--backup", backup, "--pen", pen1, "--pen", pen2, m_wav, m_wav, m_wav});
+    const CliRun run = Cli({"--kind", "2", "--layers", "BD", "--start", "3750", "--memo", "9",
+                            "--backup", backup, "--pen", pen1, "--pen", pen2, m_wav, m_wav, m_wav});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("file 1/3 0%\nfile 2/3 33%\nfile 3/3 66%\ndone 3/3\n"));
     // The diagnostic log ends on the error stream; the working folder is gone.
@@ -116,7 +101,7 @@ void TestTransferCli::noBackupUsesDirIniFolderForTheLog()
     const QString backup = m_tmp.filePath("b/QUPOBackup");
     QVERIFY(TestPens::WriteFile(settings + "/dir.ini", backup.toUtf8() + "\n"));
     const QString pen = TestPens::MakePen(m_tmp.filePath("b/pen"));
-    const Run run = Cli({"--kind", "3", "--start", "59510", "--no-backup", "--pen", pen, m_wav});
+    const CliRun run = Cli({"--kind", "3", "--start", "59510", "--no-backup", "--pen", pen, m_wav});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QVERIFY(QFile::exists(pen + "MUSIC/001/59510.mp3"));
     QVERIFY(!QFileInfo::exists(backup + "/MUSIC"));
@@ -138,9 +123,9 @@ void TestTransferCli::ripsTheDiscInTheDrive()
     QFETCH(QStringList, log);
     const QString root = m_tmp.filePath(QStringLiteral("cd/") + QTest::currentDataTag());
     const QString pen = TestPens::MakePen(root + "/pen");
-    const Run run = Cli(QStringList{"--kind", "1", "--layers", "A", "--start", "7", "--backup",
-                                    root + "/backup", "--pen", pen, "--cd"} +
-                        tracks);
+    const CliRun run = Cli(QStringList{"--kind", "1", "--layers", "A", "--start", "7", "--backup",
+                                       root + "/backup", "--pen", pen, "--cd"} +
+                           tracks);
     QVERIFY2(run.status == 0, qPrintable(run.err));
     const QStringList lines =
         QString::fromUtf8(TestPens::ReadFile(root + "/backup/QupoTransLog.csv"))
@@ -195,7 +180,7 @@ void TestTransferCli::penFileNames()
         TestPens::MakePen(m_tmp.filePath(QStringLiteral("d/%1/pen").arg(QTest::currentDataTag())));
     for (int i = 0; i < files; ++i)
         args << m_wav;
-    const Run run = Cli(args + QStringList{"--no-backup", "--pen", pen});
+    const CliRun run = Cli(args + QStringList{"--no-backup", "--pen", pen});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QStringList written;
     for (const QString &top : {QStringLiteral("REC"), QStringLiteral("MUSIC")}) {
@@ -296,7 +281,7 @@ void TestTransferCli::errors()
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QString, message);
-    const Run run = Cli(args);
+    const CliRun run = Cli(args);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     // Refused before anything was written.
@@ -322,14 +307,14 @@ void TestTransferCli::existingFilesNeedOverwrite()
     QVERIFY(TestPens::WriteFile(pen + existing, "old"));
     const QStringList args{"--kind", "1",           "--layers", "A", "--start", "5",  "--memo",
                            "3",      "--no-backup", "--pen",    pen, m_wav,     m_wav};
-    const Run refused = Cli(args);
+    const CliRun refused = Cli(args);
     QCOMPARE(refused.status, 1);
     QVERIFY2(refused.err.contains(pen + existing), qPrintable(refused.err));
     QVERIFY2(refused.err.contains("--overwrite"), qPrintable(refused.err));
     QCOMPARE(TestPens::ReadFile(pen + existing), QByteArray("old"));
     QVERIFY(!QFileInfo::exists(pen + "REC/A/A001/00005.mp3"));
 
-    const Run replaced = Cli(QStringList{"--overwrite"} + args);
+    const CliRun replaced = Cli(QStringList{"--overwrite"} + args);
     QVERIFY2(replaced.status == 0, qPrintable(replaced.err));
     QVERIFY(QFileInfo::exists(pen + "REC/A/A001/00005.mp3"));
     QCOMPARE(TestPens::ReadFile(pen + "MEMO/00003.memo").size(), 512);
@@ -364,9 +349,8 @@ void TestTransferCli::signalStopsCleanly()
     env.insert("TMPDIR", work);
     env.insert("QUPO_MP3GAIN", slow);
     cli.setProcessEnvironment(env);
-    cli.start(qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"),
-              {"transfer", "--kind", "1", "--layers", "A", "--start", "5", "--memo", "7",
-               "--no-backup", "--pen", pen, m_wav, m_wav});
+    cli.start(CliProgram(), {"transfer", "--kind", "1", "--layers", "A", "--start", "5", "--memo",
+                             "7", "--no-backup", "--pen", pen, m_wav, m_wav});
     QVERIFY(cli.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(TestPens::ReadFile(pidFile).endsWith('\n'), 60000);
     const pid_t gain = pid_t(TestPens::ReadFile(pidFile).trimmed().toLongLong());
@@ -409,9 +393,7 @@ void TestTransferCli::fullPenIsNamed()
         "exit $status\n");
     QProcess process;
     process.setProcessEnvironment(Environment());
-    process.start("unshare",
-                  {"-rm", "sh", "-c", script, "sh", pen,
-                   qEnvironmentVariable("QUPO_BIN_DIR") + QStringLiteral("/qupo-cli"), longWav});
+    process.start("unshare", {"-rm", "sh", "-c", script, "sh", pen, CliProgram(), longWav});
     QVERIFY(process.waitForFinished(120000));
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(process.exitCode() != 99, qPrintable(err));

@@ -1,4 +1,3 @@
-#include "online/UpdateServer.h"
 #include "support/CdImage.h"
 #include "support/ShownPage.h"
 #include "support/TestPens.h"
@@ -64,8 +63,6 @@ class TestGui : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void topBarFollowsEveryPage_data();
@@ -95,27 +92,11 @@ private:
     PageIndex currentPage() const { return ShownPage(m_form); }
     void click(const QString &name) { m_window.click(name); }
 
-    UpdateServer m_server;
     WindowFixture m_window;
     TMainForm *m_form = nullptr;
     QStackedWidget *m_tabs = nullptr;
     ControlPanel *m_bar = nullptr;
 };
-
-void TestGui::initTestCase()
-{
-    // The update server announces this very version: nothing newer.
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_server.configureClient();
-    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"),
-                           "app=" QUPO_VERSION ":https://127.0.0.1/qupo.pkg\n"));
-}
-
-void TestGui::cleanupTestCase()
-{
-    m_server.stop();
-}
 
 void TestGui::init()
 {
@@ -268,9 +249,6 @@ void TestGui::homeButtonAndMenuEntries()
         QVERIFY(m_form->isVisible());
     }
 
-    // The answer is in, so a hidden upgrade button means "nothing newer".
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->state().Versions.LatestAppVer, QStringLiteral(QUPO_VERSION),
-                              10000);
     click(QStringLiteral("MainMenuBtn"));
     click(QStringLiteral("MainMenu1Btn"));
     QCOMPARE(currentPage(), PageIndex::Settings);
@@ -525,27 +503,32 @@ void TestGui::deviceTimerLeavesQuestionsOpen()
     // The no-disc notice left open keeps the device timer polling for a pen.
     m_form->goToPage(PageIndex::Source);
     click(QStringLiteral("CDBtn"));
-    QVERIFY(m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"))->isActive());
+    auto *timer = m_form->findChild<QTimer *>(QStringLiteral("DetectDeviceTimer"));
+    QVERIFY(timer->isActive());
     m_form->goToPage(PageIndex::BackupMode);
 
-    // The pen arrives while the "no pen" notice waits for its OK.
+    // The pen arrives at a tick while the "no pen" notice waits for its OK; the
+    // notice is answered after the next tick, the one that finds the pen.
     const QString pen = TestPens::MakePen(m_window.path(QStringLiteral("late-pen")));
-    QTimer arrive;
-    arrive.setSingleShot(true);
-    connect(&arrive, &QTimer::timeout, this,
-            [&] { qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit()); });
-    arrive.start(100);
+    bool penPlugged = false;
+    int ticksWithPen = 0;
     bool stillAsking = false;
-    QTimer answer;
-    answer.setSingleShot(true);
-    connect(&answer, &QTimer::timeout, this, [&] {
-        stillAsking = !find(QStringLiteral("DlgLayout"))->isHidden() &&
-                      !find(QStringLiteral("MainLayout"))->isEnabled();
+    QObject watch;
+    connect(timer, &QTimer::timeout, &watch, [&] {
+        if (find(QStringLiteral("DlgLayout"))->isHidden())
+            return;
+        if (!penPlugged) {
+            qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
+            penPlugged = true;
+            return;
+        }
+        ++ticksWithPen;
+        stillAsking = !find(QStringLiteral("MainLayout"))->isEnabled();
         find<QPushButton>(QStringLiteral("DlgCenterBtn"))->click();
     });
-    answer.start(2600); // more than two timer ticks after the pen came
     click(QStringLiteral("BackupModeBtn"));
     qunsetenv("QUPO_SIMULATED_PEN");
+    QCOMPARE(ticksWithPen, 1);
     QVERIFY(stillAsking);
     QCOMPARE(m_form->state().Dialog.OpenDlgResult, Answer::Centre);
     QVERIFY(find(QStringLiteral("MainLayout"))->isEnabled());

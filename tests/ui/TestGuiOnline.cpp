@@ -3,6 +3,7 @@
 #include "support/WindowFixture.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
+#include "ui/PageTable.h"
 #include "ui/StopJobQuestion.h"
 #include "ui/pages/TrackPage.h"
 
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void startupDecidesUpgradeWhenAnswerArrives();
+    void sameVersionOffersNothing();
     void menuUpdatesLabelDatabase();
     void lateManifestStillOffersFirmware();
     void secondJobWhileUpdatingIsIgnored();
@@ -80,6 +82,20 @@ void TestGuiOnline::startupDecidesUpgradeWhenAnswerArrives()
     QVERIFY(form.findChild<QTimer *>(QStringLiteral("UpgradeTimer"))->isActive());
 }
 
+void TestGuiOnline::sameVersionOffersNothing()
+{
+    // The server announces this very version: the answer comes, and nothing is offered.
+    m_server.serve(QStringLiteral("/QUPO/vers.txt"),
+                   "app=" QUPO_VERSION ":https://127.0.0.1/qupo.pkg\n");
+    m_window.openWindow();
+    TMainForm &form = *m_window.form();
+    QTRY_COMPARE_WITH_TIMEOUT(form.state().Versions.LatestAppVer, QStringLiteral(QUPO_VERSION),
+                              10000);
+    form.goToPage(PageIndex::Settings);
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("UpgradeAppBtn"))->isHidden());
+    QVERIFY(!form.findChild<QTimer *>(QStringLiteral("UpgradeTimer"))->isActive());
+}
+
 void TestGuiOnline::menuUpdatesLabelDatabase()
 {
     m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=5\n");
@@ -135,11 +151,11 @@ void TestGuiOnline::lateManifestStillOffersFirmware()
                                 QByteArray::fromHex("010000000000000000000000000000000100")));
     qputenv("QUPO_SIMULATED_PEN", pen.toLocal8Bit());
     m_server.serve(QStringLiteral("/QUPO/vers.txt"), "fw=100000007:https://127.0.0.1/fw.bin\n");
-    // Slow, yet not stalled: the answer comes after the first device tick.
+    // The server holds its answer until the first device tick is over.
     qputenv("QUPO_STALL_SECONDS", "10");
     m_server.setMode(
         QStringLiteral("/QUPO/vers.txt"),
-        {{QStringLiteral("mode"), QStringLiteral("late")}, {QStringLiteral("delay"), 3}});
+        {{QStringLiteral("mode"), QStringLiteral("held")}, {QStringLiteral("until"), "/go"}});
     m_window.openWindow(); // shown, and the first device tick ended the splash
     TMainForm &form = *m_window.form();
     // The first tick found the pen before the server answered.
@@ -147,6 +163,7 @@ void TestGuiOnline::lateManifestStillOffersFirmware()
     QCOMPARE(form.state().Devices.QupoPath, QStringList{pen});
     auto *firmware = form.findChild<QPushButton *>(QStringLiteral("UpgradeFirmwareBtn"));
     QVERIFY(firmware->isHidden());
+    QVERIFY(m_server.serve(QStringLiteral("/go"), {}));
     QTRY_VERIFY_WITH_TIMEOUT(!firmware->isHidden(), 10000);
     QCOMPARE(firmware->text(), QStringLiteral("下載更新..."));
     QCOMPARE(firmware->property("Tag").toInt(), 1);

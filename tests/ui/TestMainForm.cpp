@@ -21,7 +21,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void startsOnSplashThenHome();
-    void existingDirIniIsShownNotRewritten();
+    void existingDirIniIsShown();
     void settingsPageSavesBackupChoice();
     void shutdownRemovesWorkingFolderOnly();
     void startupStopsWithoutWorkingFolder();
@@ -78,10 +78,10 @@ void TestMainForm::startsOnSplashThenHome()
     QCOMPARE(form.size(), QSize(1024, 770));
     QVERIFY(!splash->isHidden());
     QVERIFY(main->isHidden());
-    // No dir.ini: created with the default folder and auto backup on.
+    // No dir.ini: the window's settings folder gets one with the default folder
+    // and auto backup on.
     const QString backup = m_window.path(QStringLiteral("Documents/QUPO/QUPOBackup"));
     QCOMPARE(TestPens::ReadFile(dirIni()), backup.toUtf8() + '\n');
-    QVERIFY(QFileInfo(backup).isDir());
     QCOMPARE(form.state().Folders.BackupDir, backup);
     QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"))->text(), backup);
     QVERIFY(form.findChild<QCheckBox *>(QStringLiteral("AutoBackupCheckBox"))->isChecked());
@@ -106,8 +106,10 @@ void TestMainForm::startsOnSplashThenHome()
              QFile::Permissions());
 }
 
-void TestMainForm::existingDirIniIsShownNotRewritten()
+void TestMainForm::existingDirIniIsShown()
 {
+    // How the line is read is the start-up settings' test; here, that the window
+    // reads its settings folder's file and shows what it says.
     const QByteArray line = m_window.path(QStringLiteral("Backups/")).toUtf8() + "=0\n";
     QVERIFY(TestPens::WriteFile(dirIni(), line));
     TMainForm &form = buildWindow();
@@ -116,8 +118,6 @@ void TestMainForm::existingDirIniIsShownNotRewritten()
     QVERIFY(!form.state().Folders.AutoBackup);
     QVERIFY(!form.findChild<QCheckBox *>(QStringLiteral("AutoBackupCheckBox"))->isChecked());
     QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"))->text(), folder);
-    QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(TestPens::ReadFile(dirIni()), line);
 }
 
 void TestMainForm::settingsPageSavesBackupChoice()

@@ -81,11 +81,10 @@ void TestPointerJourneys::init()
     qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
     m_window.setSetting(Setting::Ffplay, QStringLiteral("/nonexistent/ffplay")); // no sound
     m_window.buildWindow();
-    m_host = UiScale::ShowFitted(m_window.form());
+    m_window.showWindow([this] { m_host = UiScale::ShowFitted(m_window.form()); });
     QVERIFY(QTest::qWaitForWindowExposed(host()));
     host()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(host()));
-    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
     m_input = std::make_unique<RealInput>();
     QVERIFY2(m_input->isAvailable(), "no X display with the XTEST extension");
 }

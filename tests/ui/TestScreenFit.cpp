@@ -70,9 +70,8 @@ void TestScreenFit::showFitted()
     m_form = m_window.form();
     m_logForm = new TLogForm;
     m_form->setLogForm(m_logForm);
-    m_host = UiScale::ShowFitted(m_form);
+    m_window.showWindow([this] { m_host = UiScale::ShowFitted(m_form); });
     QVERIFY(QTest::qWaitForWindowExposed(window()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_window.find(QStringLiteral("SplashLayout"))->isHidden(), 5000);
 }
 
 void TestScreenFit::cleanup()
