@@ -1,15 +1,15 @@
 #include "backup/BackupJob.h"
 
-#include "app/BackupFolder.h"
 #include "app/BoundedRead.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "app/OffThread.h"
-#include "app/PenWait.h"
+#include "backup/BackupFolder.h"
 #include "backup/CopyPlan.h"
 #include "history/HistoryLog.h"
-#include "transfer/AudioTools.h"
-#include "transfer/PenFiles.h"
+#include "pen/FinishStep.h"
+#include "pen/PenFiles.h"
+#include "pen/PenMarker.h"
 
 #include <QCoreApplication>
 #include <QDir>

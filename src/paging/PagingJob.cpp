@@ -13,11 +13,13 @@
 #include "device/PenDetection.h"
 #include "history/HistoryLog.h"
 #include "paging/PagingRules.h"
+#include "pen/FinishStep.h"
+#include "pen/PenFiles.h"
+#include "pen/PenMarker.h"
+#include "pen/PenNaming.h"
+#include "pen/PenWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "transfer/PenFiles.h"
-#include "transfer/PenNaming.h"
-#include "transfer/PenWriting.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
@@ -371,18 +373,19 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3, double enco
         return fail(Tr::tr("「%1」無法備份：%2").arg(book.title, error));
     m_interaction.keepAlive();
 
-    m_pens = PenWriting::WaitForPen(m_devices, m_interaction, findPens);
+    m_pens = WaitForPen(m_interaction, findPens);
+    m_devices.QupoPath = m_pens;
     if (m_pens.isEmpty())
         return Outcome::Stopped;
     showRowProgress(row, encoded);
     if (cancelled())
         return Outcome::Cancelled;
 
-    const QList<bool> hadMarker = PenWriting::MarkerPresence(m_pens);
+    const QList<bool> hadMarker = MarkerPresence(m_pens);
     const auto copyToPens = [&](const QString &source, const QString &relative) {
         for (int p = 0; p < m_pens.size(); ++p) {
             const QString &pen = m_pens.at(p);
-            if (!PenWriting::StillAttached(pen, hadMarker.value(p))) {
+            if (!StillAttached(pen, hadMarker.value(p))) {
                 error = Tr::tr("找不到點讀筆 %1").arg(pen);
                 return false;
             }

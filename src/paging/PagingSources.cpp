@@ -10,8 +10,8 @@
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
 #include "paging/PagingRules.h"
+#include "pen/PenFiles.h"
 #include "transfer/AudioFormat.h"
-#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "paging/LabelFile.h"
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,10 @@
 #include "app/DebugLog.h"
 #include "app/FolderState.h"
 #include "app/Interaction.h"
-#include "app/PenWait.h"
-#include "transfer/PenFiles.h"
-#include "transfer/PenNaming.h"
+#include "pen/PenFiles.h"
+#include "pen/PenMarker.h"
+#include "pen/PenNaming.h"
+#include "pen/PenWait.h"
 
 #include <QCoreApplication>
 #include <QDir>

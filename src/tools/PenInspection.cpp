@@ -2,10 +2,10 @@
 
 #include "app/BoundedRead.h"
 #include "app/FolderEntries.h"
-#include "app/PenWait.h"
+#include "pen/PenMarker.h"
+#include "pen/PenNaming.h"
 #include "tools/CodeLists.h"
 #include "tools/NumberFields.h"
-#include "transfer/PenNaming.h"
 
 #include <QDir>
 #include <QFile>

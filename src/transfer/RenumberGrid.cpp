@@ -1,7 +1,7 @@
 #include "transfer/RenumberGrid.h"
 
+#include "pen/PenNaming.h"
 #include "transfer/LabelRecords.h"
-#include "transfer/PenNaming.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "transfer/StickerChoice.h"
 
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 #include "transfer/RenumberGrid.h"
 #include "transfer/TrackGridModel.h"
 

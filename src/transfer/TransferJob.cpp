@@ -6,14 +6,15 @@
 #include "app/FolderState.h"
 #include "app/Interaction.h"
 #include "app/LocalWait.h"
-#include "app/PenWait.h"
 #include "app/TrackState.h"
 #include "history/HistoryLog.h"
+#include "pen/FinishStep.h"
+#include "pen/PenFiles.h"
+#include "pen/PenMarker.h"
+#include "pen/PenNaming.h"
+#include "pen/PenWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "transfer/PenFiles.h"
-#include "transfer/PenNaming.h"
-#include "transfer/PenWriting.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
@@ -192,7 +193,7 @@ bool TransferJob::copyToPen(const QString &source, const QString &pen, const QSt
 {
     // A pen that is pulled out leaves its mount folder behind, empty: a copy must
     // never land on the computer's own disk.
-    if (!PenWriting::StillAttached(pen, m_markedPens.contains(pen))) {
+    if (!StillAttached(pen, m_markedPens.contains(pen))) {
         *error = Tr::tr("無法寫入 %1：找不到點讀筆 %2").arg(pen + relative, pen);
         return false;
     }

@@ -1,8 +1,8 @@
 #include "ui/MainForm.h"
 
-#include "app/BackupFolder.h"
 #include "app/DebugLog.h"
 #include "app/Version.h"
+#include "backup/BackupFolder.h"
 #include "device/PenDetection.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"

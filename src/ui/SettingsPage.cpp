@@ -1,10 +1,10 @@
 #include "ui/SettingsPage.h"
 
 #include "app/AppFolders.h"
-#include "app/BackupFolder.h"
 #include "app/FolderState.h"
 #include "app/Interaction.h"
 #include "app/JobGuard.h"
+#include "backup/BackupFolder.h"
 #include "ui/FileDialogs.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"

@@ -1,5 +1,5 @@
 #include "app/AppFolders.h"
-#include "app/BackupFolder.h"
+#include "backup/BackupFolder.h"
 #include "support/TestPens.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "online/UpdateServer.h"
+#include "pen/PenNaming.h"
 #include "support/FaultyPen.h"
 #include "support/TestPens.h"
-#include "transfer/PenNaming.h"
 
 #include <QDir>
 #include <QHash>

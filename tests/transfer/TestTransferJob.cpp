@@ -1,10 +1,10 @@
 #include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "pen/PenNaming.h"
 #include "support/CdImage.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestPens.h"
 #include "transfer/CdAudio.h"
-#include "transfer/PenNaming.h"
 #include "transfer/TransferJob.h"
 
 #include <QDir>

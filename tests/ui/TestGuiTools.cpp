@@ -1,8 +1,8 @@
 #include "app/DebugLog.h"
 #include "online/UpdateServer.h"
+#include "pen/PenNaming.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
-#include "transfer/PenNaming.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppFolders.h"
-#include "app/BackupFolder.h"
 #include "app/Interaction.h"
+#include "backup/BackupFolder.h"
 
 #include <QTextStream>
 

@@ -13,7 +13,7 @@
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
 #include "paging/PairingJob.h"
-#include "transfer/PenFiles.h"
+#include "pen/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "main/cli/ConsoleInteraction.h"
 
 #include "app/AppState.h"
-#include "app/BackupFolder.h"
+#include "backup/BackupFolder.h"
 #include "device/CdDrive.h"
+#include "pen/PenNaming.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "transfer/PenNaming.h"
 #include "transfer/RenumberGrid.h"
 #include "transfer/TrackRow.h"
 #include "transfer/TransferJob.h"

@@ -2,9 +2,9 @@
 
 #include "app/Interaction.h"
 #include "app/JobGuard.h"
+#include "pen/PenNaming.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
-#include "transfer/PenNaming.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"
 #include "ui/Theme.h"

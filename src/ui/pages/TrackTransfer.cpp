@@ -2,7 +2,7 @@
 
 #include "app/JobGuard.h"
 #include "app/TrackState.h"
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
 #include "transfer/TransferJob.h"

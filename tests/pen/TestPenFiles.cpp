@@ -1,7 +1,7 @@
 #include "app/BoundedRead.h"
+#include "pen/PenFiles.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestPens.h"
-#include "transfer/PenFiles.h"
 
 #include <QDir>
 #include <QProcess>
