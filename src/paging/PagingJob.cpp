@@ -1,12 +1,12 @@
 #include "paging/PagingJob.h"
 
-#include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "app/DeviceState.h"
 #include "app/FolderState.h"
 #include "app/Interaction.h"
 #include "app/PagingState.h"
 #include "app/TrackState.h"
+#include "app/WorkingFolder.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "device/CdDrive.h"
@@ -234,7 +234,7 @@ PagingJob::Outcome PagingJob::build()
     return Outcome::Completed;
 }
 
-PagingJob::Outcome PagingJob::buildFromCds()
+void PagingJob::announceDiscs()
 {
     const QList<Book> &books = m_request.books;
     // The notice follows the grid's disc column, which any book numbering its discs shows.
@@ -251,6 +251,48 @@ PagingJob::Outcome PagingJob::buildFromCds()
                               Tr::tr("請準備第 %1 號光碟！").arg(discs.join(QLatin1Char(','))));
         }
     }
+}
+
+// The books from `*row` on that the disc in the drive holds: ripped one after the
+// other while the earlier ones are encoded and copied. `*row` moves past each
+// book written.
+PagingJob::Outcome PagingJob::buildDiscRun(int *row)
+{
+    const QList<Book> &books = m_request.books;
+    QList<StagingPipeline::Item> items;
+    for (int r = *row; r < books.size(); ++r) {
+        if (r > *row && !discMatches(r))
+            break;
+        StagingPipeline::Item item;
+        item.row = r;
+        item.fromCd = true;
+        item.tracks = PagingRules::ExpandTrackList(m_sourceFields.at(r), m_trackCounts.at(r));
+        item.name = CodeName(books.at(r));
+        items.append(item);
+    }
+    StagingPipeline pipeline(
+        {m_folder.staging(), drive(), m_request.gainText, QThread::idealThreadCount()}, items);
+    m_pipeline = &pipeline;
+    const auto forget = qScopeGuard([this, &pipeline] {
+        pipeline.shutdown();
+        m_pipeline = nullptr;
+    });
+    pipeline.start();
+    for (int k = 0; k < items.size(); ++k) {
+        if (k > 0)
+            showRowProgress(*row, pipeline.encoded(k));
+        const Outcome written = writeStaged(pipeline, k, *row);
+        if (written != Outcome::Completed)
+            return written;
+        ++*row;
+    }
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::buildFromCds()
+{
+    const QList<Book> &books = m_request.books;
+    announceDiscs();
 
     bool listed = false;
     bool writtenFromDisc = false;
@@ -292,36 +334,10 @@ PagingJob::Outcome PagingJob::buildFromCds()
             continue;
         }
 
-        // The following books on this disc are ripped one after the other while
-        // the earlier ones are encoded and copied.
-        QList<StagingPipeline::Item> items;
-        for (int r = row; r < books.size(); ++r) {
-            if (r > row && !discMatches(r))
-                break;
-            StagingPipeline::Item item;
-            item.row = r;
-            item.fromCd = true;
-            item.tracks = PagingRules::ExpandTrackList(m_sourceFields.at(r), m_trackCounts.at(r));
-            item.name = CodeName(books.at(r));
-            items.append(item);
-        }
-        StagingPipeline pipeline(
-            {m_folder.staging(), drive(), m_request.gainText, QThread::idealThreadCount()}, items);
-        m_pipeline = &pipeline;
-        const auto forget = qScopeGuard([this, &pipeline] {
-            pipeline.shutdown();
-            m_pipeline = nullptr;
-        });
-        pipeline.start();
-        for (int k = 0; k < items.size(); ++k) {
-            if (k > 0)
-                showRowProgress(row, pipeline.encoded(k));
-            const Outcome written = writeStaged(pipeline, k, row);
-            if (written != Outcome::Completed)
-                return written;
-            writtenFromDisc = true;
-            ++row;
-        }
+        const Outcome written = buildDiscRun(&row);
+        if (written != Outcome::Completed)
+            return written;
+        writtenFromDisc = true;
     }
     return Outcome::Completed;
 }

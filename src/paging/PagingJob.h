@@ -16,7 +16,7 @@ class Interaction;
 class StagingPipeline;
 class WorkingFolder;
 
-// The make button of the paging page (PagingMakeBtnImg2MouseUp): for every book
+// The make button of the paging page: for every book
 // row it makes one MP3 of the book's whole audio (ripped from its CDs, or joined
 // from its files, its data-disc files or its downloads), adjusts its loudness and
 // writes it with the row's prepared label file into MARK on every pen and, with
@@ -50,7 +50,7 @@ public:
     struct Request
     {
         QList<Book> books;
-        QString singleColourField; // PagingStk1Edit's text, for the paging log
+        QString singleColourField; // the single-colour sticker field, for the paging log
         QString gainText = QStringLiteral("10.0");
         QString drive; // device or disc image; empty: the drive setting, read at each use
     };
@@ -82,15 +82,18 @@ public:
     static QString CodeName(const Book &book);
 
 Q_SIGNALS:
-    // Disable MainTabControl during the run; enable it again at its end.
+    // The page area is disabled during the run, enabled again at its end.
     void pageAreaEnabledChanged(bool enabled);
-    // The finished overlay was closed: show the home page (TabItem1).
+    // The finished overlay was closed: show the home page.
     void showHomePage();
     void bookWritten(int row, const QString &codeName);
 
 private:
     Outcome build();
     Outcome buildFromCds();
+    // Asks for the numbered discs the books need before the first is read.
+    void announceDiscs();
+    Outcome buildDiscRun(int *row);
     Outcome prepareDataDisc();
     Outcome preparePickedFiles();
     Outcome prepareArchives();

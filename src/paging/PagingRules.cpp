@@ -1,6 +1,6 @@
 #include "paging/PagingRules.h"
 
-#include "online/LabDatabase.h"
+#include "online/ArchiveEntries.h"
 #include "pen/PenNaming.h"
 #include "transfer/TrackListFile.h"
 

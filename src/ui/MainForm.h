@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/JobGuard.h"
+#include "app/WorkingFolder.h"
 #include "ui/WindowInteraction.h"
 
 #include "ui/PageTable.h"

@@ -1,4 +1,5 @@
 #include "app/AppFolders.h"
+#include "app/WorkingFolder.h"
 #include "backup/BackupFolder.h"
 #include "support/TestPens.h"
 

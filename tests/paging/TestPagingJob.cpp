@@ -1,5 +1,5 @@
-#include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/WorkingFolder.h"
 #include "online/UpdateServer.h"
 #include "paging/PagingJob.h"
 #include "support/CdImage.h"

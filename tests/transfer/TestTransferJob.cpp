@@ -1,5 +1,5 @@
-#include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/WorkingFolder.h"
 #include "pen/PenNaming.h"
 #include "support/CdImage.h"
 #include "support/ScriptedInteraction.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppFolders.h"
 #include "app/Interaction.h"
+#include "app/WorkingFolder.h"
 #include "backup/BackupFolder.h"
 
 #include <QTextStream>

@@ -7,6 +7,7 @@
 
 #include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/WorkingFolder.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/IsbnLookup.h"
