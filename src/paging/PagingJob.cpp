@@ -106,9 +106,8 @@ bool PagingJob::cancelled()
 
 int PagingJob::rowPercent(int row, double encoded) const
 {
-    // Only the end of the run shows 100, the finished state.
     const int total = int(m_request.books.size());
-    return qMin(99, int((row + encoded) * 100 / total));
+    return int((row + encoded) * 100 / total);
 }
 
 void PagingJob::showRowProgress(int row, double encoded)

@@ -29,7 +29,7 @@ void PlayFinishAudio(Interaction *interaction)
 
 void ShowFinished(Interaction &interaction, int total, const std::function<void()> &sound)
 {
-    interaction.showProgress(total, total, 100);
+    interaction.showFinished(total);
     interaction.keepAlive();
     if (sound)
         sound();

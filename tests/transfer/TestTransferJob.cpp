@@ -324,7 +324,7 @@ void TestTransferJob::transfersFiles()
         QCOMPARE(w.ui.progress.at(c).total, total);
         QCOMPARE(w.ui.progress.at(c).percent, c * 100 / total);
     }
-    QCOMPARE(w.ui.progress.last().percent, 100);
+    QVERIFY(w.ui.progress.last().finished);
     QCOMPARE(w.ui.doneWaits, 1);
     QCOMPARE(w.sounds, 1);
     QCOMPARE(w.subPage.size(), 1);
@@ -724,7 +724,7 @@ void TestTransferJob::listErrorStillFinishes()
     QCOMPARE(w.penFiles(0), (QStringList{"REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"}));
     QCOMPARE(w.ui.messages(), (QStringList{"總播放號碼設定中... ", w.job.message()}));
     QVERIFY(w.ui.hideDialogCalls >= 1);
-    QCOMPARE(w.ui.progress.last().percent, 100);
+    QVERIFY(w.ui.progress.last().finished);
     QCOMPARE(w.sounds, 1);
     QCOMPARE(w.ui.doneWaits, 1);
     QCOMPARE(w.subPage.size(), 1);
