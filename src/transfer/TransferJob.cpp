@@ -5,7 +5,6 @@
 #include "app/FolderState.h"
 #include "app/Interaction.h"
 #include "app/LocalWait.h"
-#include "app/TrackState.h"
 #include "app/WorkingFolder.h"
 #include "history/HistoryLog.h"
 #include "pen/CodeListWrite.h"
@@ -138,12 +137,11 @@ QList<StagingPipeline::Item> StagingItems(const TransferJob::Request &request,
 
 } // namespace
 
-TransferJob::TransferJob(DeviceState &devices, const FolderState &folders, TrackState &tracks,
-                         Interaction &interaction, const WorkingFolder &folder, QObject *parent)
+TransferJob::TransferJob(DeviceState &devices, const FolderState &folders, Interaction &interaction,
+                         const WorkingFolder &folder, QObject *parent)
     : QObject(parent)
     , m_devices(devices)
     , m_folders(folders)
-    , m_tracks(tracks)
     , m_interaction(interaction)
     , m_folder(folder)
 {
@@ -151,16 +149,11 @@ TransferJob::TransferJob(DeviceState &devices, const FolderState &folders, Track
 
 TransferJob::Outcome TransferJob::run(const Request &request)
 {
-    if (m_tracks.MP3ConvBtnImg2MouseUpEntry)
-        return Outcome::Busy;
-    m_tracks.MP3ConvBtnImg2MouseUpEntry = true;
     m_message.clear();
     m_existing.clear();
     m_notes.clear();
     m_cancelRequested = false;
-    const Outcome outcome = transfer(request);
-    m_tracks.MP3ConvBtnImg2MouseUpEntry = false;
-    return outcome;
+    return transfer(request);
 }
 
 TransferJob::Outcome TransferJob::stop(const QString &message, bool inform)

@@ -11,7 +11,6 @@
 
 struct DeviceState;
 struct FolderState;
-struct TrackState;
 class Interaction;
 class WorkingFolder;
 
@@ -29,7 +28,6 @@ class TransferJob : public QObject
 public:
     enum class Outcome
     {
-        Busy,      // a transfer was already running; nothing happened
         Stopped,   // a check or question ended it before any row was processed
         Cancelled, // the overlay's cancel button ended it
         Failed,    // a file or tool error ended it; see message()
@@ -53,8 +51,8 @@ public:
         bool totalPlayRangeLabelVisible = false; // the page shows the number's range
     };
 
-    TransferJob(DeviceState &devices, const FolderState &folders, TrackState &tracks,
-                Interaction &interaction, const WorkingFolder &folder, QObject *parent = nullptr);
+    TransferJob(DeviceState &devices, const FolderState &folders, Interaction &interaction,
+                const WorkingFolder &folder, QObject *parent = nullptr);
 
     // Pen discovery (DetectPen): the roots of the attached pens, each ending in
     // "/", in mount order; empty when none. Required.
@@ -113,7 +111,6 @@ private:
 
     DeviceState &m_devices;
     const FolderState &m_folders;
-    TrackState &m_tracks;
     Interaction &m_interaction;
     const WorkingFolder &m_folder;
     QString m_message;

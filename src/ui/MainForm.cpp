@@ -147,7 +147,6 @@ void TMainForm::FormCreate()
     m_state.Versions.LatestDBVer.clear();
     m_state.Versions.LatestFwVer.clear();
     m_state.Versions.LatestAppVer.clear();
-    m_state.Tracks.MP3ConvBtnImg2MouseUpEntry = false;
 
     requestLatestVersions();
     m_settingsPage->AppVersionLabel()->setText(ApplicationVersion() + QStringLiteral("\r\n") +

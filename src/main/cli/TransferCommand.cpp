@@ -263,7 +263,7 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
         RenumberGrid(request.rows, std::span(&start, 1), options.kind, options.layers, {}, false)
             .rows;
 
-    TransferJob job(state.Devices, state.Folders, state.Tracks, interaction, workspace.folder());
+    TransferJob job(state.Devices, state.Folders, interaction, workspace.folder());
     interaction.existingTargets = [&job] { return job.existingTargets(); };
     const QStringList pens = state.Devices.QupoPath;
     job.playFinishSound = [] {}; // scripts and benchmarks run quietly

@@ -27,7 +27,7 @@ void TrackTransfer::run(TrackPage *page, TrackGridModel *grid)
     const JobGuard::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
-    TransferJob job(m_devices, m_folders, m_tracks, m_interaction, m_folder);
+    TransferJob job(m_devices, m_folders, m_interaction, m_folder);
     job.findPens = findPens;
     job.existingFiles = [grid](QList<TrackRow> *rows) {
         const bool existing = grid->RenumberGrid(true);
