@@ -97,7 +97,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::UpdateDB(bool force)
 {
-    const JobGuard::Token job = m_jobs.tryStart();
+    const JobHost::Token job = m_jobs.tryStart();
     if (!job)
         return;
     if (!m_labDatabase) {

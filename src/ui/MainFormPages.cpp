@@ -69,15 +69,8 @@ void TMainForm::createPages(const QString &dirIni)
     m_pagingPage->extractBookLabs = [this](const QStringList &keys) {
         return m_labDatabase ? m_labDatabase->ExtractBookLabs(keys) : QMap<QString, QString>();
     };
-    m_pagingPage->findPens = [this] {
-        return DetectPen(false) > 0 ? m_state.Devices.QupoPath : QStringList();
-    };
     m_settingsPage =
         new SettingsPage(m_state.Folders, m_jobs, *m_interaction, dirIni, m_mainTabControl);
-    m_settingsPage->findPens = [this] {
-        DetectPen(false);
-        return m_state.Devices.QupoPath;
-    };
     m_historyPage = new HistoryPage(m_mainTabControl);
     m_backupModePage = new ModePage(
         QStringLiteral("TabItem8"), tr("選取工作模式"),
@@ -91,23 +84,13 @@ void TMainForm::createPages(const QString &dirIni)
     m_restorePage =
         new FolderBrowserPage(FolderBrowserPage::Restore, m_state.Devices, m_state.Folders,
                               *m_interaction, m_jobs, m_mainTabControl);
-    for (FolderBrowserPage *page : {m_backupPage, m_restorePage}) {
-        page->findPens = [this] {
-            DetectPen(false);
-            return m_state.Devices.QupoPath;
-        };
-    }
     m_toolsPage = new ModePage(
         QStringLiteral("TabItem11"), {},
         {{QStringLiteral("PlayEditBtn"), {}, Art("card_playedit"), Art("icon_playedit")},
          {QStringLiteral("CardBtn"), {}, Art("card_card"), Art("icon_card")},
          {QStringLiteral("TextbookBtn"), {}, Art("card_textbook"), Art("icon_textbook")}},
         QSize(180, 200), m_mainTabControl);
-    const ToolContext tools{
-        &m_state.Folders, m_interaction, m_http, &m_jobs, m_work.root(), [this] {
-            DetectPen(false);
-            return m_state.Devices.QupoPath;
-        }};
+    const ToolContext tools{&m_state.Folders, m_interaction, m_http, &m_jobs, m_work.root()};
     m_playEditPage = new PlayEditPage(tools, m_mainTabControl);
     m_cardPage = new CardPage(tools, m_mainTabControl);
     m_textbookPage = new TextbookPage(tools, m_mainTabControl);
@@ -124,10 +107,6 @@ void TMainForm::createPages(const QString &dirIni)
     m_stickerChoice = new StickerChoice(m_state.Tracks, this);
     m_transfer = new TrackTransfer(m_state.Devices, m_state.Folders, m_state.Tracks, m_jobs,
                                    *m_interaction, m_work, *m_stickerChoice, this);
-    m_transfer->findPens = [this] {
-        DetectPen(false);
-        return m_state.Devices.QupoPath;
-    };
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
         TrackGridModel *model = page == m_cdPage ? m_cdGrid : m_mp3Grid;
         auto *grid = new TrackGridView(page == m_cdPage ? QStringLiteral("CDGrid")
@@ -192,8 +171,6 @@ void TMainForm::connectNavigation()
     connect(m_cdPage, &TrackPage::backClicked, this, [this] { goToPage(PageIndex::Source); });
     connect(m_mp3Page, &TrackPage::backClicked, this, [this] { goToPage(PageIndex::Source); });
     connect(m_pagingPage, &PagingPage::backClicked, this, [this] { goToPage(PageIndex::Home); });
-    connect(m_pagingPage, &PagingPage::pageAreaEnabledChanged, m_mainTabControl,
-            &QWidget::setEnabled);
     connect(m_pagingPage, &PagingPage::showHomePage, this, [this] { goToPage(PageIndex::Home); });
     connect(m_backupModePage->findChild<PictureButton *>(QStringLiteral("BackResBackBtn")),
             &PictureButton::clicked, this, [this] { goToPage(PageIndex::Source); });
@@ -215,10 +192,14 @@ void TMainForm::connectNavigation()
     m_updates->showHomePage = [this] { goToPage(PageIndex::Home); };
     m_updates->showSettingsPage = [this] { goToPage(PageIndex::Settings); };
     m_updates->closeWindow = [this] { close(); };
-    connect(m_transfer, &TrackTransfer::pageAreaEnabledChanged, m_mainTabControl,
-            &QWidget::setEnabled);
     connect(m_transfer, &TrackTransfer::showSourcePage, this,
             [this] { goToPage(PageIndex::Source); });
+    // Every job's pen wait asks the same finder, and the page area follows the jobs.
+    m_jobs.setPenFinder([this] {
+        DetectPen(false);
+        return m_state.Devices.QupoPath;
+    });
+    connect(&m_jobs, &JobHost::pageAreaEnabledChanged, m_mainTabControl, &QWidget::setEnabled);
     // A job stopped for the window's close: the window goes once the job has ended.
     m_jobs.setDefaultStop([this] {
         m_interaction->stopJob();

@@ -3,7 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/FolderState.h"
 #include "app/Interaction.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 #include "backup/BackupFolder.h"
 #include "ui/FileDialogs.h"
 #include "ui/PictureButton.h"
@@ -36,7 +36,7 @@ QLabel *Value(const QString &name, QWidget *parent, const QRect &where)
 
 } // namespace
 
-SettingsPage::SettingsPage(FolderState &folders, const JobGuard &jobs, Interaction &interaction,
+SettingsPage::SettingsPage(FolderState &folders, const JobHost &jobs, Interaction &interaction,
                            const QString &dirIniPath, QWidget *parent)
     : QWidget(parent)
     , m_folders(folders)
@@ -161,8 +161,7 @@ void SettingsPage::BackupDirEditChange()
         return;
     }
     // A backup would copy into itself and a restore read its own output.
-    if (BackupFolder::IsOnOrAroundPen(BackupFolder::Normalise(*absolute),
-                                      findPens ? findPens() : QStringList())) {
+    if (BackupFolder::IsOnOrAroundPen(BackupFolder::Normalise(*absolute), m_jobs.findPens())) {
         m_backupDirEdit->setText(m_folders.BackupDir);
         m_interaction.ask(Interaction::Information,
                           BackupFolder::PenFolderRefusal(BackupFolder::Normalise(*absolute)));

@@ -3,11 +3,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 struct FolderState;
 class Interaction;
-class JobGuard;
+class JobHost;
 class PictureButton;
 class QCheckBox;
 class QLabel;
@@ -22,7 +20,7 @@ class SettingsPage : public QWidget
     Q_OBJECT
 public:
     // While `jobs` is busy the backup folder stays as it is: a running job writes there.
-    SettingsPage(FolderState &folders, const JobGuard &jobs, Interaction &interaction,
+    SettingsPage(FolderState &folders, const JobHost &jobs, Interaction &interaction,
                  const QString &dirIniPath, QWidget *parent);
 
     // Sets the field as the program does; saved unless the window is being built.
@@ -32,9 +30,6 @@ public:
     void setAutoBackup(bool on);
     // Page entry: the browse button shows its normal look.
     void enter();
-
-    // The roots of the attached pens: none of them may hold the backup folder.
-    std::function<QStringList()> findPens;
 
     QLabel *FirmwareLabel() const { return m_firmwareLabel; }
     // The pens' firmware versions, one line each; every line is shown.
@@ -56,7 +51,7 @@ private:
 
     FolderState &m_folders;
     bool FormCreating = true;
-    const JobGuard &m_jobs;
+    const JobHost &m_jobs;
     Interaction &m_interaction;
     QString m_dirIniPath;
     QLineEdit *m_backupDirEdit;

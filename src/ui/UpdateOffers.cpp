@@ -2,7 +2,7 @@
 
 #include "app/DeviceState.h"
 #include "app/Interaction.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 #include "app/VersionState.h"
 #include "online/AppUpdate.h"
 #include "online/FirmwareUpdate.h"
@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 
 UpdateOffers::UpdateOffers(const VersionState &versions, const DeviceState &devices,
-                           Interaction &interaction, HttpClient &http, JobGuard &jobs,
+                           Interaction &interaction, HttpClient &http, JobHost &jobs,
                            SettingsPage *settings, QObject *parent)
     : QObject(parent)
     , m_versions(versions)
@@ -41,7 +41,7 @@ void UpdateOffers::UpgradeTimerTimer()
 
 void UpdateOffers::UpgradeFirmwareBtnClick()
 {
-    const JobGuard::Token busy = m_jobs.tryStart();
+    const JobHost::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
     if (m_settings->UpgradeFirmwareBtn()->property("Tag").toInt() == 0) {
@@ -49,17 +49,14 @@ void UpdateOffers::UpgradeFirmwareBtnClick()
         return;
     }
     FirmwareUpdate job(m_versions, m_interaction, m_http);
-    job.findPens = [this] {
-        detectPen(false);
-        return m_devices.QupoPath;
-    };
+    job.findPens = m_jobs.penFinder();
     connect(&job, &FirmwareUpdate::showHomePage, this, [this] { showHomePage(); });
     job.run();
 }
 
 void UpdateOffers::UpgradeAppBtnClick()
 {
-    const JobGuard::Token busy = m_jobs.tryStart();
+    const JobHost::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
     AppUpdate job(m_versions, m_interaction, m_http);

@@ -1,7 +1,7 @@
 #include "ui/pages/PlayEditPage.h"
 
 #include "app/Interaction.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 #include "pen/PenNaming.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
@@ -179,7 +179,7 @@ void PlayEditPage::PlayEdit1StartEditEnter(int column)
 
 void PlayEditPage::DoPlayEditBtnImg2MouseUp()
 {
-    const JobGuard::Token busy = m_context.jobs->tryStart();
+    const JobHost::Token busy = m_context.jobs->tryStart();
     if (!busy)
         return;
     m_write->setEnabled(false);
@@ -207,7 +207,7 @@ void PlayEditPage::DoPlayEditBtnImg2MouseUp()
         return;
     }
     ListWriteJob job(*m_context.folders, *m_context.interaction, m_context.workFolder);
-    job.findPens = m_context.findPens;
+    job.findPens = m_context.jobs->penFinder();
     const ListWriteJob::Outcome outcome = job.run(ListWriteJob::TotalPlay(
         c.number->text().toInt(), column, layers, c.start->text().toInt(), c.end->text().toInt()));
     if (outcome == ListWriteJob::Outcome::Completed || outcome == ListWriteJob::Outcome::Declined)
