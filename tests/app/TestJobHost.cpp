@@ -1,10 +1,9 @@
 #include "app/JobHost.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 // The one place the window's jobs start: one at a time, stopped on request, and
-// sharing the window's pen finder and page area.
+// sharing the window's pen finder.
 class TestJobHost : public QObject
 {
     Q_OBJECT
@@ -12,7 +11,6 @@ private Q_SLOTS:
     void oneJobAtATime();
     void stopReachesTheRunningJob();
     void jobsAskTheWindowsFinder();
-    void pageAreaFollowsTheJob();
 };
 
 void TestJobHost::oneJobAtATime()
@@ -81,17 +79,6 @@ void TestJobHost::jobsAskTheWindowsFinder()
     QCOMPARE(taken(), attached);
     QCOMPARE(jobs.findPens(), attached);
     QCOMPARE(asked, 3);
-}
-
-void TestJobHost::pageAreaFollowsTheJob()
-{
-    JobHost jobs;
-    QSignalSpy area(&jobs, &JobHost::pageAreaEnabledChanged);
-    jobs.setPageAreaEnabled(false);
-    jobs.setPageAreaEnabled(true);
-    QCOMPARE(area.size(), 2);
-    QCOMPARE(area.at(0).at(0).toBool(), false);
-    QCOMPARE(area.at(1).at(0).toBool(), true);
 }
 
 QTEST_GUILESS_MAIN(TestJobHost)
