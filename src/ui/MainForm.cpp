@@ -1,5 +1,6 @@
 #include "ui/MainForm.h"
 
+#include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "app/Version.h"
 #include "backup/BackupFolder.h"

@@ -1,5 +1,6 @@
 #include "main/cli/ConsoleInteraction.h"
 
+#include "app/AppFolders.h"
 #include "app/DebugLog.h"
 
 #include <QCoreApplication>
