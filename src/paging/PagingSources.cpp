@@ -7,6 +7,7 @@
 #include "app/Interaction.h"
 #include "app/PagingState.h"
 #include "app/ToolRunner.h"
+#include "app/WorkingFolder.h"
 #include "online/ArchiveEntries.h"
 #include "online/HttpClient.h"
 #include "paging/PagingRules.h"
