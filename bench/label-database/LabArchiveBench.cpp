@@ -2,9 +2,9 @@
 // it, and the memory it takes (this process and the archive tools). Without a
 // server set, the download is refused at once and the kept archive is read.
 //   qupo-bench-lab-archive ARCHIVE...
-#include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/Settings.h"
+#include "app/WorkingFolder.h"
 #include "bench/label-database/PeakMemory.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"

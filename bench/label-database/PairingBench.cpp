@@ -1,9 +1,9 @@
 // Pairing a 30-book set against a label archive of 2 000 books: every label file
 // comes out of the archive in one pass. For comparison (one round), the same 30
 // label files taken one book at a time, as pairing once did.
-#include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/Settings.h"
+#include "app/WorkingFolder.h"
 #include "bench/window-paths/BenchTiming.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"

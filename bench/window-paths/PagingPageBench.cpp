@@ -1,8 +1,8 @@
 // Opening the paging area of the smart-paging page for a set of 30 CD books
 // and drawing it, offscreen: what the window does once the set is chosen.
-#include "app/AppFolders.h"
 #include "app/AppState.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
+#include "app/WorkingFolder.h"
 #include "bench/window-paths/BenchTiming.h"
 #include "support/ScriptedInteraction.h"
 #include "ui/pages/IsbnPage.h"
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     QWidget window;
     window.resize(1024, 700);
     ScriptedInteraction interaction;
-    JobGuard jobs;
+    JobHost jobs;
     PagingPage page(state, interaction, folder, jobs, &window);
     page.resize(window.size());
     window.show();

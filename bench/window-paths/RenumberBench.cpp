@@ -3,7 +3,7 @@
 // what the window does after every number typed into the grid.
 #include "app/AppState.h"
 #include "bench/window-paths/BenchTiming.h"
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 #include "transfer/RenumberGrid.h"
 #include "transfer/TrackGridModel.h"
 

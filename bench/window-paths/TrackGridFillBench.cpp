@@ -2,7 +2,7 @@
 // its first screen, offscreen.
 #include "app/AppState.h"
 #include "bench/window-paths/BenchTiming.h"
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 #include "transfer/TrackGridModel.h"
 #include "ui/TrackGridView.h"
 

@@ -32,8 +32,10 @@ public:
     // The download bar of ProgressMessage and CancellableDownload.
     virtual void setDialogProgress(int percent) = 0;
 
-    // The progress overlay: a percent of 100 is the finished state.
+    // The progress overlay's running state: item `current` of `total`, `percent` done.
     virtual void showProgress(int current, int total, int percent) = 0;
+    // Its finished state, for `total` items; waitForProgressDone waits for it to close.
+    virtual void showFinished(int total) = 0;
     virtual void hideProgress() = 0;
     // Whether the overlay's cancel button was pressed since the last running-state call.
     virtual bool cancelRequested() const = 0;

@@ -30,6 +30,4 @@ struct TrackState
     qint32 LabelRecCount = 0;
     // The last answer to the sequential-numbering question.
     bool Autogen = false;
-    // A transfer is running.
-    bool MP3ConvBtnImg2MouseUpEntry = false;
 };

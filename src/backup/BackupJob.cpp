@@ -1,15 +1,15 @@
 #include "backup/BackupJob.h"
 
-#include "app/BackupFolder.h"
 #include "app/BoundedRead.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "app/OffThread.h"
-#include "app/PenWait.h"
+#include "backup/BackupFolder.h"
 #include "backup/CopyPlan.h"
 #include "history/HistoryLog.h"
-#include "transfer/AudioTools.h"
-#include "transfer/PenFiles.h"
+#include "pen/FinishStep.h"
+#include "pen/PenFiles.h"
+#include "pen/PenMarker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -170,37 +170,10 @@ void BackupJob::fail(const QString &relative, const QString &reason)
     Q_EMIT copyFailed(relative, reason);
 }
 
-BackupJob::Outcome BackupJob::run(const Request &request)
+QStringList BackupJob::filesToCopy(const Request &request, const CopyPlan &plan,
+                                   const QString &working)
 {
-    m_copied.clear();
-    m_failed.clear();
-    m_skipped.clear();
-    m_message.clear();
-    QString penNote;
-    if (!confirmPen(request, &penNote))
-        return Outcome::PenMissing;
-
     const bool backup = request.direction == Direction::Backup;
-    const QString working = backup ? Tr::tr("資料備份中...") : Tr::tr("資料回復中...");
-    m_interaction.showDialog(Interaction::ProgressMessage,
-                             penNote.isEmpty() ? working : working + QLatin1Char('\n') + penNote);
-    // The progress message never outlives the run.
-    auto closeProgress = qScopeGuard([this] { m_interaction.hideDialog(); });
-    m_interaction.keepAlive();
-
-    if (backup)
-        QDir().mkpath(request.backupDir);
-    const QString &source = backup ? request.penRoot : request.backupDir;
-    const QString &target = backup ? request.backupDir : request.penRoot;
-    CopyPlan plan;
-    RunOffThread([&] {
-        plan = PlanCopy(request.direction, source, request.selection, request.recordingsOnly);
-    });
-    for (const QString &folder : plan.unreadable)
-        fail(folder + QLatin1Char('/'), Tr::tr("無法讀取資料夾 %1").arg(SidePath(source, folder)));
-    for (const QString &name : plan.undecodable)
-        fail(name, Tr::tr("檔名不是 UTF-8 編碼，無法複製：%1").arg(name.mid(1)));
-
     QStringList files;
     for (const QString &relative : std::as_const(plan.files)) {
         if (backup && IsHistoryFile(relative))
@@ -223,6 +196,14 @@ BackupJob::Outcome BackupJob::run(const Request &request)
         m_interaction.showDialog(Interaction::ProgressMessage, working);
     }
 
+    return files;
+}
+
+bool BackupJob::copyFiles(const Request &request, const QStringList &files, const QString &working)
+{
+    const bool backup = request.direction == Direction::Backup;
+    const QString &source = backup ? request.penRoot : request.backupDir;
+    const QString &target = backup ? request.backupDir : request.penRoot;
     PenFiles::WriteOptions options;
     options.root = target;
     options.pen = !backup;
@@ -231,7 +212,7 @@ BackupJob::Outcome BackupJob::run(const Request &request)
     const int total = int(files.size());
     for (int i = 0; i < total; ++i) {
         if (stopRequested && stopRequested())
-            return Outcome::Stopped;
+            return false;
         const QString &relative = files.at(i);
         // A pen pulled out leaves its mount folder behind: nothing may be read
         // from it or created under it.
@@ -257,6 +238,43 @@ BackupJob::Outcome BackupJob::run(const Request &request)
         }
         m_interaction.keepAlive();
     }
+
+    return true;
+}
+
+BackupJob::Outcome BackupJob::run(const Request &request)
+{
+    m_copied.clear();
+    m_failed.clear();
+    m_skipped.clear();
+    m_message.clear();
+    QString penNote;
+    if (!confirmPen(request, &penNote))
+        return Outcome::PenMissing;
+
+    const bool backup = request.direction == Direction::Backup;
+    const QString working = backup ? Tr::tr("資料備份中...") : Tr::tr("資料回復中...");
+    m_interaction.showDialog(Interaction::ProgressMessage,
+                             penNote.isEmpty() ? working : working + QLatin1Char('\n') + penNote);
+    // The progress message never outlives the run.
+    auto closeProgress = qScopeGuard([this] { m_interaction.hideDialog(); });
+    m_interaction.keepAlive();
+
+    if (backup)
+        QDir().mkpath(request.backupDir);
+    const QString &source = backup ? request.penRoot : request.backupDir;
+    CopyPlan plan;
+    RunOffThread([&] {
+        plan = PlanCopy(request.direction, source, request.selection, request.recordingsOnly);
+    });
+    for (const QString &folder : plan.unreadable)
+        fail(folder + QLatin1Char('/'), Tr::tr("無法讀取資料夾 %1").arg(SidePath(source, folder)));
+    for (const QString &name : plan.undecodable)
+        fail(name, Tr::tr("檔名不是 UTF-8 編碼，無法複製：%1").arg(name.mid(1)));
+
+    const QStringList files = filesToCopy(request, plan, working);
+    if (!copyFiles(request, files, working))
+        return Outcome::Stopped;
 
     m_message = completionMessage(request, penNote);
     m_interaction.reportJobEnd(backup ? JobKind::Backup : JobKind::Restore,

@@ -8,6 +8,9 @@
 #include <functional>
 
 class Interaction;
+namespace Backup {
+struct CopyPlan;
+}
 
 // The do-backup and do-restore buttons: copies the checked entries of a page's
 // browser from the pen into the backup folder or back, under a progress
@@ -79,6 +82,12 @@ private:
     // The files of `files` that are newer on the pen than in the backup folder and differ.
     QStringList newerOnPen(const Request &request, const QStringList &files) const;
     bool replaceNewer(const QStringList &newer);
+    // The planned files less the history logs a backup never replaces and, on
+    // restore, the newer files on the pen the user keeps.
+    QStringList filesToCopy(const Request &request, const Backup::CopyPlan &plan,
+                            const QString &working);
+    // Copies `files` one by one; false when the job was asked to stop.
+    bool copyFiles(const Request &request, const QStringList &files, const QString &working);
     QString completionMessage(const Request &request, const QString &penNote) const;
 
     Interaction &m_interaction;

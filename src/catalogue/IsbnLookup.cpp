@@ -1,12 +1,12 @@
 #include "catalogue/IsbnLookup.h"
 
-#include "app/AppFolders.h"
 #include "app/CatalogueSelection.h"
 #include "app/DebugLog.h"
 #include "app/DeviceState.h"
 #include "app/Interaction.h"
 #include "app/PagingState.h"
 #include "app/TrackState.h"
+#include "app/WorkingFolder.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "device/PenDetection.h"

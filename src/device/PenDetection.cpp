@@ -3,10 +3,10 @@
 #include "app/BoundedRead.h"
 #include "app/DebugLog.h"
 #include "app/DeviceState.h"
-#include "app/PenWait.h"
 #include "app/Settings.h"
 #include "device/CdDrive.h"
-#include "transfer/PenNaming.h"
+#include "pen/PenMarker.h"
+#include "pen/PenNaming.h"
 
 #include <QCoreApplication>
 #include <QFile>

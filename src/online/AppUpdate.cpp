@@ -4,7 +4,7 @@
 #include "app/Interaction.h"
 #include "app/VersionState.h"
 #include "online/HttpClient.h"
-#include "transfer/PenFiles.h"
+#include "pen/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,11 +2,12 @@
 
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
-#include "app/PenWait.h"
 #include "app/VersionState.h"
 #include "online/HttpClient.h"
-#include "transfer/PenFiles.h"
-#include "transfer/PenNaming.h"
+#include "pen/PenFiles.h"
+#include "pen/PenMarker.h"
+#include "pen/PenNaming.h"
+#include "pen/PenWait.h"
 
 #include <QCoreApplication>
 #include <QFile>

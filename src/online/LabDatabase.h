@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/AppFolders.h"
+#include "app/WorkingFolder.h"
+#include "online/ArchiveEntries.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -19,28 +20,6 @@ class Interaction;
 // the first line of ver.txt. Anything that is not a whole number on either side
 // counts as out of date.
 bool IsNewerDatabase(const QString &latest, const QString &kept);
-
-// Archive entries whose file name, right after a folder separator, begins with
-// `key` and "_", in listing order.
-QStringList MatchingLabEntries(const QStringList &entries, const QString &key);
-
-// A relative path that stays inside the folder it is extracted to: not empty,
-// not absolute, no "." or ".." component, no backslash.
-bool IsSafeEntryName(const QString &name);
-
-// The entries of an archive as `lsar -j` lists them, folders included.
-struct ArchiveEntry
-{
-    QString name;
-    qint64 index = -1;
-    bool directory = false;
-    bool special = false; // a link, a FIFO or a device: nothing to read as a file
-    qint64 size = 0;      // what it unpacks to, as the archive says
-};
-QList<ArchiveEntry> ArchiveEntries(const QByteArray &lsarJson);
-
-// An archive listing of a few hundred thousand entries stays below this.
-inline constexpr qint64 MaxListingBytes = 64 << 20;
 
 // The label database: the password-protected archive lab.bin and its version
 // ver.txt, kept in the settings folder, the catalogue loaded into PagesDB and the

@@ -1,6 +1,6 @@
 #include "paging/LabelFile.h"
 
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 
 #include <QtEndian>
 

@@ -1,23 +1,25 @@
 #include "paging/PagingJob.h"
 
-#include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "app/DeviceState.h"
 #include "app/FolderState.h"
 #include "app/Interaction.h"
 #include "app/PagingState.h"
 #include "app/TrackState.h"
+#include "app/WorkingFolder.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "device/CdDrive.h"
 #include "device/PenDetection.h"
 #include "history/HistoryLog.h"
 #include "paging/PagingRules.h"
+#include "pen/FinishStep.h"
+#include "pen/PenFiles.h"
+#include "pen/PenMarker.h"
+#include "pen/PenNaming.h"
+#include "pen/PenWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "transfer/PenFiles.h"
-#include "transfer/PenNaming.h"
-#include "transfer/PenWriting.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
@@ -104,9 +106,8 @@ bool PagingJob::cancelled()
 
 int PagingJob::rowPercent(int row, double encoded) const
 {
-    // Only the end of the run shows 100, the finished state.
     const int total = int(m_request.books.size());
-    return qMin(99, int((row + encoded) * 100 / total));
+    return int((row + encoded) * 100 / total);
 }
 
 void PagingJob::showRowProgress(int row, double encoded)
@@ -232,7 +233,7 @@ PagingJob::Outcome PagingJob::build()
     return Outcome::Completed;
 }
 
-PagingJob::Outcome PagingJob::buildFromCds()
+void PagingJob::announceDiscs()
 {
     const QList<Book> &books = m_request.books;
     // The notice follows the grid's disc column, which any book numbering its discs shows.
@@ -249,6 +250,48 @@ PagingJob::Outcome PagingJob::buildFromCds()
                               Tr::tr("請準備第 %1 號光碟！").arg(discs.join(QLatin1Char(','))));
         }
     }
+}
+
+// The books from `*row` on that the disc in the drive holds: ripped one after the
+// other while the earlier ones are encoded and copied. `*row` moves past each
+// book written.
+PagingJob::Outcome PagingJob::buildDiscRun(int *row)
+{
+    const QList<Book> &books = m_request.books;
+    QList<StagingPipeline::Item> items;
+    for (int r = *row; r < books.size(); ++r) {
+        if (r > *row && !discMatches(r))
+            break;
+        StagingPipeline::Item item;
+        item.row = r;
+        item.fromCd = true;
+        item.tracks = PagingRules::ExpandTrackList(m_sourceFields.at(r), m_trackCounts.at(r));
+        item.name = CodeName(books.at(r));
+        items.append(item);
+    }
+    StagingPipeline pipeline(
+        {m_folder.staging(), drive(), m_request.gainText, QThread::idealThreadCount()}, items);
+    m_pipeline = &pipeline;
+    const auto forget = qScopeGuard([this, &pipeline] {
+        pipeline.shutdown();
+        m_pipeline = nullptr;
+    });
+    pipeline.start();
+    for (int k = 0; k < items.size(); ++k) {
+        if (k > 0)
+            showRowProgress(*row, pipeline.encoded(k));
+        const Outcome written = writeStaged(pipeline, k, *row);
+        if (written != Outcome::Completed)
+            return written;
+        ++*row;
+    }
+    return Outcome::Completed;
+}
+
+PagingJob::Outcome PagingJob::buildFromCds()
+{
+    const QList<Book> &books = m_request.books;
+    announceDiscs();
 
     bool listed = false;
     bool writtenFromDisc = false;
@@ -290,36 +333,10 @@ PagingJob::Outcome PagingJob::buildFromCds()
             continue;
         }
 
-        // The following books on this disc are ripped one after the other while
-        // the earlier ones are encoded and copied.
-        QList<StagingPipeline::Item> items;
-        for (int r = row; r < books.size(); ++r) {
-            if (r > row && !discMatches(r))
-                break;
-            StagingPipeline::Item item;
-            item.row = r;
-            item.fromCd = true;
-            item.tracks = PagingRules::ExpandTrackList(m_sourceFields.at(r), m_trackCounts.at(r));
-            item.name = CodeName(books.at(r));
-            items.append(item);
-        }
-        StagingPipeline pipeline(
-            {m_folder.staging(), drive(), m_request.gainText, QThread::idealThreadCount()}, items);
-        m_pipeline = &pipeline;
-        const auto forget = qScopeGuard([this, &pipeline] {
-            pipeline.shutdown();
-            m_pipeline = nullptr;
-        });
-        pipeline.start();
-        for (int k = 0; k < items.size(); ++k) {
-            if (k > 0)
-                showRowProgress(row, pipeline.encoded(k));
-            const Outcome written = writeStaged(pipeline, k, row);
-            if (written != Outcome::Completed)
-                return written;
-            writtenFromDisc = true;
-            ++row;
-        }
+        const Outcome written = buildDiscRun(&row);
+        if (written != Outcome::Completed)
+            return written;
+        writtenFromDisc = true;
     }
     return Outcome::Completed;
 }
@@ -371,18 +388,19 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3, double enco
         return fail(Tr::tr("「%1」無法備份：%2").arg(book.title, error));
     m_interaction.keepAlive();
 
-    m_pens = PenWriting::WaitForPen(m_devices, m_interaction, findPens);
+    m_pens = WaitForPen(m_interaction, findPens);
+    m_devices.QupoPath = m_pens;
     if (m_pens.isEmpty())
         return Outcome::Stopped;
     showRowProgress(row, encoded);
     if (cancelled())
         return Outcome::Cancelled;
 
-    const QList<bool> hadMarker = PenWriting::MarkerPresence(m_pens);
+    const QList<bool> hadMarker = MarkerPresence(m_pens);
     const auto copyToPens = [&](const QString &source, const QString &relative) {
         for (int p = 0; p < m_pens.size(); ++p) {
             const QString &pen = m_pens.at(p);
-            if (!PenWriting::StillAttached(pen, hadMarker.value(p))) {
+            if (!StillAttached(pen, hadMarker.value(p))) {
                 error = Tr::tr("找不到點讀筆 %1").arg(pen);
                 return false;
             }

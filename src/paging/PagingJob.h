@@ -50,7 +50,7 @@ public:
     struct Request
     {
         QList<Book> books;
-        QString singleColourField; // PagingStk1Edit's text, for the paging log
+        QString singleColourField; // the single-colour sticker field, for the paging log
         QString gainText = QStringLiteral("10.0");
         QString drive; // device or disc image; empty: the drive setting, read at each use
     };
@@ -82,7 +82,7 @@ public:
     static QString CodeName(const Book &book);
 
 Q_SIGNALS:
-    // Disable MainTabControl during the run; enable it again at its end.
+    // The page area is disabled during the run, enabled again at its end.
     void pageAreaEnabledChanged(bool enabled);
     // The finished overlay was closed: show the home page.
     void showHomePage();
@@ -91,6 +91,9 @@ Q_SIGNALS:
 private:
     Outcome build();
     Outcome buildFromCds();
+    // Asks for the numbered discs the books need before the first is read.
+    void announceDiscs();
+    Outcome buildDiscRun(int *row);
     Outcome prepareDataDisc();
     Outcome preparePickedFiles();
     Outcome prepareArchives();

@@ -1,7 +1,7 @@
 #include "paging/PagingRules.h"
 
-#include "online/LabDatabase.h"
-#include "transfer/PenNaming.h"
+#include "online/ArchiveEntries.h"
+#include "pen/PenNaming.h"
 #include "transfer/TrackListFile.h"
 
 #include <QCoreApplication>

@@ -7,11 +7,12 @@
 #include "app/Interaction.h"
 #include "app/PagingState.h"
 #include "app/ToolRunner.h"
+#include "app/WorkingFolder.h"
+#include "online/ArchiveEntries.h"
 #include "online/HttpClient.h"
-#include "online/LabDatabase.h"
 #include "paging/PagingRules.h"
+#include "pen/PenFiles.h"
 #include "transfer/AudioFormat.h"
-#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +36,34 @@ bool Inside(const QString &path, const QString &folder)
     const QString real = QFileInfo(path).canonicalFilePath();
     const QString root = QFileInfo(folder).canonicalFilePath();
     return !real.isEmpty() && !root.isEmpty() && real.startsWith(root + QLatin1Char('/'));
+}
+
+// The MP3 files of the first folder an archive unpacked to, found only inside
+// it; an error text when there are none or one is no audio.
+QString UnpackedMp3s(const QString &unpacked, QStringList *mp3s)
+{
+    const QStringList first = QDir(unpacked).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    if (first.isEmpty())
+        return Tr::tr("無法解開壓縮檔");
+    const QString folder = unpacked + first.first();
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.isDir() && !folderInfo.isSymLink()) {
+        const QFileInfoList files = QDir(folder).entryInfoList(
+            {QStringLiteral("*.mp3")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QFileInfo &file : files) {
+            if (Inside(file.filePath(), unpacked))
+                *mp3s << file.filePath();
+        }
+    }
+    if (mp3s->isEmpty())
+        return Tr::tr("壓縮檔錯誤");
+    // A web page saved under an audio name is no source: it fails, named.
+    for (const QString &mp3 : std::as_const(*mp3s)) {
+        if (ProbeAudioFile(mp3).sampleRate <= 0)
+            return Tr::tr("「%1」不是音檔").arg(QFileInfo(mp3).fileName());
+    }
+    return {};
 }
 
 } // namespace
@@ -136,28 +165,9 @@ PagingJob::Outcome PagingJob::prepareArchives()
                                           &m_interaction, {PagingRules::MaxUnpackedBytes, 0});
         if (unpack.cancelled || cancelled())
             return Outcome::Cancelled;
-        const QStringList first = QDir(unpacked).entryList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-        if (first.isEmpty())
-            return failInBox(Tr::tr("無法解開壓縮檔"));
-        const QString folder = unpacked + first.first();
         QStringList mp3s;
-        const QFileInfo folderInfo(folder);
-        if (folderInfo.isDir() && !folderInfo.isSymLink()) {
-            const QFileInfoList files = QDir(folder).entryInfoList(
-                {QStringLiteral("*.mp3")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-            for (const QFileInfo &file : files) {
-                if (Inside(file.filePath(), unpacked))
-                    mp3s << file.filePath();
-            }
-        }
-        if (mp3s.isEmpty())
-            return failInBox(Tr::tr("壓縮檔錯誤"));
-        // A web page saved under an audio name is no source: it fails, named.
-        for (const QString &mp3 : std::as_const(mp3s)) {
-            if (ProbeAudioFile(mp3).sampleRate <= 0)
-                return failInBox(Tr::tr("「%1」不是音檔").arg(QFileInfo(mp3).fileName()));
-        }
+        if (const QString problem = UnpackedMp3s(unpacked, &mp3s); !problem.isEmpty())
+            return failInBox(problem);
         mp3s.sort();
         m_sources[row] = mp3s;
     }

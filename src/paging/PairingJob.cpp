@@ -1,13 +1,13 @@
 #include "paging/PairingJob.h"
 
-#include "app/AppFolders.h"
 #include "app/CatalogueSelection.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
+#include "app/WorkingFolder.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "paging/LabelFile.h"
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 
 #include <QDir>
 #include <QFile>

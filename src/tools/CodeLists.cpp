@@ -1,6 +1,6 @@
 #include "tools/CodeLists.h"
 
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 
 #include <QCoreApplication>
 

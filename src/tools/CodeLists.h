@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pen/CodeListWrite.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,14 +9,7 @@
 // which list, under which relative names. Pure rules of the typed numbers.
 namespace CodeLists {
 
-// One list file to write: its name below a pen root and its play codes.
-struct ListFile
-{
-    QString relativeName;
-    QList<int> codes;
-
-    bool operator==(const ListFile &) const = default;
-};
+using ListFile = CodeListFile;
 
 // The codes of a total-play list for numbers start to end of a sticker kind:
 // kind 1 the number, kind 3 the music-player code, kind 2 one code per layer in

@@ -3,9 +3,11 @@
 #include "app/DebugLog.h"
 #include "app/FolderState.h"
 #include "app/Interaction.h"
-#include "app/PenWait.h"
-#include "transfer/PenFiles.h"
-#include "transfer/PenNaming.h"
+#include "pen/CodeListWrite.h"
+#include "pen/PenFiles.h"
+#include "pen/PenMarker.h"
+#include "pen/PenNaming.h"
+#include "pen/PenWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,44 +103,24 @@ ListWriteJob::Outcome ListWriteJob::run(const Request &request)
 
 bool ListWriteJob::write(const Request &request, const QStringList &pens, QString *error)
 {
-    // With automatic backup off nothing in the backup folder is touched: an earlier
-    // backup under the same number stays.
-    const bool backup = m_folders.AutoBackup && !m_folders.BackupDir.isEmpty();
-    QString buildRoot = backup ? m_folders.BackupDir : m_workFolder;
-    if (!buildRoot.endsWith(QLatin1Char('/')))
-        buildRoot += QLatin1Char('/');
-    QStringList built;
-    const auto removeWorkingCopies = qScopeGuard([&] {
-        if (!backup) {
-            for (const QString &file : std::as_const(built))
-                QFile::remove(file);
-        }
-    });
-    for (const CodeLists::ListFile &file : request.files) {
-        const QString path = buildRoot + file.relativeName;
-        PenFiles::WriteOptions options;
-        options.root = buildRoot;
-        if (!PenNaming::WriteCodeList(path, file.codes, error, options))
-            return false;
-        built << path;
-    }
-    for (const QString &pen : pens) {
+    const CodeListBuild build =
+        ChooseListBuild(m_folders.AutoBackup, m_folders.BackupDir, m_workFolder);
+    const PenCopy copy = [this](const QString &built, const QString &pen, const QString &relative,
+                                QString *copyError) {
         if (!PenStillAttached(pen)) {
-            *error = Tr::tr("無法寫入點讀筆 %1：找不到點讀筆").arg(pen);
+            *copyError = Tr::tr("無法寫入點讀筆 %1：找不到點讀筆").arg(pen);
             return false;
         }
-        for (int i = 0; i < request.files.size(); ++i) {
-            const QString destination = pen + request.files.at(i).relativeName;
-            PenFiles::WriteOptions options;
-            options.root = pen;
-            options.pen = true;
-            if (!PenFiles::CopyFileWaiting(built.at(i), destination, error, nullptr, options))
-                return false;
-            Q_EMIT fileWritten(destination);
-            m_interaction.keepAlive();
-        }
-    }
-    return true;
+        PenFiles::WriteOptions options;
+        options.root = pen;
+        options.pen = true;
+        if (!PenFiles::CopyFileWaiting(built, pen + relative, copyError, nullptr, options))
+            return false;
+        Q_EMIT fileWritten(pen + relative);
+        m_interaction.keepAlive();
+        return true;
+    };
+    return WriteCodeListsToPens(request.files, build, pens, copy, error);
 }
 
 ListWriteJob::Outcome ListWriteJob::fail(const QString &message)

@@ -1,6 +1,6 @@
 #include "tools/NumberFields.h"
 
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 
 #include <QCoreApplication>
 

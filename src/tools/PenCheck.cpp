@@ -1,7 +1,7 @@
 #include "tools/PenCheck.h"
 
+#include "pen/PenNaming.h"
 #include "transfer/AudioFormat.h"
-#include "transfer/PenNaming.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -4,11 +4,11 @@
 #include "app/Interaction.h"
 #include "app/OffThread.h"
 #include "app/ToolRunner.h"
+#include "pen/PenFiles.h"
+#include "pen/PenNaming.h"
 #include "tools/PenInspection.h"
 #include "transfer/AudioFormat.h"
 #include "transfer/AudioTools.h"
-#include "transfer/PenFiles.h"
-#include "transfer/PenNaming.h"
 
 #include <QCoreApplication>
 #include <QDir>

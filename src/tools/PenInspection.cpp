@@ -2,10 +2,10 @@
 
 #include "app/BoundedRead.h"
 #include "app/FolderEntries.h"
-#include "app/PenWait.h"
+#include "pen/PenMarker.h"
+#include "pen/PenNaming.h"
 #include "tools/CodeLists.h"
 #include "tools/NumberFields.h"
-#include "transfer/PenNaming.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,32 +183,32 @@ void CompareCardsWithSlots(Report *report)
 
 } // namespace
 
-Report Inspect(const QString &root)
-{
-    Report report;
-    report.firmware = PenNaming::ReadFirmwareVersion(root);
-    report.freeBytes = QStorageInfo(root).bytesAvailable();
-    static const QRegularExpression memoName(QStringLiteral("^MEMO/([0-9]{5})\\.memo$"), AnyCase);
-    static const QRegularExpression magcName(QStringLiteral("^MAGC/([0-9]{5})\\.magc$"), AnyCase);
-    static const QRegularExpression markName(QStringLiteral("^MARK/SB([0-9]{4})\\.(mp3|lab)$"),
-                                             AnyCase);
-    InspectRoot(root, &report);
+namespace {
 
-    QSet<int> playable;
-    QMap<int, PagingBook> books;
+void InspectAudio(const QString &root, Report *report, QSet<int> *playable)
+{
     for (const QString &relative :
          FilesBelow(root, QStringLiteral("REC")) + FilesBelow(root, QStringLiteral("MUSIC"))) {
         if (const std::optional<AudioFile> audio = ParseAudioName(relative)) {
-            report.audio << *audio;
-            playable << audio->code;
+            report->audio << *audio;
+            *playable << audio->code;
         } else {
-            report.unknown << UnknownFile{relative, QStringLiteral("no-naming-rule")};
+            report->unknown << UnknownFile{relative, QStringLiteral("no-naming-rule")};
         }
     }
+}
+
+// The smart-paging books of MARK: each book's audio and label, and the codes a
+// book with both makes playable.
+void InspectBooks(const QString &root, Report *report, QSet<int> *playable)
+{
+    static const QRegularExpression markName(QStringLiteral("^MARK/SB([0-9]{4})\\.(mp3|lab)$"),
+                                             AnyCase);
+    QMap<int, PagingBook> books;
     for (const QString &relative : FilesBelow(root, QStringLiteral("MARK"))) {
         const QRegularExpressionMatch match = markName.match(relative);
         if (!match.hasMatch()) {
-            report.unknown << UnknownFile{relative, QStringLiteral("no-naming-rule")};
+            report->unknown << UnknownFile{relative, QStringLiteral("no-naming-rule")};
             continue;
         }
         const int number = match.captured(1).toInt();
@@ -229,43 +229,58 @@ Report Inspect(const QString &root)
         }
     }
     for (const PagingBook &book : std::as_const(books)) {
-        report.books << book;
+        report->books << book;
         if (book.hasAudio && book.labelReadable) {
             for (int code = book.firstCode; code < book.firstCode + book.codeCount; ++code)
-                playable << code;
+                *playable << code;
         }
     }
+}
+
+// What a file of MEMO or MAGC is by its number: a list's role and numbers, or
+// why it is none (the firmware version file gets an empty reason and no role).
+CodeList ClassifyListFile(const QString &relative, QString *reason)
+{
+    static const QRegularExpression memoName(QStringLiteral("^MEMO/([0-9]{5})\\.memo$"), AnyCase);
+    static const QRegularExpression magcName(QStringLiteral("^MAGC/([0-9]{5})\\.magc$"), AnyCase);
+    const QRegularExpressionMatch memo = memoName.match(relative);
+    const QRegularExpressionMatch magc = magcName.match(relative);
+    const int number = (memo.hasMatch() ? memo : magc).captured(1).toInt();
+    CodeList list;
+    if (memo.hasMatch() && number == 0) {
+        reason->clear(); // the firmware version
+    } else if (memo.hasMatch() && number <= NumberFields::TotalPlayHigh) {
+        list.role = QStringLiteral("total-play");
+        list.number = number;
+    } else if (memo.hasMatch() && number <= CodeLists::CardListOffset) {
+        *reason = QStringLiteral("reserved");
+    } else if (memo.hasMatch() && number <= CodeLists::CardListOffset + NumberFields::CardHigh) {
+        list.role = QStringLiteral("card");
+        list.number = number - CodeLists::CardListOffset;
+    } else if (memo.hasMatch()) {
+        *reason = QStringLiteral("past-last-card");
+    } else if (magc.hasMatch() && number >= 1 &&
+               number <= SlotFileNumber(NumberFields::CardHigh, CodeLists::CardSlots)) {
+        list.role = QStringLiteral("slot");
+        list.number = (number - 1) / 16 + 1;
+        list.slot = (number - 1) % 16 + 1;
+    } else if (magc.hasMatch()) {
+        *reason = QStringLiteral("past-last-slot");
+    } else {
+        *reason = QStringLiteral("no-naming-rule");
+    }
+    return list;
+}
+
+void InspectLists(const QString &root, Report *report, const QSet<int> &playable)
+{
     for (const QString &relative :
          FilesBelow(root, QStringLiteral("MEMO")) + FilesBelow(root, QStringLiteral("MAGC"))) {
-        const QRegularExpressionMatch memo = memoName.match(relative);
-        const QRegularExpressionMatch magc = magcName.match(relative);
-        const int number = (memo.hasMatch() ? memo : magc).captured(1).toInt();
-        CodeList list;
-        if (memo.hasMatch() && number == 0) {
-            continue; // the firmware version
-        } else if (memo.hasMatch() && number <= NumberFields::TotalPlayHigh) {
-            list.role = QStringLiteral("total-play");
-            list.number = number;
-        } else if (memo.hasMatch() && number <= CodeLists::CardListOffset) {
-            report.unknown << UnknownFile{relative, QStringLiteral("reserved")};
-            continue;
-        } else if (memo.hasMatch() &&
-                   number <= CodeLists::CardListOffset + NumberFields::CardHigh) {
-            list.role = QStringLiteral("card");
-            list.number = number - CodeLists::CardListOffset;
-        } else if (memo.hasMatch()) {
-            report.unknown << UnknownFile{relative, QStringLiteral("past-last-card")};
-            continue;
-        } else if (magc.hasMatch() && number >= 1 &&
-                   number <= SlotFileNumber(NumberFields::CardHigh, CodeLists::CardSlots)) {
-            list.role = QStringLiteral("slot");
-            list.number = (number - 1) / 16 + 1;
-            list.slot = (number - 1) % 16 + 1;
-        } else if (magc.hasMatch()) {
-            report.unknown << UnknownFile{relative, QStringLiteral("past-last-slot")};
-            continue;
-        } else {
-            report.unknown << UnknownFile{relative, QStringLiteral("no-naming-rule")};
+        QString reason;
+        CodeList list = ClassifyListFile(relative, &reason);
+        if (list.role.isEmpty()) {
+            if (!reason.isEmpty())
+                report->unknown << UnknownFile{relative, reason};
             continue;
         }
         const CodeList read = ReadList(root, relative);
@@ -276,8 +291,22 @@ Report Inspect(const QString &root)
             if (!playable.contains(code))
                 list.missing << code;
         }
-        report.lists << list;
+        report->lists << list;
     }
+}
+
+} // namespace
+
+Report Inspect(const QString &root)
+{
+    Report report;
+    report.firmware = PenNaming::ReadFirmwareVersion(root);
+    report.freeBytes = QStorageInfo(root).bytesAvailable();
+    InspectRoot(root, &report);
+    QSet<int> playable;
+    InspectAudio(root, &report, &playable);
+    InspectBooks(root, &report, &playable);
+    InspectLists(root, &report, playable);
     CompareCardsWithSlots(&report);
     for (const QString &relative : FilesBelow(root, QStringLiteral("BOOK"))) {
         if (relative != PenMarker)

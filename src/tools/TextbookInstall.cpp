@@ -3,12 +3,13 @@
 #include "app/BoundedRead.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
-#include "app/PenWait.h"
 #include "online/HttpClient.h"
 #include "online/OnlineSettings.h"
+#include "pen/PenFiles.h"
+#include "pen/PenMarker.h"
+#include "pen/PenWait.h"
 #include "tools/BookList.h"
 #include "transfer/AudioFormat.h"
-#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,6 @@
 #include "transfer/AudioTools.h"
 
-#include "app/AppFolders.h"
-#include "app/Interaction.h"
 #include "app/Settings.h"
-#include "app/ToolRunner.h"
 #include "transfer/AudioFormat.h"
 #include "transfer/Loudness.h"
 
@@ -23,11 +20,6 @@ QString Ffmpeg()
 QString Mp3Gain()
 {
     return ReadSetting(Setting::Mp3gain);
-}
-
-QString Ffplay()
-{
-    return ReadSetting(Setting::Ffplay);
 }
 
 namespace {
@@ -167,35 +159,4 @@ QStringList ApplyGainArguments(int steps, const QString &mp3)
     return {QStringLiteral("-g"), QString::number(steps), mp3};
 }
 
-QString FinishSoundPath()
-{
-    // Beside the executable in a build tree; under share/qupo once installed.
-    const QString beside = AppFolders::ExecutableFolder() + QStringLiteral("finish.mp3");
-    if (QFileInfo::exists(beside))
-        return beside;
-    return AppFolders::ExecutableFolder() + QStringLiteral("../share/qupo/finish.mp3");
-}
-
 } // namespace AudioTools
-
-void PlayFinishAudio(Interaction *interaction)
-{
-    const QString sound = AudioTools::FinishSoundPath();
-    if (!QFileInfo::exists(sound))
-        return;
-    RunTool(AudioTools::Ffplay(),
-            {QStringLiteral("-nodisp"), QStringLiteral("-autoexit"), QStringLiteral("-loglevel"),
-             QStringLiteral("quiet"), sound},
-            interaction);
-}
-
-void ShowFinished(Interaction &interaction, int total, const std::function<void()> &sound)
-{
-    interaction.showProgress(total, total, 100);
-    interaction.keepAlive();
-    if (sound)
-        sound();
-    else
-        PlayFinishAudio(&interaction);
-    interaction.waitForProgressDone();
-}

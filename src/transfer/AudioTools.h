@@ -4,20 +4,17 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
-class Interaction;
 struct AudioFormat;
 
 // The outside audio tools and their argument lists. Tools are found on PATH
-// unless a setting names them (tools/ffmpeg, tools/mp3gain, tools/ffplay, with
-// the environment overrides QUPO_FFMPEG, QUPO_MP3GAIN, QUPO_FFPLAY).
+// unless a setting names them (tools/ffmpeg, tools/mp3gain, with the
+// environment overrides QUPO_FFMPEG, QUPO_MP3GAIN).
 namespace AudioTools {
 
 QString Ffmpeg();
 QString Mp3Gain();
-QString Ffplay();
 
 // Any audio input to MP3 with LAME at 192 kbit/s constant bit rate: the first
 // audio stream only, no cover picture, no tags, no chapters, at the MPEG-1 rate
@@ -51,15 +48,4 @@ QStringList GainArguments(const QString &gain, const QString &mp3);
 // In-place adjustment by a known number of 1.5 dB steps, without analysis: -g STEPS FILE.
 QStringList ApplyGainArguments(int steps, const QString &mp3);
 
-// The finish sound: beside the executable, or in the installed data folder.
-QString FinishSoundPath();
-
 } // namespace AudioTools
-
-// Plays the finish sound and returns when it has played. A missing player or
-// sound file is silent.
-void PlayFinishAudio(Interaction *interaction = nullptr);
-
-// The end of a completed job: the finished overlay for `total` items, the finish
-// sound (`sound` when set), and the wait until the user closes the overlay.
-void ShowFinished(Interaction &interaction, int total, const std::function<void()> &sound);

@@ -1,9 +1,9 @@
 #include "transfer/CdAudio.h"
 
-#include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "app/Interaction.h"
 #include "app/TrackState.h"
+#include "app/WorkingFolder.h"
 #include "device/CdDrive.h"
 #include "transfer/TrackListFile.h"
 

@@ -1,6 +1,6 @@
 #include "transfer/NumberEntry.h"
 
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "transfer/RenumberGrid.h"
 
+#include "pen/PenNaming.h"
 #include "transfer/LabelRecords.h"
-#include "transfer/PenNaming.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -49,6 +49,25 @@ void AddSameNumberMark(QString &status)
         status = mark;
     else if (!status.contains(mark))
         status += QStringLiteral(", ") + mark;
+}
+
+// Same layer and number twice: both rows carry the warning.
+void MarkSameNumbers(QList<TrackRow> &grid)
+{
+    QHash<QString, int> firstWithKey;
+    for (int row = 0; row < int(grid.size()); ++row) {
+        TrackRow &track = grid[row];
+        if (!track.checked || track.number.trimmed().isEmpty())
+            continue;
+        const QString key = track.layer + track.number;
+        const auto first = firstWithKey.constFind(key);
+        if (first == firstWithKey.constEnd()) {
+            firstWithKey.insert(key, row);
+            continue;
+        }
+        AddSameNumberMark(grid[*first].status);
+        AddSameNumberMark(track.status);
+    }
 }
 
 } // namespace
@@ -112,21 +131,7 @@ RenumberResult RenumberGrid(const QList<TrackRow> &rows, std::span<const TLabelR
         }
     }
 
-    // Same layer and number twice: both rows carry the warning.
-    QHash<QString, int> firstWithKey;
-    for (int row = 0; row < rowCount; ++row) {
-        TrackRow &track = grid[row];
-        if (!track.checked || track.number.trimmed().isEmpty())
-            continue;
-        const QString key = track.layer + track.number;
-        const auto first = firstWithKey.constFind(key);
-        if (first == firstWithKey.constEnd()) {
-            firstWithKey.insert(key, row);
-            continue;
-        }
-        AddSameNumberMark(grid[*first].status);
-        AddSameNumberMark(track.status);
-    }
+    MarkSameNumbers(grid);
 
     if (checkExisting) {
         const QString existing = ExistingFileText();

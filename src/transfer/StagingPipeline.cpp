@@ -2,10 +2,10 @@
 
 #include "app/BoundedRead.h"
 #include "app/LocalWait.h"
+#include "pen/PenFiles.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
 #include "transfer/Loudness.h"
-#include "transfer/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>

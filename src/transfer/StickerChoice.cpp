@@ -1,6 +1,6 @@
 #include "transfer/StickerChoice.h"
 
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 #include "transfer/RenumberGrid.h"
 #include "transfer/TrackGridModel.h"
 
@@ -96,22 +96,22 @@ void StickerChoice::reset()
     setNumberColumnsEditable(false);
 }
 
-void StickerChoice::StkMenu1BtnClick(int tag)
+void StickerChoice::chooseKind(int kind)
 {
-    if (!PenNaming::IsValidKind(tag))
+    if (!PenNaming::IsValidKind(kind))
         return;
     const int previous = m_kind;
-    m_kind = tag;
+    m_kind = kind;
     Q_EMIT stkLabelChanged(stkLabelText(), m_kind);
     // Music-player numbers have no layers.
-    if (tag == PenNaming::MusicPlayer)
+    if (kind == PenNaming::MusicPlayer)
         setLayer(0, QString());
     else
         pushSticker();
 
-    setNumberColumnsEditable(tag == PenNaming::MusicPlayer || !LayerString().isEmpty());
+    setNumberColumnsEditable(kind == PenNaming::MusicPlayer || !LayerString().isEmpty());
 
-    if (tag != previous) {
+    if (kind != previous) {
         for (const auto &grid : std::as_const(m_grids)) {
             if (grid)
                 grid->clearStatuses();

@@ -43,9 +43,9 @@ public:
     // columns read-only.
     void reset();
 
-    // A sticker-menu button (tag 1, 2 or 3). Another kind empties the number
+    // A sticker kind from the sticker menu (1, 2 or 3). Another kind empties the number
     // records and every status cell and renumbers the active grid.
-    void StkMenu1BtnClick(int tag);
+    void chooseKind(int kind);
 
     // A layer-menu item (table index 1 to 15). The number columns become editable;
     // another layer string empties the number records and renumbers the active grid.

@@ -1,19 +1,20 @@
 #include "transfer/TransferJob.h"
 
-#include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "app/DeviceState.h"
 #include "app/FolderState.h"
 #include "app/Interaction.h"
 #include "app/LocalWait.h"
-#include "app/PenWait.h"
-#include "app/TrackState.h"
+#include "app/WorkingFolder.h"
 #include "history/HistoryLog.h"
+#include "pen/CodeListWrite.h"
+#include "pen/FinishStep.h"
+#include "pen/PenFiles.h"
+#include "pen/PenMarker.h"
+#include "pen/PenNaming.h"
+#include "pen/PenWait.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "transfer/PenFiles.h"
-#include "transfer/PenNaming.h"
-#include "transfer/PenWriting.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QCoreApplication>
@@ -136,12 +137,11 @@ QList<StagingPipeline::Item> StagingItems(const TransferJob::Request &request,
 
 } // namespace
 
-TransferJob::TransferJob(DeviceState &devices, const FolderState &folders, TrackState &tracks,
-                         Interaction &interaction, const WorkingFolder &folder, QObject *parent)
+TransferJob::TransferJob(DeviceState &devices, const FolderState &folders, Interaction &interaction,
+                         const WorkingFolder &folder, QObject *parent)
     : QObject(parent)
     , m_devices(devices)
     , m_folders(folders)
-    , m_tracks(tracks)
     , m_interaction(interaction)
     , m_folder(folder)
 {
@@ -149,17 +149,11 @@ TransferJob::TransferJob(DeviceState &devices, const FolderState &folders, Track
 
 TransferJob::Outcome TransferJob::run(const Request &request)
 {
-    if (m_tracks.MP3ConvBtnImg2MouseUpEntry)
-        return Outcome::Busy;
-    m_tracks.MP3ConvBtnImg2MouseUpEntry = true;
     m_message.clear();
-    m_transferred.clear();
     m_existing.clear();
     m_notes.clear();
     m_cancelRequested = false;
-    const Outcome outcome = transfer(request);
-    m_tracks.MP3ConvBtnImg2MouseUpEntry = false;
-    return outcome;
+    return transfer(request);
 }
 
 TransferJob::Outcome TransferJob::stop(const QString &message, bool inform)
@@ -177,31 +171,51 @@ bool TransferJob::waitForPen()
     return !m_pens.isEmpty();
 }
 
-bool TransferJob::copyFile(const QString &source, const QString &root, const QString &relative,
-                           bool pen, QString *error, int *errorNumber)
-{
-    PenFiles::WriteOptions options;
-    options.root = root;
-    options.pen = pen;
-    return PenFiles::CopyFileWaiting(source, QDir(root).filePath(relative), error, errorNumber,
-                                     options);
-}
-
 bool TransferJob::copyToPen(const QString &source, const QString &pen, const QString &relative,
                             QString *error)
 {
     // A pen that is pulled out leaves its mount folder behind, empty: a copy must
     // never land on the computer's own disk.
-    if (!PenWriting::StillAttached(pen, m_markedPens.contains(pen))) {
+    if (!StillAttached(pen, m_markedPens.contains(pen))) {
         *error = Tr::tr("無法寫入 %1：找不到點讀筆 %2").arg(pen + relative, pen);
         return false;
     }
+    PenFiles::WriteOptions options;
+    options.root = pen;
+    options.pen = true;
     int errorNumber = 0;
-    if (copyFile(source, pen, relative, true, error, &errorNumber))
+    if (PenFiles::CopyFileWaiting(source, QDir(pen).filePath(relative), error, &errorNumber,
+                                  options))
         return true;
     if (errorNumber == ENOSPC)
         *error = Tr::tr("點讀筆 %1 的空間已滿，無法寫入 %2").arg(pen, relative);
     return false;
+}
+
+bool TransferJob::copyStagedRow(const QString &staged, const TrackRow &row, const Request &request,
+                                QString *error)
+{
+    const QString relative =
+        PenNaming::TargetName(request.stickerKind, LayerLetter(row), StickerNumber(row)) +
+        QStringLiteral(".mp3");
+    // Without a backup folder nothing may be written relative to "/".
+    if (m_folders.AutoBackup && !m_folders.BackupDir.isEmpty()) {
+        PenFiles::WriteOptions inBackup;
+        inBackup.root = m_folders.BackupDir;
+        if (!PenFiles::CopyFileWaiting(staged, QDir(inBackup.root).filePath(relative), error,
+                                       nullptr, inBackup))
+            return false;
+    }
+    for (const QString &pen : std::as_const(m_pens)) {
+        if (!copyToPen(staged, pen, relative, error))
+            return false;
+        m_interaction.keepAlive();
+    }
+    if (!m_folders.BackupDir.isEmpty()) {
+        AppendHistoryLog(m_folders.BackupDir, HistoryLog::Transfer, row.title, request.stickerLabel,
+                         row.layer, row.number, QString());
+    }
+    return true;
 }
 
 TransferJob::Outcome TransferJob::transfer(const Request &request)
@@ -290,9 +304,6 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
             m_markedPens << pen;
     }
 
-    // Without a backup folder nothing may be written relative to "/".
-    const bool backupOn = m_folders.AutoBackup && !m_folders.BackupDir.isEmpty();
-
     StagingPipeline pipeline({staging, request.drive.isEmpty() ? CdDrivePath() : request.drive,
                               gain, QThread::idealThreadCount()},
                              StagingItems(request, checkedRows));
@@ -340,23 +351,9 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
             m_notes << pipeline.note(k);
             WriteDebugLog(QStringLiteral("Transfer note: ") + pipeline.note(k));
         }
-        const QString staged = pipeline.stagedMp3(k);
-        const QString relative = PenNaming::TargetName(kind, LayerLetter(row), StickerNumber(row)) +
-                                 QStringLiteral(".mp3");
         QString error;
-        if (backupOn && !copyFile(staged, m_folders.BackupDir, relative, false, &error)) {
+        if (!copyStagedRow(pipeline.stagedMp3(k), row, request, &error))
             return failRows(error);
-        }
-        for (const QString &pen : std::as_const(m_pens)) {
-            if (!copyToPen(staged, pen, relative, &error))
-                return failRows(error);
-            m_interaction.keepAlive();
-        }
-        if (!m_folders.BackupDir.isEmpty()) {
-            AppendHistoryLog(m_folders.BackupDir, HistoryLog::Transfer, row.title,
-                             request.stickerLabel, row.layer, row.number, QString());
-        }
-        m_transferred << i;
         Q_EMIT rowTransferred(i);
         ++done;
     }
@@ -368,6 +365,13 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
         m_interaction.reportJobEnd(JobKind::Transfer, JobResult::Cancelled);
         return Outcome::Cancelled;
     }
+    return endRows(rows, kind, checkedRows, listName);
+}
+
+TransferJob::Outcome TransferJob::endRows(const QList<TrackRow> &rows, int kind,
+                                          const QList<int> &checkedRows, const QString &listName)
+{
+    const int total = int(checkedRows.size());
     Outcome outcome = Outcome::Completed;
     QString listError;
     if (!listName.isEmpty() && !writeTotalPlayList(rows, kind, checkedRows, listName, &listError) &&
@@ -390,11 +394,6 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
                                      const QList<int> &checkedRows, const QString &listName,
                                      QString *error)
 {
-    // Without automatic backup the list is built in the working folder: the backup
-    // folder may hold the user's own copy under the same name.
-    const bool backupOn = m_folders.AutoBackup && !m_folders.BackupDir.isEmpty();
-    const QString buildFolder = backupOn ? m_folders.BackupDir : m_folder.root();
-    const QString builtList = QDir::cleanPath(buildFolder + QLatin1Char('/') + listName);
     if (!waitForPen()) {
         m_message = Tr::tr("總播放號碼未完成設定！");
         m_interaction.ask(Interaction::Information, m_message);
@@ -404,20 +403,20 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
     m_interaction.keepAlive();
     const auto closeDialog = qScopeGuard([this] { m_interaction.hideDialog(); });
 
-    QList<int> codes;
+    CodeListFile list{listName, {}};
     for (int i : checkedRows) {
         const TrackRow &row = rows.at(i);
-        codes << PenNaming::PlayCode(kind, LayerLetter(row), StickerNumber(row));
+        list.codes << PenNaming::PlayCode(kind, LayerLetter(row), StickerNumber(row));
     }
-    PenFiles::WriteOptions options;
-    options.root = buildFolder;
-    bool ok = PenNaming::WriteCodeList(builtList, codes, error, options);
-    for (int p = 0; ok && p < m_pens.size(); ++p) {
-        ok = copyToPen(builtList, m_pens.at(p), listName, error);
+    const PenCopy copy = [this](const QString &built, const QString &pen, const QString &relative,
+                                QString *copyError) {
+        const bool copied = copyToPen(built, pen, relative, copyError);
         m_interaction.keepAlive();
-    }
-    if (!backupOn)
-        QFile::remove(builtList);
+        return copied;
+    };
+    const bool ok = WriteCodeListsToPens(
+        {list}, ChooseListBuild(m_folders.AutoBackup, m_folders.BackupDir, m_folder.root()), m_pens,
+        copy, error);
     if (!ok)
         WriteDebugLog(QStringLiteral("Total-play list failed: ") + *error);
     return ok;

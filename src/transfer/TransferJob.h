@@ -11,11 +11,10 @@
 
 struct DeviceState;
 struct FolderState;
-struct TrackState;
 class Interaction;
 class WorkingFolder;
 
-// The convert button of the CD and MP3 pages (MP3ConvBtnImg2MouseUp): checks the
+// The convert button of the CD and MP3 pages: checks the
 // choices, waits for a pen, asks before overwriting, stages every checked row as
 // an MP3 (ripped or encoded, loudness-adjusted), copies it into the backup folder
 // and onto every pen, logs it, and writes the total-play list. It talks to the
@@ -29,7 +28,6 @@ class TransferJob : public QObject
 public:
     enum class Outcome
     {
-        Busy,      // a transfer was already running; nothing happened
         Stopped,   // a check or question ended it before any row was processed
         Cancelled, // the overlay's cancel button ended it
         Failed,    // a file or tool error ended it; see message()
@@ -49,12 +47,12 @@ public:
         QString stickerLabel; // StkLabel's text, written to the transfer log
         QString gainText = QStringLiteral("10.0");
         bool totalPlayChecked = false;
-        QString totalPlayNumber;                 // CreateMemo?Edit's text
-        bool totalPlayRangeLabelVisible = false; // CreateMemo?Label showing
+        QString totalPlayNumber;                 // the total-play number field
+        bool totalPlayRangeLabelVisible = false; // the page shows the number's range
     };
 
-    TransferJob(DeviceState &devices, const FolderState &folders, TrackState &tracks,
-                Interaction &interaction, const WorkingFolder &folder, QObject *parent = nullptr);
+    TransferJob(DeviceState &devices, const FolderState &folders, Interaction &interaction,
+                const WorkingFolder &folder, QObject *parent = nullptr);
 
     // Pen discovery (DetectPen): the roots of the attached pens, each ending in
     // "/", in mount order; empty when none. Required.
@@ -72,8 +70,6 @@ public:
 
     // The text of the message or question that ended the transfer, if any.
     QString message() const { return m_message; }
-    // Rows that reached every pen, in order (grid row indexes).
-    QList<int> transferredRows() const { return m_transferred; }
     // The files on the pens that an overwrite question was about (full paths;
     // empty when the window's own lookup answered it).
     QStringList existingTargets() const { return m_existing; }
@@ -82,9 +78,9 @@ public:
     QStringList notes() const { return m_notes; }
 
 Q_SIGNALS:
-    // Disable MainTabControl while rows are processed; enable it again at the end.
+    // The page area is disabled while rows are processed, enabled again at the end.
     void pageAreaEnabledChanged(bool enabled);
-    // The finished overlay was closed: show the sub-function page (TabItem2).
+    // The finished overlay was closed: show the sub-function page.
     void showSubFunctionPage();
     // One row reached every pen (for a window that wants to mark it).
     void rowTransferred(int row);
@@ -99,10 +95,14 @@ private:
     // then writes the total-play list.
     Outcome copyRows(const Request &request, const QList<TrackRow> &rows,
                      const QList<int> &checkedRows, const QString &gain, const QString &listName);
+    // Copies one staged row to the backup folder and every pen and logs it.
+    bool copyStagedRow(const QString &staged, const TrackRow &row, const Request &request,
+                       QString *error);
+    // After the last row: the total-play list, the job's end and the finished overlay.
+    Outcome endRows(const QList<TrackRow> &rows, int kind, const QList<int> &checkedRows,
+                    const QString &listName);
     bool waitForPen();
     Outcome stop(const QString &message, bool inform);
-    bool copyFile(const QString &source, const QString &root, const QString &relative, bool pen,
-                  QString *error, int *errorNumber = nullptr);
     bool copyToPen(const QString &source, const QString &pen, const QString &relative,
                    QString *error);
     bool writeTotalPlayList(const QList<TrackRow> &rows, int kind, const QList<int> &checkedRows,
@@ -111,11 +111,9 @@ private:
 
     DeviceState &m_devices;
     const FolderState &m_folders;
-    TrackState &m_tracks;
     Interaction &m_interaction;
     const WorkingFolder &m_folder;
     QString m_message;
-    QList<int> m_transferred;
     QStringList m_existing;
     QStringList m_pens; // the pens found by the job's last pen wait
     QStringList m_notes;

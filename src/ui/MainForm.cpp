@@ -1,8 +1,9 @@
 #include "ui/MainForm.h"
 
-#include "app/BackupFolder.h"
+#include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "app/Version.h"
+#include "backup/BackupFolder.h"
 #include "device/PenDetection.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
@@ -97,7 +98,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::UpdateDB(bool force)
 {
-    const JobGuard::Token job = m_jobs.tryStart();
+    const JobHost::Token job = m_jobs.tryStart();
     if (!job)
         return;
     if (!m_labDatabase) {
@@ -147,7 +148,6 @@ void TMainForm::FormCreate()
     m_state.Versions.LatestDBVer.clear();
     m_state.Versions.LatestFwVer.clear();
     m_state.Versions.LatestAppVer.clear();
-    m_state.Tracks.MP3ConvBtnImg2MouseUpEntry = false;
 
     requestLatestVersions();
     m_settingsPage->AppVersionLabel()->setText(ApplicationVersion() + QStringLiteral("\r\n") +
@@ -246,6 +246,7 @@ void TMainForm::stopJobAndClose()
 
 void TMainForm::FormDestroy()
 {
+    m_settingsPage->formDestroying();
     SetDebugLogListener({});
     SetDebugLogPath({});
     m_work.remove();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppFolders.h"
 #include "app/AppState.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
+#include "app/WorkingFolder.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/PageTable.h"
 #include "ui/WindowInteraction.h"
@@ -62,7 +62,7 @@ public:
     // empty when the window is ready. The window must not be shown otherwise.
     QString startupError() const { return m_startupError; }
     // One job at a time: every start button and update entry takes a token here.
-    JobGuard &jobs() { return m_jobs; }
+    JobHost &jobs() { return m_jobs; }
     Interaction &interaction() const { return *m_interaction; }
     void setLogForm(TLogForm *logForm) { m_logForm = logForm; }
 
@@ -137,7 +137,7 @@ private:
 
     AppState m_state;
     WorkingFolder m_work;
-    JobGuard m_jobs;
+    JobHost m_jobs;
     QString m_startupError;
     bool m_shown = false;
     bool m_closeAfterJob = false;     // closing was agreed while a job ran

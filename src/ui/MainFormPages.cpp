@@ -85,14 +85,7 @@ void TMainForm::createPages(const QString &dirIni)
     m_pagingPage->extractBookLabs = [this](const QStringList &keys) {
         return m_labDatabase ? m_labDatabase->ExtractBookLabs(keys) : QMap<QString, QString>();
     };
-    m_pagingPage->findPens = [this] {
-        return DetectPen(false) > 0 ? m_state.Devices.QupoPath : QStringList();
-    };
     m_settingsPage = new SettingsPage(m_state.Folders, m_jobs, *m_interaction, dirIni, m_pageStack);
-    m_settingsPage->findPens = [this] {
-        DetectPen(false);
-        return m_state.Devices.QupoPath;
-    };
     m_historyPage = new HistoryPage(m_pageStack);
     createBackupAndToolPages(large);
     m_updates = new UpdateOffers(m_state.Versions, m_state.Devices, *m_interaction, *m_http, m_jobs,
@@ -122,12 +115,6 @@ void TMainForm::createBackupAndToolPages(const QSize &large)
                                          m_state.Folders, *m_interaction, m_jobs, m_pageStack);
     m_restorePage = new FolderBrowserPage(FolderBrowserPage::Restore, m_state.Devices,
                                           m_state.Folders, *m_interaction, m_jobs, m_pageStack);
-    for (FolderBrowserPage *page : {m_backupPage, m_restorePage}) {
-        page->findPens = [this] {
-            DetectPen(false);
-            return m_state.Devices.QupoPath;
-        };
-    }
     m_toolsPage = new ModePage(
         PageIndex::Tools, {},
         {{QStringLiteral("PlayEditBtn"),
@@ -142,11 +129,7 @@ void TMainForm::createBackupAndToolPages(const QSize &large)
           Art("icon_textbook"),
           PageIndex::Textbook}},
         QSize(180, 200), m_pageStack);
-    const ToolContext tools{
-        &m_state.Folders, m_interaction, m_http, &m_jobs, m_work.root(), [this] {
-            DetectPen(false);
-            return m_state.Devices.QupoPath;
-        }};
+    const ToolContext tools{&m_state.Folders, m_interaction, m_http, &m_jobs, m_work.root()};
     m_playEditPage = new PlayEditPage(tools, m_pageStack);
     m_cardPage = new CardPage(tools, m_pageStack);
     m_textbookPage = new TextbookPage(tools, m_pageStack);
@@ -159,10 +142,6 @@ void TMainForm::createTrackGrids()
     m_stickerChoice = new StickerChoice(m_state.Tracks, this);
     m_transfer = new TrackTransfer(m_state.Devices, m_state.Folders, m_state.Tracks, m_jobs,
                                    *m_interaction, m_work, *m_stickerChoice, this);
-    m_transfer->findPens = [this] {
-        DetectPen(false);
-        return m_state.Devices.QupoPath;
-    };
     for (TrackPage *page : {m_cdPage, m_mp3Page}) {
         TrackGridModel *model = page == m_cdPage ? m_cdGrid : m_mp3Grid;
         auto *grid = new TrackGridView(page == m_cdPage ? QStringLiteral("CDGrid")
@@ -255,7 +234,6 @@ void TMainForm::connectNavigation()
     connect(m_cdPage, &TrackPage::backClicked, this, showing(PageIndex::Source));
     connect(m_mp3Page, &TrackPage::backClicked, this, showing(PageIndex::Source));
     connect(m_pagingPage, &PagingPage::backClicked, this, showing(PageIndex::Home));
-    connect(m_pagingPage, &PagingPage::pageAreaEnabledChanged, m_pageStack, &QWidget::setEnabled);
     connect(m_pagingPage, &PagingPage::showHomePage, this, showing(PageIndex::Home));
     connect(m_backupModePage->findChild<PictureButton *>(QStringLiteral("BackResBackBtn")),
             &PictureButton::clicked, this, showing(PageIndex::Source));
@@ -271,8 +249,13 @@ void TMainForm::connectNavigation()
     m_updates->showHomePage = showing(PageIndex::Home);
     m_updates->showSettingsPage = showing(PageIndex::Settings);
     m_updates->closeWindow = [this] { close(); };
-    connect(m_transfer, &TrackTransfer::pageAreaEnabledChanged, m_pageStack, &QWidget::setEnabled);
     connect(m_transfer, &TrackTransfer::showSourcePage, this, showing(PageIndex::Source));
+    // Every job's pen wait asks the same finder, and the page area follows the jobs.
+    m_jobs.setPenFinder([this] {
+        DetectPen(false);
+        return m_state.Devices.QupoPath;
+    });
+    connect(&m_jobs, &JobHost::pageAreaEnabledChanged, m_pageStack, &QWidget::setEnabled);
     // A job stopped for the window's close: the window goes once the job has ended.
     m_jobs.setDefaultStop([this] {
         m_interaction->stopJob();

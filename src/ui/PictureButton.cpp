@@ -1,5 +1,6 @@
 #include "ui/PictureButton.h"
 
+#include "ui/PictureButtonAccessible.h"
 #include "ui/Theme.h"
 
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@ PictureButton::PictureButton(const QString &objectName, Pattern pattern, const Q
     , m_pattern(pattern)
 {
     setObjectName(objectName);
+    PictureButtonAccessible::installFactory();
     Theme::LoadArt();
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);

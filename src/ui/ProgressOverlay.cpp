@@ -45,18 +45,25 @@ ProgressOverlay::ProgressOverlay(QWidget *parent)
 
 void ProgressOverlay::ShowProgress(int current, int total, int percent)
 {
-    const bool finished = percent == 100;
+    showState(false);
+    m_cancelBtn->setText(tr("取  消"));
+    m_cancelBtn->setEnabled(true);
+    m_progressLabel->setText(QStringLiteral("%1 / %2").arg(current).arg(total));
+    m_progressBar->setValue(percent);
+}
+
+void ProgressOverlay::ShowFinished()
+{
+    showState(true);
+}
+
+void ProgressOverlay::showState(bool finished)
+{
     for (QWidget *running : std::initializer_list<QWidget *>{
              m_progressImg, m_progressTxtLabel, m_cancelBtn, m_progressBar, m_progressLabel})
         running->setVisible(!finished);
     for (QWidget *done : std::initializer_list<QWidget *>{m_doneImg, m_doneLabel, m_doneBtn})
         done->setVisible(finished);
-    if (!finished) {
-        m_cancelBtn->setText(tr("取  消"));
-        m_cancelBtn->setEnabled(true);
-        m_progressLabel->setText(QStringLiteral("%1 / %2").arg(current).arg(total));
-        m_progressBar->setValue(percent);
-    }
     show();
     raise();
 }

@@ -16,7 +16,10 @@ class ProgressOverlay : public QWidget
 public:
     explicit ProgressOverlay(QWidget *parent);
 
+    // The running state: item `current` of `total`, `percent` done.
     void ShowProgress(int current, int total, int percent);
+    // The finished state, closed by its done button.
+    void ShowFinished();
     void HideProgress();
     bool cancelRequested() const;
 
@@ -26,6 +29,7 @@ Q_SIGNALS:
 
 private:
     void requestCancel();
+    void showState(bool finished);
 
     SvgPicture *m_progressImg;
     QLabel *m_progressTxtLabel;

@@ -1,10 +1,10 @@
 #include "ui/SettingsPage.h"
 
 #include "app/AppFolders.h"
-#include "app/BackupFolder.h"
 #include "app/FolderState.h"
 #include "app/Interaction.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
+#include "backup/BackupFolder.h"
 #include "ui/FileDialogs.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"
@@ -36,7 +36,7 @@ QLabel *Value(const QString &name, QWidget *parent, const QRect &where)
 
 } // namespace
 
-SettingsPage::SettingsPage(FolderState &folders, const JobGuard &jobs, Interaction &interaction,
+SettingsPage::SettingsPage(FolderState &folders, const JobHost &jobs, Interaction &interaction,
                            const QString &dirIniPath, QWidget *parent)
     : Page(PageIndex::Settings, parent)
     , m_folders(folders)
@@ -141,7 +141,7 @@ void SettingsPage::enter()
 
 void SettingsPage::backupDirEdited()
 {
-    if (FormCreating)
+    if (!m_answerEdits)
         return;
     QString text = m_backupDirEdit->text().trimmed();
     if (text.endsWith(QLatin1Char('/')))
@@ -160,8 +160,7 @@ void SettingsPage::backupDirEdited()
         return;
     }
     // A backup would copy into itself and a restore read its own output.
-    if (BackupFolder::IsOnOrAroundPen(BackupFolder::Normalise(*absolute),
-                                      findPens ? findPens() : QStringList())) {
+    if (BackupFolder::IsOnOrAroundPen(BackupFolder::Normalise(*absolute), m_jobs.findPens())) {
         m_backupDirEdit->setText(m_folders.BackupDir);
         m_interaction.ask(Interaction::Information,
                           BackupFolder::PenFolderRefusal(BackupFolder::Normalise(*absolute)));

@@ -4,11 +4,9 @@
 
 #include <QStringList>
 
-#include <functional>
-
 struct FolderState;
 class Interaction;
-class JobGuard;
+class JobHost;
 class PictureButton;
 class QCheckBox;
 class QLabel;
@@ -23,19 +21,18 @@ class SettingsPage : public Page
     Q_OBJECT
 public:
     // While `jobs` is busy the backup folder stays as it is: a running job writes there.
-    SettingsPage(FolderState &folders, const JobGuard &jobs, Interaction &interaction,
+    SettingsPage(FolderState &folders, const JobHost &jobs, Interaction &interaction,
                  const QString &dirIniPath, QWidget *parent);
 
     // Sets the field as the program does; saved unless the window is being built.
     void setBackupDirText(const QString &text);
-    // The window is built: from now on the backup field is saved when it changes.
-    void formCreated() { FormCreating = false; }
+    // The backup field is answered only while the window stands: once it is built,
+    // and no more once it is torn down (its focus goes as the window dies).
+    void formCreated() { m_answerEdits = true; }
+    void formDestroying() { m_answerEdits = false; }
     void setAutoBackup(bool on);
     // Page entry: the browse button shows its normal look.
     void enter() override;
-
-    // The roots of the attached pens: none of them may hold the backup folder.
-    std::function<QStringList()> findPens;
 
     QLabel *FirmwareLabel() const { return m_firmwareLabel; }
     // The pens' firmware versions, one line each; every line is shown.
@@ -56,8 +53,8 @@ private:
     void browseForBackupDir();
 
     FolderState &m_folders;
-    bool FormCreating = true;
-    const JobGuard &m_jobs;
+    bool m_answerEdits = false;
+    const JobHost &m_jobs;
     Interaction &m_interaction;
     QString m_dirIniPath;
     QLineEdit *m_backupDirEdit;

@@ -6,7 +6,7 @@ class QPushButton;
 
 // The sticker menu (`StkMenuLayout`): three buttons with the tags 1, 2, 3
 // (`StkMenu1Btn` "單色貼紙", `StkMenu2Btn` "四色貼紙", `StkMenu3Btn` "隨 身 聽").
-// A click closes the menu and reports the tag (StkMenu1BtnClick).
+// A click closes the menu and reports the kind chosen.
 class StkMenuLayout : public QFrame
 {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "app/DeviceState.h"
 #include "app/Interaction.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 #include "app/VersionState.h"
 #include "online/AppUpdate.h"
 #include "online/FirmwareUpdate.h"
@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 
 UpdateOffers::UpdateOffers(const VersionState &versions, const DeviceState &devices,
-                           Interaction &interaction, HttpClient &http, JobGuard &jobs,
+                           Interaction &interaction, HttpClient &http, JobHost &jobs,
                            SettingsPage *settings, QObject *parent)
     : QObject(parent)
     , m_versions(versions)
@@ -40,7 +40,7 @@ void UpdateOffers::remindOfUpgrades()
 
 void UpdateOffers::updateFirmware()
 {
-    const JobGuard::Token busy = m_jobs.tryStart();
+    const JobHost::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
     if (m_settings->UpgradeFirmwareBtn()->property("Tag").toInt() == 0) {
@@ -48,17 +48,14 @@ void UpdateOffers::updateFirmware()
         return;
     }
     FirmwareUpdate job(m_versions, m_interaction, m_http);
-    job.findPens = [this] {
-        detectPen(false);
-        return m_devices.QupoPath;
-    };
+    job.findPens = m_jobs.penFinder();
     connect(&job, &FirmwareUpdate::showHomePage, this, [this] { showHomePage(); });
     job.run();
 }
 
 void UpdateOffers::updateApp()
 {
-    const JobGuard::Token busy = m_jobs.tryStart();
+    const JobHost::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
     AppUpdate job(m_versions, m_interaction, m_http);

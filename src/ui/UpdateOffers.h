@@ -8,7 +8,7 @@ struct DeviceState;
 struct VersionState;
 class HttpClient;
 class Interaction;
-class JobGuard;
+class JobHost;
 class SettingsPage;
 
 // The firmware and application updates offered on the settings page and by the
@@ -18,7 +18,7 @@ class UpdateOffers : public QObject
     Q_OBJECT
 public:
     UpdateOffers(const VersionState &versions, const DeviceState &devices, Interaction &interaction,
-                 HttpClient &http, JobGuard &jobs, SettingsPage *settings, QObject *parent);
+                 HttpClient &http, JobHost &jobs, SettingsPage *settings, QObject *parent);
 
     // Pen discovery with or without the settings-page update; returns the pens found.
     std::function<int(bool updateDisplay)> detectPen;
@@ -35,6 +35,6 @@ private:
     const DeviceState &m_devices;
     Interaction &m_interaction;
     HttpClient &m_http;
-    JobGuard &m_jobs;
+    JobHost &m_jobs;
     SettingsPage *m_settings;
 };

@@ -69,6 +69,12 @@ void WindowInteraction::showProgress(int current, int total, int percent)
         m_progress->ShowProgress(current, total, percent);
 }
 
+void WindowInteraction::showFinished(int)
+{
+    if (!m_stopping)
+        m_progress->ShowFinished();
+}
+
 void WindowInteraction::hideProgress()
 {
     m_progress->HideProgress();

@@ -25,6 +25,7 @@ public:
     void hideDialog() override;
     void setDialogProgress(int percent) override;
     void showProgress(int current, int total, int percent) override;
+    void showFinished(int total) override;
     void hideProgress() override;
     bool cancelRequested() const override;
     void waitForProgressDone() override;

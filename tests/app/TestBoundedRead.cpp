@@ -1,5 +1,4 @@
 #include "app/BoundedRead.h"
-#include "app/JobGuard.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,7 +6,7 @@
 
 #include <sys/stat.h>
 
-// Outside input read with a bound, and the one-job-at-a-time token.
+// Outside input read with a bound.
 class TestBoundedRead : public QObject
 {
     Q_OBJECT
@@ -15,7 +14,6 @@ private Q_SLOTS:
     void initTestCase();
     void reads_data();
     void reads();
-    void oneJobAtATime();
 
 private:
     QTemporaryDir m_dir;
@@ -66,26 +64,6 @@ void TestBoundedRead::reads()
     } else {
         QCOMPARE(data.value_or(QByteArray()), expected);
     }
-}
-
-void TestBoundedRead::oneJobAtATime()
-{
-    JobGuard jobs;
-    {
-        const JobGuard::Token first = jobs.tryStart();
-        QVERIFY(first);
-        QVERIFY(jobs.isBusy());
-        const JobGuard::Token second = jobs.tryStart();
-        QVERIFY(!second);
-        QVERIFY(jobs.isBusy()); // the refused start did not free the guard
-    }
-    QVERIFY(!jobs.isBusy());
-    JobGuard::Token moved = jobs.tryStart();
-    JobGuard::Token holder = std::move(moved);
-    QVERIFY(!moved);
-    QVERIFY(!jobs.tryStart());
-    holder.release();
-    QVERIFY(jobs.tryStart());
 }
 
 QTEST_GUILESS_MAIN(TestBoundedRead)

@@ -1,6 +1,6 @@
+#include "pen/PenNaming.h"
 #include "support/CliRunner.h"
 #include "support/TestPens.h"
-#include "transfer/PenNaming.h"
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>

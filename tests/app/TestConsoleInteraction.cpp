@@ -83,7 +83,7 @@ void TestConsoleInteraction::progressLinesGoToOutput()
     console.setDialogProgress(41);
     console.setDialogProgress(47); // same tenth: no line
     console.showProgress(2, 3, 33);
-    console.showProgress(3, 3, 100);
+    console.showFinished(3);
     QCOMPARE(outText, QStringLiteral("file 1/3 0%\nfile 2/3 33%\ndone 3/3\n"));
     QCOMPARE(errText, QStringLiteral("總播放號碼設定中...\n41%\n"));
 }

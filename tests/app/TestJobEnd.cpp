@@ -1,5 +1,5 @@
 #include "app/JobEnd.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 
 #include <QTest>
 
@@ -38,20 +38,20 @@ void TestJobEnd::shouldTell()
 void TestJobEnd::runningTimeOfTheJob()
 {
     qint64 now = 5000;
-    JobGuard jobs;
+    JobHost jobs;
     jobs.setClock([&now] { return now; });
     QCOMPARE(jobs.runningMs(), 0);
     {
-        const JobGuard::Token job = jobs.tryStart();
+        const JobHost::Token job = jobs.tryStart();
         now += 12000;
         QCOMPARE(jobs.runningMs(), 12000);
-        const JobGuard::Token refused = jobs.tryStart(); // does not restart the clock
+        const JobHost::Token refused = jobs.tryStart(); // does not restart the clock
         QVERIFY(!refused);
         now += 500;
         QCOMPARE(jobs.runningMs(), 12500);
     }
     QCOMPARE(jobs.runningMs(), 0);
-    const JobGuard::Token next = jobs.tryStart();
+    const JobHost::Token next = jobs.tryStart();
     now += 1;
     QCOMPARE(jobs.runningMs(), 1);
 }

@@ -1,5 +1,6 @@
 #include "app/AppFolders.h"
-#include "app/BackupFolder.h"
+#include "app/WorkingFolder.h"
+#include "backup/BackupFolder.h"
 #include "support/TestPens.h"
 
 #include <QCoreApplication>

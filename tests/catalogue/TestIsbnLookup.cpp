@@ -1,6 +1,6 @@
-#include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/DebugLog.h"
+#include "app/WorkingFolder.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/IsbnLookup.h"
 #include "support/CdImage.h"

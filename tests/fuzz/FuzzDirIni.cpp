@@ -1,5 +1,5 @@
 // The one line of dir.ini that holds the backup folder and the auto-backup switch.
-#include "app/BackupFolder.h"
+#include "backup/BackupFolder.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,5 +1,5 @@
-#include "app/AppFolders.h"
 #include "app/DebugLog.h"
+#include "app/WorkingFolder.h"
 #include "online/CatalogueFile.h"
 
 #include <QFile>

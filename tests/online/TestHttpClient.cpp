@@ -1,6 +1,6 @@
-#include "app/AppFolders.h"
 #include "app/DebugLog.h"
 #include "app/Settings.h"
+#include "app/WorkingFolder.h"
 #include "online/HttpClient.h"
 #include "online/OnlineSettings.h"
 #include "online/UpdateServer.h"

@@ -1,7 +1,7 @@
-#include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/DebugLog.h"
 #include "app/Settings.h"
+#include "app/WorkingFolder.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
 #include "online/UpdateServer.h"

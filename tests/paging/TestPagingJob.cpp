@@ -1,5 +1,5 @@
-#include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/WorkingFolder.h"
 #include "online/UpdateServer.h"
 #include "paging/PagingJob.h"
 #include "support/CdImage.h"
@@ -294,7 +294,7 @@ void TestPagingJob::twoCdBooksOnTwoDiscs()
              QStringList({"Book 1,單色貼紙,12,SB0012,112", "Book 2,單色貼紙,13,SB0013,113"}));
     QVERIFY(QFile::exists(w.state.Folders.BackupDir + "/MARK/SB0013.lab"));
     QVERIFY(QFile::exists(w.state.Folders.BackupDir + "/MARK/SB0013.mp3"));
-    QCOMPARE(w.ui.progress.last().percent, 100);
+    QVERIFY(w.ui.progress.last().finished);
     QCOMPARE(w.sounds, 1);
     QCOMPARE(w.home.count(), 1);
     QCOMPARE(w.pageArea.count(), 2);

@@ -1,5 +1,5 @@
-#include "app/AppFolders.h"
 #include "app/CatalogueSelection.h"
+#include "app/WorkingFolder.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "paging/LabelFile.h"

@@ -56,11 +56,15 @@ void ScriptedInteraction::showProgress(int current, int total, int percent)
 {
     progress.append({current, total, percent});
     progressVisible = true;
-    if (percent == 100)
-        return;
     m_cancelled = false;
     if (++m_runningCalls == cancelOnProgress)
         pressCancel();
+}
+
+void ScriptedInteraction::showFinished(int total)
+{
+    progress.append({total, total, 100, true});
+    progressVisible = true;
 }
 
 void ScriptedInteraction::hideProgress()

@@ -19,6 +19,7 @@ public:
         int current;
         int total;
         int percent;
+        bool finished = false;
     };
 
     // How the job said it ended, and how much it had shown by then.
@@ -79,6 +80,7 @@ public:
     void hideDialog() override;
     void setDialogProgress(int percent) override;
     void showProgress(int current, int total, int percent) override;
+    void showFinished(int total) override;
     void hideProgress() override;
     bool cancelRequested() const override { return m_cancelled; }
     void waitForProgressDone() override;

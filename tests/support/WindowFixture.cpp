@@ -70,9 +70,9 @@ void WindowFixture::showWindow(const std::function<void()> &show)
     deviceTimer->setInterval(interval);
 }
 
-void WindowFixture::destroyWindow()
+void WindowFixture::destroyWindow(bool hideFirst)
 {
-    if (m_form)
+    if (m_form && hideFirst)
         m_form->hide();
     m_form.reset();
 }

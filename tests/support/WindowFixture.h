@@ -41,7 +41,8 @@ public:
     TMainForm *form() const { return m_form.get(); }
     // Destroys the window now, as the end of the program would: hidden first, so
     // that the control holding the focus loses it while the window still lives.
-    void destroyWindow();
+    // Without `hideFirst` the window dies shown, its focus going as it dies.
+    void destroyWindow(bool hideFirst = true);
     // Closes the window and opens a new one on the same folders and settings, as
     // the next start of the program would.
     void reopen();

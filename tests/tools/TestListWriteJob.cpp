@@ -1,9 +1,9 @@
 #include "app/AppState.h"
+#include "pen/PenNaming.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestPens.h"
 #include "tools/CodeLists.h"
 #include "tools/ListWriteJob.h"
-#include "transfer/PenNaming.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
+#include "pen/PenNaming.h"
 #include "tools/BookList.h"
 #include "tools/CodeLists.h"
 #include "tools/NumberFields.h"
-#include "transfer/PenNaming.h"
 
 #include <QTest>
 #include <QtEndian>

@@ -1,8 +1,8 @@
 #include "online/UpdateServer.h"
+#include "pen/PenNaming.h"
 #include "support/CliRunner.h"
 #include "support/FaultyPen.h"
 #include "support/TestPens.h"
-#include "transfer/PenNaming.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,5 +1,5 @@
-#include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/WorkingFolder.h"
 #include "support/CdImage.h"
 #include "support/ScriptedInteraction.h"
 #include "transfer/CdAudio.h"

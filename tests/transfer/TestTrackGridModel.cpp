@@ -48,7 +48,7 @@ struct Page
         choice.reset();
         grid.addFiles(Files(rows));
         if (kind)
-            choice.StkMenu1BtnClick(kind);
+            choice.chooseKind(kind);
         if (layerIndex)
             choice.chooseLayer(layerIndex);
     }
@@ -351,7 +351,7 @@ void TestTrackGridModel::headerClick()
 void TestTrackGridModel::chooseFilesTwice()
 {
     Page page(0, 0, 0);
-    page.choice.StkMenu1BtnClick(1);
+    page.choice.chooseKind(1);
     page.choice.chooseLayer(1);
     page.dialogs.nextFiles = {"/m/a.mp3", "/m/b.wav"};
     QVERIFY(page.questions.chooseFiles());
@@ -403,14 +403,14 @@ void TestTrackGridModel::numberColumnEditability()
     QVERIFY(page.grid.flags(page.grid.index(0, 1)).testFlag(Qt::ItemIsUserCheckable));
     QVERIFY(!page.grid.flags(page.grid.index(0, 3)).testFlag(Qt::ItemIsEditable));
 
-    page.choice.StkMenu1BtnClick(2);
+    page.choice.chooseKind(2);
     QVERIFY(!editable()); // four colour needs layers
     page.choice.chooseLayer(3);
     QVERIFY(editable());
     QVERIFY(page.cdGrid.numberColumnEditable()); // both grids
     page.choice.reset();
     QVERIFY(!editable());
-    page.choice.StkMenu1BtnClick(3);
+    page.choice.chooseKind(3);
     QVERIFY(editable());
     QVERIFY(page.cdGrid.numberColumnEditable());
 }
@@ -425,7 +425,7 @@ void TestTrackGridModel::kindAndLayerChoices()
     QVERIFY(!page.choice.layerMenuAllowed());
     QVERIFY(page.choice.stickerMenuAllowed());
 
-    page.choice.StkMenu1BtnClick(1);
+    page.choice.chooseKind(1);
     QCOMPARE(stk.last().at(0).toString(), QStringLiteral("單色貼紙"));
     QCOMPARE(stk.last().at(1).toInt(), 1);
     QVERIFY(page.choice.layerMenuAllowed());
@@ -445,7 +445,7 @@ void TestTrackGridModel::kindAndLayerChoices()
 
     // The same kind keeps everything.
     page.type(0, "9");
-    page.choice.StkMenu1BtnClick(1);
+    page.choice.chooseKind(1);
     QCOMPARE(page.state.Tracks.LabelRecCount, 1);
 
     // Kind 3 empties the layer string and the layer column at once, and the
@@ -454,7 +454,7 @@ void TestTrackGridModel::kindAndLayerChoices()
     page.state.Tracks.TrackList = {"t"};
     page.cdGrid.fillFromTracks();
     page.cdGrid.RenumberGrid(false);
-    page.choice.StkMenu1BtnClick(3);
+    page.choice.chooseKind(3);
     QCOMPARE(page.choice.stkLabelText(), QStringLiteral("隨身聽"));
     QCOMPARE(page.choice.LayerIndex(), 0);
     QCOMPARE(page.choice.LayerString(), QString());

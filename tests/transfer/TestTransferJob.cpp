@@ -1,10 +1,10 @@
-#include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/WorkingFolder.h"
+#include "pen/PenNaming.h"
 #include "support/CdImage.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestPens.h"
 #include "transfer/CdAudio.h"
-#include "transfer/PenNaming.h"
 #include "transfer/TransferJob.h"
 
 #include <QDir>
@@ -77,7 +77,7 @@ struct World
     ScriptedInteraction ui;
     QStringList pens;
     int sounds = 0;
-    TransferJob job{state.Devices, state.Folders, state.Tracks, ui, folder};
+    TransferJob job{state.Devices, state.Folders, ui, folder};
     QSignalSpy pageArea{&job, &TransferJob::pageAreaEnabledChanged};
     QSignalSpy subPage{&job, &TransferJob::showSubFunctionPage};
 
@@ -154,7 +154,6 @@ private Q_SLOTS:
     void stopsBeforeTouchingFiles_data();
     void stopsBeforeTouchingFiles();
     void waitsForThePen();
-    void busyGuardDoesNothing();
     void cancelDuringLastRow();
     void cancelStopsRunningToolAtOnce();
     void tooShortForLoudnessIsCopiedAsItIs();
@@ -257,7 +256,6 @@ void TestTransferJob::transfersFiles()
     request.totalPlayNumber = memo;
     const TransferJob::Outcome outcome = w.job.run(request);
     QVERIFY2(outcome == TransferJob::Outcome::Completed, qPrintable(w.job.message()));
-    QVERIFY(!w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
     QCOMPARE(w.state.Devices.QupoPath, w.pens);
 
     const QString listName = memo.isEmpty() ? QString() : PenNaming::MemoName(memo.toInt());
@@ -324,7 +322,7 @@ void TestTransferJob::transfersFiles()
         QCOMPARE(w.ui.progress.at(c).total, total);
         QCOMPARE(w.ui.progress.at(c).percent, c * 100 / total);
     }
-    QCOMPARE(w.ui.progress.last().percent, 100);
+    QVERIFY(w.ui.progress.last().finished);
     QCOMPARE(w.ui.doneWaits, 1);
     QCOMPARE(w.sounds, 1);
     QCOMPARE(w.subPage.size(), 1);
@@ -432,7 +430,6 @@ void TestTransferJob::stopsBeforeTouchingFiles()
     QCOMPARE(w.job.run(request), TransferJob::Outcome::Stopped);
     QCOMPARE(w.ui.messages(), QStringList{message});
     QCOMPARE(w.job.message(), message);
-    QVERIFY(!w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
     QVERIFY(w.ui.progress.isEmpty());
     QVERIFY(w.pageArea.isEmpty());
     QCOMPARE(w.penFiles(0), QStringList());
@@ -456,15 +453,6 @@ void TestTransferJob::waitsForThePen()
     QVERIFY(QFile::exists(w.pens.at(1) + "REC/A/A001/00001.mp3"));
 }
 
-void TestTransferJob::busyGuardDoesNothing()
-{
-    World w;
-    w.state.Tracks.MP3ConvBtnImg2MouseUpEntry = true;
-    QCOMPARE(w.job.run(FileRequest(0, "", {"A1"})), TransferJob::Outcome::Busy);
-    QVERIFY(w.ui.dialogs.isEmpty());
-    QVERIFY(w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
-}
-
 void TestTransferJob::cancelDuringLastRow()
 {
     World w;
@@ -486,7 +474,6 @@ void TestTransferJob::cancelDuringLastRow()
     QVERIFY(w.ui.jobEnds.at(0).end.result == JobResult::Cancelled);
     QVERIFY(!QFile::exists(w.state.Folders.BackupDir + "/MEMO/00007.memo"));
     QCOMPARE(w.pageArea.size(), 2);
-    QVERIFY(!w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
 }
 
 void TestTransferJob::cancelStopsRunningToolAtOnce()
@@ -675,7 +662,6 @@ void TestTransferJob::sourceErrorsStop()
     QVERIFY(!w.ui.progressVisible);
     QCOMPARE(w.sounds, 0);
     QCOMPARE(w.pageArea.size(), 2);
-    QVERIFY(!w.state.Tracks.MP3ConvBtnImg2MouseUpEntry);
     // The first row stays on the pens; nothing else, not even a partial file.
     QCOMPARE(w.penFiles(0), QStringList{"REC/A/A001/00001.mp3"});
     QCOMPARE(w.penFiles(1), QStringList{"REC/A/A001/00001.mp3"});
@@ -724,7 +710,7 @@ void TestTransferJob::listErrorStillFinishes()
     QCOMPARE(w.penFiles(0), (QStringList{"REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"}));
     QCOMPARE(w.ui.messages(), (QStringList{"總播放號碼設定中... ", w.job.message()}));
     QVERIFY(w.ui.hideDialogCalls >= 1);
-    QCOMPARE(w.ui.progress.last().percent, 100);
+    QVERIFY(w.ui.progress.last().finished);
     QCOMPARE(w.sounds, 1);
     QCOMPARE(w.ui.doneWaits, 1);
     QCOMPARE(w.subPage.size(), 1);

@@ -182,7 +182,7 @@ private:
         auto *progress = find<ProgressOverlay>(QStringLiteral("ProgressLayout"));
         progress->ShowProgress(3, 12, 25);
         save(QStringLiteral("progress-running"));
-        progress->ShowProgress(12, 12, 100);
+        progress->ShowFinished();
         save(QStringLiteral("progress-finished"));
         progress->HideProgress();
 

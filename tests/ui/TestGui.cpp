@@ -586,7 +586,7 @@ void TestGui::startButtonsWaitForTheRunningJob()
         return m_form->state().Dialog.OpenDlgMode.has_value();
     };
     {
-        const JobGuard::Token running = m_form->jobs().tryStart();
+        const JobHost::Token running = m_form->jobs().tryStart();
         QVERIFY(running);
         QVERIFY2(!press(), "the button started a second job");
     }

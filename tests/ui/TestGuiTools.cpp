@@ -1,9 +1,9 @@
 #include "app/DebugLog.h"
 #include "online/UpdateServer.h"
+#include "pen/PenNaming.h"
 #include "support/ShownPage.h"
 #include "support/TestPens.h"
 #include "support/WindowFixture.h"
-#include "transfer/PenNaming.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 

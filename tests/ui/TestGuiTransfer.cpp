@@ -423,7 +423,7 @@ void TestGuiTransfer::closingStopsTheTransferCleanly()
 
     QVERIFY(gain > 0);
     QTRY_VERIFY(m_form->isHidden()); // once the stopped job has ended
-    QVERIFY(!m_form->state().Tracks.MP3ConvBtnImg2MouseUpEntry);
+    QVERIFY(!m_form->jobs().isBusy());
     // The tool was killed and waited for; nothing reached the pen.
     QVERIFY(::kill(gain, 0) != 0 && errno == ESRCH);
     QVERIFY(!QFileInfo::exists(m_pen + QStringLiteral("MUSIC/080")));

@@ -6,13 +6,14 @@
 #include "ui/PageTable.h"
 #include "ui/PictureButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QStackedWidget>
 #include <QTest>
 
-// The window without a mouse: every picture button has a name a screen reader
-// can say, Tab reaches every control of a page, and the dialog cards answer
-// Enter and Escape.
+// The window without a mouse: every picture button is a button with a name a
+// screen reader can say and press, Tab reaches every control of a page, and the
+// dialog cards answer Enter and Escape.
 class TestKeyboardUse : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void pages_data();
     void pictureButtonsHaveNames();
     void pictureButtonsHaveNames_data() { pages_data(); }
+    void readerPressesAPictureButton();
     void tabReachesEveryControl();
     void tabReachesEveryControl_data() { pages_data(); }
     void dialogKeys_data();
@@ -85,10 +87,27 @@ void TestKeyboardUse::pictureButtonsHaveNames()
     for (QWidget *widget : m_window.form()->findChildren<QWidget *>()) {
         const bool picture =
             qobject_cast<PictureButton *>(widget) || qobject_cast<BarButton *>(widget);
-        if (picture && widget->isVisible() && widget->accessibleName().isEmpty())
+        if (!picture || !widget->isVisible())
+            continue;
+        const QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(widget);
+        if (widget->accessibleName().isEmpty() || !reader ||
+            reader->role() != QAccessible::Button || reader->text(QAccessible::Name).isEmpty())
             unnamed << widget->objectName();
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+}
+
+void TestKeyboardUse::readerPressesAPictureButton()
+{
+    showPage(int(PageIndex::Home));
+    auto *tools = m_window.find<PictureButton>(QStringLiteral("SmartToolBtn"));
+    QAccessibleActionInterface *actions =
+        QAccessible::queryAccessibleInterface(tools)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    const auto *pages = m_window.find<QStackedWidget>(QStringLiteral("MainTabControl"));
+    QCOMPARE(PageIndex(pages->currentIndex()), PageIndex::Tools);
 }
 
 void TestKeyboardUse::tabReachesEveryControl()

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void existingDirIniIsShown();
     void settingsPageSavesBackupChoice();
     void shutdownRemovesWorkingFolderOnly();
+    void windowDiesWithAnEditOpen();
     void startupStopsWithoutWorkingFolder();
     void backupFolderMustBeAbsolute();
 
@@ -180,6 +181,26 @@ void TestMainForm::shutdownRemovesWorkingFolderOnly()
     QVERIFY(!QFileInfo::exists(root));
     QVERIFY(QFileInfo::exists(dirIni()));
     QVERIFY(QFileInfo(backup).isDir());
+}
+
+void TestMainForm::windowDiesWithAnEditOpen()
+{
+    m_window.openWindow();
+    TMainForm &form = *m_window.form();
+    form.goToPage(PageIndex::Settings);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *edit = form.findChild<QLineEdit *>(QStringLiteral("BackupDirEdit"));
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+    const QByteArray saved = TestPens::ReadFile(dirIni());
+    QTest::keyClicks(edit, QStringLiteral("Half"));
+
+    // The field loses its focus as the window dies: nothing answers the edit then,
+    // so nothing reads the half-gone window (the sanitizers would tell) and the
+    // half-typed folder is not saved.
+    m_window.destroyWindow(false);
+    QCOMPARE(TestPens::ReadFile(dirIni()), saved);
 }
 
 void TestMainForm::startupStopsWithoutWorkingFolder()

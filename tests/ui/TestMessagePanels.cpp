@@ -420,7 +420,7 @@ void TestMessagePanels::progressStates()
         QVERIFY2(child<QWidget>(done)->isHidden(), done);
     QCOMPARE(child<QPushButton>("ProgressCancelBtn")->text(), QStringLiteral("取  消"));
 
-    m_interaction->showProgress(20, 20, 100);
+    m_interaction->showFinished(20);
     for (const char *running :
          {"ProgressImg", "ProgressTxtLabel", "ProgressCancelBtn", "ProgressBar1", "ProgressLabel"})
         QVERIFY2(child<QWidget>(running)->isHidden(), running);

@@ -171,7 +171,7 @@ void TestTrackGridView::placeholderDrawnNotStored()
 {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
-    f.choice.StkMenu1BtnClick(3);
+    f.choice.chooseKind(3);
     f.model.setData(f.model.index(0, TrackGridModel::CheckColumn), Qt::Unchecked,
                     Qt::CheckStateRole);
     f.model.setData(f.model.index(2, TrackGridModel::LabelColumn), "59899");
@@ -228,7 +228,7 @@ void TestTrackGridView::editingThroughTheView()
 {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
-    f.choice.StkMenu1BtnClick(1);
+    f.choice.chooseKind(1);
     f.choice.chooseLayer(5); // AB
     f.dialogs.sequentialAnswers = {true};
     const QModelIndex cell = f.model.index(1, TrackGridModel::LabelColumn);

@@ -2,7 +2,7 @@
 #include "main/cli/CliCommand.h"
 #include "main/cli/ConsoleInteraction.h"
 
-#include "app/BackupFolder.h"
+#include "backup/BackupFolder.h"
 #include "backup/BackupJob.h"
 #include "backup/CopyPlan.h"
 

@@ -1,9 +1,9 @@
 #include "main/cli/CliPens.h"
 
 #include "app/AppFolders.h"
-#include "app/BackupFolder.h"
 #include "app/FolderState.h"
-#include "app/PenWait.h"
+#include "backup/BackupFolder.h"
+#include "pen/PenMarker.h"
 
 #include <QCoreApplication>
 #include <QDir>

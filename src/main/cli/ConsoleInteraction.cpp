@@ -1,5 +1,6 @@
 #include "main/cli/ConsoleInteraction.h"
 
+#include "app/AppFolders.h"
 #include "app/DebugLog.h"
 
 #include <QCoreApplication>
@@ -103,10 +104,12 @@ void ConsoleInteraction::setDialogProgress(int percent)
 
 void ConsoleInteraction::showProgress(int current, int total, int percent)
 {
-    if (percent == 100)
-        m_out << "done " << total << '/' << total << Qt::endl;
-    else
-        m_out << "file " << current << '/' << total << ' ' << percent << '%' << Qt::endl;
+    m_out << "file " << current << '/' << total << ' ' << percent << '%' << Qt::endl;
+}
+
+void ConsoleInteraction::showFinished(int total)
+{
+    m_out << "done " << total << '/' << total << Qt::endl;
 }
 
 void ConsoleInteraction::cancel()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppFolders.h"
-#include "app/BackupFolder.h"
 #include "app/Interaction.h"
+#include "app/WorkingFolder.h"
+#include "backup/BackupFolder.h"
 
 #include <QTextStream>
 
@@ -28,6 +28,7 @@ public:
     void hideDialog() override;
     void setDialogProgress(int percent) override;
     void showProgress(int current, int total, int percent) override;
+    void showFinished(int total) override;
     void hideProgress() override {}
     bool cancelRequested() const override { return m_cancelled; }
     void waitForProgressDone() override {}

@@ -1,6 +1,6 @@
 #include "main/cli/CliCommand.h"
 
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 
 int RunFirmware(const QStringList &args, QTextStream &out, QTextStream &err)
 {

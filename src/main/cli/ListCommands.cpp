@@ -5,9 +5,9 @@
 #include "main/cli/ConsoleInteraction.h"
 
 #include "app/FolderState.h"
+#include "pen/PenNaming.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
-#include "transfer/PenNaming.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

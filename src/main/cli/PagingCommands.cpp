@@ -7,13 +7,14 @@
 
 #include "app/AppFolders.h"
 #include "app/AppState.h"
+#include "app/WorkingFolder.h"
 #include "catalogue/BookSelection.h"
 #include "catalogue/CatalogueRecord.h"
 #include "catalogue/IsbnLookup.h"
 #include "online/HttpClient.h"
 #include "online/LabDatabase.h"
 #include "paging/PairingJob.h"
-#include "transfer/PenFiles.h"
+#include "pen/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

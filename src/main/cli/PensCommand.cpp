@@ -2,7 +2,7 @@
 
 #include "app/DeviceState.h"
 #include "device/PenDetection.h"
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 
 #include <QCoreApplication>
 

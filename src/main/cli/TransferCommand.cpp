@@ -4,11 +4,11 @@
 #include "main/cli/ConsoleInteraction.h"
 
 #include "app/AppState.h"
-#include "app/BackupFolder.h"
+#include "backup/BackupFolder.h"
 #include "device/CdDrive.h"
+#include "pen/PenNaming.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
-#include "transfer/PenNaming.h"
 #include "transfer/RenumberGrid.h"
 #include "transfer/TrackRow.h"
 #include "transfer/TransferJob.h"
@@ -263,7 +263,7 @@ int RunTransfer(const QStringList &args, QTextStream &out, QTextStream &err)
         RenumberGrid(request.rows, std::span(&start, 1), options.kind, options.layers, {}, false)
             .rows;
 
-    TransferJob job(state.Devices, state.Folders, state.Tracks, interaction, workspace.folder());
+    TransferJob job(state.Devices, state.Folders, interaction, workspace.folder());
     interaction.existingTargets = [&job] { return job.existingTargets(); };
     const QStringList pens = state.Devices.QupoPath;
     job.playFinishSound = [] {}; // scripts and benchmarks run quietly

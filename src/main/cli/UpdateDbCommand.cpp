@@ -1,6 +1,7 @@
 #include "main/cli/CliCommand.h"
 #include "main/cli/ConsoleInteraction.h"
 
+#include "app/AppFolders.h"
 #include "app/PagingState.h"
 #include "app/VersionState.h"
 #include "online/HttpClient.h"

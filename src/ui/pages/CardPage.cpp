@@ -1,6 +1,6 @@
 #include "ui/pages/CardPage.h"
 
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
 #include "ui/PictureButton.h"
@@ -105,7 +105,7 @@ void CardPage::checkCardNumber()
 
 void CardPage::writeCard()
 {
-    const JobGuard::Token busy = m_context.jobs->tryStart();
+    const JobHost::Token busy = m_context.jobs->tryStart();
     if (!busy)
         return;
     m_write->setEnabled(false);
@@ -122,7 +122,7 @@ void CardPage::writeCard()
             return;
     }
     ListWriteJob job(*m_context.folders, *m_context.interaction, m_context.workFolder);
-    job.findPens = m_context.findPens;
+    job.findPens = m_context.jobs->penFinder();
     const ListWriteJob::Outcome outcome = job.run(ListWriteJob::Card(
         m_number->text().toInt(), m_start->text().toInt(), m_end->text().toInt()));
     if (outcome == ListWriteJob::Outcome::Completed || outcome == ListWriteJob::Outcome::Declined)

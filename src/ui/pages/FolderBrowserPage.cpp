@@ -3,7 +3,7 @@
 #include "app/DeviceState.h"
 #include "app/FolderState.h"
 #include "app/Interaction.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 #include "backup/BackupJob.h"
 #include "backup/FolderBrowser.h"
 #include "ui/PictureButton.h"
@@ -62,7 +62,7 @@ private:
 
 FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
                                      const FolderState &folders, Interaction &interaction,
-                                     JobGuard &jobs, QWidget *parent)
+                                     JobHost &jobs, QWidget *parent)
     : Page(mode == Backup ? PageIndex::BackupFolders : PageIndex::RestoreFolders, parent)
     , m_mode(mode)
     , m_devices(devices)
@@ -179,11 +179,11 @@ void FolderBrowserPage::enter()
 void FolderBrowserPage::copyChecked()
 {
     // The window stays live during the copy: a second press, or another job, is ignored.
-    const JobGuard::Token busy = m_jobs.tryStart();
+    const JobHost::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
     BackupJob job(m_interaction);
-    job.findPens = findPens;
+    job.findPens = m_jobs.penFinder();
     job.stopRequested = [this] { return m_jobs.stopRequested() || !window()->isVisible(); };
     BackupJob::Request request;
     request.direction = m_browser->direction();
@@ -196,7 +196,7 @@ void FolderBrowserPage::copyChecked()
 
 void FolderBrowserPage::checkPen()
 {
-    const JobGuard::Token busy = m_jobs.tryStart();
+    const JobHost::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
     m_repair->hide();
@@ -219,7 +219,7 @@ void FolderBrowserPage::checkPen()
 
 void FolderBrowserPage::repairPen()
 {
-    const JobGuard::Token busy = m_jobs.tryStart();
+    const JobHost::Token busy = m_jobs.tryStart();
     if (!busy || !m_checkJob)
         return;
     const PenCheckJob::Repair repair =

@@ -5,14 +5,13 @@
 
 #include <QPersistentModelIndex>
 
-#include <functional>
 #include <memory>
 
 struct DeviceState;
 struct FolderState;
 class FolderBrowser;
 class Interaction;
-class JobGuard;
+class JobHost;
 class PictureButton;
 class QCheckBox;
 class QListView;
@@ -32,10 +31,7 @@ public:
     };
 
     FolderBrowserPage(Mode mode, const DeviceState &devices, const FolderState &folders,
-                      Interaction &interaction, JobGuard &jobs, QWidget *parent);
-
-    // Pen discovery for the do button: the roots of the attached pens.
-    std::function<QStringList()> findPens;
+                      Interaction &interaction, JobHost &jobs, QWidget *parent);
 
     // A visit through the mode button: the first pen's (or the backup folder's)
     // column 1, all checked; the other columns empty.
@@ -67,7 +63,7 @@ private:
     // The browser's re-entry guards.
     bool UpperwardLock = false;
     bool LowerwardLock = false;
-    JobGuard &m_jobs;
+    JobHost &m_jobs;
     FolderBrowser *m_browser;
     QString m_penRoot; // the pen the page was opened on
     QWidget *m_layout;

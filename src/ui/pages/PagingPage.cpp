@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Interaction.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 #include "catalogue/BookSelection.h"
 #include "paging/PagingFields.h"
 #include "paging/PagingJob.h"
@@ -34,7 +34,7 @@ QValidator *Digits(QObject *parent)
 } // namespace
 
 PagingPage::PagingPage(AppState &state, Interaction &interaction, const WorkingFolder &folder,
-                       JobGuard &jobs, QWidget *parent)
+                       JobHost &jobs, QWidget *parent)
     : Page(PageIndex::Paging, parent)
     , m_state(state)
     , m_interaction(interaction)
@@ -223,7 +223,7 @@ void PagingPage::chooseCellFile(const QModelIndex &index)
 void PagingPage::startPairing()
 {
     // Pairing prepares labels in the staging folder a running job may be using.
-    const JobGuard::Token busy = m_jobs.tryStart();
+    const JobHost::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
     PairingJob job(m_state.Catalogue, m_interaction, m_folder);
@@ -243,7 +243,7 @@ void PagingPage::startPairing()
 
 void PagingPage::startPaging()
 {
-    const JobGuard::Token busy = m_jobs.tryStart();
+    const JobHost::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
     const CatalogueSelection &chosen = m_state.Catalogue;
@@ -263,8 +263,8 @@ void PagingPage::startPaging()
     }
     PagingJob job(m_state.Devices, m_state.Folders, m_state.Paging, m_state.Tracks, m_interaction,
                   m_folder);
-    job.findPens = findPens;
-    connect(&job, &PagingJob::pageAreaEnabledChanged, this, &PagingPage::pageAreaEnabledChanged);
+    job.findPens = m_jobs.penFinder();
+    connect(&job, &PagingJob::pageAreaEnabledChanged, &m_jobs, &JobHost::setPageAreaEnabled);
     connect(&job, &PagingJob::showHomePage, this, &PagingPage::showHomePage);
     job.run(request);
     // Where the MP3 column holds no picked file, it keeps what the book was made

@@ -10,7 +10,7 @@
 struct AppState;
 class Interaction;
 class IsbnPage;
-class JobGuard;
+class JobHost;
 class PagingGridView;
 class PictureButton;
 class QLabel;
@@ -26,13 +26,10 @@ class PagingPage : public Page
     Q_OBJECT
 public:
     PagingPage(AppState &state, Interaction &interaction, const WorkingFolder &folder,
-               JobGuard &jobs, QWidget *parent);
+               JobHost &jobs, QWidget *parent);
 
     // The database's label files of book numbers, in one pass (temporary files).
     std::function<QMap<QString, QString>(const QStringList &keys)> extractBookLabs;
-    // Pen discovery without dialogs: the roots of the attached pens.
-    std::function<QStringList()> findPens;
-
     // Entry reset: the barcode area shown and empty, the paging area hidden.
     void enter() override;
     const GainControls &gain() const { return m_gain; }
@@ -41,8 +38,6 @@ public:
 
 Q_SIGNALS:
     void backClicked();
-    // The paging run disables the page stack while it writes, and enables it again.
-    void pageAreaEnabledChanged(bool enabled);
     // The run completed and its finished overlay was closed.
     void showHomePage();
 
@@ -59,7 +54,7 @@ private:
     AppState &m_state;
     Interaction &m_interaction;
     const WorkingFolder &m_folder;
-    JobGuard &m_jobs;
+    JobHost &m_jobs;
     IsbnPage *m_isbnPage;
     QWidget *m_pagingLayout;
     PagingGridView *m_gridView;

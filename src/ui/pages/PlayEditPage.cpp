@@ -1,10 +1,10 @@
 #include "ui/pages/PlayEditPage.h"
 
 #include "app/Interaction.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
+#include "pen/PenNaming.h"
 #include "tools/ListWriteJob.h"
 #include "tools/NumberFields.h"
-#include "transfer/PenNaming.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"
 #include "ui/Theme.h"
@@ -176,7 +176,7 @@ void PlayEditPage::startFieldFocused(int column)
 
 void PlayEditPage::writeTotalPlayList()
 {
-    const JobGuard::Token busy = m_context.jobs->tryStart();
+    const JobHost::Token busy = m_context.jobs->tryStart();
     if (!busy)
         return;
     m_write->setEnabled(false);
@@ -204,7 +204,7 @@ void PlayEditPage::writeTotalPlayList()
         return;
     }
     ListWriteJob job(*m_context.folders, *m_context.interaction, m_context.workFolder);
-    job.findPens = m_context.findPens;
+    job.findPens = m_context.jobs->penFinder();
     const ListWriteJob::Outcome outcome = job.run(ListWriteJob::TotalPlay(
         c.number->text().toInt(), column, layers, c.start->text().toInt(), c.end->text().toInt()));
     if (outcome == ListWriteJob::Outcome::Completed || outcome == ListWriteJob::Outcome::Declined)

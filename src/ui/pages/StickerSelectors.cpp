@@ -32,7 +32,7 @@ StickerSelectors::StickerSelectors(StickerChoice &choice, TrackPage *firstPage, 
     m_stkMenu->hide();
     m_layerMenu->hide();
 
-    connect(m_stkMenu, &StkMenuLayout::kindChosen, &m_choice, &StickerChoice::StkMenu1BtnClick);
+    connect(m_stkMenu, &StkMenuLayout::kindChosen, &m_choice, &StickerChoice::chooseKind);
     connect(m_layerMenu, &LayerMenuLayout::layerChosen, &m_choice, &StickerChoice::chooseLayer);
     connect(&m_choice, &StickerChoice::stkLabelChanged, this, [this](const QString &text, int tag) {
         m_stkLabel->setText(text);

@@ -1,7 +1,7 @@
 #include "ui/pages/TextbookPage.h"
 
 #include "app/FolderState.h"
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 #include "tools/BookList.h"
 #include "tools/TextbookInstall.h"
 #include "ui/PictureButton.h"
@@ -142,7 +142,7 @@ void TextbookPage::toggleAllTicks(int column)
 
 void TextbookPage::installTextbooks()
 {
-    const JobGuard::Token busy = m_context.jobs->tryStart();
+    const JobHost::Token busy = m_context.jobs->tryStart();
     if (!busy)
         return;
     m_install->setEnabled(false);
@@ -157,7 +157,7 @@ void TextbookPage::installTextbooks()
             rows.append({row, lines.at(row)});
     }
     TextbookInstall job(*m_context.interaction, *m_context.http);
-    job.findPens = m_context.findPens;
+    job.findPens = m_context.jobs->penFinder();
     job.backupFolder = m_context.folders->BackupDir;
     job.stopRequested = [this] { return m_context.jobs->stopRequested(); };
     connect(&job, &TextbookInstall::rowStatusChanged, this, [this](int row, const QString &text) {

@@ -4,12 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 struct FolderState;
 class HttpClient;
 class Interaction;
-class JobGuard;
+class JobHost;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -20,9 +18,8 @@ struct ToolContext
     const FolderState *folders = nullptr;
     Interaction *interaction = nullptr;
     HttpClient *http = nullptr;
-    JobGuard *jobs = nullptr; // one job at a time across the window
-    QString workFolder;       // lists built while automatic backup is off
-    std::function<QStringList()> findPens;
+    JobHost *jobs = nullptr; // one job at a time and the pens, across the window
+    QString workFolder;      // lists built while automatic backup is off
 };
 
 // The controls shared by the total-play and magazine-card pages.

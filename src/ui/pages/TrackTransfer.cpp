@@ -1,15 +1,15 @@
 #include "ui/pages/TrackTransfer.h"
 
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 #include "app/TrackState.h"
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 #include "transfer/StickerChoice.h"
 #include "transfer/TrackGridModel.h"
 #include "transfer/TransferJob.h"
 #include "ui/pages/TrackPage.h"
 
 TrackTransfer::TrackTransfer(DeviceState &devices, const FolderState &folders, TrackState &tracks,
-                             JobGuard &jobs, Interaction &interaction, const WorkingFolder &folder,
+                             JobHost &jobs, Interaction &interaction, const WorkingFolder &folder,
                              const StickerChoice &stickers, QObject *parent)
     : QObject(parent)
     , m_devices(devices)
@@ -24,18 +24,17 @@ TrackTransfer::TrackTransfer(DeviceState &devices, const FolderState &folders, T
 
 void TrackTransfer::run(TrackPage *page, TrackGridModel *grid)
 {
-    const JobGuard::Token busy = m_jobs.tryStart();
+    const JobHost::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
-    TransferJob job(m_devices, m_folders, m_tracks, m_interaction, m_folder);
-    job.findPens = findPens;
+    TransferJob job(m_devices, m_folders, m_interaction, m_folder);
+    job.findPens = m_jobs.penFinder();
     job.existingFiles = [grid](QList<TrackRow> *rows) {
         const bool existing = grid->RenumberGrid(true);
         *rows = grid->rows();
         return existing;
     };
-    connect(&job, &TransferJob::pageAreaEnabledChanged, this,
-            &TrackTransfer::pageAreaEnabledChanged);
+    connect(&job, &TransferJob::pageAreaEnabledChanged, &m_jobs, &JobHost::setPageAreaEnabled);
     connect(&job, &TransferJob::showSubFunctionPage, this, &TrackTransfer::showSourcePage);
 
     TransferJob::Request request;

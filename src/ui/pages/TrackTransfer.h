@@ -3,13 +3,11 @@
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
-
 struct DeviceState;
 struct FolderState;
 struct TrackState;
 class Interaction;
-class JobGuard;
+class JobHost;
 class StickerChoice;
 class TrackGridModel;
 class TrackPage;
@@ -23,25 +21,21 @@ class TrackTransfer : public QObject
     Q_OBJECT
 public:
     TrackTransfer(DeviceState &devices, const FolderState &folders, TrackState &tracks,
-                  JobGuard &jobs, Interaction &interaction, const WorkingFolder &folder,
+                  JobHost &jobs, Interaction &interaction, const WorkingFolder &folder,
                   const StickerChoice &stickers, QObject *parent);
-
-    // The roots of the attached pens, as the transfer job wants them. Required.
-    std::function<QStringList()> findPens;
 
     // Runs the transfer of `page` with the rows of `grid`; does nothing while
     // another job runs.
     void run(TrackPage *page, TrackGridModel *grid);
 
 Q_SIGNALS:
-    void pageAreaEnabledChanged(bool enabled);
     void showSourcePage();
 
 private:
     DeviceState &m_devices;
     const FolderState &m_folders;
     TrackState &m_tracks;
-    JobGuard &m_jobs;
+    JobHost &m_jobs;
     Interaction &m_interaction;
     const WorkingFolder &m_folder;
     const StickerChoice &m_stickers;

@@ -1,9 +1,8 @@
-#include "app/PenWait.h"
+#include "pen/PenWait.h"
 
 #include "app/Interaction.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 QString PenMissingText()
 {
@@ -24,9 +23,4 @@ QStringList WaitForPen(Interaction &interaction, const std::function<QStringList
         if (interaction.ask(Interaction::OkCancel, PenMissingText()) != Answer::Left)
             return {};
     }
-}
-
-bool PenStillAttached(const QString &root)
-{
-    return QFileInfo(root + PenMarker).isFile();
 }

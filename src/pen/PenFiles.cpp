@@ -1,4 +1,4 @@
-#include "transfer/PenFiles.h"
+#include "pen/PenFiles.h"
 
 #include "app/BoundedRead.h"
 #include "app/OffThread.h"

@@ -1,8 +1,8 @@
 #include "app/BoundedRead.h"
+#include "pen/PenFiles.h"
 #include "support/FileSizeLimit.h"
 #include "support/ReadOnlyMount.h"
 #include "support/TestPens.h"
-#include "transfer/PenFiles.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "app/PenWait.h"
+#include "pen/PenWait.h"
 #include "support/ScriptedInteraction.h"
 
 #include <QTest>

@@ -1,23 +1,26 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QObject>
+#include <QStringList>
 
 #include <functional>
 
-// One job at a time: a download, a transfer, a paging run, an install, a backup
-// or a restore share the download fields and the staging folders, so a second
-// one must not start while one runs. A start asks for a token; while a token
-// lives every further request is refused:
+// Where every job of the window starts and ends. One job at a time: a download,
+// a transfer, a paging run, an install, a backup or a restore share the download
+// fields and the staging folders, so a second one must not start while one runs.
+// A start asks for a token; while a token lives every further request is refused:
 //
-//     const JobGuard::Token job = jobs.tryStart();
+//     const JobHost::Token job = jobs.tryStart();
 //     if (!job)
 //         return; // another job runs
 //
-// The window closing asks the running job to stop through the guard: the job's
-// own stop, or the guard's default one, ends its tools and waits; the window
-// hears when the job has ended.
-class JobGuard
+// The host also holds what every job shares: the pen finder its pen wait asks,
+// and the page area a job disables while it writes. The window closing asks the
+// running job to stop through the host: the job's own stop, or the host's
+// default one, ends its tools and waits; the window hears when the job has ended.
+class JobHost : public QObject
 {
+    Q_OBJECT
 public:
     class Token
     {
@@ -38,17 +41,15 @@ public:
         void release();
 
     private:
-        friend class JobGuard;
-        explicit Token(JobGuard *guard)
+        friend class JobHost;
+        explicit Token(JobHost *guard)
             : m_guard(guard)
         {
         }
-        JobGuard *m_guard = nullptr;
+        JobHost *m_guard = nullptr;
     };
 
-    JobGuard();
-    JobGuard(const JobGuard &) = delete;
-    JobGuard &operator=(const JobGuard &) = delete;
+    explicit JobHost(QObject *parent = nullptr);
 
     // A token that holds the guard, or an empty one when a job runs already.
     // `stop` asks this job to end early; without one the default stop is used.
@@ -70,6 +71,19 @@ public:
     // sets its own.
     void setClock(std::function<qint64()> clock);
 
+    // The pens attached now, each root as the device check found it: what every
+    // job's pen wait asks. None until the window sets its finder.
+    void setPenFinder(std::function<QStringList()> finder);
+    QStringList findPens() const;
+    // The finder as a job takes it.
+    std::function<QStringList()> penFinder() const;
+
+    // A job's page-area signal goes here; the window's page area follows it.
+    void setPageAreaEnabled(bool enabled);
+
+Q_SIGNALS:
+    void pageAreaEnabledChanged(bool enabled);
+
 private:
     void end();
 
@@ -80,4 +94,5 @@ private:
     std::function<void()> m_stop;
     std::function<void()> m_defaultStop;
     std::function<void()> m_endListener;
+    std::function<QStringList()> m_penFinder;
 };

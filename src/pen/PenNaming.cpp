@@ -1,7 +1,7 @@
-#include "transfer/PenNaming.h"
+#include "pen/PenNaming.h"
 
 #include "app/BoundedRead.h"
-#include "transfer/PenFiles.h"
+#include "pen/PenFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

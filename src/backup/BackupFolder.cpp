@@ -1,6 +1,6 @@
-#include "app/BackupFolder.h"
+#include "backup/BackupFolder.h"
 
-#include "app/PenWait.h"
+#include "pen/PenMarker.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
+#include "pen/PenNaming.h"
 #include "support/TestPens.h"
-#include "transfer/PenNaming.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,9 +1,10 @@
-#include "app/JobGuard.h"
+#include "app/JobHost.h"
 
 #include <chrono>
 
-JobGuard::JobGuard()
-    : m_clock([] {
+JobHost::JobHost(QObject *parent)
+    : QObject(parent)
+    , m_clock([] {
         return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now().time_since_epoch())
                           .count());
@@ -11,7 +12,7 @@ JobGuard::JobGuard()
 {
 }
 
-JobGuard::Token &JobGuard::Token::operator=(Token &&other) noexcept
+JobHost::Token &JobHost::Token::operator=(Token &&other) noexcept
 {
     if (this != &other) {
         release();
@@ -21,15 +22,15 @@ JobGuard::Token &JobGuard::Token::operator=(Token &&other) noexcept
     return *this;
 }
 
-void JobGuard::Token::release()
+void JobHost::Token::release()
 {
-    JobGuard *guard = m_guard;
+    JobHost *guard = m_guard;
     m_guard = nullptr;
     if (guard)
         guard->end();
 }
 
-JobGuard::Token JobGuard::tryStart(std::function<void()> stop)
+JobHost::Token JobHost::tryStart(std::function<void()> stop)
 {
     if (m_busy)
         return Token();
@@ -40,7 +41,7 @@ JobGuard::Token JobGuard::tryStart(std::function<void()> stop)
     return Token(this);
 }
 
-void JobGuard::end()
+void JobHost::end()
 {
     m_busy = false;
     m_stopRequested = false;
@@ -49,7 +50,7 @@ void JobGuard::end()
         m_endListener();
 }
 
-bool JobGuard::requestStop()
+bool JobHost::requestStop()
 {
     if (!m_busy)
         return false;
@@ -61,22 +62,42 @@ bool JobGuard::requestStop()
     return true;
 }
 
-void JobGuard::setDefaultStop(std::function<void()> stop)
+void JobHost::setDefaultStop(std::function<void()> stop)
 {
     m_defaultStop = std::move(stop);
 }
 
-void JobGuard::setEndListener(std::function<void()> listener)
+void JobHost::setEndListener(std::function<void()> listener)
 {
     m_endListener = std::move(listener);
 }
 
-qint64 JobGuard::runningMs() const
+qint64 JobHost::runningMs() const
 {
     return m_busy ? m_clock() - m_startedAt : 0;
 }
 
-void JobGuard::setClock(std::function<qint64()> clock)
+void JobHost::setClock(std::function<qint64()> clock)
 {
     m_clock = std::move(clock);
+}
+
+void JobHost::setPenFinder(std::function<QStringList()> finder)
+{
+    m_penFinder = std::move(finder);
+}
+
+QStringList JobHost::findPens() const
+{
+    return m_penFinder ? m_penFinder() : QStringList();
+}
+
+std::function<QStringList()> JobHost::penFinder() const
+{
+    return [this] { return findPens(); };
+}
+
+void JobHost::setPageAreaEnabled(bool enabled)
+{
+    Q_EMIT pageAreaEnabledChanged(enabled);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/PenFiles.h"
+#include "pen/PenFiles.h"
 
 #include <QByteArray>
 #include <QChar>
