@@ -21,7 +21,7 @@ struct NumberEntry
     };
     Outcome outcome = RowOutside;
     int groupRow = -1;          // the first row of the edited row's layer group
-    QString message;            // shown as message kind 5 when not empty
+    QString message;            // told as an information message when not empty
     int number = 0;             // Accepted only
     bool askSequential = false; // Accepted and the group row is not the last row
 };
