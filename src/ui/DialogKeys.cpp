@@ -48,7 +48,7 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
     // Keys the focused control did not take come up to the card.
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Escape) {
-        press(m_cancel());
+        press(m_cancel ? m_cancel() : nullptr);
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -15,7 +15,8 @@ class DialogKeys : public QObject
 public:
     using ButtonOf = std::function<QWidget *()>;
     // Owned by `card`; the functions name the buttons for the card's present look.
-    static void attach(QWidget *card, ButtonOf defaultButton, ButtonOf cancelButton);
+    // A card without a cancel button passes no `cancelButton`: Escape does nothing.
+    static void attach(QWidget *card, ButtonOf defaultButton, ButtonOf cancelButton = {});
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "ui/DiscBookDialog.h"
 
+#include "ui/DialogKeys.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"
 #include "ui/Theme.h"
@@ -43,6 +44,8 @@ DiscBookDialog::DiscBookDialog(QWidget *blocked, QWidget *parent)
     connect(m_yes, &PictureButton::clicked, this, &DiscBookDialog::choose);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &DiscBookDialog::choose);
     connect(m_no, &PictureButton::clicked, this, &QWidget::hide);
+    DialogKeys::attach(
+        this, [this] { return m_yes; }, [this] { return m_no; });
     retranslate();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/PagingTypeDialog.h"
 
+#include "ui/DialogKeys.h"
 #include "ui/Retranslate.h"
 #include "ui/Theme.h"
 
@@ -18,6 +19,9 @@ PagingTypeDialog::PagingTypeDialog(QWidget *blocked, QWidget *parent)
     connect(m_thisBook, &QPushButton::clicked, this, &PagingTypeDialog::thisBookClicked);
     connect(some, &QPushButton::clicked, this, &PagingTypeDialog::someBooksClicked);
     connect(all, &QPushButton::clicked, this, &PagingTypeDialog::allBooksClicked);
+    // Enter makes this book when it may, else the books the person picks.
+    DialogKeys::attach(
+        this, [this, some]() -> QWidget * { return m_thisBook->isEnabled() ? m_thisBook : some; });
     retranslate();
 }
 

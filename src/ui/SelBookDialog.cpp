@@ -1,5 +1,6 @@
 #include "ui/SelBookDialog.h"
 
+#include "ui/DialogKeys.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"
 #include "ui/Theme.h"
@@ -27,6 +28,7 @@ SelBookDialog::SelBookDialog(QWidget *blocked, QWidget *parent)
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &SelBookDialog::toggleAllTicks);
     connect(confirm, &PictureButton::clicked, this, &SelBookDialog::confirmClicked);
+    DialogKeys::attach(this, [confirm] { return confirm; });
     retranslate();
 }
 

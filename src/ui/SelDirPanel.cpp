@@ -1,5 +1,6 @@
 #include "ui/SelDirPanel.h"
 
+#include "ui/DialogKeys.h"
 #include "ui/FileDialogs.h"
 #include "ui/PictureButton.h"
 #include "ui/Retranslate.h"
@@ -36,6 +37,8 @@ SelDirPanel::SelDirPanel(QWidget *parent)
     cancel->setGeometry(270, 260, 140, 46);
     connect(ok, &QPushButton::clicked, this, [this] { close(true); });
     connect(cancel, &QPushButton::clicked, this, [this] { close(false); });
+    DialogKeys::attach(
+        this, [ok] { return ok; }, [cancel] { return cancel; });
     retranslate();
     hide();
 }

@@ -1,13 +1,20 @@
 #include "app/DialogState.h"
 #include "support/WindowFixture.h"
 #include "ui/ControlPanel.h"
+#include "ui/DiscBookDialog.h"
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 #include "ui/PageTable.h"
+#include "ui/PagingTypeDialog.h"
 #include "ui/PictureButton.h"
+#include "ui/SelBookDialog.h"
+#include "ui/SelDirPanel.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -28,6 +35,8 @@ private Q_SLOTS:
     void tabReachesEveryControl_data() { pages_data(); }
     void dialogKeys_data();
     void dialogKeys();
+    void cardKeys_data();
+    void cardKeys();
 
 private:
     void showPage(PageIndex page);
@@ -160,6 +169,76 @@ void TestKeyboardUse::dialogKeys()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QVERIFY(dialog->isHidden());
     QCOMPARE(int(m_window.form()->state().Dialog.OpenDlgResult), answer);
+}
+
+void TestKeyboardUse::cardKeys_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pressed"); // empty: no button
+    const auto row = [](const char *card, const char *key, const char *pressed) {
+        const int code = QByteArray(key) == "Escape" ? Qt::Key_Escape : Qt::Key_Return;
+        QTest::addRow("%s, %s", card, key)
+            << QString::fromLatin1(card) << code << QString::fromLatin1(pressed);
+    };
+    row("SelBookDlgLayout", "Enter", "SelBookDlgBtn");
+    row("SelBookDlgLayout", "Escape", "");
+    row("PagingTypeDlgLayout", "Enter", "ThisBookBtn");
+    row("PagingTypeDlgLayout", "Escape", "");
+    row("SelDirLayout", "Enter", "SelDirOKBtn");
+    row("SelDirLayout", "Escape", "SelDirCancelBtn");
+    row("DiscBookDlgLayout", "Enter", "DiscBookYesBtn");
+    row("DiscBookDlgLayout", "Escape", "DiscBookNoBtn");
+}
+
+void TestKeyboardUse::cardKeys()
+{
+    QFETCH(QString, card);
+    QFETCH(int, key);
+    QFETCH(QString, pressed);
+    // The cards on their own, so that no page acts on the button pressed.
+    QWidget host;
+    host.resize(900, 600);
+    QWidget *shown = nullptr;
+    if (card == QLatin1String("SelBookDlgLayout"))
+        shown = new SelBookDialog(&host, &host);
+    else if (card == QLatin1String("PagingTypeDlgLayout"))
+        shown = new PagingTypeDialog(&host, &host);
+    else if (card == QLatin1String("SelDirLayout"))
+        shown = new SelDirPanel(&host);
+    else
+        shown = new DiscBookDialog(&host, &host);
+    QCOMPARE(shown->objectName(), card);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    QList<QSignalSpy *> spies;
+    QSignalSpy *expected = nullptr;
+    for (QWidget *button : shown->findChildren<QWidget *>()) {
+        QSignalSpy *spy = nullptr;
+        if (auto *picture = qobject_cast<PictureButton *>(button))
+            spy = new QSignalSpy(picture, &PictureButton::clicked);
+        else if (auto *plain = qobject_cast<QAbstractButton *>(button))
+            spy = new QSignalSpy(plain, &QAbstractButton::clicked);
+        if (!spy)
+            continue;
+        spies << spy;
+        if (button->objectName() == pressed)
+            expected = spy;
+    }
+    const auto deleteSpies = qScopeGuard([&] { qDeleteAll(spies); });
+    QVERIFY(pressed.isEmpty() || expected);
+    shown->show();
+    shown->raise();
+    // The keyboard goes to the card's default button, then the key is pressed.
+    QTRY_VERIFY(QApplication::focusWidget() && shown->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    int clicks = 0;
+    for (const QSignalSpy *spy : std::as_const(spies))
+        clicks += int(spy->size());
+    QCOMPARE(clicks, pressed.isEmpty() ? 0 : 1);
+    if (expected)
+        QCOMPARE(expected->size(), 1);
 }
 
 QTEST_MAIN(TestKeyboardUse)
