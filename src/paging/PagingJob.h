@@ -101,6 +101,8 @@ private:
     // listing or a content too large); empty when it may.
     QString archiveProblem(const QString &archive, const QString &title, const QString &unpacked);
     Outcome prepareFileLists();
+    bool copyLocalItem(int row, const QStringList &items, const QString &name,
+                       const QString &target, QString *error);
     bool prepareItem(int row, const QStringList &items, int item, bool local, HttpClient &http,
                      QString *error);
     Outcome encodeAndWrite(bool dataDisc);

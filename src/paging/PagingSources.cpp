@@ -204,51 +204,57 @@ PagingJob::Outcome PagingJob::prepareFileLists()
     return failed ? Outcome::Failed : Outcome::Completed;
 }
 
+// An item of a file-list book from the source folder, asked for until it holds
+// the file; copied into the item's own download folder.
+bool PagingJob::copyLocalItem(int row, const QStringList &items, const QString &name,
+                              const QString &target, QString *error)
+{
+    if (!IsSafeEntryName(name)) {
+        *error = Tr::tr("檔名不安全，已拒絕：%1").arg(name);
+        return false;
+    }
+    for (;;) {
+        const QFileInfo item(m_paging.SelDirFolder + QLatin1Char('/') + name);
+        // Found, but nothing to read as a file: say which, rather than ask again.
+        if (item.isSymLink()) {
+            *error = Tr::tr("「%1」是連結，不是一般檔案").arg(item.filePath());
+            return false;
+        }
+        if (item.isFile())
+            break;
+        if (item.exists()) {
+            *error = Tr::tr("「%1」不是一般檔案").arg(item.filePath());
+            return false;
+        }
+        // One dialog at a time: the reading or download notice makes way.
+        m_interaction.hideDialog();
+        if (!m_interaction.askSourceFolder(m_request.books.at(row).title, items,
+                                           &m_paging.SelDirFolder))
+            return false;
+        while (m_paging.SelDirFolder.endsWith(QLatin1Char('/')) && m_paging.SelDirFolder.size() > 1)
+            m_paging.SelDirFolder.chop(1);
+    }
+    const QString source = m_paging.SelDirFolder + QLatin1Char('/') + name;
+    m_interaction.showDialog(Interaction::ProgressMessage,
+                             Tr::tr("資料讀取中...") + QFileInfo(source).fileName());
+    m_interaction.keepAlive();
+    const QString copy = target + name;
+    QDir().mkpath(QFileInfo(copy).path());
+    QFile::remove(copy);
+    // Opened as a regular file only: one swapped for a FIFO meanwhile is refused.
+    if (!PenFiles::CopyFile(source, copy, error))
+        return false;
+    m_sources[row] << copy;
+    return true;
+}
+
 bool PagingJob::prepareItem(int row, const QStringList &items, int item, bool local,
                             HttpClient &http, QString *error)
 {
     const QString &name = items.at(item);
     const QString target = PagingRules::ItemFolder(m_folder.download(), row, item);
-    if (local) {
-        if (!IsSafeEntryName(name)) {
-            *error = Tr::tr("檔名不安全，已拒絕：%1").arg(name);
-            return false;
-        }
-        for (;;) {
-            const QFileInfo item(m_paging.SelDirFolder + QLatin1Char('/') + name);
-            // Found, but nothing to read as a file: say which, rather than ask again.
-            if (item.isSymLink()) {
-                *error = Tr::tr("「%1」是連結，不是一般檔案").arg(item.filePath());
-                return false;
-            }
-            if (item.isFile())
-                break;
-            if (item.exists()) {
-                *error = Tr::tr("「%1」不是一般檔案").arg(item.filePath());
-                return false;
-            }
-            // One dialog at a time: the reading or download notice makes way.
-            m_interaction.hideDialog();
-            if (!m_interaction.askSourceFolder(m_request.books.at(row).title, items,
-                                               &m_paging.SelDirFolder))
-                return false;
-            while (m_paging.SelDirFolder.endsWith(QLatin1Char('/')) &&
-                   m_paging.SelDirFolder.size() > 1)
-                m_paging.SelDirFolder.chop(1);
-        }
-        const QString source = m_paging.SelDirFolder + QLatin1Char('/') + name;
-        m_interaction.showDialog(Interaction::ProgressMessage,
-                                 Tr::tr("資料讀取中...") + QFileInfo(source).fileName());
-        m_interaction.keepAlive();
-        const QString copy = target + name;
-        QDir().mkpath(QFileInfo(copy).path());
-        QFile::remove(copy);
-        // Opened as a regular file only: one swapped for a FIFO meanwhile is refused.
-        if (!PenFiles::CopyFile(source, copy, error))
-            return false;
-        m_sources[row] << copy;
-        return true;
-    }
+    if (local)
+        return copyLocalItem(row, items, name, target, error);
 
     const Book &book = m_request.books.at(row);
     for (int attempt = 0; attempt < 3; ++attempt) {

@@ -134,6 +134,27 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
     m_rightBtn->setVisible(pair);
     m_centerBtn->setVisible(centre);
 
+    const QRect messageBox = placeMessage(kind, message, notice, withBar);
+    if (withBar)
+        m_progressBar->setValue(0);
+    fitMessage(messageBox);
+
+    setCaptions(kind, centre, leftCaption, rightCaption);
+    if (kind == DlgKind::Information || pair) {
+        m_mainLayout->setEnabled(false);
+        m_disabledMainLayout = true;
+    }
+
+    show();
+    raise();
+    if (kind != DlgKind::ProgressMessage && kind != DlgKind::CancellableDownload &&
+        !NextAnswers().isEmpty())
+        QTimer::singleShot(0, this, &MessageDialog::answerFromScript);
+}
+
+// The message and the box it is fitted in; the notices carry their own text.
+QRect MessageDialog::placeMessage(DlgKind kind, const QString &message, bool notice, bool withBar)
+{
     QRect messageBox(40, withBar ? 96 : 84, 480, withBar ? 100 : 120);
     if (kind == DlgKind::NoBookNotice) {
         m_noBookLabel->setGeometry(196, 78, 344, 88);
@@ -157,10 +178,12 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
     } else if (!notice) {
         m_normalLabel->setText(message);
     }
-    if (withBar)
-        m_progressBar->setValue(0);
-    fitMessage(messageBox);
+    return messageBox;
+}
 
+void MessageDialog::setCaptions(DlgKind kind, bool centre, const QString &leftCaption,
+                                const QString &rightCaption)
+{
     switch (kind) {
     case DlgKind::OkCancel:
         m_leftBtn->setText(tr("確定"));
@@ -185,16 +208,6 @@ void MessageDialog::ShowDlg(DlgKind kind, const QString &message, const QString 
         m_leftBtn->setText(leftCaption);
     if (!rightCaption.isEmpty())
         m_rightBtn->setText(rightCaption);
-    if (kind == DlgKind::Information || pair) {
-        m_mainLayout->setEnabled(false);
-        m_disabledMainLayout = true;
-    }
-
-    show();
-    raise();
-    if (kind != DlgKind::ProgressMessage && kind != DlgKind::CancellableDownload &&
-        !NextAnswers().isEmpty())
-        QTimer::singleShot(0, this, &MessageDialog::answerFromScript);
 }
 
 void MessageDialog::fitMessage(const QRect &box)

@@ -47,6 +47,9 @@ private:
     void answerFromScript();
     // Sizes the card to the message in `box`: it grows up to the window's height and
     // the rest of a longer message scrolls.
+    QRect placeMessage(DlgKind kind, const QString &message, bool notice, bool withBar);
+    void setCaptions(DlgKind kind, bool centre, const QString &leftCaption,
+                     const QString &rightCaption);
     void fitMessage(const QRect &box);
 
     DialogState &m_state;

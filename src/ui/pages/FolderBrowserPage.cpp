@@ -90,6 +90,26 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
             "QListView::item:selected { background: #f3e6f1; color: #333d47; border-radius: 8px;"
             " padding: 6px; border: none; }")
             .arg(prefix));
+    addColumns(prefix);
+    m_selectAll = new QCheckBox(m_folderLayout);
+    m_selectAll->setObjectName(prefix + QStringLiteral("AllCheckBox1"));
+    m_selectAll->setChecked(true);
+    m_selectAll->setGeometry(24, 14, 120, 32);
+    m_recordingsOnly = new QCheckBox(this);
+    m_recordingsOnly->setObjectName(prefix + QStringLiteral("WavOnlyCheckBox"));
+    m_recordingsOnly->setChecked(true);
+    m_recordingsOnly->setGeometry(600, 562, 200, 36);
+    setStyleSheet(
+        QStringLiteral("QCheckBox { color: #333d47; font-weight: bold; font-size: 17px; }"));
+    connect(m_selectAll, &QCheckBox::toggled, m_browser, &FolderBrowser::setSelectAll);
+    connect(m_recordingsOnly, &QCheckBox::toggled, m_browser, &FolderBrowser::setRecordingsOnly);
+
+    addButtons(prefix);
+    retranslate();
+}
+
+void FolderBrowserPage::addColumns(const QString &prefix)
+{
     // Equal stretch: each column takes a quarter of the browser as the window changes.
     auto *row = new QHBoxLayout(m_folderLayout);
     row->setContentsMargins(12, 56, 12, 12);
@@ -119,29 +139,20 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
                 });
         m_columns << column;
     }
-    m_selectAll = new QCheckBox(m_folderLayout);
-    m_selectAll->setObjectName(prefix + QStringLiteral("AllCheckBox1"));
-    m_selectAll->setChecked(true);
-    m_selectAll->setGeometry(24, 14, 120, 32);
-    m_recordingsOnly = new QCheckBox(this);
-    m_recordingsOnly->setObjectName(prefix + QStringLiteral("WavOnlyCheckBox"));
-    m_recordingsOnly->setChecked(true);
-    m_recordingsOnly->setGeometry(600, 562, 200, 36);
-    setStyleSheet(
-        QStringLiteral("QCheckBox { color: #333d47; font-weight: bold; font-size: 17px; }"));
-    connect(m_selectAll, &QCheckBox::toggled, m_browser, &FolderBrowser::setSelectAll);
-    connect(m_recordingsOnly, &QCheckBox::toggled, m_browser, &FolderBrowser::setRecordingsOnly);
+}
 
-    const QString pill = mode == Backup ? QStringLiteral(":/art/pill_backup.svg")
-                                        : QStringLiteral(":/art/pill_restore.svg");
+void FolderBrowserPage::addButtons(const QString &prefix)
+{
+    const QString pill = m_mode == Backup ? QStringLiteral(":/art/pill_backup.svg")
+                                          : QStringLiteral(":/art/pill_restore.svg");
     PictureButton *start = addActionButton(
-        mode == Backup ? QStringLiteral("DoBackupBtn") : QStringLiteral("DoRestoreBtn"), {}, pill,
-        mode == Backup ? QStringLiteral(":/art/icon_backup.svg")
-                       : QStringLiteral(":/art/icon_restore.svg"),
+        m_mode == Backup ? QStringLiteral("DoBackupBtn") : QStringLiteral("DoRestoreBtn"), {}, pill,
+        m_mode == Backup ? QStringLiteral(":/art/icon_backup.svg")
+                         : QStringLiteral(":/art/icon_restore.svg"),
         QRect(840, 552, 160, 52));
     PictureButton *back = addBackButton(prefix + QStringLiteral("BackBtn"));
     connect(start, &PictureButton::clicked, this, &FolderBrowserPage::copyChecked);
-    if (mode == Backup) {
+    if (m_mode == Backup) {
         PictureButton *check = addActionButton(
             QStringLiteral("CheckPenBtn"), {}, QStringLiteral(":/art/pill_blue.svg"),
             QStringLiteral(":/art/icon_check.svg"), QRect(208, 552, 190, 52));
@@ -153,7 +164,6 @@ FolderBrowserPage::FolderBrowserPage(Mode mode, const DeviceState &devices,
         connect(m_repair, &PictureButton::clicked, this, &FolderBrowserPage::repairPen);
     }
     connect(back, &PictureButton::clicked, this, &FolderBrowserPage::backClicked);
-    retranslate();
 }
 
 void FolderBrowserPage::open()

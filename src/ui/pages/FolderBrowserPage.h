@@ -50,6 +50,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The four list columns of the browser, and the page's buttons.
+    void addColumns(const QString &prefix);
+    void addButtons(const QString &prefix);
     // The do button: backs up or restores what is checked.
     void copyChecked();
     // The page's pen checked; the repair button appears when something is wrong.
