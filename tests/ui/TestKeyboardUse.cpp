@@ -1,4 +1,5 @@
 #include "app/DialogState.h"
+#include "support/ShownPage.h"
 #include "support/WindowFixture.h"
 #include "ui/ControlPanel.h"
 #include "ui/DiscBookDialog.h"
@@ -108,15 +109,14 @@ void TestKeyboardUse::pictureButtonsHaveNames()
 
 void TestKeyboardUse::readerPressesAPictureButton()
 {
-    showPage(int(PageIndex::Home));
+    showPage(PageIndex::Home);
     auto *tools = m_window.find<PictureButton>(QStringLiteral("SmartToolBtn"));
     QAccessibleActionInterface *actions =
         QAccessible::queryAccessibleInterface(tools)->actionInterface();
     QVERIFY(actions);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
-    const auto *pages = m_window.find<QStackedWidget>(QStringLiteral("MainTabControl"));
-    QCOMPARE(PageIndex(pages->currentIndex()), PageIndex::Tools);
+    QCOMPARE(ShownPage(m_window.form()), PageIndex::Tools);
 }
 
 void TestKeyboardUse::tabReachesEveryControl()
