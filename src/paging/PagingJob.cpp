@@ -106,8 +106,9 @@ bool PagingJob::cancelled()
 
 int PagingJob::rowPercent(int row, double encoded) const
 {
+    // The bar is full only once the run has ended and its finished state shows.
     const int total = int(m_request.books.size());
-    return int((row + encoded) * 100 / total);
+    return qMin(99, int((row + encoded) * 100 / total));
 }
 
 void PagingJob::showRowProgress(int row, double encoded)

@@ -1,6 +1,7 @@
 #include "ui/ControlPanel.h"
 
 #include "ui/PageTable.h"
+#include "ui/PictureButtonAccessible.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 
@@ -49,6 +50,7 @@ BarButton::BarButton(const QString &objectName, const QString &icon, QWidget *pa
     , m_icon(icon)
 {
     setObjectName(objectName);
+    PictureButtonAccessible::installFactory();
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

@@ -1,9 +1,11 @@
 #include "ui/PictureButtonAccessible.h"
 
+#include "ui/ControlPanel.h"
 #include "ui/PictureButton.h"
 
-PictureButtonAccessible::PictureButtonAccessible(QWidget *button)
+PictureButtonAccessible::PictureButtonAccessible(QWidget *button, std::function<void()> press)
     : QAccessibleWidget(button, QAccessible::Button)
+    , m_press(std::move(press))
 {
 }
 
@@ -14,16 +16,22 @@ QStringList PictureButtonAccessible::actionNames() const
 
 void PictureButtonAccessible::doAction(const QString &actionName)
 {
-    if (actionName == pressAction())
-        static_cast<PictureButton *>(widget())->click();
+    if (actionName == pressAction() && widget()->isEnabled())
+        m_press();
 }
 
 namespace {
 
 QAccessibleInterface *CreateForPictureButton(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("PictureButton") && object && object->isWidgetType())
-        return new PictureButtonAccessible(static_cast<QWidget *>(object));
+    if (className == QLatin1String("PictureButton")) {
+        auto *button = qobject_cast<PictureButton *>(object);
+        return new PictureButtonAccessible(button, [button] { button->click(); });
+    }
+    if (className == QLatin1String("BarButton")) {
+        auto *button = qobject_cast<BarButton *>(object);
+        return new PictureButtonAccessible(button, [button] { Q_EMIT button->clicked(); });
+    }
     return nullptr;
 }
 

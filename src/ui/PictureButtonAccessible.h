@@ -2,16 +2,21 @@
 
 #include <QAccessibleWidget>
 
-// What a screen reader sees of a picture button: a button, named by its caption
-// or its page, that its press action clicks.
+#include <functional>
+
+// What a screen reader sees of a button drawn as pictures, on a page or in the
+// top bar: a button, named by its caption or its page, that its press action clicks.
 class PictureButtonAccessible : public QAccessibleWidget
 {
 public:
-    explicit PictureButtonAccessible(QWidget *button);
+    PictureButtonAccessible(QWidget *button, std::function<void()> press);
 
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
 
-    // Installed once, before the first picture button is asked for.
+    // Installed once, before the first such button is asked for.
     static void installFactory();
+
+private:
+    std::function<void()> m_press;
 };

@@ -199,15 +199,17 @@ void TestKeyboardUse::cardKeys()
     // The cards on their own, so that no page acts on the button pressed.
     QWidget host;
     host.resize(900, 600);
+    auto *page = new QWidget(&host); // what a card blocks while it shows
+    page->resize(host.size());
     QWidget *shown = nullptr;
     if (card == QLatin1String("SelBookDlgLayout"))
-        shown = new SelBookDialog(&host, &host);
+        shown = new SelBookDialog(page, &host);
     else if (card == QLatin1String("PagingTypeDlgLayout"))
-        shown = new PagingTypeDialog(&host, &host);
+        shown = new PagingTypeDialog(page, &host);
     else if (card == QLatin1String("SelDirLayout"))
         shown = new SelDirPanel(&host);
     else
-        shown = new DiscBookDialog(&host, &host);
+        shown = new DiscBookDialog(page, &host);
     QCOMPARE(shown->objectName(), card);
     host.show();
     host.activateWindow();
@@ -223,7 +225,7 @@ void TestKeyboardUse::cardKeys()
         if (!spy)
             continue;
         spies << spy;
-        if (button->objectName() == pressed)
+        if (!pressed.isEmpty() && button->objectName() == pressed)
             expected = spy;
     }
     const auto deleteSpies = qScopeGuard([&] { qDeleteAll(spies); });
