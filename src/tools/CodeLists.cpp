@@ -55,17 +55,17 @@ QList<int> TotalPlayCodes(int kind, const QString &layers, int start, int end)
     return codes;
 }
 
-ListFile TotalPlayList(int number, int kind, const QString &layers, int start, int end)
+CodeListFile TotalPlayList(int number, int kind, const QString &layers, int start, int end)
 {
     return {PenNaming::MemoName(number), TotalPlayCodes(kind, layers, start, end)};
 }
 
-QList<ListFile> CardFiles(int card, int start, int end)
+QList<CodeListFile> CardFiles(int card, int start, int end)
 {
-    QList<ListFile> files;
+    QList<CodeListFile> files;
     files << TotalPlayList(card + CardListOffset, PenNaming::SingleColour, {}, start, end);
     for (int number = start; number <= end; ++number)
-        files << ListFile{PenNaming::MagcName(card, number - start + 1), {number}};
+        files << CodeListFile{PenNaming::MagcName(card, number - start + 1), {number}};
     return files;
 }
 

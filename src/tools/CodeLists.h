@@ -9,19 +9,17 @@
 // which list, under which relative names. Pure rules of the typed numbers.
 namespace CodeLists {
 
-using ListFile = CodeListFile;
-
 // The codes of a total-play list for numbers start to end of a sticker kind:
 // kind 1 the number, kind 3 the music-player code, kind 2 one code per layer in
 // `layers` in the order A to D. Empty when a number or layer is refused.
 QList<int> TotalPlayCodes(int kind, const QString &layers, int start, int end);
 
 // MEMO/{pad5(number)}.memo with the codes above.
-ListFile TotalPlayList(int number, int kind, const QString &layers, int start, int end);
+CodeListFile TotalPlayList(int number, int kind, const QString &layers, int start, int end);
 
 // Card `card` with single-colour numbers start to end: its total-play list
 // MEMO/{pad5(card + 487)}.memo first, then one slot file per number.
-QList<ListFile> CardFiles(int card, int start, int end);
+QList<CodeListFile> CardFiles(int card, int start, int end);
 
 // The total-play number of a magazine card, and its slots.
 inline constexpr int CardListOffset = 487;

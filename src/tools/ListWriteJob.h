@@ -39,7 +39,7 @@ public:
     struct Request
     {
         // The first file is the list whose presence on a pen is asked about.
-        QList<CodeLists::ListFile> files;
+        QList<CodeListFile> files;
         QString overwriteQuestion;
         QString busyText;
         QString doneText;

@@ -237,7 +237,7 @@ void TestToolRules::listFiles()
     QFETCH(int, start);
     QFETCH(int, end);
     QFETCH(QList<int>, codes);
-    const CodeLists::ListFile file = CodeLists::TotalPlayList(number, kind, layers, start, end);
+    const CodeListFile file = CodeLists::TotalPlayList(number, kind, layers, start, end);
     QTEST(file.relativeName, "name");
     QCOMPARE(file.codes, codes);
     if (codes.isEmpty())
@@ -251,11 +251,11 @@ void TestToolRules::listFiles()
 void TestToolRules::cardFiles()
 {
     // Card 1 with 101 to 103.
-    QList<CodeLists::ListFile> files = CodeLists::CardFiles(1, 101, 103);
-    QCOMPARE(files, (QList<CodeLists::ListFile>{{"MEMO/00488.memo", {101, 102, 103}},
-                                                {"MAGC/00001.magc", {101}},
-                                                {"MAGC/00002.magc", {102}},
-                                                {"MAGC/00003.magc", {103}}}));
+    QList<CodeListFile> files = CodeLists::CardFiles(1, 101, 103);
+    QCOMPARE(files, (QList<CodeListFile>{{"MEMO/00488.memo", {101, 102, 103}},
+                                         {"MAGC/00001.magc", {101}},
+                                         {"MAGC/00002.magc", {102}},
+                                         {"MAGC/00003.magc", {103}}}));
     QString error;
     QCOMPARE(Words(PenNaming::EncodeCodeList(files.at(3).codes, &error)), ListWords({103}));
 
@@ -264,8 +264,8 @@ void TestToolRules::cardFiles()
     QCOMPARE(files.size(), 17);
     QCOMPARE(files.first().relativeName, QStringLiteral("MEMO/00612.memo"));
     QCOMPARE(files.first().codes.size(), 16);
-    QCOMPARE(files.at(1), (CodeLists::ListFile{"MAGC/01985.magc", {19985}}));
-    QCOMPARE(files.last(), (CodeLists::ListFile{"MAGC/02000.magc", {20000}}));
+    QCOMPARE(files.at(1), (CodeListFile{"MAGC/01985.magc", {19985}}));
+    QCOMPARE(files.last(), (CodeListFile{"MAGC/02000.magc", {20000}}));
 }
 
 void TestToolRules::bookList_data()
