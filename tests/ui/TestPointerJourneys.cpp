@@ -3,28 +3,26 @@
 // releases and hovers, as a hand does, at the scale the screen gives the window
 // (0.875 on 1366 x 768, 1 on 1440 x 900, 1.25 on 1920 x 1080).
 #include "app/QtTranslations.h"
-#include "online/UpdateServer.h"
-#include "support/RealInput.h"
-#include "support/ShownPage.h"
+#include "online/PagingBooks.h"
+#include "support/FaultyPen.h"
+#include "support/JourneyFixture.h"
 #include "support/TestPens.h"
-#include "support/WindowFixture.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
 #include "ui/PageTable.h"
-#include "ui/ScaledWindow.h"
 #include "ui/Theme.h"
 #include "ui/UiScale.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <X11/keysym.h>
+
+#include <memory>
 
 class TestPointerJourneys : public QObject
 {
@@ -40,67 +38,40 @@ private Q_SLOTS:
     void menuEntryReachedByGlide();
     void menuStaysWhileOverButtonOrPanel();
     void transferByPointer();
+    void smartPagingByPointer();
+    void checkAndRepairByPointer();
 
 private:
-    QWidget *host() const { return ScaledWindow::HostOf(m_window.form()); }
-    PageIndex currentPage() const { return ShownPage(m_window.form()); }
-    QWidget *find(const QString &name) const { return m_window.find(name); }
+    QWidget *host() const { return m_journey.host(); }
+    PageIndex currentPage() const { return m_journey.currentPage(); }
+    QWidget *find(const QString &name) const { return m_journey.find(name); }
+    RealInput &input() { return m_journey.input(); }
+    TMainForm *form() { return m_journey.window().form(); }
     // A point on the page's bare background, below the top bar.
     void glideToBackground();
     // The menu's effect of entry `entry` (MainMenu1Btn ... MainMenu5Btn).
     void checkMenuEntryDone(const QString &entry, UiLanguage before);
-
     // Clicks `name` with the pointer once it shows, also from inside a wait of
     // the window; `clicked` tells when.
     void clickWhenShown(const QString &name, bool *clicked);
-    // A one-second tone made by ffmpeg.
-    QString makeWav(const QString &name) const;
 
-    WindowFixture m_window;
-    UpdateServer m_server;
-    QString m_pen;
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<RealInput> m_input;
+    JourneyFixture m_journey;
 };
 
 void TestPointerJourneys::init()
 {
-    m_window.prepare();
-    m_window.setSetting(Setting::LabPassword, QString::fromLatin1(TestLabPassword));
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_server.configureClient();
-    m_server.clearModes();
-    // The label database the paging page and the menu's update fetch.
-    m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=5\n");
-    const QString archive = m_window.path(QStringLiteral("lab.bin"));
-    QVERIFY(MakeLabArchive(archive, QString::fromLatin1(TestLabPassword),
-                           {{QStringLiteral("pages.db"), QByteArray("line one\n")}}));
-    m_server.serve(QStringLiteral("/QUPO/lab.bin"), TestPens::ReadFile(archive));
-    m_pen = TestPens::MakePen(m_window.path(QStringLiteral("pen")));
-    qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
-    m_window.setSetting(Setting::Ffplay, QStringLiteral("/nonexistent/ffplay")); // no sound
-    m_window.buildWindow();
-    m_window.showWindow([this] { m_host = UiScale::ShowFitted(m_window.form()); });
-    QVERIFY(QTest::qWaitForWindowExposed(host()));
-    host()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(host()));
-    m_input = std::make_unique<RealInput>();
-    QVERIFY2(m_input->isAvailable(), "no X display with the XTEST extension");
+    m_journey.init();
 }
 
 void TestPointerJourneys::cleanup()
 {
-    m_input.reset();
-    m_host.reset();
-    m_window.cleanup();
-    m_server.stop();
+    m_journey.cleanup();
 }
 
 void TestPointerJourneys::glideToBackground()
 {
     // The bare strip left of the back buttons, low on the page.
-    m_input->glideTo(m_window.form(), QPointF(0.02, 0.6));
+    input().glideTo(form(), QPointF(0.02, 0.6));
 }
 
 void TestPointerJourneys::homeFromEveryPage_data()
@@ -115,9 +86,9 @@ void TestPointerJourneys::homeFromEveryPage_data()
 void TestPointerJourneys::homeFromEveryPage()
 {
     QFETCH(PageIndex, page);
-    m_window.form()->goToPage(page);
+    form()->goToPage(page);
     QCOMPARE(currentPage(), page);
-    m_input->click(find(QStringLiteral("HomeBtn")));
+    input().click(find(QStringLiteral("HomeBtn")));
     QCOMPARE(currentPage(), PageIndex::Home);
 }
 
@@ -141,13 +112,13 @@ void TestPointerJourneys::controlsAnswerRealPress()
     QFETCH(PageIndex, page);
     QFETCH(QString, control);
     QFETCH(PageIndex, nextPage);
-    m_window.form()->goToPage(page);
-    m_input->click(find(control));
+    form()->goToPage(page);
+    input().click(find(control));
     QCOMPARE(currentPage(), nextPage);
     // A field takes the keyboard at a press and then the typed keys.
     if (auto *field = qobject_cast<QLineEdit *>(find(control))) {
         QTRY_VERIFY(field->hasFocus());
-        m_input->type(QStringLiteral("9789"));
+        input().type(QStringLiteral("9789"));
         QCOMPARE(field->text(), QStringLiteral("9789"));
     }
 }
@@ -165,19 +136,19 @@ void TestPointerJourneys::menuEntryReachedByGlide_data()
 void TestPointerJourneys::menuEntryReachedByGlide()
 {
     QFETCH(QString, entry);
-    QVERIFY(m_window.form()->state().Paging.PagesDB.isEmpty());
+    QVERIFY(form()->state().Paging.PagesDB.isEmpty());
     const UiLanguage language = CurrentUiLanguage();
     // From a page with a coloured bar: hover opens the menu, the pointer glides
     // down from the button into the panel and onto the entry.
-    m_window.form()->goToPage(PageIndex::Source);
+    form()->goToPage(PageIndex::Source);
     QWidget *menu = find(QStringLiteral("MainMenuPanel"));
     QVERIFY(menu->isHidden());
-    m_input->glideTo(find(QStringLiteral("MainMenuBtn")));
+    input().glideTo(find(QStringLiteral("MainMenuBtn")));
     QVERIFY(menu->isVisible());
-    m_input->glideTo(find(entry), QPointF(0.9, 0.5));
+    input().glideTo(find(entry), QPointF(0.9, 0.5));
     QVERIFY2(menu->isVisible(), "the menu closed on the way to its entry");
-    m_input->press();
-    m_input->release();
+    input().press();
+    input().release();
     QVERIFY(menu->isHidden());
     checkMenuEntryDone(entry, language);
 }
@@ -189,8 +160,7 @@ void TestPointerJourneys::checkMenuEntryDone(const QString &entry, UiLanguage la
     else if (entry == QLatin1String("MainMenu2Btn"))
         QCOMPARE(currentPage(), PageIndex::History);
     else if (entry == QLatin1String("MainMenu3Btn"))
-        QTRY_COMPARE(m_window.form()->state().Paging.PagesDB,
-                     QStringList{QStringLiteral("line one")});
+        QTRY_COMPARE(form()->state().Paging.PagesDB, QStringList{QStringLiteral("line one")});
     else if (entry == QLatin1String("MainMenu4Btn"))
         QVERIFY(CurrentUiLanguage() != language);
     else
@@ -201,31 +171,31 @@ void TestPointerJourneys::menuStaysWhileOverButtonOrPanel()
 {
     QWidget *menu = find(QStringLiteral("MainMenuPanel"));
     QWidget *button = find(QStringLiteral("MainMenuBtn"));
-    m_input->glideTo(button);
+    input().glideTo(button);
     QVERIFY(menu->isVisible());
     // Into the panel, back onto the button, into the panel again: it stays.
-    m_input->glideTo(find(QStringLiteral("MainMenu3Btn")));
-    m_input->glideTo(button);
-    m_input->glideTo(find(QStringLiteral("MainMenu1Label")));
+    input().glideTo(find(QStringLiteral("MainMenu3Btn")));
+    input().glideTo(button);
+    input().glideTo(find(QStringLiteral("MainMenu1Label")));
     QVERIFY(menu->isVisible());
     // Out of the panel onto the page: it closes.
     glideToBackground();
     QTRY_VERIFY(menu->isHidden());
     // Escape closes it; so does a press elsewhere in the window.
-    m_input->glideTo(button);
+    input().glideTo(button);
     QVERIFY(menu->isVisible());
-    m_input->key(XK_Escape);
+    input().key(XK_Escape);
     QVERIFY(menu->isHidden());
     // Off the button onto the bar and back: open again, and it stays on the bar.
     QWidget *bar = find(QStringLiteral("ControlPanel"));
-    m_input->glideTo(bar, QPointF(0.5, 0.5));
+    input().glideTo(bar, QPointF(0.5, 0.5));
     QVERIFY(menu->isHidden());
-    m_input->glideTo(button);
+    input().glideTo(button);
     QVERIFY(menu->isVisible());
-    m_input->glideTo(bar, QPointF(0.5, 0.5));
+    input().glideTo(bar, QPointF(0.5, 0.5));
     QVERIFY(menu->isVisible());
-    m_input->press();
-    m_input->release();
+    input().press();
+    input().release();
     QVERIFY(menu->isHidden());
     QCOMPARE(currentPage(), PageIndex::Home);
 }
@@ -233,72 +203,131 @@ void TestPointerJourneys::menuStaysWhileOverButtonOrPanel()
 void TestPointerJourneys::clickWhenShown(const QString &name, bool *clicked)
 {
     QWidget *button = find(name);
-    auto *watcher = new QTimer(this);
-    connect(watcher, &QTimer::timeout, this, [this, watcher, button, clicked] {
-        if (!button->isVisible())
-            return;
-        watcher->deleteLater();
-        watcher->stop();
-        m_input->click(button);
-        *clicked = true;
-    });
-    watcher->start(50);
-}
-
-QString TestPointerJourneys::makeWav(const QString &name) const
-{
-    const QString path = m_window.path(name);
-    QProcess::execute(QStringLiteral("ffmpeg"),
-                      {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                       QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                       QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=1"),
-                       path});
-    return path;
+    m_journey.whenShown(
+        name, [this, button] { input().click(button); }, clicked);
 }
 
 // From the home page to files on the pen, every control reached by the pointer;
 // only the number is typed, and the system's file chooser answered by the test.
 void TestPointerJourneys::transferByPointer()
 {
-    const QStringList files{makeWav(QStringLiteral("first.wav")),
-                            makeWav(QStringLiteral("second.wav"))};
-    m_input->click(find(QStringLiteral("SmartTransferBtn")));
+    const QStringList files = m_journey.transferFiles();
+    input().click(find(QStringLiteral("SmartTransferBtn")));
     QCOMPARE(currentPage(), PageIndex::Source);
-    m_input->click(find(QStringLiteral("MP3Btn")));
+    input().click(find(QStringLiteral("MP3Btn")));
     QCOMPARE(currentPage(), PageIndex::AudioFiles);
     FileDialogs::setNextFileNames(files);
-    m_input->click(find(QStringLiteral("MP3SelBtn")));
-    auto *grid = m_window.find<QTableView>(QStringLiteral("MP3Grid"));
+    input().click(find(QStringLiteral("MP3SelBtn")));
+    auto *grid = m_journey.window().find<QTableView>(QStringLiteral("MP3Grid"));
     QAbstractItemModel *model = grid->model();
     QTRY_COMPARE(model->rowCount(), 2);
 
     // The sticker field opens its menu like the button beside it.
-    m_input->click(find(QStringLiteral("StkLabel")));
-    m_input->click(find(QStringLiteral("StkMenu1Btn")));
-    m_input->click(find(QStringLiteral("MP3LayerBtn")));
-    m_input->click(find(QStringLiteral("LayerMenuImg01")));
-    QCOMPARE(m_window.find<QLabel>(QStringLiteral("LayerLabel"))->text(), QStringLiteral("A"));
+    input().click(find(QStringLiteral("StkLabel")));
+    input().click(find(QStringLiteral("StkMenu1Btn")));
+    input().click(find(QStringLiteral("MP3LayerBtn")));
+    input().click(find(QStringLiteral("LayerMenuImg01")));
+    QCOMPARE(m_journey.window().find<QLabel>(QStringLiteral("LayerLabel"))->text(),
+             QStringLiteral("A"));
 
     // The first number typed into its cell; the rest numbered on the panel's yes.
-    m_input->glideToPoint(grid->viewport(), grid->visualRect(model->index(0, 6)).center());
-    m_input->press();
-    m_input->release();
-    m_input->type(QStringLiteral("7"));
+    input().glideToPoint(grid->viewport(), grid->visualRect(model->index(0, 6)).center());
+    input().press();
+    input().release();
+    input().type(QStringLiteral("7"));
     // The panel's question waits inside the key's handling: answered from there.
     bool answered = false;
     clickWhenShown(QStringLiteral("AutogenYes"), &answered);
-    m_input->key(XK_Return);
+    input().key(XK_Return);
     QTRY_VERIFY(answered);
     QTRY_COMPARE(model->index(1, 6).data().toString(), QStringLiteral("8"));
 
     // The finished overlay is closed by the pointer too, while the job waits for it.
     bool closedOverlay = false;
     clickWhenShown(QStringLiteral("ProgressDoneBtn"), &closedOverlay);
-    m_input->click(find(QStringLiteral("MP3ConvBtn")));
+    input().click(find(QStringLiteral("MP3ConvBtn")));
     QTRY_VERIFY_WITH_TIMEOUT(closedOverlay, 60000);
     QTRY_COMPARE(currentPage(), PageIndex::Source);
-    for (const char *name : {"REC/A/A001/00007.mp3", "REC/A/A001/00008.mp3"})
-        QVERIFY2(TestPens::ReadFile(m_pen + QLatin1String(name)).size() > 1000, name);
+    m_journey.checkTransferred();
+}
+
+// A smart-paging run from the home page to the files on the pen, every control
+// reached by the pointer; only the numbers are typed, and the system's file
+// chooser answered by the test. The book brings its own label and audio files.
+void TestPointerJourneys::smartPagingByPointer()
+{
+    QVERIFY(PagingBooks::Serve(m_journey.server(), QStringLiteral("6")));
+    const QString lab = m_journey.window().path(QStringLiteral("mine/Book1.Lab"));
+    const QString mp3 = m_journey.window().path(QStringLiteral("mine/Book1.mp3"));
+    QVERIFY(TestPens::WriteFile(lab, PagingBooks::Label(0, 3)));
+    QVERIFY(FaultyPen::MakeAudio(mp3));
+    input().click(find(QStringLiteral("SmartPagingBtn")));
+    QCOMPARE(currentPage(), PageIndex::Paging);
+    QTRY_COMPARE(form()->state().Paging.PagesDB.size(), 4);
+    input().click(find(QStringLiteral("ISBNEdit")));
+    input().type(QStringLiteral("9789860000400"));
+    input().click(find(QStringLiteral("ISBNFindBtn")));
+    input().click(find(QStringLiteral("ISBNCfmYesBtn")));
+
+    // The label cell asks for its file; the audio of the same name comes with it.
+    auto *grid = m_journey.window().find<QTableView>(QStringLiteral("PagingGrid"));
+    const QAbstractItemModel *model = grid->model();
+    FileDialogs::setNextFileNames({lab});
+    input().glideToPoint(grid->viewport(), grid->visualRect(model->index(0, 4)).center());
+    input().press();
+    input().release();
+    QCOMPARE(model->index(0, 5).data().toString(), mp3);
+    input().click(find(QStringLiteral("PagingStartEdit")));
+    input().type(QStringLiteral("7"));
+    input().click(find(QStringLiteral("PagingStk1Edit")));
+    input().type(QStringLiteral("50"));
+    input().click(find(QStringLiteral("PagingPairBtn")));
+    QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("50~52"));
+
+    bool closedOverlay = false;
+    clickWhenShown(QStringLiteral("ProgressDoneBtn"), &closedOverlay);
+    input().click(find(QStringLiteral("PagingMakeBtn")));
+    QTRY_VERIFY_WITH_TIMEOUT(closedOverlay, 60000);
+    QVERIFY(TestPens::ReadFile(m_journey.pen() + QStringLiteral("MARK/SB0007.mp3")).size() > 1000);
+    QVERIFY(QFileInfo::exists(m_journey.pen() + QStringLiteral("MARK/SB0007.lab")));
+}
+
+// The backup page's pen check and repair, each pressed by the pointer, each
+// telling its result on the message card, which the pointer closes too.
+void TestPointerJourneys::checkAndRepairByPointer()
+{
+    QVERIFY(FaultyPen::Make(m_journey.pen(), form()->state().Folders.BackupDir));
+    form()->goToPage(PageIndex::BackupMode);
+    input().click(find(QStringLiteral("BackupModeBtn")));
+    QCOMPARE(currentPage(), PageIndex::BackupFolders);
+    QWidget *repair = find(QStringLiteral("RepairPenBtn"));
+    QVERIFY(repair->isHidden());
+    const struct
+    {
+        const char *button;
+        const char *result;
+    } presses[] = {
+        {"CheckPenBtn", "遺留的暫存檔：1"},
+        {"RepairPenBtn", "已從備份補回 3 個檔案"},
+    };
+    for (const auto &press : presses) {
+        // The card shows inside the job's wait: read and closed from there.
+        const auto shown = std::make_shared<QString>();
+        bool closed = false;
+        m_journey.whenShown(
+            QStringLiteral("DlgCenterBtn"),
+            [this, shown] {
+                *shown = m_journey.window().find<QLabel>(QStringLiteral("DlgNormalLabel"))->text();
+                input().click(find(QStringLiteral("DlgCenterBtn")));
+            },
+            &closed);
+        input().click(find(QString::fromLatin1(press.button)));
+        QTRY_VERIFY(closed);
+        QVERIFY2(shown->contains(QString::fromUtf8(press.result)), qPrintable(*shown));
+        QTRY_VERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
+        // The pen is still not whole: the repair button stays for another try.
+        QVERIFY(repair->isVisible());
+    }
 }
 
 int main(int argc, char *argv[])
