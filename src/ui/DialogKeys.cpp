@@ -1,9 +1,9 @@
 #include "ui/DialogKeys.h"
 
 #include "ui/PictureButton.h"
+#include "ui/ScaledWindow.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -52,7 +52,7 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        QWidget *focused = QApplication::focusWidget();
+        QWidget *focused = ScaledWindow::FocusIn(m_card);
         const bool onButton =
             focused && m_card->isAncestorOf(focused) &&
             (qobject_cast<QAbstractButton *>(focused) || qobject_cast<PictureButton *>(focused));

@@ -1,8 +1,10 @@
 #include "ui/LayerMenuLayout.h"
 
 #include "transfer/RenumberGrid.h"
+#include "ui/Theme.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -102,6 +104,7 @@ LayerMenuItem::LayerMenuItem(int index, const QString &text, QWidget *parent)
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setProperty("Tag", 2 * index - 1);
 }
 
@@ -132,6 +135,11 @@ void LayerMenuItem::paintEvent(QPaintEvent *)
     painter.setFont(big);
     painter.setPen(Qt::black);
     painter.drawText(rect(), Qt::AlignCenter, m_text);
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::FocusRing, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+    }
 }
 
 void LayerMenuItem::enterEvent(QEnterEvent *event)
@@ -155,4 +163,29 @@ void LayerMenuItem::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT released(m_index);
+}
+
+// The keyboard on an item is the pointer over it: highlighted, and chosen by Space or Enter.
+void LayerMenuItem::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        if (!m_highlighted)
+            Q_EMIT entered(m_index);
+        Q_EMIT released(m_index);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LayerMenuItem::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    Q_EMIT entered(m_index);
+}
+
+void LayerMenuItem::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    Q_EMIT left(m_index);
 }

@@ -43,7 +43,8 @@ private:
 };
 
 // One item of the layer menu: the normal look, or the highlighted look while the
-// pointer is over it; a release on the highlighted look is the click.
+// pointer is over it or it has the keyboard; a release on the highlighted look,
+// or Space or Enter, is the click.
 class LayerMenuItem : public QWidget
 {
     Q_OBJECT
@@ -68,6 +69,9 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     int m_index;

@@ -122,7 +122,7 @@ bool MainMenuPanel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
         (widget->window() == window() || widget->window() == ScaledWindow::HostOf(this))) {
-        const bool hadKeyboard = isAncestorOf(QApplication::focusWidget());
+        const bool hadKeyboard = isAncestorOf(ScaledWindow::FocusIn(this));
         hide();
         if (hadKeyboard)
             m_menuButton->setFocus(Qt::TabFocusReason);

@@ -1,5 +1,6 @@
 #include "ui/ProgressOverlay.h"
 
+#include "ui/DialogKeys.h"
 #include "ui/Retranslate.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
@@ -39,6 +40,11 @@ ProgressOverlay::ProgressOverlay(QWidget *parent)
 
     connect(m_cancelBtn, &QPushButton::clicked, this, &ProgressOverlay::requestCancel);
     connect(m_doneBtn, &QPushButton::clicked, this, &ProgressOverlay::HideProgress);
+    // Enter and Escape close the finished card; a held key never cancels a running job.
+    const auto doneButton = [this]() -> QWidget * {
+        return m_doneBtn->isVisibleTo(this) ? m_doneBtn : nullptr;
+    };
+    DialogKeys::attach(this, doneButton, doneButton);
     retranslate();
     hide();
 }
@@ -66,6 +72,9 @@ void ProgressOverlay::showState(bool finished)
         done->setVisible(finished);
     show();
     raise();
+    // The keyboard follows from the cancel button, now gone, to the done button.
+    if (finished)
+        m_doneBtn->setFocus(Qt::OtherFocusReason);
 }
 
 void ProgressOverlay::HideProgress()

@@ -1,5 +1,6 @@
 #include "ui/ScaledWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -14,11 +15,49 @@ namespace {
 // keeps the window's rule for the widgets drawn in the view.
 class ContentProxy : public QGraphicsProxyWidget
 {
+public:
+    // Qt moves the keyboard off a control that hides only when the control has
+    // the application's focus, which inside a view is the view's: done here.
+    void leaveHidden(const QWidget *hidden)
+    {
+        const QWidget *focus = widget() ? widget()->focusWidget() : nullptr;
+        if (hasFocus() && focus && (focus == hidden || hidden->isAncestorOf(focus)))
+            focusNextPrevChild(true);
+    }
+
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override
     {
         QGraphicsProxyWidget::mousePressEvent(event);
         event->accept();
+    }
+
+    // Past the last control Tab comes round to the first, and Shift+Tab from the
+    // first to the last, as in a window of its own; the scene alone has no
+    // other item to go on to.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (QGraphicsProxyWidget::focusNextPrevChild(next))
+            return true;
+        QWidget *content = widget();
+        if (!content)
+            return false;
+        QWidget *candidate = content;
+        do {
+            candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+            if (TakesTab(candidate, content)) {
+                candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        } while (candidate != content);
+        return false;
+    }
+
+private:
+    static bool TakesTab(const QWidget *widget, const QWidget *content)
+    {
+        return widget != content && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
+               widget->isVisibleTo(content) && !widget->focusProxy();
     }
 };
 
@@ -44,7 +83,8 @@ ScaledWindow::ScaledWindow(QWidget *content, double scale)
     setTransform(QTransform::fromScale(scale, scale));
     setFixedSize(int(std::ceil(content->width() * scale)),
                  int(std::ceil(content->height() * scale)));
-    content->installEventFilter(this);
+    // Every control that hides inside the content, to move the keyboard off it.
+    qApp->installEventFilter(this);
 }
 
 ScaledWindow::~ScaledWindow()
@@ -86,8 +126,20 @@ void ScaledWindow::closeEvent(QCloseEvent *event)
 
 bool ScaledWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::Hide || !watched->isWidgetType())
+        return QGraphicsView::eventFilter(watched, event);
     // The content closed itself (the menu's exit entry): the window goes with it.
-    if (watched == m_content && event->type() == QEvent::Hide)
+    auto *hidden = static_cast<QWidget *>(watched);
+    const QWidget *content = m_proxy->widget();
+    if (watched == m_content)
         close();
+    else if (content && content->isAncestorOf(hidden))
+        static_cast<ContentProxy *>(m_proxy)->leaveHidden(hidden);
     return QGraphicsView::eventFilter(watched, event);
+}
+
+QWidget *ScaledWindow::FocusIn(const QWidget *widget)
+{
+    QWidget *focus = widget->window()->focusWidget();
+    return focus && focus->hasFocus() ? focus : nullptr;
 }

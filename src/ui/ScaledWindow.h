@@ -19,6 +19,9 @@ public:
     static QWidget *HostOf(QWidget *widget);
     // Where `widget` appears on the screen, scaled host or not.
     static QRect ScreenRect(const QWidget *widget);
+    // The control of `widget`'s window that has the keyboard, scaled host or not
+    // (inside a view, the application's focus widget is the view); null for none.
+    static QWidget *FocusIn(const QWidget *widget);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -3,12 +3,15 @@
 #include "transfer/StickerChoice.h"
 #include "ui/ClickRelay.h"
 #include "ui/LayerMenuLayout.h"
+#include "ui/PictureButton.h"
+#include "ui/ScaledWindow.h"
 #include "ui/StkMenuLayout.h"
 #include "ui/SvgPicture.h"
 #include "ui/Theme.h"
 #include "ui/pages/TrackPage.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 StickerSelectors::StickerSelectors(StickerChoice &choice, TrackPage *firstPage, QObject *parent)
     : QObject(parent)
@@ -58,11 +61,24 @@ void StickerSelectors::retranslate()
     m_layerLabel->setText(m_choice.layerLabelText());
 }
 
+namespace {
+
+// Opened by a key on a button of the page: the keyboard goes on into the menu.
+void GiveKeysToMenu(const QWidget *menu, QWidget *firstEntry)
+{
+    const QWidget *focus = ScaledWindow::FocusIn(menu);
+    if (qobject_cast<const PictureButton *>(focus) && focus->parentWidget() == menu->parentWidget())
+        firstEntry->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
 void StickerSelectors::openStickerMenu()
 {
     if (m_choice.stickerMenuAllowed()) {
         m_stkMenu->open();
         m_stkMenu->raise();
+        GiveKeysToMenu(m_stkMenu, m_stkMenu->button(1));
     }
 }
 
@@ -71,6 +87,7 @@ void StickerSelectors::openLayerMenu()
     if (m_choice.layerMenuAllowed()) {
         m_layerMenu->open();
         m_layerMenu->raise();
+        GiveKeysToMenu(m_layerMenu, m_layerMenu->item(1));
     }
 }
 

@@ -1,0 +1,242 @@
+// Journeys by the keyboard alone through the real top-level window on a real X
+// display (Xvfb): the keys go in through the window system and, on a small
+// screen, through the scaled view, as a person's do. The pointer stays in the
+// screen's corner.
+#include "app/QtTranslations.h"
+#include "support/JourneyFixture.h"
+#include "ui/FileDialogs.h"
+#include "ui/MainForm.h"
+#include "ui/ScaledWindow.h"
+#include "ui/Theme.h"
+#include "ui/UiScale.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+
+#include <X11/keysym.h>
+
+class TestKeyJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void tabReachesControl_data();
+    void tabReachesControl();
+    void homeToJobPageAndBack_data();
+    void homeToJobPageAndBack();
+    void menuByKeys();
+    void transferByKeys();
+
+private:
+    QWidget *find(const QString &name) const { return m_journey.find(name); }
+    RealInput &input() { return m_journey.input(); }
+    TMainForm *form() { return m_journey.window().form(); }
+    // The name of the control that has the keyboard.
+    QString focusName() const;
+    // Presses Tab (Shift+Tab when `backward`) until `name` has the keyboard.
+    void tabTo(const QString &name, bool backward = false);
+    // The focus ring's colour drawn on the screen where `widget` shows.
+    bool focusMarkShown(const QWidget *widget) const;
+
+    JourneyFixture m_journey;
+};
+
+namespace {
+// More presses than any page has controls.
+constexpr int MostTabs = 60;
+
+} // namespace
+
+QString TestKeyJourneys::focusName() const
+{
+    const QWidget *focus = ScaledWindow::FocusIn(m_journey.window().form());
+    return focus ? focus->objectName() : QString();
+}
+
+void TestKeyJourneys::init()
+{
+    m_journey.init();
+}
+
+void TestKeyJourneys::cleanup()
+{
+    m_journey.cleanup();
+}
+
+void TestKeyJourneys::tabTo(const QString &name, bool backward)
+{
+    QStringList passed;
+    for (int press = 0; press < MostTabs && focusName() != name; ++press) {
+        input().key(XK_Tab, backward);
+        if (QTest::currentTestFailed())
+            return;
+        passed << focusName();
+    }
+    QVERIFY2(focusName() == name, qPrintable(passed.join(QStringLiteral(" "))));
+}
+
+bool TestKeyJourneys::focusMarkShown(const QWidget *widget) const
+{
+    const QRect area = ScaledWindow::ScreenRect(widget).adjusted(-2, -2, 2, 2);
+    const QImage shot =
+        widget->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    int marked = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (std::abs(pixel.red() - Theme::FocusRing.red()) < 24 &&
+                std::abs(pixel.green() - Theme::FocusRing.green()) < 24 &&
+                std::abs(pixel.blue() - Theme::FocusRing.blue()) < 24)
+                ++marked;
+        }
+    }
+    // A ring around the control, not a speck of its art.
+    return marked > shot.width() + shot.height();
+}
+
+void TestKeyJourneys::tabReachesControl_data()
+{
+    QTest::addColumn<PageIndex>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("backward");
+    const auto row = [](const char *name, PageIndex page, const char *control) {
+        QTest::addRow("%s, Tab", name) << page << QString::fromLatin1(control) << false;
+        QTest::addRow("%s, Shift+Tab", name) << page << QString::fromLatin1(control) << true;
+    };
+    row("home button", PageIndex::Source, "HomeBtn");
+    row("menu button", PageIndex::Home, "MainMenuBtn");
+    row("mode button", PageIndex::Home, "SmartPagingBtn");
+    row("back button", PageIndex::AudioFiles, "MP3BackBtn");
+}
+
+// Tab and Shift+Tab carry the keyboard into the window and through it, each
+// control in turn showing the focus ring while it has the keyboard.
+void TestKeyJourneys::tabReachesControl()
+{
+    QFETCH(PageIndex, page);
+    QFETCH(QString, control);
+    QFETCH(bool, backward);
+    form()->goToPage(page);
+    QWidget *target = find(control);
+    QVERIFY(!focusMarkShown(target));
+    tabTo(control, backward);
+    QTRY_VERIFY(focusMarkShown(target));
+    input().key(XK_Tab, backward);
+    QVERIFY(focusName() != control);
+    QTRY_VERIFY(!focusMarkShown(target));
+    input().key(XK_Tab, !backward);
+    QCOMPARE(focusName(), control);
+}
+
+void TestKeyJourneys::homeToJobPageAndBack_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<unsigned long>("key");
+    QTest::addColumn<PageIndex>("jobPage");
+    QTest::newRow("transfer, Space")
+        << QStringLiteral("SmartTransferBtn") << (unsigned long)XK_space << PageIndex::Source;
+    QTest::newRow("tools, Enter") << QStringLiteral("SmartToolBtn") << (unsigned long)XK_Return
+                                  << PageIndex::Tools;
+}
+
+// From the home page to a job's page and home again, by keys only.
+void TestKeyJourneys::homeToJobPageAndBack()
+{
+    QFETCH(QString, button);
+    QFETCH(unsigned long, key);
+    QFETCH(PageIndex, jobPage);
+    tabTo(button);
+    input().key(key);
+    QCOMPARE(m_journey.currentPage(), jobPage);
+    tabTo(QStringLiteral("HomeBtn"), true);
+    input().key(key);
+    QCOMPARE(m_journey.currentPage(), PageIndex::Home);
+}
+
+// The menu opens from its button with the keyboard in it, Escape closes it
+// back onto the button, and an entry chosen by keys does its work.
+void TestKeyJourneys::menuByKeys()
+{
+    QWidget *menu = find(QStringLiteral("MainMenuPanel"));
+    tabTo(QStringLiteral("MainMenuBtn"));
+    input().key(XK_Return);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(focusName(), QStringLiteral("MainMenu1Btn"));
+    input().key(XK_Escape);
+    QVERIFY(menu->isHidden());
+    QCOMPARE(focusName(), QStringLiteral("MainMenuBtn"));
+    input().key(XK_space);
+    QVERIFY(menu->isVisible());
+    tabTo(QStringLiteral("MainMenu2Btn"));
+    QTRY_VERIFY(focusMarkShown(find(QStringLiteral("MainMenu2Btn"))));
+    input().key(XK_Return);
+    QVERIFY(menu->isHidden());
+    QCOMPARE(m_journey.currentPage(), PageIndex::History);
+}
+
+// From the home page to files on the pen by keys only; the system's file
+// chooser is answered by the test.
+void TestKeyJourneys::transferByKeys()
+{
+    const QStringList files = m_journey.transferFiles();
+    tabTo(QStringLiteral("SmartTransferBtn"));
+    input().key(XK_Return);
+    QCOMPARE(m_journey.currentPage(), PageIndex::Source);
+    tabTo(QStringLiteral("MP3Btn"));
+    input().key(XK_Return);
+    QCOMPARE(m_journey.currentPage(), PageIndex::AudioFiles);
+    FileDialogs::setNextFileNames(files);
+    tabTo(QStringLiteral("MP3SelBtn"));
+    input().key(XK_Return);
+    auto *grid = m_journey.window().find<QTableView>(QStringLiteral("MP3Grid"));
+    QAbstractItemModel *model = grid->model();
+    QTRY_COMPARE(model->rowCount(), 2);
+
+    tabTo(QStringLiteral("MP3StkBtn"));
+    input().key(XK_Return);
+    tabTo(QStringLiteral("StkMenu1Btn"));
+    input().key(XK_space);
+    tabTo(QStringLiteral("MP3LayerBtn"));
+    input().key(XK_Return);
+    tabTo(QStringLiteral("LayerMenuImg01"));
+    input().key(XK_Return);
+    QCOMPARE(m_journey.window().find<QLabel>(QStringLiteral("LayerLabel"))->text(),
+             QStringLiteral("A"));
+
+    // The first number typed into its cell; the rest numbered on the panel's yes.
+    tabTo(QStringLiteral("MP3Grid"));
+    for (int press = 0; press < model->columnCount() && grid->currentIndex().column() < 6; ++press)
+        input().key(XK_Right);
+    QCOMPARE(grid->currentIndex(), model->index(0, 6));
+    input().type(QStringLiteral("7"));
+    bool answered = false;
+    m_journey.whenShown(
+        QStringLiteral("AutogenYes"), [this] { input().key(XK_Return); }, &answered);
+    input().key(XK_Return);
+    QTRY_VERIFY(answered);
+    QTRY_COMPARE(model->index(1, 6).data().toString(), QStringLiteral("8"));
+
+    bool closedOverlay = false;
+    m_journey.whenShown(
+        QStringLiteral("ProgressDoneBtn"), [this] { input().key(XK_Return); }, &closedOverlay);
+    tabTo(QStringLiteral("MP3ConvBtn"));
+    input().key(XK_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(closedOverlay, 60000);
+    QTRY_COMPARE(m_journey.currentPage(), PageIndex::Source);
+    m_journey.checkTransferred();
+}
+
+int main(int argc, char *argv[])
+{
+    const auto app = UiScale::MakeApplication(argc, argv);
+    LoadQtTranslations();
+    Theme::Apply();
+    TestKeyJourneys test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestKeyJourneys.moc"
