@@ -2,10 +2,12 @@
 // display (Xvfb): the keys go in through the window system and, on a small
 // screen, through the scaled view, as a person's do. The pointer stays in the
 // screen's corner.
+#include "app/DialogState.h"
 #include "app/QtTranslations.h"
 #include "support/JourneyFixture.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
+#include "ui/MessageDialog.h"
 #include "ui/ScaledWindow.h"
 #include "ui/Theme.h"
 #include "ui/UiScale.h"
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void homeToJobPageAndBack_data();
     void homeToJobPageAndBack();
     void menuByKeys();
+    void cardKeys_data();
+    void cardKeys();
     void transferByKeys();
 
 private:
@@ -39,6 +43,8 @@ private:
     QString focusName() const;
     // Presses Tab (Shift+Tab when `backward`) until `name` has the keyboard.
     void tabTo(const QString &name, bool backward = false);
+    // The keyboard is on a control that shows, not left on one gone from view.
+    void checkKeyboardOnShownControl();
     // The focus ring's colour drawn on the screen where `widget` shows.
     bool focusMarkShown(const QWidget *widget) const;
 
@@ -77,6 +83,13 @@ void TestKeyJourneys::tabTo(const QString &name, bool backward)
         passed << focusName();
     }
     QVERIFY2(focusName() == name, qPrintable(passed.join(QStringLiteral(" "))));
+}
+
+void TestKeyJourneys::checkKeyboardOnShownControl()
+{
+    const QWidget *focus = ScaledWindow::FocusIn(form());
+    QVERIFY(focus);
+    QVERIFY2(focus->isVisible(), qPrintable(focus->objectName()));
 }
 
 bool TestKeyJourneys::focusMarkShown(const QWidget *widget) const
@@ -176,6 +189,37 @@ void TestKeyJourneys::menuByKeys()
     input().key(XK_Return);
     QVERIFY(menu->isHidden());
     QCOMPARE(m_journey.currentPage(), PageIndex::History);
+    checkKeyboardOnShownControl();
+}
+
+void TestKeyJourneys::cardKeys_data()
+{
+    QTest::addColumn<QString>("target"); // empty: the keyboard stays where the card put it
+    QTest::addColumn<unsigned long>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Enter") << QString() << (unsigned long)XK_Return << int(Answer::Left);
+    QTest::newRow("Tab to the other button, Enter")
+        << QStringLiteral("DlgRightBtn") << (unsigned long)XK_Return << int(Answer::Right);
+    QTest::newRow("Escape") << QString() << (unsigned long)XK_Escape << int(Answer::Right);
+}
+
+// A question card: Enter presses the button that has the keyboard, Escape the
+// cancel button, and the card closes.
+void TestKeyJourneys::cardKeys()
+{
+    QFETCH(QString, target);
+    QFETCH(unsigned long, key);
+    QFETCH(int, answer);
+    auto *card = m_journey.window().find<MessageDialog>(QStringLiteral("DlgLayout"));
+    form()->state().Dialog.OpenDlgResult = Answer::Centre;
+    card->ShowDlg(DlgKind::OkCancel, QStringLiteral("?"));
+    QTRY_COMPARE(focusName(), QStringLiteral("DlgLeftBtn"));
+    if (!target.isEmpty())
+        tabTo(target);
+    input().key(key);
+    QVERIFY(card->isHidden());
+    QCOMPARE(int(form()->state().Dialog.OpenDlgResult), answer);
+    checkKeyboardOnShownControl();
 }
 
 // From the home page to files on the pen by keys only; the system's file
@@ -200,12 +244,14 @@ void TestKeyJourneys::transferByKeys()
     input().key(XK_Return);
     tabTo(QStringLiteral("StkMenu1Btn"));
     input().key(XK_space);
+    checkKeyboardOnShownControl();
     tabTo(QStringLiteral("MP3LayerBtn"));
     input().key(XK_Return);
     tabTo(QStringLiteral("LayerMenuImg01"));
     input().key(XK_Return);
     QCOMPARE(m_journey.window().find<QLabel>(QStringLiteral("LayerLabel"))->text(),
              QStringLiteral("A"));
+    checkKeyboardOnShownControl();
 
     // The first number typed into its cell; the rest numbered on the panel's yes.
     tabTo(QStringLiteral("MP3Grid"));
