@@ -10,13 +10,17 @@
 #include <QTest>
 #include <QTimer>
 
+void JourneyFixture::startServer()
+{
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_server.configureClient();
+}
+
 void JourneyFixture::init()
 {
     m_window.prepare();
     m_window.setSetting(Setting::LabPassword, QString::fromLatin1(TestLabPassword));
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_server.configureClient();
     m_server.clearModes();
     // The label database the paging page and the menu's update fetch.
     m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=5\n");
@@ -41,7 +45,6 @@ void JourneyFixture::cleanup()
     m_input.reset();
     m_host.reset();
     m_window.cleanup();
-    m_server.stop();
 }
 
 QWidget *JourneyFixture::host() const

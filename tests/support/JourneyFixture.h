@@ -16,6 +16,10 @@
 class JourneyFixture
 {
 public:
+    // Call from the test's initTestCase() and cleanupTestCase(): one server for
+    // every journey, its files set anew by each init().
+    void startServer();
+    void stopServer() { m_server.stop(); }
     // Call from the test's init() and cleanup().
     void init();
     void cleanup();

@@ -24,6 +24,8 @@ class TestKeyJourneys : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { m_journey.startServer(); }
+    void cleanupTestCase() { m_journey.stopServer(); }
     void init();
     void cleanup();
     void tabReachesControl_data();

@@ -28,6 +28,8 @@ class TestPointerJourneys : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { m_journey.startServer(); }
+    void cleanupTestCase() { m_journey.stopServer(); }
     void init();
     void cleanup();
     void homeFromEveryPage_data();
