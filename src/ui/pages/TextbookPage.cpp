@@ -159,7 +159,6 @@ void TextbookPage::installTextbooks()
     TextbookInstall job(*m_context.interaction, *m_context.http);
     job.findPens = m_context.jobs->penFinder();
     job.backupFolder = m_context.folders->BackupDir;
-    job.stopRequested = [this] { return m_context.jobs->stopRequested(); };
     connect(&job, &TextbookInstall::rowStatusChanged, this, [this](int row, const QString &text) {
         if (QTableWidgetItem *item = m_grid->item(row, StatusColumn))
             item->setText(text);
