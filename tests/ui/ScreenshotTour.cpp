@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/QtTranslations.h"
 #include "catalogue/DiscSearch.h"
+#include "device/PenDetection.h"
 #include "history/HistoryLog.h"
 #include "support/CdImage.h"
 #include "support/TestPens.h"
@@ -109,7 +110,13 @@ private:
         auto *settings = m_form.findChild<SettingsPage *>();
         settings->setFirmwareText(QStringLiteral(
             "1: V2.0.31 (QP-2041)\r\n2: V2.0.31 (QP-2042)\r\n3: V2.0.29 (QP-2043)\r\n4: V2.0.31"));
-        settings->findChild<QWidget *>(QStringLiteral("UpgradeFirmwareBtn"))->show();
+        // The button as pen discovery labels it when a pen lags behind.
+        const PenDisplay lagging =
+            DecidePenDisplay(true, {QStringLiteral("200131005")}, QStringLiteral("200132005"));
+        auto *firmwareButton =
+            settings->findChild<QPushButton *>(QStringLiteral("UpgradeFirmwareBtn"));
+        firmwareButton->setText(lagging.UpgradeFirmwareBtnCaption.value_or(QString()));
+        firmwareButton->show();
         settings->ChargeWarningLabel()->show();
         save(QStringLiteral("page-05-settings-four-pens"));
         settings->ChargeWarningLabel()->hide();

@@ -61,7 +61,8 @@ TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
         " selection-color: black; }"));
     m_listNotice = new QLabel(m_layout);
     m_listNotice->setObjectName(QStringLiteral("TextbookListNotice"));
-    m_listNotice->setGeometry(75, 560, 700, 40);
+    // Between the grid and the button row.
+    m_listNotice->setGeometry(75, 480, 874, 40);
     m_listNotice->setFont(Theme::Font(14));
     m_listNotice->setStyleSheet(QStringLiteral("color: #c0392b;"));
     m_listNotice->hide();
