@@ -61,6 +61,16 @@ void LayerMenuLayout::open()
     raise();
 }
 
+void LayerMenuLayout::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    hide();
+    Q_EMIT dismissed();
+}
+
 void LayerMenuLayout::closeIfSelecting()
 {
     if (LayerSelecting)

@@ -33,6 +33,11 @@ public:
 Q_SIGNALS:
     // Table index 1 to 15 of the chosen layer string.
     void layerChosen(int index);
+    // Closed by Escape.
+    void dismissed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setHighlighted(int index, bool highlighted);

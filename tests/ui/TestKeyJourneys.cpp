@@ -45,6 +45,9 @@ private:
     QString focusName() const;
     // Presses Tab (Shift+Tab when `backward`) until `name` has the keyboard.
     void tabTo(const QString &name, bool backward = false);
+    // Opens `menu` by Enter on `button`; Escape closes it with the keyboard back
+    // on the button, and Enter opens it again.
+    void openMenuByKeys(const QString &button, const QString &menu);
     // The keyboard is on a control that shows, not left on one gone from view.
     void checkKeyboardOnShownControl();
     // The focus ring's colour drawn on the screen where `widget` shows.
@@ -85,6 +88,19 @@ void TestKeyJourneys::tabTo(const QString &name, bool backward)
         passed << focusName();
     }
     QVERIFY2(focusName() == name, qPrintable(passed.join(QStringLiteral(" "))));
+}
+
+void TestKeyJourneys::openMenuByKeys(const QString &button, const QString &menu)
+{
+    QWidget *shown = find(menu);
+    tabTo(button);
+    input().key(XK_Return);
+    QVERIFY(shown->isVisible());
+    input().key(XK_Escape);
+    QVERIFY(shown->isHidden());
+    QCOMPARE(focusName(), button);
+    input().key(XK_Return);
+    QVERIFY(shown->isVisible());
 }
 
 void TestKeyJourneys::checkKeyboardOnShownControl()
@@ -242,13 +258,11 @@ void TestKeyJourneys::transferByKeys()
     QAbstractItemModel *model = grid->model();
     QTRY_COMPARE(model->rowCount(), 2);
 
-    tabTo(QStringLiteral("MP3StkBtn"));
-    input().key(XK_Return);
+    openMenuByKeys(QStringLiteral("MP3StkBtn"), QStringLiteral("StkMenuLayout"));
     tabTo(QStringLiteral("StkMenu1Btn"));
     input().key(XK_space);
     checkKeyboardOnShownControl();
-    tabTo(QStringLiteral("MP3LayerBtn"));
-    input().key(XK_Return);
+    openMenuByKeys(QStringLiteral("MP3LayerBtn"), QStringLiteral("LayerMenuLayout"));
     tabTo(QStringLiteral("LayerMenuImg01"));
     input().key(XK_Return);
     QCOMPARE(m_journey.window().find<QLabel>(QStringLiteral("LayerLabel"))->text(),

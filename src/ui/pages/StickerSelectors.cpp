@@ -37,6 +37,8 @@ StickerSelectors::StickerSelectors(StickerChoice &choice, TrackPage *firstPage, 
 
     connect(m_stkMenu, &StkMenuLayout::kindChosen, &m_choice, &StickerChoice::chooseKind);
     connect(m_layerMenu, &LayerMenuLayout::layerChosen, &m_choice, &StickerChoice::chooseLayer);
+    connect(m_stkMenu, &StkMenuLayout::dismissed, this, &StickerSelectors::returnKeys);
+    connect(m_layerMenu, &LayerMenuLayout::dismissed, this, &StickerSelectors::returnKeys);
     connect(&m_choice, &StickerChoice::stkLabelChanged, this, [this](const QString &text, int tag) {
         m_stkLabel->setText(text);
         m_stkLabel->setProperty("Tag", tag);
@@ -61,24 +63,28 @@ void StickerSelectors::retranslate()
     m_layerLabel->setText(m_choice.layerLabelText());
 }
 
-namespace {
-
-// Opened by a key on a button of the page: the keyboard goes on into the menu.
-void GiveKeysToMenu(const QWidget *menu, QWidget *firstEntry)
+void StickerSelectors::giveKeysToMenu(const QWidget *menu, QWidget *firstEntry)
 {
-    const QWidget *focus = ScaledWindow::FocusIn(menu);
-    if (qobject_cast<const PictureButton *>(focus) && focus->parentWidget() == menu->parentWidget())
+    QWidget *focus = ScaledWindow::FocusIn(menu);
+    m_keysFrom = nullptr;
+    if (qobject_cast<PictureButton *>(focus) && focus->parentWidget() == menu->parentWidget()) {
+        m_keysFrom = focus;
         firstEntry->setFocus(Qt::TabFocusReason);
+    }
 }
 
-} // namespace
+void StickerSelectors::returnKeys()
+{
+    if (m_keysFrom && m_keysFrom->isVisible())
+        m_keysFrom->setFocus(Qt::TabFocusReason);
+}
 
 void StickerSelectors::openStickerMenu()
 {
     if (m_choice.stickerMenuAllowed()) {
         m_stkMenu->open();
         m_stkMenu->raise();
-        GiveKeysToMenu(m_stkMenu, m_stkMenu->button(1));
+        giveKeysToMenu(m_stkMenu, m_stkMenu->button(1));
     }
 }
 
@@ -87,7 +93,7 @@ void StickerSelectors::openLayerMenu()
     if (m_choice.layerMenuAllowed()) {
         m_layerMenu->open();
         m_layerMenu->raise();
-        GiveKeysToMenu(m_layerMenu, m_layerMenu->item(1));
+        giveKeysToMenu(m_layerMenu, m_layerMenu->item(1));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class LayerMenuLayout;
 class QLabel;
@@ -27,6 +28,11 @@ public:
     void retranslate();
 
 private:
+    // Opened by a key on a button of the page: the keyboard goes on into the
+    // menu, and back to that button when Escape closes it.
+    void giveKeysToMenu(const QWidget *menu, QWidget *firstEntry);
+    void returnKeys();
+
     StickerChoice &m_choice;
     SvgPicture *m_stkImg;
     QLabel *m_stkLabel;
@@ -34,4 +40,5 @@ private:
     SvgPicture *m_layerImg;
     QLabel *m_layerLabel;
     LayerMenuLayout *m_layerMenu;
+    QPointer<QWidget> m_keysFrom;
 };
