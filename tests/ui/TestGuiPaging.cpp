@@ -16,20 +16,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QtEndian>
-
-namespace {
-
-QByteArray Label(int first, int count)
-{
-    QByteArray data(12, '\x33');
-    qToLittleEndian<quint16>(0, data.data() + 4);
-    qToLittleEndian<quint16>(quint16(first), data.data() + 6);
-    qToLittleEndian<quint16>(quint16(count), data.data() + 8);
-    return data;
-}
-
-} // namespace
 
 // From a barcode to a paired paging page, through the window's own dialogs with
 // scripted answers, against a local update server and a pen folder.
@@ -75,9 +61,10 @@ void TestGuiPaging::initTestCase()
         QStringLiteral("0203,第三冊,英文套書,@9789860000203,@9789860000900,C,N,3,1~2,2,60,60,60"),
         QStringLiteral("0400,自備檔,,@9789860000400,,E,N,,,,,,"),
     };
-    QVERIFY(m_server.serveLabDatabase(QStringLiteral("3"), catalogue,
-                                      {{QStringLiteral("books/201_1.lab"), Label(0, 16)},
-                                       {QStringLiteral("books/203_1.lab"), Label(0, 1)}}));
+    QVERIFY(m_server.serveLabDatabase(
+        QStringLiteral("3"), catalogue,
+        {{QStringLiteral("books/201_1.lab"), TestPens::LabelFile(0, 16)},
+         {QStringLiteral("books/203_1.lab"), TestPens::LabelFile(0, 1)}}));
 }
 
 void TestGuiPaging::cleanupTestCase()
@@ -227,7 +214,8 @@ void TestGuiPaging::loneFileBookPicksItsOwnFiles()
     QVERIFY(!grid->isColumnHidden(4) && !grid->isColumnHidden(5));
     const QString lab = m_window.path(QStringLiteral("mine/Book1.Lab"));
     const QString mp3 = m_window.path(QStringLiteral("mine/Book1.mp3"));
-    QVERIFY(TestPens::WriteFile(lab, Label(0, 3)) && TestPens::WriteFile(mp3, "audio"));
+    QVERIFY(TestPens::WriteFile(lab, TestPens::LabelFile(0, 3)) &&
+            TestPens::WriteFile(mp3, "audio"));
     FileDialogs::setNextFileNames({lab});
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(0, 4)).center());
