@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -165,7 +166,13 @@ void TestGuiCloseDuringJob::holdServerAnswer(Job &job, const QString &path)
     m_server.clearRequests();
     m_server.setMode(path, {{QStringLiteral("mode"), QStringLiteral("held")},
                             {QStringLiteral("until"), QStringLiteral("/go")}});
-    job.held = [this, path] { return m_server.requests().contains(QStringLiteral("GET ") + path); };
+    // Asked for by any method: a download may begin with a HEAD.
+    job.held = [this, path] {
+        const QStringList requests = m_server.requests();
+        return std::any_of(requests.cbegin(), requests.cend(), [&path](const QString &request) {
+            return request.endsWith(QLatin1Char(' ') + path);
+        });
+    };
     job.release = [this] { m_server.serve(QStringLiteral("/go"), {}); };
 }
 
