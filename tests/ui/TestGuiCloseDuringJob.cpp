@@ -9,11 +9,13 @@
 #include "ui/MessageDialog.h"
 #include "ui/StopJobQuestion.h"
 
+#include <QDesktopServices>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
@@ -38,6 +40,11 @@ private Q_SLOTS:
     void cleanup();
     void closeDuringJob_data();
     void closeDuringJob();
+    void appUpdateClosesWhenAsked();
+
+public Q_SLOTS:
+    // Stands in for the desktop, which would open the folder.
+    void openOnDesktop(const QUrl &url) { m_opened << url; }
 
 private:
     // What the test knows of one job: how it starts, what it writes, where the
@@ -81,6 +88,7 @@ private:
     UpdateServer m_server;
     WindowFixture m_window;
     QString m_pen;
+    QList<QUrl> m_opened;
 };
 
 void TestGuiCloseDuringJob::initTestCase()
@@ -451,6 +459,25 @@ void TestGuiCloseDuringJob::closeDuringJob()
     }
     m_window.destroyWindow();
     QVERIFY(!QFileInfo::exists(work));
+}
+
+// Its own "close the program and open the folder" ends the application update
+// first: the window closes at once, with nothing left to ask about.
+void TestGuiCloseDuringJob::appUpdateClosesWhenAsked()
+{
+    const Job run = appUpdate();
+    run.release();
+    m_opened.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openOnDesktop");
+    const auto restore =
+        qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    StopJobQuestion::setNextAnswer(false);      // asked, it would keep the window
+    MessageDialog::setNextAnswer(Answer::Left); // download
+    MessageDialog::setNextAnswer(Answer::Left); // close and open the folder
+    m_window.click(run.start);
+    QTRY_VERIFY(m_window.form()->isHidden());
+    QVERIFY(TestPens::ReadFile(run.product) == run.productContent);
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(run.product).path() + '/')});
 }
 
 QTEST_MAIN(TestGuiCloseDuringJob)
