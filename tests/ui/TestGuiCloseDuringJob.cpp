@@ -57,10 +57,13 @@ private:
         QList<Answer> finish; // the answers to its questions once it goes on
         // True once the job waits where the test holds it; none: as soon as it runs.
         std::function<bool()> held;
-        std::function<void()> release; // lets a held job go on
-        QString toolPidFile;           // where a stand-in tool writes its process id
-        QString product;               // a file the finished job leaves
-        QByteArray productContent;     // its content; empty: any but none
+        // What held the job lets go: the server answers, the tool goes on, the pen
+        // is attached. Done in either case: a stopped job must stay stopped.
+        std::function<void()> release;
+        std::function<void()> goOn; // the person's part in letting it go on
+        QString toolPidFile;        // where a stand-in tool writes its process id
+        QString product;            // a file the finished job leaves
+        QByteArray productContent;  // its content; empty: any but none
     };
     using Preparation = Job (TestGuiCloseDuringJob::*)();
     static const QList<QPair<const char *, Preparation>> &Jobs();
@@ -188,10 +191,8 @@ void TestGuiCloseDuringJob::holdAtPenWait(Job &job)
 {
     qputenv("QUPO_SIMULATED_PEN", m_window.path(QStringLiteral("no pen")).toLocal8Bit());
     job.held = [this] { return dialogText() == PenMissingText(); };
-    job.release = [this] {
-        qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit());
-        m_window.click(QStringLiteral("DlgLeftBtn"));
-    };
+    job.release = [this] { qputenv("QUPO_SIMULATED_PEN", m_pen.toLocal8Bit()); };
+    job.goOn = [this] { m_window.click(QStringLiteral("DlgLeftBtn")); };
 }
 
 TestGuiCloseDuringJob::Job TestGuiCloseDuringJob::backup()
@@ -404,6 +405,7 @@ void TestGuiCloseDuringJob::closeDuringJob()
     // The person closes the window once the job runs and waits where the test holds it.
     StopJobQuestion::setNextAnswer(stop);
     bool closed = false;
+    bool shownWhileRunning = false;
     QString stopping;
     auto *done = m_window.find<QPushButton>(QStringLiteral("ProgressDoneBtn"));
     QTimer closer;
@@ -418,23 +420,31 @@ void TestGuiCloseDuringJob::closeDuringJob()
             return;
         closed = true;
         form->close();
+        shownWhileRunning = form->isVisible();
         stopping = dialogText();
-        if (stop)
-            return;
-        for (Answer answer : run.finish)
+        for (Answer answer : stop ? QList<Answer>() : run.finish)
             MessageDialog::setNextAnswer(answer);
         if (run.release)
             run.release();
+        if (!stop && run.goOn)
+            run.goOn();
     });
     closer.start(10);
     for (Answer answer : run.asked)
         MessageDialog::setNextAnswer(answer);
     m_window.click(run.start);
     QVERIFY(closed);
+    QVERIFY(shownWhileRunning);
     QVERIFY(!form->jobs().isBusy());
+    const QString stoppingText = QStringLiteral("正在停止目前的工作，請稍候...");
 
     if (!stop) {
-        // The window stays and the job finished: the files it writes are there.
+        // The window stays, also once what the job's end queued has run, and the
+        // job finished: the files it writes are there.
+        QVERIFY(stopping != stoppingText);
+        bool settled = false;
+        QTimer::singleShot(0, this, [&settled] { settled = true; });
+        QTRY_VERIFY(settled);
         QVERIFY(form->isVisible());
         QVERIFY(filesBelow(run.written) != before);
         if (!run.product.isEmpty()) {
@@ -448,7 +458,7 @@ void TestGuiCloseDuringJob::closeDuringJob()
     // Asked, stopped: the window says so and goes once the job has ended; nothing
     // was written, not even under a temporary name; its tools were ended and waited
     // for; the working folder goes with it.
-    QCOMPARE(stopping, QStringLiteral("正在停止目前的工作，請稍候..."));
+    QCOMPARE(stopping, stoppingText);
     QTRY_VERIFY(form->isHidden());
     QCOMPARE(filesBelow(run.written).keys(), before.keys());
     QVERIFY(filesBelow(run.written) == before);
