@@ -61,9 +61,9 @@ private:
         // is attached. Done in either case: a stopped job must stay stopped.
         std::function<void()> release;
         std::function<void()> goOn; // the person's part in letting it go on
-        QString toolPidFile;        // where a stand-in tool writes its process id
-        QString product;            // a file the finished job leaves
-        QByteArray productContent;  // its content; empty: any but none
+        QString toolPidFile; // where a stand-in tool writes its process id, or that it gave up
+        QString product;     // a file the finished job leaves
+        QByteArray productContent; // its content; empty: any but none
     };
     using Preparation = Job (TestGuiCloseDuringJob::*)();
     static const QList<QPair<const char *, Preparation>> &Jobs();
@@ -267,15 +267,19 @@ TestGuiCloseDuringJob::Job TestGuiCloseDuringJob::pagingBuild()
     job.toolPidFile = m_window.path(QStringLiteral("encoder.pid"));
     const QString go = m_window.path(QStringLiteral("encoder.go"));
     const QString encoder = m_window.path(QStringLiteral("encoder"));
-    // It gives up on its own after a minute, so that a job that never ends it
-    // leaves nothing running.
-    TestPens::WriteFile(encoder, "#!/bin/sh\necho $$ > '" + job.toolPidFile.toUtf8() +
-                                     "'\nfor i in $(seq 600); do\n  [ -e '" + go.toUtf8() +
-                                     "' ] && exec ffmpeg \"$@\"\n  sleep 0.1\ndone\nexit 1\n");
+    // After a minute it gives up and says so, so that a job that does not end it
+    // leaves nothing running, and fails.
+    const QByteArray pidFile = job.toolPidFile.toUtf8();
+    TestPens::WriteFile(encoder,
+                        "#!/bin/sh\necho $$ > '" + pidFile +
+                            "'\nfor i in $(seq 600); do\n  [ -e '" + go.toUtf8() +
+                            "' ] && exec ffmpeg \"$@\"\n  sleep 0.1\ndone\necho gave up >> '" +
+                            pidFile + "'\nexit 1\n");
     QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_window.setSetting(Setting::Ffmpeg, encoder);
     job.held = [pidFile = job.toolPidFile] { return TestPens::ReadFile(pidFile).endsWith('\n'); };
-    job.release = [go] { TestPens::WriteFile(go, {}); };
+    // Only a run that goes on lets the encoder go on: a stopped run must end it itself.
+    job.goOn = [go] { TestPens::WriteFile(go, {}); };
 
     const QString lab = m_window.path(QStringLiteral("mine/Book1.Lab"));
     const QString mp3 = m_window.path(QStringLiteral("mine/Book1.mp3"));
@@ -463,8 +467,10 @@ void TestGuiCloseDuringJob::closeDuringJob()
     QCOMPARE(filesBelow(run.written).keys(), before.keys());
     QVERIFY(filesBelow(run.written) == before);
     if (!run.toolPidFile.isEmpty()) {
-        const pid_t tool = pid_t(TestPens::ReadFile(run.toolPidFile).trimmed().toLongLong());
-        QVERIFY(tool > 0);
+        // Its process id alone: it did not give up waiting, it was ended.
+        const QByteArray record = TestPens::ReadFile(run.toolPidFile);
+        const pid_t tool = pid_t(record.trimmed().toLongLong());
+        QVERIFY2(tool > 0, record.constData());
         QVERIFY(::kill(tool, 0) != 0 && errno == ESRCH);
     }
     m_window.destroyWindow();
