@@ -1476,7 +1476,7 @@ Please insert a disc.</translation>
     </message>
     <message>
         <source>「%1」要用：%2</source>
-        <translation>“%1” wants: %2</translation>
+        <translation>&quot;%1&quot; wants: %2</translation>
     </message>
 </context>
 <context>

@@ -37,8 +37,6 @@ public:
     // Its finished state, for `total` items; waitForProgressDone waits for it to close.
     virtual void showFinished(int total) = 0;
     virtual void hideProgress() = 0;
-    // Whether the overlay's cancel button was pressed since the last running-state call.
-    virtual bool cancelRequested() const = 0;
     // Waits until the user closes the finished overlay.
     virtual void waitForProgressDone() = 0;
 
@@ -60,6 +58,21 @@ public:
     // Lets pending window events run between the steps of a job.
     virtual void keepAlive() = 0;
 
+    // The one cancel of a job. The overlay's cancel, the window closing, a signal
+    // to the command line or a question that ends the job request it; waits end
+    // on cancelled(), and the job asks cancelRequested() between its steps. It
+    // holds until the next job starts.
+    bool cancelRequested() const { return m_cancelRequested; }
+    void requestCancel()
+    {
+        if (m_cancelRequested)
+            return;
+        m_cancelRequested = true;
+        Q_EMIT cancelled();
+    }
+    // A new job starts uncancelled.
+    void clearCancel() { m_cancelRequested = false; }
+
     // The job's work is over, before it shows how it went: the window tells the
     // desktop when the user looks elsewhere.
     void reportJobEnd(JobKind kind, JobResult result, const QString &message = {})
@@ -68,8 +81,13 @@ public:
     }
 
 Q_SIGNALS:
-    // The overlay's cancel or the download dialog's cancel was pressed: a running
-    // tool or download stops at once.
-    void cancelPressed();
+    // The running job was asked to cancel: a running tool or download stops at once.
+    void cancelled();
+    // The download dialog's cancel: the running download ends as cancelled, and
+    // the job decides what that means (it skips that file, or cancels itself).
+    void downloadCancelPressed();
     void jobEnded(const JobEnd &end);
+
+private:
+    bool m_cancelRequested = false;
 };

@@ -1,5 +1,7 @@
 #include "app/JobHost.h"
 
+#include "app/Interaction.h"
+
 #include <chrono>
 
 JobHost::JobHost(QObject *parent)
@@ -30,13 +32,14 @@ void JobHost::Token::release()
         guard->end();
 }
 
-JobHost::Token JobHost::tryStart(std::function<void()> stop)
+JobHost::Token JobHost::tryStart()
 {
     if (m_busy)
         return Token();
     m_busy = true;
-    m_stopRequested = false;
-    m_stop = std::move(stop);
+    // A cancel of an earlier job, or one pressed between jobs, is not this job's.
+    if (m_interaction)
+        m_interaction->clearCancel();
     m_startedAt = m_clock();
     return Token(this);
 }
@@ -44,27 +47,29 @@ JobHost::Token JobHost::tryStart(std::function<void()> stop)
 void JobHost::end()
 {
     m_busy = false;
-    m_stopRequested = false;
-    m_stop = {};
     if (m_endListener)
         m_endListener();
+}
+
+void JobHost::setInteraction(Interaction *interaction)
+{
+    m_interaction = interaction;
 }
 
 bool JobHost::requestStop()
 {
     if (!m_busy)
         return false;
-    m_stopRequested = true;
     if (m_stop)
         m_stop();
-    else if (m_defaultStop)
-        m_defaultStop();
+    if (m_interaction)
+        m_interaction->requestCancel();
     return true;
 }
 
-void JobHost::setDefaultStop(std::function<void()> stop)
+void JobHost::setStop(std::function<void()> stop)
 {
-    m_defaultStop = std::move(stop);
+    m_stop = std::move(stop);
 }
 
 void JobHost::setEndListener(std::function<void()> listener)

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class Interaction;
+
 // Where every job of the window starts and ends. One job at a time: a download,
 // a transfer, a paging run, an install, a backup or a restore share the download
 // fields and the staging folders, so a second one must not start while one runs.
@@ -15,9 +17,10 @@
 //         return; // another job runs
 //
 // The host also holds what every job shares: the pen finder its pen wait asks,
-// and the page area a job disables while it writes. The window closing asks the
-// running job to stop through the host: the job's own stop, or the host's
-// default one, ends its tools and waits; the window hears when the job has ended.
+// the page area a job disables while it writes, and the interaction whose one
+// cancel every job heeds. A job starts uncancelled; the window closing asks the
+// running job to stop through the host, which cancels it through that same
+// interaction; the window hears when the job has ended.
 class JobHost : public QObject
 {
     Q_OBJECT
@@ -52,16 +55,15 @@ public:
     explicit JobHost(QObject *parent = nullptr);
 
     // A token that holds the guard, or an empty one when a job runs already.
-    // `stop` asks this job to end early; without one the default stop is used.
-    [[nodiscard]] Token tryStart(std::function<void()> stop = {});
+    [[nodiscard]] Token tryStart();
     bool isBusy() const { return m_busy; }
 
-    // Asks the running job to stop; false when none runs.
+    // The interaction jobs talk through: a start clears its cancel, a stop requests it.
+    void setInteraction(Interaction *interaction);
+    // Asks the running job to stop: the stop's own steps (what the window shows),
+    // then the job's cancel. False when none runs.
     bool requestStop();
-    // Whether the running job was asked to stop.
-    bool stopRequested() const { return m_stopRequested; }
-    // The stop of jobs that bring none.
-    void setDefaultStop(std::function<void()> stop);
+    void setStop(std::function<void()> stop);
     // Told each time a job has ended (its token released).
     void setEndListener(std::function<void()> listener);
 
@@ -88,11 +90,10 @@ private:
     void end();
 
     bool m_busy = false;
-    bool m_stopRequested = false;
     qint64 m_startedAt = 0;
+    Interaction *m_interaction = nullptr;
     std::function<qint64()> m_clock;
     std::function<void()> m_stop;
-    std::function<void()> m_defaultStop;
     std::function<void()> m_endListener;
     std::function<QStringList()> m_penFinder;
 };

@@ -27,7 +27,7 @@ ToolResult RunTool(const QString &program, const QStringList &arguments, Interac
         }
     });
     if (interaction) {
-        QObject::connect(interaction, &Interaction::cancelPressed, &wait, [&] {
+        QObject::connect(interaction, &Interaction::cancelled, &wait, [&] {
             result.cancelled = true;
             process.kill();
         });

@@ -211,7 +211,8 @@ bool BackupJob::copyFiles(const Request &request, const QStringList &files, cons
     options.sourceNotALink = true;
     const int total = int(files.size());
     for (int i = 0; i < total; ++i) {
-        if (stopRequested && stopRequested())
+        // Cancelled (the window is closing, the command was interrupted): ends between files.
+        if (m_interaction.cancelRequested())
             return false;
         const QString &relative = files.at(i);
         // A pen pulled out leaves its mount folder behind: nothing may be read

@@ -47,7 +47,7 @@ public:
         Completed,
         CompletedWithFailures,
         PenMissing, // the page's pen is gone: nothing was copied
-        Stopped,    // the application is quitting
+        Stopped,    // cancelled: the window is closing or the command was interrupted
     };
 
     explicit BackupJob(Interaction &interaction, QObject *parent = nullptr);
@@ -57,9 +57,6 @@ public:
     std::function<QStringList()> findPens;
     // The finish sound; defaults to PlayFinishAudio.
     std::function<void()> playFinishSound;
-    // Asked between files: true ends the run (the window is closing).
-    std::function<bool()> stopRequested;
-
     Outcome run(const Request &request);
 
     QStringList copied() const { return m_copied; } // relative paths

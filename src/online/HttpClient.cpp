@@ -185,8 +185,11 @@ HttpClient::HttpClient(const QString &downloadFolder, Interaction *interaction, 
     , m_interaction(interaction)
     , m_manager(new QNetworkAccessManager(this))
 {
-    if (interaction)
-        connect(interaction, &Interaction::cancelPressed, this, &HttpClient::cancelDownload);
+    if (interaction) {
+        connect(interaction, &Interaction::cancelled, this, &HttpClient::cancelDownload);
+        connect(interaction, &Interaction::downloadCancelPressed, this,
+                &HttpClient::cancelDownload);
+    }
 }
 
 HttpClient::~HttpClient() = default;

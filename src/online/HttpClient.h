@@ -64,7 +64,7 @@ class HttpClient : public QObject
     Q_OBJECT
 public:
     // `downloadFolder` ends in "/". `interaction` shows the dialog's progress bar
-    // and delivers cancel presses; it may be null.
+    // and delivers the job's cancel and the download dialog's cancel; it may be null.
     HttpClient(const QString &downloadFolder, Interaction *interaction, QObject *parent = nullptr);
     ~HttpClient() override;
 

@@ -83,12 +83,8 @@ PagingJob::Outcome PagingJob::run(const Request &request)
         m_sourceFields << RecordValue(fields, RecordField::Source);
         m_trackCounts << RecordValue(fields, RecordField::TrackCount);
     }
-    // A cancel belongs to the run it was pressed in: nothing pending is taken over.
-    m_cancel = false;
-    m_progressShown = false;
     const QMetaObject::Connection cancelConnection =
-        connect(&m_interaction, &Interaction::cancelPressed, this, [this] {
-            m_cancel = true;
+        connect(&m_interaction, &Interaction::cancelled, this, [this] {
             if (m_pipeline)
                 m_pipeline->cancel();
         });
@@ -97,11 +93,9 @@ PagingJob::Outcome PagingJob::run(const Request &request)
     return outcome;
 }
 
-bool PagingJob::cancelled()
+bool PagingJob::cancelled() const
 {
-    if (m_progressShown && m_interaction.cancelRequested())
-        m_cancel = true;
-    return m_cancel;
+    return m_interaction.cancelRequested();
 }
 
 int PagingJob::rowPercent(int row, double encoded) const
@@ -114,7 +108,6 @@ int PagingJob::rowPercent(int row, double encoded) const
 void PagingJob::showRowProgress(int row, double encoded)
 {
     m_interaction.showProgress(row + 1, int(m_request.books.size()), rowPercent(row, encoded));
-    m_progressShown = true;
     m_interaction.keepAlive();
 }
 

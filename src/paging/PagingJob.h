@@ -111,7 +111,7 @@ private:
     Outcome writeBook(int row, const QString &mp3, double encoded);
     Outcome fail(const QString &message);
     Outcome failInBox(const QString &message);
-    bool cancelled();
+    bool cancelled() const;
     // `encoded` is how much of the row's book the encoder has done.
     void showRowProgress(int row, double encoded = 0);
     int rowPercent(int row, double encoded) const;
@@ -137,7 +137,5 @@ private:
     QStringList m_written;
     QStringList m_notes;
     QList<QStringList> m_sources;
-    bool m_cancel = false;
-    bool m_progressShown = false;
     StagingPipeline *m_pipeline = nullptr;
 };

@@ -142,7 +142,7 @@ PagingJob::Outcome PagingJob::prepareArchives()
         const DownloadResult download = http.DownloadFile(address);
         m_interaction.keepAlive();
         if (download.cancelled || cancelled()) {
-            m_cancel = true;
+            m_interaction.requestCancel();
             return Outcome::Cancelled;
         }
         if (download.path.isEmpty()) {
@@ -191,7 +191,7 @@ PagingJob::Outcome PagingJob::prepareFileLists()
                 continue;
             m_interaction.hideDialog();
             if (cancelled()) {
-                m_cancel = true;
+                m_interaction.requestCancel();
                 return Outcome::Cancelled;
             }
             failed = true;
@@ -283,7 +283,7 @@ bool PagingJob::prepareItem(int row, const QStringList &items, int item, bool lo
             return true;
         }
         if (download.cancelled) {
-            m_cancel = true;
+            m_interaction.requestCancel();
             return false;
         }
         if (!download.error.isEmpty()) {

@@ -103,7 +103,7 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
         QDir().mkpath(backupFolder + QStringLiteral("/BOOK"));
     QStringList problems;
     for (const QString &address : addresses) {
-        if (stopRequested && stopRequested()) {
+        if (m_interaction.cancelRequested()) {
             *stop = Outcome::Stopped;
             m_message = Tr::tr("教材音檔安裝已停止");
             return false;

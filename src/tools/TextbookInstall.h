@@ -42,7 +42,8 @@ public:
         Completed,  // every file installed
         Incomplete, // some files were not installed; message() lists them
         CopyFailed, // a copy onto a pen failed: the install ended there
-        Stopped,    // asked to stop (the window is closing): ended between files
+        Stopped,    // cancelled (the window is closing, the command was interrupted): ended between
+                    // files
     };
 
     struct Row
@@ -57,9 +58,6 @@ public:
     std::function<QStringList()> findPens;
     // The backup folder, which gets a BOOK folder like the pens; empty: none.
     QString backupFolder;
-    // Asked before each file: true ends the install (the window is closing).
-    std::function<bool()> stopRequested;
-
     Outcome run(const QList<Row> &rows);
     QString message() const { return m_message; }
 

@@ -152,7 +152,6 @@ TransferJob::Outcome TransferJob::run(const Request &request)
     m_message.clear();
     m_existing.clear();
     m_notes.clear();
-    m_cancelRequested = false;
     return transfer(request);
 }
 
@@ -308,11 +307,10 @@ TransferJob::Outcome TransferJob::copyRows(const Request &request, const QList<T
                               gain, QThread::idealThreadCount()},
                              StagingItems(request, checkedRows));
     const QMetaObject::Connection cancelConnection =
-        connect(&m_interaction, &Interaction::cancelPressed, &pipeline, [this, &pipeline] {
-            m_cancelRequested = true;
-            pipeline.cancel();
-        });
-    const auto cancelled = [this] { return m_cancelRequested || m_interaction.cancelRequested(); };
+        connect(&m_interaction, &Interaction::cancelled, &pipeline, &StagingPipeline::cancel);
+    const auto cancelled = [this] { return m_interaction.cancelRequested(); };
+    if (cancelled())
+        pipeline.cancel(); // cancelled before the pipeline existed
     const auto failRows = [&](const QString &message) {
         disconnect(cancelConnection);
         pipeline.shutdown();

@@ -118,5 +118,4 @@ private:
     QStringList m_pens; // the pens found by the job's last pen wait
     QStringList m_notes;
     QStringList m_markedPens; // roots that carried the pen marker when the copies began
-    bool m_cancelRequested = false;
 };

@@ -257,7 +257,8 @@ void TMainForm::connectNavigation()
     });
     connect(&m_jobs, &JobHost::pageAreaEnabledChanged, m_pageStack, &QWidget::setEnabled);
     // A job stopped for the window's close: the window goes once the job has ended.
-    m_jobs.setDefaultStop([this] {
+    m_jobs.setInteraction(m_interaction);
+    m_jobs.setStop([this] {
         m_interaction->stopJob();
         m_http->stopAll();
     });

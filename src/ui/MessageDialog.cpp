@@ -80,7 +80,15 @@ MessageDialog::MessageDialog(DialogState &state, QWidget *mainLayout, QWidget *p
     m_messageArea->setFrameShape(QFrame::NoFrame);
     m_messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_messageArea->setWidgetResizable(true);
-    m_messageArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // A plain bar whose handle stands out from its groove: the platform's light handle
+    // on the white card read as a bar scrolled to its end.
+    m_messageArea->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: transparent; }"
+        " QScrollBar:vertical { background: #e3eef4; width: 10px; margin: 0; border-radius: 5px; }"
+        " QScrollBar::handle:vertical { background: #7f95a3; min-height: 32px; border-radius: 5px; "
+        "}"
+        " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     m_messageArea->viewport()->setAutoFillBackground(false);
     m_normalLabel = Theme::MakeLabel(QStringLiteral("DlgNormalLabel"), {}, nullptr, 20);
     m_messageArea->setWidget(m_normalLabel);

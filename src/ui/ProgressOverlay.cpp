@@ -46,8 +46,6 @@ ProgressOverlay::ProgressOverlay(QWidget *parent)
 void ProgressOverlay::ShowProgress(int current, int total, int percent)
 {
     showState(false);
-    m_cancelBtn->setText(tr("取  消"));
-    m_cancelBtn->setEnabled(true);
     m_progressLabel->setText(QStringLiteral("%1 / %2").arg(current).arg(total));
     m_progressBar->setValue(percent);
 }
@@ -74,15 +72,15 @@ void ProgressOverlay::HideProgress()
     Q_EMIT closed();
 }
 
-bool ProgressOverlay::cancelRequested() const
+void ProgressOverlay::setCancelling(bool cancelling)
 {
-    return !m_cancelBtn->isEnabled();
+    m_cancelBtn->setText(cancelling ? tr("取消中...") : tr("取  消"));
+    m_cancelBtn->setEnabled(!cancelling);
 }
 
 void ProgressOverlay::requestCancel()
 {
-    m_cancelBtn->setText(tr("取消中..."));
-    m_cancelBtn->setEnabled(false);
+    setCancelling(true);
     Q_EMIT cancelPressed();
 }
 

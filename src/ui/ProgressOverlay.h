@@ -9,7 +9,7 @@ class SvgPicture;
 
 // The progress overlay of a transfer (ProgressLayout): a running state with a
 // count, a bar and a cancel button, and a finished state with a done button.
-// A cancel request is the cancel button's disabled state.
+// A pressed cancel button stays disabled, saying it cancels, until told otherwise.
 class ProgressOverlay : public QWidget
 {
     Q_OBJECT
@@ -21,7 +21,8 @@ public:
     // The finished state, closed by its done button.
     void ShowFinished();
     void HideProgress();
-    bool cancelRequested() const;
+    // The cancel button's look: pressed (disabled, "cancelling") or ready.
+    void setCancelling(bool cancelling);
 
 Q_SIGNALS:
     void cancelPressed();

@@ -20,7 +20,8 @@ SelBookDialog::SelBookDialog(QWidget *blocked, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setColumnWidth(0, 36);
-    m_grid->setColumnWidth(1, 556);
+    // The titles take the rest of the frame, whatever the scroll bar leaves.
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setGeometry(60, 84, 630, 260);
     auto *confirm = new PictureButton(QStringLiteral("SelBookDlgBtn"), PictureButton::TwoPictures,
                                       QStringLiteral(":/art/pill_blue.svg"), this);
@@ -46,7 +47,6 @@ void SelBookDialog::open(const QStringList &titles)
         title->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         m_grid->setItem(row, 1, title);
     }
-    m_grid->setColumnWidth(1, 556);
     show();
 }
 

@@ -23,7 +23,7 @@ SelDirPanel::SelDirPanel(QWidget *parent)
     QLabel *text = Theme::MakeLabel(QStringLiteral("SelDirLabel"), {}, this, 20);
     text->setGeometry(30, 76, 460, 36);
     m_wanted = Theme::MakeLabel(QStringLiteral("SelDirWantedLabel"), {}, this, 15);
-    m_wanted->setGeometry(30, 112, 460, 64);
+    m_wanted->setGeometry(50, 112, 420, 64); // clear of the card's dots
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("SelDirEdit"));
     m_edit->setGeometry(30, 184, 400, 40);

@@ -25,8 +25,9 @@ WindowInteraction::WindowInteraction(DialogState &dialog, TrackState &tracks,
     , m_window(window)
     , m_selDir(new SelDirPanel(window))
 {
-    connect(m_progress, &ProgressOverlay::cancelPressed, this, &Interaction::cancelPressed);
-    connect(m_dialog, &MessageDialog::downloadCancelRequested, this, &Interaction::cancelPressed);
+    connect(m_progress, &ProgressOverlay::cancelPressed, this, &Interaction::requestCancel);
+    connect(m_dialog, &MessageDialog::downloadCancelRequested, this,
+            &Interaction::downloadCancelPressed);
 }
 
 void WindowInteraction::showDialog(DlgKind kind, const QString &message)
@@ -65,8 +66,10 @@ void WindowInteraction::setDialogProgress(int percent)
 
 void WindowInteraction::showProgress(int current, int total, int percent)
 {
-    if (!m_stopping)
-        m_progress->ShowProgress(current, total, percent);
+    if (m_stopping)
+        return;
+    m_progress->setCancelling(cancelRequested());
+    m_progress->ShowProgress(current, total, percent);
 }
 
 void WindowInteraction::showFinished(int)
@@ -78,13 +81,6 @@ void WindowInteraction::showFinished(int)
 void WindowInteraction::hideProgress()
 {
     m_progress->HideProgress();
-}
-
-bool WindowInteraction::cancelRequested() const
-{
-    if (m_stopping)
-        return true;
-    return m_progress->cancelRequested();
 }
 
 void WindowInteraction::waitForProgressDone()
@@ -121,7 +117,7 @@ QString WindowInteraction::chooseFolder(const QString &caption, const QString &s
 void WindowInteraction::stopJob()
 {
     m_stopping = true;
-    Q_EMIT cancelPressed();
+    requestCancel();
     m_progress->HideProgress();
     m_dialog->HideDlg();
     m_dialog->ShowDlg(DlgKind::ProgressMessage, tr("正在停止目前的工作，請稍候..."));

@@ -27,7 +27,6 @@ public:
     void showProgress(int current, int total, int percent) override;
     void showFinished(int total) override;
     void hideProgress() override;
-    bool cancelRequested() const override;
     void waitForProgressDone() override;
     bool askSequentialNumbering() override;
     QStringList chooseFiles(const QString &caption, const QString &filter) override;

@@ -1,9 +1,10 @@
 #include "app/JobHost.h"
+#include "support/ScriptedInteraction.h"
 
 #include <QTest>
 
-// The one place the window's jobs start: one at a time, stopped on request, and
-// sharing the window's pen finder.
+// The one place the window's jobs start: one at a time, each with a cancel of
+// its own, stopped on request, and sharing the window's pen finder.
 class TestJobHost : public QObject
 {
     Q_OBJECT
@@ -36,29 +37,37 @@ void TestJobHost::oneJobAtATime()
 void TestJobHost::stopReachesTheRunningJob()
 {
     JobHost jobs;
-    int defaultStops = 0;
+    ScriptedInteraction interaction;
+    jobs.setInteraction(&interaction);
+    int stops = 0;
     int ends = 0;
-    jobs.setDefaultStop([&] { ++defaultStops; });
+    int cancels = 0;
+    jobs.setStop([&] { ++stops; });
     jobs.setEndListener([&] { ++ends; });
+    connect(&interaction, &Interaction::cancelled, this, [&] { ++cancels; });
     QVERIFY(!jobs.requestStop()); // nothing runs
+    QCOMPARE(stops, 0);
+    QVERIFY(!interaction.cancelRequested());
 
-    int ownStops = 0;
+    interaction.requestCancel(); // pressed while no job ran
+    QCOMPARE(cancels, 1);
     {
-        const JobHost::Token job = jobs.tryStart([&] { ++ownStops; });
+        const JobHost::Token job = jobs.tryStart();
+        QVERIFY(!interaction.cancelRequested()); // not this job's cancel
         QVERIFY(jobs.requestStop());
-        QCOMPARE(ownStops, 1);
-        QCOMPARE(defaultStops, 0);
-        QVERIFY(jobs.stopRequested());
+        QCOMPARE(stops, 1);
+        QVERIFY(interaction.cancelRequested());
+        QCOMPARE(cancels, 2); // running waits hear it at once
         QCOMPARE(ends, 0);
     }
     QCOMPARE(ends, 1);
-    QVERIFY(!jobs.stopRequested()); // the next job starts unstopped
+    QVERIFY(interaction.cancelRequested()); // says how the job ended until the next starts
 
-    const JobHost::Token plain = jobs.tryStart();
-    QVERIFY(!jobs.stopRequested());
-    QVERIFY(jobs.requestStop());
-    QCOMPARE(defaultStops, 1);
-    QCOMPARE(ownStops, 1);
+    const JobHost::Token next = jobs.tryStart();
+    QVERIFY(!interaction.cancelRequested());
+    interaction.requestCancel();
+    interaction.requestCancel();
+    QCOMPARE(cancels, 3); // one cancel per job, however often pressed
 }
 
 void TestJobHost::jobsAskTheWindowsFinder()

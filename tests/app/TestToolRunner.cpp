@@ -33,7 +33,7 @@ void TestToolRunner::missingToolDoesNotStart()
 void TestToolRunner::cancelStopsTheToolAtOnce()
 {
     ScriptedInteraction interaction;
-    QTimer::singleShot(200, &interaction, [&] { interaction.pressCancel(); });
+    QTimer::singleShot(200, &interaction, [&] { interaction.requestCancel(); });
     QElapsedTimer clock;
     clock.start();
     const ToolResult result =

@@ -287,7 +287,7 @@ void TestHttpClient::cancelGivesAbortAfterStatus200()
     connect(&poll, &QTimer::timeout, &ui, [&] {
         if (!ui.dialogProgress.isEmpty()) {
             poll.stop();
-            ui.pressCancel();
+            ui.requestCancel();
         }
     });
     poll.start();

@@ -345,7 +345,7 @@ void TestLabDatabase::failedDownloadKeepsTheOldArchive()
         connect(&poll, &QTimer::timeout, m_ui.get(), [&] {
             if (!m_ui->dialogProgress.isEmpty()) {
                 poll.stop();
-                m_ui->pressCancel();
+                m_ui->requestCancel();
             }
         });
         poll.start(10);

@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/JobHost.h"
 #include "app/WorkingFolder.h"
 #include "online/UpdateServer.h"
 #include "paging/PagingJob.h"
@@ -104,7 +105,7 @@ public:
         ScriptedInteraction::setDialogProgress(percent);
         if (cancelDuringDownload && percent < 100) {
             cancelDuringDownload = false;
-            pressCancel();
+            Q_EMIT downloadCancelPressed();
         }
     }
 };
@@ -376,7 +377,7 @@ void TestPagingJob::cancelDuringRip()
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!pressed && QFileInfo(w.folder.staging() + "SB0003.wav").size() > 0) {
             pressed = true;
-            w.ui.pressCancel();
+            w.ui.requestCancel();
         }
     });
     poll.start(5);
@@ -695,22 +696,28 @@ void TestPagingJob::cancelledDownloadEndsThePreparation()
     m_server.setMode("/QUPO/h/slow.mp3", {{"mode", "slow"}, {"delay", 0.02}});
     m_server.clearRequests();
     World w;
+    JobHost jobs;
+    jobs.setInteraction(&w.ui);
     w.ui.cancelDuringDownload = true;
     PagingJob::Request request;
     request.books = {MakeBook("Slow", 60, "H", m_server.url() + "/QUPO/h/slow.mp3"),
                      MakeBook("Next", 61, "H", m_server.url() + "/QUPO/h/next.mp3")};
-    QCOMPARE(w.job.run(request), PagingJob::Outcome::Cancelled);
+    {
+        const JobHost::Token job = jobs.tryStart();
+        QCOMPARE(w.job.run(request), PagingJob::Outcome::Cancelled);
+    }
     m_server.clearModes();
     QVERIFY(w.ui.messageBoxes.isEmpty()); // "ABORT" shows nothing
     for (const QString &line : m_server.requests())
         QVERIFY2(!line.contains("next.mp3"), qPrintable(line));
     w.verifyNothingWritten();
 
-    // The cancel of that run does not reach the next run of the same job.
+    // The cancel of that run does not reach the next run, started as the window starts it.
     QVERIFY(Tone(m_dir.filePath("next.mp3"), 1));
     QVERIFY(m_server.serve("/QUPO/h/next.mp3", TestPens::ReadFile(m_dir.filePath("next.mp3"))));
     request.books = {request.books.at(1)};
     w.prepareLabel("SB0061");
+    const JobHost::Token next = jobs.tryStart();
     QCOMPARE(w.job.run(request), PagingJob::Outcome::Completed);
     w.verifyPens({"SB0061"});
 }

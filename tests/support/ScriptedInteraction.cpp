@@ -10,12 +10,6 @@ ScriptedInteraction::ScriptedInteraction(QObject *parent)
     });
 }
 
-void ScriptedInteraction::pressCancel()
-{
-    m_cancelled = true;
-    Q_EMIT cancelPressed();
-}
-
 QStringList ScriptedInteraction::messages() const
 {
     QStringList texts;
@@ -48,7 +42,7 @@ void ScriptedInteraction::setDialogProgress(int percent)
     dialogProgress.append(percent);
     if (cancelOnDownload && percent > 0) {
         cancelOnDownload = false;
-        pressCancel();
+        Q_EMIT downloadCancelPressed();
     }
 }
 
@@ -56,9 +50,8 @@ void ScriptedInteraction::showProgress(int current, int total, int percent)
 {
     progress.append({current, total, percent});
     progressVisible = true;
-    m_cancelled = false;
     if (++m_runningCalls == cancelOnProgress)
-        pressCancel();
+        requestCancel();
 }
 
 void ScriptedInteraction::showFinished(int total)

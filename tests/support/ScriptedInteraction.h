@@ -70,9 +70,6 @@ public:
     bool progressVisible = false;
     QList<Ended> jobEnds;
 
-    // Presses the overlay's cancel button now.
-    void pressCancel();
-
     QStringList messages() const;
 
     void showDialog(DlgKind kind, const QString &message) override;
@@ -82,7 +79,6 @@ public:
     void showProgress(int current, int total, int percent) override;
     void showFinished(int total) override;
     void hideProgress() override;
-    bool cancelRequested() const override { return m_cancelled; }
     void waitForProgressDone() override;
     bool askSequentialNumbering() override;
     QStringList chooseFiles(const QString &caption, const QString &filter) override;
@@ -92,6 +88,5 @@ public:
     void keepAlive() override;
 
 private:
-    bool m_cancelled = false;
     int m_runningCalls = 0;
 };

@@ -1,7 +1,12 @@
+#include "support/ScriptedInteraction.h"
 #include "tools/PenCheck.h"
+#include "tools/PenCheckJob.h"
 #include "tools/PenInspection.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace PenCheck;
@@ -29,6 +34,7 @@ private Q_SLOTS:
     void mp3HeaderFault_data();
     void mp3HeaderFault();
     void repairCopiesOnlyWhatThePenLacks();
+    void cancelEndsTheCheckBetweenFiles();
 };
 
 void TestPenCheck::audioNamesForCode_data()
@@ -117,6 +123,28 @@ void TestPenCheck::repairCopiesOnlyWhatThePenLacks()
     QCOMPARE(plan.copies, (QStringList{"MARK/SB0001.mp3", "MARK/SB0002.lab", "REC/A/A001/00007.mp3",
                                        "REC/B/B001/00007.wav"}));
     QCOMPARE(plan.removals, QStringList{"MARK/~SB0002.lab.99-abc.part"});
+}
+
+void TestPenCheck::cancelEndsTheCheckBetweenFiles()
+{
+    QTemporaryDir pen;
+    QVERIFY(pen.isValid());
+    const QByteArray mpeg1Layer3At192 = QByteArray::fromHex("fffbb000");
+    for (const char *name :
+         {"REC/A/A002/00150.mp3", "REC/A/A002/00151.mp3", "REC/A/A002/00152.mp3"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(pen.filePath(name)).path()));
+        QFile file(pen.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Frames(mpeg1Layer3At192, 626, 40));
+    }
+    ScriptedInteraction interaction;
+    interaction.cancelOnProgress = 2;
+    PenCheckJob job(interaction);
+    const PenCheckJob::Result result = job.check(pen.path() + QLatin1Char('/'));
+    QVERIFY(result.cancelled);
+    // The second file's turn saw the cancel: the third was never reached.
+    QCOMPARE(interaction.progress.size(), 2);
+    QCOMPARE(interaction.progress.last().current, 2);
 }
 
 QTEST_GUILESS_MAIN(TestPenCheck)

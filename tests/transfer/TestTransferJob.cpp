@@ -483,7 +483,7 @@ void TestTransferJob::cancelStopsRunningToolAtOnce()
     QVERIFY(TestPens::WriteFile(slow, "#!/bin/sh\nexec sleep 60\n"));
     QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("QUPO_MP3GAIN", slow.toLocal8Bit());
-    QTimer::singleShot(500, &w.ui, [&] { w.ui.pressCancel(); });
+    QTimer::singleShot(500, &w.ui, [&] { w.ui.requestCancel(); });
     QElapsedTimer clock;
     clock.start();
     const TransferJob::Outcome outcome = w.job.run(FileRequest(1, "A", {"A1", "A2"}));

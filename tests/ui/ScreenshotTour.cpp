@@ -4,6 +4,8 @@
 #include "app/AppState.h"
 #include "app/QtTranslations.h"
 #include "catalogue/DiscSearch.h"
+#include "device/PenDetection.h"
+#include "history/HistoryLog.h"
 #include "support/CdImage.h"
 #include "support/TestPens.h"
 #include "ui/AutogenPanel.h"
@@ -14,6 +16,7 @@
 #include "ui/MainForm.h"
 #include "ui/MessageDialog.h"
 #include "ui/NoDiscNotice.h"
+#include "ui/PageTable.h"
 #include "ui/PagingTypeDialog.h"
 #include "ui/ProgressOverlay.h"
 #include "ui/ScaledWindow.h"
@@ -91,18 +94,29 @@ private:
 
     void pages()
     {
+        // File names in page order, saying what each page is for.
+        static const char *const names[PageCount] = {
+            "home",     "source",     "cd-tracks", "audio-files",    "smart-paging",
+            "settings", "history",    "backup",    "backup-folders", "restore-folders",
+            "tools",    "total-play", "card",      "textbook"};
         for (int i = 0; i < m_tabs->count(); ++i) {
             goTo(i);
             save(QStringLiteral("page-%1-%2")
                      .arg(i, 2, 10, QLatin1Char('0'))
-                     .arg(m_tabs->currentWidget()->objectName()));
+                     .arg(QLatin1String(names[i])));
         }
         // The settings page with four pens of different firmware.
         goTo(int(PageIndex::Settings));
         auto *settings = m_form.findChild<SettingsPage *>();
         settings->setFirmwareText(QStringLiteral(
             "1: V2.0.31 (QP-2041)\r\n2: V2.0.31 (QP-2042)\r\n3: V2.0.29 (QP-2043)\r\n4: V2.0.31"));
-        settings->findChild<QWidget *>(QStringLiteral("UpgradeFirmwareBtn"))->show();
+        // The button as pen discovery labels it when a pen lags behind.
+        const PenDisplay lagging =
+            DecidePenDisplay(true, {QStringLiteral("200131005")}, QStringLiteral("200132005"));
+        auto *firmwareButton =
+            settings->findChild<QPushButton *>(QStringLiteral("UpgradeFirmwareBtn"));
+        firmwareButton->setText(lagging.UpgradeFirmwareBtnCaption.value_or(QString()));
+        firmwareButton->show();
         settings->ChargeWarningLabel()->show();
         save(QStringLiteral("page-05-settings-four-pens"));
         settings->ChargeWarningLabel()->hide();
@@ -146,33 +160,41 @@ private:
         QStringList backup{text("資料備份完成", "Backup finished")};
         for (int file = 1; file <= 24; ++file)
             backup << QStringLiteral("REC/%1.mp3").arg(1000 + file);
-        const QList<std::pair<DlgKind, QString>> kinds{
-            {DlgKind::ProgressMessage, text("資料下載中...", "Downloading...")},
-            {DlgKind::NoBookNotice, {}},
-            {DlgKind::PrepareStickersNotice, {}},
-            {DlgKind::Information, text("QUPO未接上！", "QUPO is not connected!")},
-            {DlgKind::OkCancel, text("點讀筆中有相同編號的檔案。確定要覆蓋？",
-                                     "The pen has files with the same numbers. Overwrite them?")},
-            {DlgKind::CancellableDownload,
+        struct Shown
+        {
+            DlgKind kind;
+            const char *name;
+            QString message;
+        };
+        const QList<Shown> kinds{
+            {DlgKind::ProgressMessage, "progress", text("資料下載中...", "Downloading...")},
+            {DlgKind::NoBookNotice, "no-book-notice", {}},
+            {DlgKind::PrepareStickersNotice, "prepare-stickers-notice", {}},
+            {DlgKind::Information, "information", text("QUPO未接上！", "QUPO is not connected!")},
+            {DlgKind::OkCancel, "ok-cancel",
+             text("點讀筆中有相同編號的檔案。確定要覆蓋？",
+                  "The pen has files with the same numbers. Overwrite them?")},
+            {DlgKind::CancellableDownload, "download",
              text("新版安裝程式下載中...", "Downloading the new installer...")},
-            {DlgKind::YesNoWithNote,
+            {DlgKind::YesNoWithNote, "yes-no-with-note",
              text("請確認點讀筆是否滿電？\r（若無法確定，請勿更新，電量不足更新會造成無法開機）",
                   "Is the pen fully charged?\r(If unsure, do not update: an update on a low "
                   "battery can leave the pen unable to start)")},
-            {DlgKind::GoNowAskLater, text("點讀筆韌體有新版本，請到設定中更新",
-                                          "New pen firmware is available; update it in Settings")},
-            {DlgKind::Information, pens.join(QLatin1Char('\n'))},
-            {DlgKind::Information, backup.join(QLatin1Char('\n'))},
+            {DlgKind::GoNowAskLater, "go-now-ask-later",
+             text("點讀筆韌體有新版本，請到設定中更新",
+                  "New pen firmware is available; update it in Settings")},
+            {DlgKind::Information, "firmware-result", pens.join(QLatin1Char('\n'))},
+            {DlgKind::Information, "backup-result", backup.join(QLatin1Char('\n'))},
         };
         int shown = 0;
-        for (const auto &[kind, message] : kinds) {
+        for (const auto &[kind, name, message] : kinds) {
             dialog->ShowDlg(kind, message);
             if (kind == DlgKind::ProgressMessage || kind == DlgKind::CancellableDownload)
                 dialog->setProgress(40);
             ++shown;
-            save(QStringLiteral("dialog-%1-kind-%2")
+            save(QStringLiteral("dialog-%1-%2")
                      .arg(shown, 2, 10, QLatin1Char('0'))
-                     .arg(int(kind)));
+                     .arg(QLatin1String(name)));
             dialog->HideDlg();
         }
     }
@@ -247,11 +269,12 @@ private:
                             "2026/12/15 13:39:12,Colors and Shapes,四色貼紙,B,17,\n");
         TestPens::WriteFile(backup + QStringLiteral("/QupoPageLog.csv"),
                             "2026/12/15 14:02:45,英語 第二冊,四色貼紙,12,SB0012,1~48\n");
-        for (const int kind : {1, 2}) {
+        for (const auto &[kind, name] : {std::pair{HistoryLog::Transfer, "transfers"},
+                                         std::pair{HistoryLog::Paging, "paging"}}) {
             m_logForm.SetPath(backup);
             m_logForm.SetMode(kind);
             m_logForm.show();
-            save(QStringLiteral("log-window-%1").arg(kind), &m_logForm);
+            save(QStringLiteral("log-window-%1").arg(QLatin1String(name)), &m_logForm);
             m_logForm.hide();
         }
     }

@@ -198,6 +198,16 @@ void TestGuiTools::textbookListErrorPageIsNoList()
     QVERIFY2(notice->text().contains(QStringLiteral("網路連線錯誤")) &&
                  notice->text().contains(QStringLiteral("503")),
              qPrintable(notice->text()));
+    // Readable: neither the grid nor a button covers it, and its text fits.
+    QWidget *page = m_window.form()->findChild<QWidget *>(QStringLiteral("TabItem14"));
+    const QRect shown(notice->mapTo(page, QPoint()), notice->size());
+    for (const QString &name : {QStringLiteral("TextbookGrid"), QStringLiteral("ToolBackBtn3"),
+                                QStringLiteral("DoTextbookBtn")}) {
+        QWidget *other = find(name);
+        QVERIFY2(!shown.intersects(QRect(other->mapTo(page, QPoint()), other->size())),
+                 qPrintable(name));
+    }
+    QVERIFY(notice->fontMetrics().horizontalAdvance(notice->text()) <= notice->width());
     QVERIFY(find(QStringLiteral("DlgLayout"))->isHidden());
     // The window's diagnostic log says why.
     QVERIFY(TestPens::ReadFile(DebugLogPath()).contains("HttpGet Error: the server answered 503"));

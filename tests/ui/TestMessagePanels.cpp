@@ -36,7 +36,7 @@ private Q_SLOTS:
     void captionsFromCaller();
     void askWaitsForTheAnswer();
     void progressStates();
-    void progressCancelIsTheDisabledButton();
+    void progressCancelHoldsUntilTheNextJob();
     void sequentialQuestion();
     // Last: once the application has quit, every later wait ends at once.
     void askEndedByQuitIsNoAnswer();
@@ -364,7 +364,7 @@ void TestMessagePanels::askEndedByQuitIsNoAnswer()
 void TestMessagePanels::downloadCancelKeepsDialogOpen()
 {
     int cancels = 0;
-    connect(m_interaction, &Interaction::cancelPressed, this, [&] { ++cancels; });
+    connect(m_interaction, &Interaction::downloadCancelPressed, this, [&] { ++cancels; });
     m_interaction->showDialog(DlgKind::CancellableDownload,
                               QStringLiteral("新版安裝程式下載中..."));
     m_interaction->setDialogProgress(40);
@@ -375,6 +375,7 @@ void TestMessagePanels::downloadCancelKeepsDialogOpen()
     QCOMPARE(centre->text(), QStringLiteral("取消中..."));
     QVERIFY(!centre->isEnabled());
     QCOMPARE(cancels, 1);
+    QVERIFY(!m_interaction->cancelRequested()); // the job decides what a cancelled download means
     QVERIFY(!m_dialog->isHidden());
     m_interaction->hideDialog();
     QVERIFY(m_dialog->isHidden());
@@ -436,10 +437,11 @@ void TestMessagePanels::progressStates()
     QVERIFY(m_progress->isHidden());
 }
 
-void TestMessagePanels::progressCancelIsTheDisabledButton()
+void TestMessagePanels::progressCancelHoldsUntilTheNextJob()
 {
     int cancels = 0;
-    connect(m_interaction, &Interaction::cancelPressed, this, [&] { ++cancels; });
+    connect(m_interaction, &Interaction::cancelled, this, [&] { ++cancels; });
+    m_interaction->clearCancel();
     m_interaction->showProgress(1, 3, 0);
     QVERIFY(!m_interaction->cancelRequested());
     auto *cancel = child<QPushButton>("ProgressCancelBtn");
@@ -447,12 +449,21 @@ void TestMessagePanels::progressCancelIsTheDisabledButton()
     QVERIFY(m_interaction->cancelRequested());
     QCOMPARE(cancel->text(), QStringLiteral("取消中..."));
     QCOMPARE(cancels, 1);
-    QTest::qWait(10);
-    QVERIFY(m_interaction->cancelRequested()); // stays until the next running-state call
+    // A progress call after the press, before the job looked, loses nothing.
     m_interaction->showProgress(2, 3, 33);
-    QVERIFY(!m_interaction->cancelRequested());
+    QVERIFY(m_interaction->cancelRequested());
+    QVERIFY(!cancel->isEnabled());
+    QCOMPARE(cancel->text(), QStringLiteral("取消中..."));
     m_interaction->hideProgress();
     QVERIFY(m_progress->isHidden());
+
+    m_interaction->clearCancel(); // the next job starts
+    m_interaction->showProgress(1, 2, 0);
+    QVERIFY(cancel->isEnabled());
+    QCOMPARE(cancel->text(), QStringLiteral("取  消"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(cancels, 2);
+    m_interaction->hideProgress();
 }
 
 void TestMessagePanels::sequentialQuestion()

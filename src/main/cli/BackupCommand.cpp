@@ -90,7 +90,6 @@ int RunCopy(Direction direction, const QStringList &args, QTextStream &out, QTex
     BackupJob job(interaction);
     job.playFinishSound = [] {};
     // Asked to end: the copy stops between files.
-    job.stopRequested = [&interaction] { return interaction.cancelRequested(); };
     QObject::connect(&job, &BackupJob::fileCopied, &job, [&out](const QString &relative) {
         out << OneLine(relative.mid(1)) << Qt::endl;
     });

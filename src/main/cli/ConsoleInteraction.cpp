@@ -36,8 +36,10 @@ ConsoleInteraction::ConsoleInteraction(QTextStream &out, QTextStream &err, QObje
     : Interaction(parent)
     , m_out(out)
     , m_err(err)
-    , m_cancelled(Interrupting != 0)
 {
+    // A signal that came before this console: its job starts cancelled.
+    if (Interrupting != 0)
+        requestCancel();
     LiveConsoles() << this;
 }
 
@@ -50,7 +52,7 @@ void ConsoleInteraction::interruptAll(int signalNumber)
 {
     Interrupting = signalNumber;
     for (ConsoleInteraction *console : std::as_const(LiveConsoles()))
-        console->cancel();
+        console->requestCancel();
 }
 
 int ConsoleInteraction::interruptingSignal()
@@ -73,7 +75,7 @@ Interaction::Answer ConsoleInteraction::ask(DlgKind kind, const QString &message
         m_unanswered = message.trimmed();
     if (FirstUnanswered().isEmpty())
         FirstUnanswered() = m_unanswered;
-    m_cancelled = true;
+    requestCancel();
     return Answer::Right;
 }
 
@@ -110,12 +112,6 @@ void ConsoleInteraction::showProgress(int current, int total, int percent)
 void ConsoleInteraction::showFinished(int total)
 {
     m_out << "done " << total << '/' << total << Qt::endl;
-}
-
-void ConsoleInteraction::cancel()
-{
-    m_cancelled = true;
-    Q_EMIT cancelPressed();
 }
 
 void ConsoleInteraction::keepAlive()

@@ -15,7 +15,7 @@
 // insert the disc): it is answered with cancel, the job is cancelled, and the
 // run ends with exit 1 naming it (unansweredQuestion). A command that answers
 // some questions from its options does so in a subclass. Nothing is chosen;
-// cancel() stops a job from outside.
+// requestCancel() stops a job from outside.
 class ConsoleInteraction : public Interaction
 {
     Q_OBJECT
@@ -30,7 +30,6 @@ public:
     void showProgress(int current, int total, int percent) override;
     void showFinished(int total) override;
     void hideProgress() override {}
-    bool cancelRequested() const override { return m_cancelled; }
     void waitForProgressDone() override {}
     bool askSequentialNumbering() override { return true; }
     QStringList chooseFiles(const QString &, const QString &) override { return {}; }
@@ -39,10 +38,6 @@ public:
     // No one can choose a folder here: the command names it with an option.
     bool askSourceFolder(const QString &, const QStringList &, QString *) override { return false; }
     void keepAlive() override;
-
-    // Stops the running job as the overlay's cancel button would (the process
-    // was asked to end); later questions are answered with cancel.
-    void cancel();
 
     // The first question put to this console that no one could answer, or empty.
     QString unansweredQuestion() const { return m_unanswered; }
@@ -59,7 +54,6 @@ private:
     QTextStream &m_out;
     QTextStream &m_err;
     int m_lastTenth = -1;
-    bool m_cancelled = false;
     QString m_unanswered;
 };
 

@@ -194,7 +194,6 @@ void FolderBrowserPage::copyChecked()
         return;
     BackupJob job(m_interaction);
     job.findPens = m_jobs.penFinder();
-    job.stopRequested = [this] { return m_jobs.stopRequested() || !window()->isVisible(); };
     BackupJob::Request request;
     request.direction = m_browser->direction();
     request.penRoot = m_penRoot;

@@ -20,16 +20,16 @@ GainControls MakeGainControls(const QString &prefix, QWidget *page)
     gain.numberBox->setSingleStep(0.5);
     gain.numberBox->setValue(10);
     gain.numberBox->setGeometry(336, 558, 120, 40);
-    // The step arrows in the window's look; the page's frame of the box stays.
+    // The step arrows in the window's look, inside the page's frame of the box.
     gain.numberBox->setStyleSheet(QStringLiteral(
         "QDoubleSpinBox { padding-right: 26px; }"
         "QDoubleSpinBox::up-button, QDoubleSpinBox::down-button {"
-        " subcontrol-origin: border; width: 24px; border: none;"
+        " subcontrol-origin: padding; width: 24px; border: none;"
         " border-left: 2px solid #d7e3ea; background: #eef5f9; }"
         "QDoubleSpinBox::up-button { subcontrol-position: top right;"
-        " border-top-right-radius: 10px; border-bottom: 1px solid #d7e3ea; }"
+        " border-top-right-radius: 8px; border-bottom: 1px solid #d7e3ea; }"
         "QDoubleSpinBox::down-button { subcontrol-position: bottom right;"
-        " border-bottom-right-radius: 10px; border-top: 1px solid #d7e3ea; }"
+        " border-bottom-right-radius: 8px; border-top: 1px solid #d7e3ea; }"
         "QDoubleSpinBox::up-button:hover, QDoubleSpinBox::down-button:hover"
         " { background: #dcedf6; }"
         "QDoubleSpinBox::up-button:pressed, QDoubleSpinBox::down-button:pressed"

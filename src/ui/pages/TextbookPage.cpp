@@ -61,7 +61,8 @@ TextbookPage::TextbookPage(const ToolContext &context, QWidget *parent)
         " selection-color: black; }"));
     m_listNotice = new QLabel(m_layout);
     m_listNotice->setObjectName(QStringLiteral("TextbookListNotice"));
-    m_listNotice->setGeometry(75, 560, 700, 40);
+    // Between the grid and the button row.
+    m_listNotice->setGeometry(75, 480, 874, 40);
     m_listNotice->setFont(Theme::Font(14));
     m_listNotice->setStyleSheet(QStringLiteral("color: #c0392b;"));
     m_listNotice->hide();
@@ -159,7 +160,6 @@ void TextbookPage::installTextbooks()
     TextbookInstall job(*m_context.interaction, *m_context.http);
     job.findPens = m_context.jobs->penFinder();
     job.backupFolder = m_context.folders->BackupDir;
-    job.stopRequested = [this] { return m_context.jobs->stopRequested(); };
     connect(&job, &TextbookInstall::rowStatusChanged, this, [this](int row, const QString &text) {
         if (QTableWidgetItem *item = m_grid->item(row, StatusColumn))
             item->setText(text);
