@@ -55,7 +55,7 @@ void UpdateOffers::updateFirmware()
 
 void UpdateOffers::updateApp()
 {
-    const JobHost::Token busy = m_jobs.tryStart();
+    JobHost::Token busy = m_jobs.tryStart();
     if (!busy)
         return;
     AppUpdate job(m_versions, m_interaction, m_http);
@@ -63,6 +63,11 @@ void UpdateOffers::updateApp()
     job.open = [](const QUrl &url) {
         OpenOnDesktop(url.isLocalFile() ? url.toLocalFile() : url.toString());
     };
-    connect(&job, &AppUpdate::closeRequested, this, [this] { closeWindow(); });
+    bool closeAfter = false;
+    connect(&job, &AppUpdate::closeRequested, this, [&closeAfter] { closeAfter = true; });
     job.run();
+    // The update has ended before the window closes, or closing would ask to stop it.
+    busy.release();
+    if (closeAfter)
+        closeWindow();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 class UpdateServer;
@@ -10,8 +9,6 @@ class UpdateServer;
 // and a book of type E that brings its own files (9789860000400).
 namespace PagingBooks {
 
-// A label file's bytes: `count` codes from `first`.
-QByteArray Label(int first, int count);
 // Serves the books' label database, version `version`, on `server`.
 bool Serve(UpdateServer &server, const QString &version);
 

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 namespace TestPens {
 
@@ -27,6 +28,15 @@ QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray LabelFile(int first, int count)
+{
+    QByteArray data(12, '\x33');
+    qToLittleEndian<quint16>(0, data.data() + 4);
+    qToLittleEndian<quint16>(quint16(first), data.data() + 6);
+    qToLittleEndian<quint16>(quint16(count), data.data() + 8);
+    return data;
 }
 
 QByteArray VersionMemo(const QString &version)

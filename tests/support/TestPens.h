@@ -15,6 +15,10 @@ bool WriteFile(const QString &path, const QByteArray &data);
 
 QByteArray ReadFile(const QString &path);
 
+// A twelve-byte label file: words 3 and 4 hold the sticker start `first` and the
+// number of codes `count`.
+QByteArray LabelFile(int first, int count);
+
 // MEMO/00000.memo of a pen whose firmware version is `version` (nine digits).
 QByteArray VersionMemo(const QString &version);
 

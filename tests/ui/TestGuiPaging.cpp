@@ -206,7 +206,7 @@ void TestGuiPaging::loneFileBookPicksItsOwnFiles()
     QVERIFY(!grid->isColumnHidden(4) && !grid->isColumnHidden(5));
     const QString lab = m_window.path(QStringLiteral("mine/Book1.Lab"));
     const QString mp3 = m_window.path(QStringLiteral("mine/Book1.mp3"));
-    QVERIFY(TestPens::WriteFile(lab, PagingBooks::Label(0, 3)) &&
+    QVERIFY(TestPens::WriteFile(lab, TestPens::LabelFile(0, 3)) &&
             TestPens::WriteFile(mp3, "audio"));
     FileDialogs::setNextFileNames({lab});
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},

@@ -261,7 +261,7 @@ void TestPointerJourneys::smartPagingByPointer()
     QVERIFY(PagingBooks::Serve(m_journey.server(), QStringLiteral("6")));
     const QString lab = m_journey.window().path(QStringLiteral("mine/Book1.Lab"));
     const QString mp3 = m_journey.window().path(QStringLiteral("mine/Book1.mp3"));
-    QVERIFY(TestPens::WriteFile(lab, PagingBooks::Label(0, 3)));
+    QVERIFY(TestPens::WriteFile(lab, TestPens::LabelFile(0, 3)));
     QVERIFY(FaultyPen::MakeAudio(mp3));
     input().click(find(QStringLiteral("SmartPagingBtn")));
     QCOMPARE(currentPage(), PageIndex::Paging);
