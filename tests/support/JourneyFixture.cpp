@@ -6,7 +6,6 @@
 #include "ui/ScaledWindow.h"
 #include "ui/UiScale.h"
 
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -75,11 +74,7 @@ void JourneyFixture::whenShown(const QString &name, const std::function<void()> 
 QString JourneyFixture::makeWav(const QString &name) const
 {
     const QString path = m_window.path(name);
-    QProcess::execute(QStringLiteral("ffmpeg"),
-                      {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                       QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                       QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=1"),
-                       path});
+    TestPens::WriteTone(path, 1);
     return path;
 }
 

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtEndian>
 
 namespace TestPens {
@@ -37,6 +38,16 @@ QByteArray LabelFile(int first, int count)
     qToLittleEndian<quint16>(quint16(first), data.data() + 6);
     qToLittleEndian<quint16>(quint16(count), data.data() + 8);
     return data;
+}
+
+bool WriteTone(const QString &path, double seconds)
+{
+    return QProcess::execute(QStringLiteral("ffmpeg"),
+                             {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+                              QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                              QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
+                              path}) == 0;
 }
 
 QByteArray VersionMemo(const QString &version)

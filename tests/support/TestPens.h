@@ -22,6 +22,9 @@ QByteArray LabelFile(int first, int count);
 // MEMO/00000.memo of a pen whose firmware version is `version` (nine digits).
 QByteArray VersionMemo(const QString &version);
 
+// A 440 Hz tone of `seconds` at `path`, in the format its suffix names (ffmpeg).
+bool WriteTone(const QString &path, double seconds);
+
 // The files below `root` (hidden ones too), relative to it, sorted.
 QStringList FilesBelow(const QString &root);
 

@@ -13,7 +13,6 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -284,10 +283,7 @@ TestGuiCloseDuringJob::Job TestGuiCloseDuringJob::pagingBuild()
     const QString lab = m_window.path(QStringLiteral("mine/Book1.Lab"));
     const QString mp3 = m_window.path(QStringLiteral("mine/Book1.mp3"));
     TestPens::WriteFile(lab, TestPens::LabelFile(0, 3));
-    QProcess::execute(QStringLiteral("ffmpeg"),
-                      {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                       QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                       QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=2"), mp3});
+    TestPens::WriteTone(mp3, 2);
     m_server.serveLabDatabase(QStringLiteral("3"),
                               {QStringLiteral("0400,自備檔,,@9789860000400,,E,N,,,,,,")});
     m_window.click(QStringLiteral("SmartPagingBtn"));

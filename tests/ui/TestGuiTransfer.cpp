@@ -66,11 +66,7 @@ private:
 QString TestGuiTransfer::makeWav(const QString &name)
 {
     const QString path = m_window.path(name);
-    QProcess::execute(QStringLiteral("ffmpeg"),
-                      {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                       QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                       QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=1"),
-                       path});
+    TestPens::WriteTone(path, 1);
     return path;
 }
 
