@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -126,15 +127,35 @@ void ScaledWindow::closeEvent(QCloseEvent *event)
 
 bool ScaledWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Hide || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return QGraphicsView::eventFilter(watched, event);
-    // The content closed itself (the menu's exit entry): the window goes with it.
-    auto *hidden = static_cast<QWidget *>(watched);
+    auto *widget = static_cast<QWidget *>(watched);
     const QWidget *content = m_proxy->widget();
-    if (watched == m_content)
-        close();
-    else if (content && content->isAncestorOf(hidden))
-        static_cast<ContentProxy *>(m_proxy)->leaveHidden(hidden);
+    const bool inside = content && content->isAncestorOf(widget);
+    switch (event->type()) {
+    case QEvent::Hide:
+        // The content closed itself (the menu's exit entry): the window goes with it.
+        if (watched == m_content)
+            close();
+        else if (inside)
+            static_cast<ContentProxy *>(m_proxy)->leaveHidden(widget);
+        break;
+    case QEvent::FocusIn:
+        if (inside)
+            m_keyboard = widget;
+        break;
+    case QEvent::EnabledChange:
+        // Qt takes the keyboard off a control disabled inside a view without telling
+        // it, so a field went on blinking its caret: told here.
+        if (widget == m_keyboard && !widget->isEnabled() && !widget->hasFocus()) {
+            m_keyboard = nullptr;
+            QFocusEvent lost(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(widget, &lost);
+        }
+        break;
+    default:
+        break;
+    }
     return QGraphicsView::eventFilter(watched, event);
 }
 

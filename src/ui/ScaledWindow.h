@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QPointer>
 
 class QGraphicsProxyWidget;
 
@@ -30,4 +31,5 @@ protected:
 private:
     QWidget *m_content;
     QGraphicsProxyWidget *m_proxy;
+    QPointer<QWidget> m_keyboard; // the control inside that last took the keyboard
 };

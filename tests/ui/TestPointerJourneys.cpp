@@ -42,6 +42,7 @@ private Q_SLOTS:
     void transferByPointer();
     void smartPagingByPointer();
     void checkAndRepairByPointer();
+    void disabledFieldsShowNoCaret();
 
 private:
     QWidget *host() const { return m_journey.host(); }
@@ -330,6 +331,24 @@ void TestPointerJourneys::checkAndRepairByPointer()
         // The pen is still not whole: the repair button stays for another try.
         QVERIFY(repair->isVisible());
     }
+}
+
+// A field that had the keyboard shows no blinking caret once its page is disabled
+// for a job, scaled window or not.
+void TestPointerJourneys::disabledFieldsShowNoCaret()
+{
+    form()->goToPage(PageIndex::Paging);
+    auto *field = qobject_cast<QLineEdit *>(find(QStringLiteral("ISBNEdit")));
+    QVERIFY(field);
+    input().click(field);
+    QTRY_VERIFY(field->hasFocus());
+    QWidget *pages = find(QStringLiteral("MainTabControl"));
+    pages->setEnabled(false);
+    // A caret blinks at the flash rate: pictures over half a period apart differ.
+    const QImage before = field->grab().toImage();
+    QTest::qWait(QApplication::cursorFlashTime() * 3 / 5);
+    QCOMPARE(field->grab().toImage(), before);
+    pages->setEnabled(true);
 }
 
 int main(int argc, char *argv[])
