@@ -45,7 +45,8 @@ public:
 
     // The smart-paging journeys' book: served in the label database, of a type
     // that brings its own files, its label file and the audio of the same name
-    // in the user's folder.
+    // in the user's folder. A failure to set it up shows in
+    // QTest::currentTestFailed().
     struct PagingBook
     {
         QString isbn;
