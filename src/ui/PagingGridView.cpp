@@ -3,6 +3,7 @@
 #include "ui/Theme.h"
 #include "ui/TrackGridView.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 PagingCellLook PagingGridDelegate::CellLook(int column, const QString &cellText, bool printedCodes,
@@ -43,6 +44,10 @@ void PagingGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QRect inner = option.rect.adjusted(1, 1, -1, -1);
     painter->drawText(inner, int(look.alignment),
                       painter->fontMetrics().elidedText(look.text, Qt::ElideMiddle, inner.width()));
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(Theme::FocusRing, 3));
+        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    }
     painter->restore();
 }
 
@@ -58,6 +63,8 @@ PagingGridView::PagingGridView(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the page's next control; the arrows walk the cells.
+    setTabKeyNavigation(false);
 }
 
 void PagingGridView::PagingGridResize()
@@ -81,4 +88,15 @@ void PagingGridView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     PagingGridResize();
+}
+
+void PagingGridView::keyPressEvent(QKeyEvent *event)
+{
+    const bool choose = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                        event->key() == Qt::Key_Enter;
+    if (choose && currentIndex().isValid()) {
+        Q_EMIT cellKeyed(currentIndex());
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }

@@ -37,6 +37,7 @@ public:
                                    bool selected);
 
     void setPrintedCodes(bool printed) { m_printedCodes = printed; }
+    // Also rings the current cell while the grid has the keyboard.
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
@@ -45,6 +46,8 @@ private:
 };
 
 // PagingGrid: one row per chosen book, read-only; cell clicks are the page's.
+// Tab enters and leaves the grid, the arrow keys move between its cells, and
+// Enter or Space on a cell asks for it as a click does.
 class PagingGridView : public QTableView
 {
     Q_OBJECT
@@ -55,8 +58,13 @@ public:
     // Column widths of the page, the name column taking what the visible others leave.
     void PagingGridResize();
 
+Q_SIGNALS:
+    // Enter or Space on the current cell.
+    void cellKeyed(const QModelIndex &index);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     PagingGridDelegate *m_delegate;

@@ -1,11 +1,14 @@
 #include "support/JourneyFixture.h"
 
+#include "online/PagingBooks.h"
+#include "support/FaultyPen.h"
 #include "support/ShownPage.h"
 #include "support/TestPens.h"
 #include "ui/MainForm.h"
 #include "ui/ScaledWindow.h"
 #include "ui/UiScale.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -87,4 +90,23 @@ void JourneyFixture::checkTransferred() const
 {
     for (const char *name : {"REC/A/A001/00007.mp3", "REC/A/A001/00008.mp3"})
         QVERIFY2(TestPens::ReadFile(m_pen + QLatin1String(name)).size() > 1000, name);
+}
+
+JourneyFixture::PagingBook JourneyFixture::preparePagingBook()
+{
+    const PagingBook book{QStringLiteral("9789860000400"),
+                          m_window.path(QStringLiteral("mine/Book1.Lab")),
+                          m_window.path(QStringLiteral("mine/Book1.mp3"))};
+    [&] {
+        QVERIFY(PagingBooks::Serve(m_server, QStringLiteral("6")));
+        QVERIFY(TestPens::WriteFile(book.labelFile, TestPens::LabelFile(0, 3)));
+        QVERIFY(FaultyPen::MakeAudio(book.audioFile));
+    }();
+    return book;
+}
+
+void JourneyFixture::checkPaged() const
+{
+    QVERIFY(TestPens::ReadFile(m_pen + QStringLiteral("MARK/SB0007.mp3")).size() > 1000);
+    QVERIFY(QFileInfo::exists(m_pen + QStringLiteral("MARK/SB0007.lab")));
 }

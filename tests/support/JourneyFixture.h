@@ -43,6 +43,20 @@ public:
     // Both, numbered 7 and 8 on layer A, are on the pen.
     void checkTransferred() const;
 
+    // The smart-paging journeys' book: served in the label database, of a type
+    // that brings its own files, its label file and the audio of the same name
+    // in the user's folder. A failure to set it up shows in
+    // QTest::currentTestFailed().
+    struct PagingBook
+    {
+        QString isbn;
+        QString labelFile;
+        QString audioFile;
+    };
+    PagingBook preparePagingBook();
+    // The book made into pages numbered from 7: its audio and labels on the pen.
+    void checkPaged() const;
+
 private:
     QString makeWav(const QString &name) const;
 

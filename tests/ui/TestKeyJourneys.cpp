@@ -36,6 +36,7 @@ private Q_SLOTS:
     void cardKeys_data();
     void cardKeys();
     void transferByKeys();
+    void smartPagingByKeys();
 
 private:
     QWidget *find(const QString &name) const { return m_journey.find(name); }
@@ -50,8 +51,13 @@ private:
     void openMenuByKeys(const QString &button, const QString &menu);
     // The keyboard is on a control that shows, not left on one gone from view.
     void checkKeyboardOnShownControl();
-    // The focus ring's colour drawn on the screen where `widget` shows.
-    bool focusMarkShown(const QWidget *widget) const;
+    // The focus ring's colour drawn on the screen where `widget` shows, or only
+    // where its part `local` (in its own coordinates) shows.
+    bool focusMarkShown(const QWidget *widget) const
+    {
+        return focusMarkShown(widget, widget->rect());
+    }
+    bool focusMarkShown(const QWidget *widget, const QRect &local) const;
 
     JourneyFixture m_journey;
 };
@@ -110,9 +116,12 @@ void TestKeyJourneys::checkKeyboardOnShownControl()
     QVERIFY2(focus->isVisible(), qPrintable(focus->objectName()));
 }
 
-bool TestKeyJourneys::focusMarkShown(const QWidget *widget) const
+bool TestKeyJourneys::focusMarkShown(const QWidget *widget, const QRect &local) const
 {
-    const QRect area = ScaledWindow::ScreenRect(widget).adjusted(-2, -2, 2, 2);
+    const QRect whole = ScaledWindow::ScreenRect(widget);
+    const double scale = double(whole.width()) / widget->width();
+    const QRect area = QRect(whole.topLeft() + local.topLeft() * scale, local.size() * scale)
+                           .adjusted(-2, -2, 2, 2);
     const QImage shot =
         widget->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     int marked = 0;
@@ -290,6 +299,58 @@ void TestKeyJourneys::transferByKeys()
     QTRY_VERIFY_WITH_TIMEOUT(closedOverlay, 60000);
     QTRY_COMPARE(m_journey.currentPage(), PageIndex::Source);
     m_journey.checkTransferred();
+}
+
+// From the home page to a paged book on the pen by keys only: the book looked
+// up by its ISBN, its label file chosen from its cell in the grid (the system's
+// file chooser answered by the test), numbered, paired and made.
+void TestKeyJourneys::smartPagingByKeys()
+{
+    const JourneyFixture::PagingBook book = m_journey.preparePagingBook();
+    if (QTest::currentTestFailed())
+        return;
+    tabTo(QStringLiteral("SmartPagingBtn"));
+    input().key(XK_Return);
+    QCOMPARE(m_journey.currentPage(), PageIndex::Paging);
+    QTRY_COMPARE(form()->state().Paging.PagesDB.size(), 4);
+    tabTo(QStringLiteral("ISBNEdit"));
+    input().type(book.isbn);
+    tabTo(QStringLiteral("ISBNFindBtn"));
+    input().key(XK_Return);
+    tabTo(QStringLiteral("ISBNCfmYesBtn"));
+    input().key(XK_space);
+
+    // Into the grid by Tab, along the book's row by the arrows to its label cell,
+    // ringed while it has the keyboard; Space asks for the file.
+    auto *grid = m_journey.window().find<QTableView>(QStringLiteral("PagingGrid"));
+    const QAbstractItemModel *model = grid->model();
+    QCOMPARE(model->rowCount(), 1);
+    tabTo(QStringLiteral("PagingGrid"));
+    for (int press = 0; press < model->columnCount() && grid->currentIndex().column() < 4; ++press)
+        input().key(XK_Right);
+    const QModelIndex labelCell = model->index(0, 4);
+    QCOMPARE(grid->currentIndex(), labelCell);
+    QTRY_VERIFY(focusMarkShown(grid->viewport(), grid->visualRect(labelCell)));
+    FileDialogs::setNextFileNames({book.labelFile});
+    input().key(XK_space);
+    QCOMPARE(labelCell.data().toString(), book.labelFile);
+    QCOMPARE(model->index(0, 5).data().toString(), book.audioFile);
+
+    tabTo(QStringLiteral("PagingStartEdit"));
+    input().type(QStringLiteral("7"));
+    tabTo(QStringLiteral("PagingStk1Edit"));
+    input().type(QStringLiteral("50"));
+    tabTo(QStringLiteral("PagingPairBtn"));
+    input().key(XK_Return);
+    QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("50~52"));
+
+    bool closedOverlay = false;
+    m_journey.whenShown(
+        QStringLiteral("ProgressDoneBtn"), [this] { input().key(XK_Return); }, &closedOverlay);
+    tabTo(QStringLiteral("PagingMakeBtn"));
+    input().key(XK_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(closedOverlay, 60000);
+    m_journey.checkPaged();
 }
 
 int main(int argc, char *argv[])

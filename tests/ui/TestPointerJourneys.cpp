@@ -3,7 +3,6 @@
 // releases and hovers, as a hand does, at the scale the screen gives the window
 // (0.875 on 1366 x 768, 1 on 1440 x 900, 1.25 on 1920 x 1080).
 #include "app/QtTranslations.h"
-#include "online/PagingBooks.h"
 #include "support/FaultyPen.h"
 #include "support/JourneyFixture.h"
 #include "support/TestPens.h"
@@ -14,7 +13,6 @@
 #include "ui/UiScale.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -259,27 +257,25 @@ void TestPointerJourneys::transferByPointer()
 // chooser answered by the test. The book brings its own label and audio files.
 void TestPointerJourneys::smartPagingByPointer()
 {
-    QVERIFY(PagingBooks::Serve(m_journey.server(), QStringLiteral("6")));
-    const QString lab = m_journey.window().path(QStringLiteral("mine/Book1.Lab"));
-    const QString mp3 = m_journey.window().path(QStringLiteral("mine/Book1.mp3"));
-    QVERIFY(TestPens::WriteFile(lab, TestPens::LabelFile(0, 3)));
-    QVERIFY(FaultyPen::MakeAudio(mp3));
+    const JourneyFixture::PagingBook book = m_journey.preparePagingBook();
+    if (QTest::currentTestFailed())
+        return;
     input().click(find(QStringLiteral("SmartPagingBtn")));
     QCOMPARE(currentPage(), PageIndex::Paging);
     QTRY_COMPARE(form()->state().Paging.PagesDB.size(), 4);
     input().click(find(QStringLiteral("ISBNEdit")));
-    input().type(QStringLiteral("9789860000400"));
+    input().type(book.isbn);
     input().click(find(QStringLiteral("ISBNFindBtn")));
     input().click(find(QStringLiteral("ISBNCfmYesBtn")));
 
     // The label cell asks for its file; the audio of the same name comes with it.
     auto *grid = m_journey.window().find<QTableView>(QStringLiteral("PagingGrid"));
     const QAbstractItemModel *model = grid->model();
-    FileDialogs::setNextFileNames({lab});
+    FileDialogs::setNextFileNames({book.labelFile});
     input().glideToPoint(grid->viewport(), grid->visualRect(model->index(0, 4)).center());
     input().press();
     input().release();
-    QCOMPARE(model->index(0, 5).data().toString(), mp3);
+    QCOMPARE(model->index(0, 5).data().toString(), book.audioFile);
     input().click(find(QStringLiteral("PagingStartEdit")));
     input().type(QStringLiteral("7"));
     input().click(find(QStringLiteral("PagingStk1Edit")));
@@ -291,8 +287,7 @@ void TestPointerJourneys::smartPagingByPointer()
     clickWhenShown(QStringLiteral("ProgressDoneBtn"), &closedOverlay);
     input().click(find(QStringLiteral("PagingMakeBtn")));
     QTRY_VERIFY_WITH_TIMEOUT(closedOverlay, 60000);
-    QVERIFY(TestPens::ReadFile(m_journey.pen() + QStringLiteral("MARK/SB0007.mp3")).size() > 1000);
-    QVERIFY(QFileInfo::exists(m_journey.pen() + QStringLiteral("MARK/SB0007.lab")));
+    m_journey.checkPaged();
 }
 
 // The backup page's pen check and repair, each pressed by the pointer, each

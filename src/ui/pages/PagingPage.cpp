@@ -92,6 +92,7 @@ PagingPage::PagingPage(AppState &state, Interaction &interaction, const WorkingF
                 [this, sticker] { stickerNumberTyped(sticker); });
     }
     connect(m_gridView, &QAbstractItemView::clicked, this, &PagingPage::chooseCellFile);
+    connect(m_gridView, &PagingGridView::cellKeyed, this, &PagingPage::chooseCellFile);
     retranslate();
 }
 
