@@ -127,34 +127,29 @@ void ScaledWindow::closeEvent(QCloseEvent *event)
 
 bool ScaledWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!watched->isWidgetType())
+    // Every event of the application passes here: only these three are looked at.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Hide && type != QEvent::FocusIn && type != QEvent::EnabledChange) ||
+        !watched->isWidgetType())
         return QGraphicsView::eventFilter(watched, event);
     auto *widget = static_cast<QWidget *>(watched);
     const QWidget *content = m_proxy->widget();
     const bool inside = content && content->isAncestorOf(widget);
-    switch (event->type()) {
-    case QEvent::Hide:
+    if (type == QEvent::Hide) {
         // The content closed itself (the menu's exit entry): the window goes with it.
         if (watched == m_content)
             close();
         else if (inside)
             static_cast<ContentProxy *>(m_proxy)->leaveHidden(widget);
-        break;
-    case QEvent::FocusIn:
+    } else if (type == QEvent::FocusIn) {
         if (inside)
             m_keyboard = widget;
-        break;
-    case QEvent::EnabledChange:
+    } else if (widget == m_keyboard && !widget->isEnabled() && !widget->hasFocus()) {
         // Qt takes the keyboard off a control disabled inside a view without telling
         // it, so a field went on blinking its caret: told here.
-        if (widget == m_keyboard && !widget->isEnabled() && !widget->hasFocus()) {
-            m_keyboard = nullptr;
-            QFocusEvent lost(QEvent::FocusOut, Qt::OtherFocusReason);
-            QCoreApplication::sendEvent(widget, &lost);
-        }
-        break;
-    default:
-        break;
+        m_keyboard = nullptr;
+        QFocusEvent lost(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(widget, &lost);
     }
     return QGraphicsView::eventFilter(watched, event);
 }

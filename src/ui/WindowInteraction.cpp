@@ -117,7 +117,6 @@ QString WindowInteraction::chooseFolder(const QString &caption, const QString &s
 void WindowInteraction::stopJob()
 {
     m_stopping = true;
-    requestCancel();
     m_progress->HideProgress();
     m_dialog->HideDlg();
     m_dialog->ShowDlg(DlgKind::ProgressMessage, tr("正在停止目前的工作，請稍候..."));

@@ -35,9 +35,9 @@ public:
     bool askSourceFolder(const QString &book, const QStringList &files, QString *folder) override;
     void keepAlive() override;
 
-    // The window is closing: the running job is cancelled (its tools are stopped)
-    // and every later wait of it ends at once, questions as cancel; the window
-    // shows that it is stopping instead of the job's own dialogs.
+    // The window is closing: every later wait of the running job ends at once,
+    // questions as cancel, and the window shows that it is stopping instead of the
+    // job's own dialogs. The job host then cancels the job (its tools are stopped).
     void stopJob();
 
 private:
