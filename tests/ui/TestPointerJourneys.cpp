@@ -13,6 +13,7 @@
 #include "ui/UiScale.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void smartPagingByPointer();
     void checkAndRepairByPointer();
     void disabledFieldsShowNoCaret();
+    void volumeArrowsStepByPointer();
 
 private:
     QWidget *host() const { return m_journey.host(); }
@@ -344,6 +346,27 @@ void TestPointerJourneys::disabledFieldsShowNoCaret()
     QTest::qWait(QApplication::cursorFlashTime() * 3 / 5);
     QCOMPARE(field->grab().toImage(), before);
     pages->setEnabled(true);
+}
+
+// The volume box's arrows, drawn inside its frame, each take a press.
+void TestPointerJourneys::volumeArrowsStepByPointer()
+{
+    form()->goToPage(PageIndex::AudioFiles);
+    auto *box = qobject_cast<QDoubleSpinBox *>(find(QStringLiteral("MP3GainNumberBox")));
+    QVERIFY(box);
+    if (!box->isEnabled())
+        input().click(find(QStringLiteral("MP3GainCheckBox")));
+    QTRY_VERIFY(box->isEnabled());
+    const double start = box->value();
+    const auto pressAt = [this, box](QPointF at) {
+        input().glideTo(box, at);
+        input().press();
+        input().release();
+    };
+    pressAt(QPointF(0.9, 0.25)); // the up arrow
+    QTRY_COMPARE(box->value(), start + box->singleStep());
+    pressAt(QPointF(0.9, 0.75)); // the down arrow
+    QTRY_COMPARE(box->value(), start);
 }
 
 int main(int argc, char *argv[])
