@@ -1317,6 +1317,21 @@ Please insert a disc.</translation>
         <source>無法寫入 %1：點讀筆的這個檔案不可覆寫</source>
         <translation>Cannot write %1: this file of the pen is never replaced</translation>
     </message>
+    <message>
+        <source>無法寫入 %1：資料夾在寫入期間被換掉了</source>
+        <translation>Cannot write %1: its folder was swapped during the write</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1：寫入期間已出現同名檔案，不會覆蓋</source>
+        <translation>Cannot write %1: a file of that name appeared during the write; it is not replaced</translation>
+    </message>
+</context>
+<context>
+    <name>PenLock</name>
+    <message>
+        <source>點讀筆 %1 正由另一個工作使用中，請等它結束後再試。</source>
+        <translation>The pen %1 is in use by another job; try again once it has ended.</translation>
+    </message>
 </context>
 <context>
     <name>PenNaming</name>

@@ -122,6 +122,8 @@ bool BackupJob::confirmPen(const Request &request, QString *penNote)
         // A walk never follows a link: one in place of the folder could lead anywhere.
         m_message =
             Tr::tr("備份資料夾 %1 是連結，不是資料夾，請到設定頁另選。").arg(request.backupDir);
+    } else if (QString busy; !m_penLock.take({root}, &busy)) {
+        m_message = busy;
     } else {
         if (pens.size() > 1)
             *penNote = Tr::tr("使用的點讀筆：%1").arg(root);
@@ -249,6 +251,7 @@ BackupJob::Outcome BackupJob::run(const Request &request)
     m_failed.clear();
     m_skipped.clear();
     m_message.clear();
+    const auto unlock = qScopeGuard([this] { m_penLock.release(); });
     QString penNote;
     if (!confirmPen(request, &penNote))
         return Outcome::PenMissing;

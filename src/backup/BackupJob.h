@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/BrowserItems.h"
+#include "pen/PenLock.h"
 
 #include <QObject>
 #include <QStringList>
@@ -92,4 +93,5 @@ private:
     QStringList m_failed;
     QStringList m_skipped;
     QString m_message;
+    PenLock m_penLock; // the pen, held while the job runs
 };

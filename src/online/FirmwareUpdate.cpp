@@ -5,6 +5,7 @@
 #include "app/VersionState.h"
 #include "online/HttpClient.h"
 #include "pen/PenFiles.h"
+#include "pen/PenLock.h"
 #include "pen/PenMarker.h"
 #include "pen/PenNaming.h"
 #include "pen/PenWait.h"
@@ -113,6 +114,11 @@ FirmwareUpdate::Outcome FirmwareUpdate::install(const QString &image)
         m_interaction.hideDialog();
         m_interaction.reportJobEnd(JobKind::FirmwareInstall, JobResult::Cancelled);
         return Outcome::NoPen;
+    }
+    PenLock lock;
+    if (QString busy; !lock.take(pens, &busy)) {
+        m_interaction.hideDialog();
+        return inform(Outcome::Failed, busy);
     }
     m_interaction.showDialog(Interaction::ProgressMessage, Tr::tr("點讀筆韌體更新中..."));
     m_interaction.keepAlive();

@@ -71,6 +71,7 @@ PagingJob::Outcome PagingJob::run(const Request &request)
 {
     m_request = request;
     m_message.clear();
+    const auto unlock = qScopeGuard([this] { m_penLock.release(); });
     m_written.clear();
     m_notes.clear();
     m_sources = QList<QStringList>(request.books.size());
@@ -386,6 +387,8 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3, double enco
     m_devices.QupoPath = m_pens;
     if (m_pens.isEmpty())
         return Outcome::Stopped;
+    if (QString busy; !m_penLock.take(m_pens, &busy))
+        return fail(busy);
     showRowProgress(row, encoded);
     if (cancelled())
         return Outcome::Cancelled;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pen/PenLock.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -134,6 +136,7 @@ private:
     // The pens found by the job's last pen wait: its own, whatever the device
     // timer does to QupoPath meanwhile.
     QStringList m_pens;
+    PenLock m_penLock; // every pen the job has written, held until it ends
     QStringList m_written;
     QStringList m_notes;
     QList<QStringList> m_sources;

@@ -2,6 +2,7 @@
 
 #include "app/BoundedRead.h"
 #include "app/OffThread.h"
+#include "pen/FolderHandle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,9 +14,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace PenFiles {
 
@@ -84,30 +88,39 @@ bool RemoveRegularFile(const QString &path, QString *error)
 
 // A copy that was killed leaves its temporary file behind; only regular files of
 // our naming whose writer is gone are removed.
-void RemoveStaleTemporaries(const QString &folder)
+void RemoveStaleTemporaries(const FolderHandle &folder)
 {
-    const QStringList names =
-        QDir(folder).entryList({TemporaryPrefix + QStringLiteral("*") + TemporarySuffix},
-                               QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (WriterGone(WriterOf(name)))
-            RemoveRegularFile(folder + QLatin1Char('/') + name, nullptr);
+    // A descriptor of its own, so the listing has a position of its own.
+    const int listed = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
     }
+    while (const dirent *entry = ::readdir(entries)) {
+        struct stat info;
+        if (WriterGone(WriterOf(QFile::decodeName(entry->d_name))) &&
+            ::fstatat(folder.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode))
+            ::unlinkat(folder.fd(), entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 // Creates a fresh temporary file in `folder`; never opens an existing name and
 // never follows a link.
-int CreateTemporary(const QString &folder, QString *path)
+int CreateTemporary(const FolderHandle &folder, QByteArray *name)
 {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString tail;
         for (int i = 0; i < 8; ++i)
             tail += QLatin1Char(Letters[QRandomGenerator::global()->bounded(36)]);
-        *path = folder + QLatin1Char('/') + TemporaryPrefix + QString::number(::getpid()) +
-                QLatin1Char('-') + tail + TemporarySuffix;
-        const int fd = ::open(QFile::encodeName(*path).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        *name = QFile::encodeName(TemporaryPrefix + QString::number(::getpid()) + QLatin1Char('-') +
+                                  tail + TemporarySuffix);
+        const int fd = ::openat(folder.fd(), name->constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -115,46 +128,82 @@ int CreateTemporary(const QString &folder, QString *path)
     return -1;
 }
 
-// Creates `folder` and the folders above it up to `root`, one at a time. A
-// link or a file where a folder is expected below the root stops it: a write
-// never lands outside the root through a planted link. Without a root, any
-// missing folder is created.
-bool MakeFolders(const QString &root, bool pen, const QString &folder, QString *error,
-                 int *errorNumber)
+// The destination's folder, opened once from the root down: what is made in it
+// stays below the root whatever is swapped in on its path meanwhile.
+struct Destination
 {
-    if (root.isEmpty()) {
+    FolderHandle root; // not open when the write has no root
+    QStringList parts; // the folders from the root down to the destination's
+    FolderHandle folder;
+};
+
+// Opens `folder`, creating it and the folders above it up to the root one at a
+// time. A link or a file where a folder is expected below the root stops it: a
+// write never lands outside the root through a planted link. Without a root,
+// any missing folder is created.
+bool OpenDestination(const WriteOptions &options, const QString &folder, Destination *destination,
+                     QString *error, int *errorNumber)
+{
+    if (options.root.isEmpty()) {
         if (QDir().mkpath(folder))
-            return true;
-        return Fail(error, errorNumber, errno, Tr::tr("無法建立資料夾 %1").arg(folder));
+            destination->folder = FolderHandle::Open(folder);
+        if (!destination->folder.isValid())
+            return Fail(error, errorNumber, errno, Tr::tr("無法建立資料夾 %1").arg(folder));
+        return true;
     }
-    QString path = QDir::cleanPath(root);
+    QString path = QDir::cleanPath(options.root);
     // The backup folder is made again if it went; a pen's root never is: a
     // pulled-out pen leaves a bare mount folder on the computer's own disk.
-    if (!pen && !QFileInfo::exists(path) && !QDir().mkpath(path))
+    if (!options.pen && !QFileInfo::exists(path) && !QDir().mkpath(path))
         return Fail(error, errorNumber, errno, Tr::tr("無法建立資料夾 %1").arg(path));
     const QString clean = QDir::cleanPath(folder);
     if (clean != path && !clean.startsWith(path + QLatin1Char('/')))
         return Fail(error, errorNumber, 0, Tr::tr("無法建立資料夾 %1").arg(folder));
-    const QStringList parts = clean.mid(path.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
+    destination->root = FolderHandle::Open(path);
+    if (!destination->root.isValid())
+        return Fail(error, errorNumber, errno,
+                    Tr::tr("無法建立資料夾 %1：%2").arg(path, Reason(errno)));
+    destination->parts = clean.mid(path.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    destination->folder = destination->root.duplicate();
+    for (const QString &part : std::as_const(destination->parts)) {
         path += QLatin1Char('/') + part;
-        const QByteArray bytes = QFile::encodeName(path);
-        struct stat info;
-        if (::lstat(bytes.constData(), &info) != 0) {
-            if (errno != ENOENT || (::mkdir(bytes.constData(), 0755) != 0 && errno != EEXIST))
-                return Fail(error, errorNumber, errno,
-                            Tr::tr("無法建立資料夾 %1：%2").arg(path, Reason(errno)));
-            if (::lstat(bytes.constData(), &info) != 0)
-                return Fail(error, errorNumber, errno,
-                            Tr::tr("無法建立資料夾 %1：%2").arg(path, Reason(errno)));
+        FolderHandle next = destination->folder.child(part, true);
+        const int number = errno;
+        if (next.isValid()) {
+            destination->folder = std::move(next);
+            continue;
         }
-        if (S_ISLNK(info.st_mode))
+        if (number == ELOOP)
             return Fail(error, errorNumber, ELOOP,
                         Tr::tr("無法寫入 %1：這是連結，不是資料夾").arg(path));
-        if (!S_ISDIR(info.st_mode))
+        if (number == ENOTDIR)
             return Fail(error, errorNumber, ENOTDIR, Tr::tr("無法寫入 %1：這不是資料夾").arg(path));
+        return Fail(error, errorNumber, number,
+                    Tr::tr("無法建立資料夾 %1：%2").arg(path, Reason(number)));
     }
     return true;
+}
+
+// Whether the destination's path still leads to the folder written into: one
+// moved away or swapped for a link meanwhile fails the write, not only the
+// next one.
+bool StillInPlace(const Destination &destination)
+{
+    if (!destination.root.isValid())
+        return true;
+    FolderHandle folder = destination.root.duplicate();
+    for (const QString &part : destination.parts) {
+        if (!folder.isValid())
+            return false;
+        folder = folder.child(part, false);
+    }
+    return folder.isValid() && folder.isSameAs(destination.folder);
+}
+
+std::function<void(const QString &)> &FolderOpenedHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
 }
 
 // Writes all of `data`; false with errno set when the device refuses.
@@ -173,51 +222,72 @@ bool WriteAll(int fd, const char *data, qint64 size)
     return true;
 }
 
+// Where the volume refuses to rename without replacing: a hard link, or else
+// an exclusive create of the final name, which the rename then replaces. Either
+// fails with EEXIST when anything stands there.
+int RenameWithoutFlag(const FolderHandle &folder, const char *from, const char *to)
+{
+    if (::linkat(folder.fd(), from, folder.fd(), to, 0) == 0) {
+        ::unlinkat(folder.fd(), from, 0);
+        return 0;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    const int placeholder =
+        ::openat(folder.fd(), to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (placeholder < 0)
+        return errno;
+    ::close(placeholder);
+    if (::renameat(folder.fd(), from, folder.fd(), to) == 0)
+        return 0;
+    const int number = errno;
+    ::unlinkat(folder.fd(), to, 0);
+    return number;
+}
+
+// Renames `from` to `to` inside `folder`; 0 or the error number.
+int RenameInto(const FolderHandle &folder, const QByteArray &from, const QByteArray &to,
+               bool replace)
+{
+    if (replace)
+        return ::renameat(folder.fd(), from.constData(), folder.fd(), to.constData()) == 0 ? 0
+                                                                                           : errno;
+        // In one step, so a file that appears meanwhile is never replaced.
+#if defined(__APPLE__)
+    if (::renameatx_np(folder.fd(), from.constData(), folder.fd(), to.constData(), RENAME_EXCL) ==
+        0)
+        return 0;
+#else
+    if (::renameat2(folder.fd(), from.constData(), folder.fd(), to.constData(), RENAME_NOREPLACE) ==
+        0)
+        return 0;
+#endif
+    return errno == EINVAL ? RenameWithoutFlag(folder, from.constData(), to.constData()) : errno;
+}
+
 // Writes what `produce` delivers into a temporary file, then renames it into
 // place. `produce` gets the descriptor and returns 0 or the error number of a
 // failed write; a problem of its own goes into `problem`.
-// How the temporary file takes the destination's name.
-enum class Replace
-{
-    Existing, // rename() over whatever is there
-    Nothing,  // only when nothing is there: EEXIST otherwise
-};
-
-// Renames `from` to `to`; 0 or the error number.
-int RenameInto(const QString &from, const QString &to, Replace replace)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (replace == Replace::Existing)
-        return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
-        // In one step, so a file that appears meanwhile is never replaced.
-#if defined(__APPLE__)
-    const int status = ::renamex_np(source.constData(), target.constData(), RENAME_EXCL);
-#else
-    const int status =
-        ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-#endif
-    return status == 0 ? 0 : errno;
-}
-
 template <typename Producer>
 bool WriteAtomically(const QString &destination, const WriteOptions &options, QString *error,
-                     int *errorNumber, Producer produce, Replace replace = Replace::Existing)
+                     int *errorNumber, Producer produce)
 {
     if (errorNumber)
         *errorNumber = 0;
     const QFileInfo info(destination);
-    const QString folder = info.path();
     if (options.pen && !options.root.isEmpty() &&
         IsProtectedPenFile(QDir(options.root).relativeFilePath(destination))) {
         return Fail(error, errorNumber, 0,
                     Tr::tr("無法寫入 %1：點讀筆的這個檔案不可覆寫").arg(destination));
     }
-    if (!MakeFolders(options.root, options.pen, folder, error, errorNumber))
+    Destination opened;
+    if (!OpenDestination(options, info.path(), &opened, error, errorNumber))
         return false;
-    RemoveStaleTemporaries(folder);
-    QString temporary;
-    const int fd = CreateTemporary(folder, &temporary);
+    if (FolderOpenedHook())
+        FolderOpenedHook()(info.path());
+    RemoveStaleTemporaries(opened.folder);
+    QByteArray temporary;
+    const int fd = CreateTemporary(opened.folder, &temporary);
     if (fd < 0) {
         const int number = errno;
         return Fail(error, errorNumber, number,
@@ -230,17 +300,22 @@ bool WriteAtomically(const QString &destination, const WriteOptions &options, QS
     // The error is taken before anything else can change errno.
     if (::close(fd) != 0 && number == 0 && problem.isEmpty())
         number = errno;
+    if (number == 0 && problem.isEmpty() && !StillInPlace(opened))
+        problem = Tr::tr("無法寫入 %1：資料夾在寫入期間被換掉了").arg(destination);
     if (number != 0 || !problem.isEmpty()) {
-        ::unlink(QFile::encodeName(temporary).constData());
+        ::unlinkat(opened.folder.fd(), temporary.constData(), 0);
         return Fail(error, errorNumber, number,
                     problem.isEmpty() ? Tr::tr("無法寫入 %1：%2").arg(destination, Reason(number))
                                       : problem);
     }
-    // rename() replaces an existing destination in one step.
-    if (const int renameError = RenameInto(temporary, destination, replace); renameError != 0) {
-        ::unlink(QFile::encodeName(temporary).constData());
+    const int renameError = RenameInto(opened.folder, temporary, QFile::encodeName(info.fileName()),
+                                       options.replaceExisting);
+    if (renameError != 0) {
+        ::unlinkat(opened.folder.fd(), temporary.constData(), 0);
         return Fail(error, errorNumber, renameError,
-                    Tr::tr("無法寫入 %1：%2").arg(destination, Reason(renameError)));
+                    renameError == EEXIST && !options.replaceExisting
+                        ? Tr::tr("無法寫入 %1：寫入期間已出現同名檔案，不會覆蓋").arg(destination)
+                        : Tr::tr("無法寫入 %1：%2").arg(destination, Reason(renameError)));
     }
     return true;
 }
@@ -283,10 +358,8 @@ bool RemoveStaleTemporary(const QString &path, QString *error)
     return RemoveRegularFile(path, error);
 }
 
-namespace {
-
-bool Copy(const QString &source, const QString &destination, QString *error, int *errorNumber,
-          const WriteOptions &options, Replace replace)
+bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber,
+              const WriteOptions &options)
 {
     QFile in;
     if (!OpenRegularFile(in, source, error, !options.sourceNotALink)) {
@@ -294,44 +367,43 @@ bool Copy(const QString &source, const QString &destination, QString *error, int
             *errorNumber = 0;
         return false;
     }
-    return WriteAtomically(
-        destination, options, error, errorNumber,
-        [&](int fd, QString *problem) {
-            QByteArray buffer;
-            while (!(buffer = in.read(1 << 20)).isEmpty()) {
-                if (!WriteAll(fd, buffer.constData(), buffer.size()))
-                    return errno;
-            }
-            if (in.error() != QFile::NoError) {
-                *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
-                return 0;
-            }
-            struct stat info;
-            if (options.keepModificationTime && ::fstat(in.handle(), &info) == 0) {
-                const struct timespec times[2] = {info.st_atim, info.st_mtim};
-                if (::futimens(fd, times) != 0)
-                    return errno;
-            }
+    return WriteAtomically(destination, options, error, errorNumber, [&](int fd, QString *problem) {
+        QByteArray buffer;
+        while (!(buffer = in.read(1 << 20)).isEmpty()) {
+            if (!WriteAll(fd, buffer.constData(), buffer.size()))
+                return errno;
+        }
+        if (in.error() != QFile::NoError) {
+            *problem = Tr::tr("無法讀取 %1：%2").arg(source, in.errorString());
             return 0;
-        },
-        replace);
+        }
+        struct stat info;
+        if (options.keepModificationTime && ::fstat(in.handle(), &info) == 0) {
+            const struct timespec times[2] = {info.st_atim, info.st_mtim};
+            if (::futimens(fd, times) != 0)
+                return errno;
+        }
+        return 0;
+    });
 }
 
-} // namespace
-
-bool CopyFile(const QString &source, const QString &destination, QString *error, int *errorNumber,
-              const WriteOptions &options)
+bool MakeFolder(const QString &folder, const WriteOptions &options, QString *error)
 {
-    return Copy(source, destination, error, errorNumber, options, Replace::Existing);
+    Destination opened;
+    return OpenDestination(options, folder, &opened, error, nullptr);
 }
 
 bool CopyNewFileWaiting(const QString &source, const QString &destination, QString *error,
                         const WriteOptions &options)
 {
-    bool ok = false;
-    RunOffThread(
-        [&] { ok = Copy(source, destination, error, nullptr, options, Replace::Nothing); });
-    return ok;
+    WriteOptions once = options;
+    once.replaceExisting = false;
+    return CopyFileWaiting(source, destination, error, nullptr, once);
+}
+
+void SetFolderOpenedHook(std::function<void(const QString &folder)> hook)
+{
+    FolderOpenedHook() = std::move(hook);
 }
 
 bool WriteFile(const QString &destination, const QByteArray &data, QString *error, int *errorNumber,

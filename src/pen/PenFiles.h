@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Writing onto a pen or into the backup folder: the destination's folders are
 // created first, the data goes to a temporary file beside the destination, is
 // flushed to the device and then renamed over the destination. A pen pulled out
@@ -19,8 +21,10 @@ namespace PenFiles {
 struct WriteOptions
 {
     // The pen root or the backup folder holding the destination. Folders below
-    // it are created one by one and a link (or a file) where a folder is
-    // expected fails the write: nothing is written outside the root.
+    // it are opened (and made when missing) one by one from the root down,
+    // never through a link, and the file is made in the folder so opened: a
+    // link (or a file) where a folder is expected fails the write, and one
+    // swapped in meanwhile cannot redirect it. Nothing is written outside the root.
     QString root;
     // The root is a pen: its marker BOOK/OPEN.GMP and the firmware version
     // file MEMO/00000.memo are never written.
@@ -29,6 +33,9 @@ struct WriteOptions
     bool keepModificationTime = false;
     // The source lies on a pen or in the backup folder: a link there is refused.
     bool sourceNotALink = false;
+    // Off, the final rename never replaces anything: a file that appeared at
+    // the destination since the job looked fails the write (EEXIST), named.
+    bool replaceExisting = true;
 };
 
 // Whether `relative` (below a pen root) is BOOK/OPEN.GMP or MEMO/00000.memo, in
@@ -43,6 +50,10 @@ bool CopyFile(const QString &source, const QString &destination, QString *error,
 bool WriteFile(const QString &destination, const QByteArray &data, QString *error,
                int *errorNumber = nullptr, const WriteOptions &options = {});
 
+// Makes `folder` and the folders above it below `options.root`, by the same
+// rule as a write.
+bool MakeFolder(const QString &folder, const WriteOptions &options, QString *error = nullptr);
+
 // Whether `name` (a bare file name) is one of our temporary names.
 bool IsTemporaryName(const QString &name);
 
@@ -53,8 +64,8 @@ bool IsStaleTemporary(const QString &name);
 // Removes `path` when it is such a temporary and a regular file (never a link).
 bool RemoveStaleTemporary(const QString &path, QString *error);
 
-// CopyFile that never replaces anything: it fails (EEXIST, or EINVAL where the
-// volume cannot rename without replacing) when something is at `destination`.
+// CopyFile that never replaces anything (replaceExisting off): it fails with
+// EEXIST when something is at `destination`.
 // On a worker thread, waiting on a local event loop.
 bool CopyNewFileWaiting(const QString &source, const QString &destination, QString *error,
                         const WriteOptions &options = {});
@@ -63,5 +74,9 @@ bool CopyNewFileWaiting(const QString &source, const QString &destination, QStri
 // freeze the window meanwhile.
 bool CopyFileWaiting(const QString &source, const QString &destination, QString *error,
                      int *errorNumber = nullptr, const WriteOptions &options = {});
+
+// Tests only: called with the destination's folder once it is open and before
+// the file is made in it, so a test can swap the folder meanwhile.
+void SetFolderOpenedHook(std::function<void(const QString &folder)> hook);
 
 } // namespace PenFiles

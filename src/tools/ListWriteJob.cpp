@@ -74,10 +74,13 @@ ListWriteJob::Outcome ListWriteJob::run(const Request &request)
     const QStringList pens = WaitForPen(m_interaction, findPens);
     if (pens.isEmpty())
         return Outcome::NoPen;
+    const auto unlock = qScopeGuard([this] { m_penLock.release(); });
+    if (QString busy; !m_penLock.take(pens, &busy))
+        return fail(busy);
 
     const QString &listName = request.files.first().relativeName;
     for (const QString &pen : pens) {
-        QDir().mkpath(pen + QFileInfo(listName).path());
+        PenFiles::MakeFolder(pen + QFileInfo(listName).path(), {pen, true});
         if (!QFileInfo::exists(pen + listName))
             continue;
         const bool replace =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pen/PenLock.h"
 #include "tools/CodeLists.h"
 
 #include <QObject>
@@ -78,4 +79,5 @@ private:
     Interaction &m_interaction;
     QString m_workFolder;
     QString m_message;
+    PenLock m_penLock; // the pens, held while the job runs
 };

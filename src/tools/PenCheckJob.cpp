@@ -5,6 +5,7 @@
 #include "app/OffThread.h"
 #include "app/ToolRunner.h"
 #include "pen/PenFiles.h"
+#include "pen/PenLock.h"
 #include "pen/PenNaming.h"
 #include "tools/PenInspection.h"
 #include "transfer/AudioFormat.h"
@@ -184,6 +185,12 @@ PenCheckJob::Repair PenCheckJob::repair(const QString &root, const QString &back
                                         const Result &before)
 {
     Repair repair;
+    PenLock lock;
+    if (QString busy; !lock.take({root}, &busy)) {
+        repair.failed.append({root, busy});
+        repair.after = before;
+        return repair;
+    }
     const RepairPlan plan = PlanRepair(
         before.findings,
         [&](const QString &relative) {

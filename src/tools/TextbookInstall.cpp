@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -73,6 +74,7 @@ TextbookInstall::TextbookInstall(Interaction &interaction, HttpClient &http, QOb
 TextbookInstall::Outcome TextbookInstall::run(const QList<Row> &rows)
 {
     m_message.clear();
+    const auto unlock = qScopeGuard([this] { m_penLock.release(); });
     if (rows.isEmpty())
         return finish(Outcome::NothingTicked, Tr::tr("請先勾選要安裝的教材音檔"));
     QStringList failures;
@@ -100,7 +102,7 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
         return true;
     }
     if (!backupFolder.isEmpty())
-        QDir().mkpath(backupFolder + QStringLiteral("/BOOK"));
+        PenFiles::MakeFolder(backupFolder + QStringLiteral("/BOOK"), {backupFolder});
     QStringList problems;
     for (const QString &address : addresses) {
         if (m_interaction.cancelRequested()) {
@@ -130,6 +132,10 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
             // No pen for this row: its remaining files wait for another install.
             problems << Tr::tr("未接上點讀筆，已略過");
             break;
+        }
+        if (!m_penLock.take(pens, &m_message)) {
+            *stop = Outcome::CopyFailed;
+            return false;
         }
         m_interaction.showDialog(Interaction::ProgressMessage, installing);
         m_interaction.keepAlive();

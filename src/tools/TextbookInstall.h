@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pen/PenLock.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -77,4 +79,5 @@ private:
     Interaction &m_interaction;
     HttpClient &m_http;
     QString m_message;
+    PenLock m_penLock; // the pens, held while the job runs
 };

@@ -152,6 +152,9 @@ TransferJob::Outcome TransferJob::run(const Request &request)
     m_message.clear();
     m_existing.clear();
     m_notes.clear();
+    m_replaceRows = false;
+    m_replaceList = false;
+    const auto unlock = qScopeGuard([this] { m_penLock.release(); });
     return transfer(request);
 }
 
@@ -171,7 +174,7 @@ bool TransferJob::waitForPen()
 }
 
 bool TransferJob::copyToPen(const QString &source, const QString &pen, const QString &relative,
-                            QString *error)
+                            bool replace, QString *error)
 {
     // A pen that is pulled out leaves its mount folder behind, empty: a copy must
     // never land on the computer's own disk.
@@ -182,6 +185,7 @@ bool TransferJob::copyToPen(const QString &source, const QString &pen, const QSt
     PenFiles::WriteOptions options;
     options.root = pen;
     options.pen = true;
+    options.replaceExisting = replace;
     int errorNumber = 0;
     if (PenFiles::CopyFileWaiting(source, QDir(pen).filePath(relative), error, &errorNumber,
                                   options))
@@ -206,7 +210,7 @@ bool TransferJob::copyStagedRow(const QString &staged, const TrackRow &row, cons
             return false;
     }
     for (const QString &pen : std::as_const(m_pens)) {
-        if (!copyToPen(staged, pen, relative, error))
+        if (!copyToPen(staged, pen, relative, m_replaceRows, error))
             return false;
         m_interaction.keepAlive();
     }
@@ -225,6 +229,8 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
         return stop(problem, true);
     if (!waitForPen())
         return stop(PenMissingText(), false);
+    if (QString busy; !m_penLock.take(m_pens, &busy))
+        return stop(busy, true);
 
     // The window renumbers its grid here: the rest works on the rows as renumbered.
     QList<TrackRow> rows = request.rows;
@@ -236,6 +242,7 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
         const QString question = Tr::tr("點讀筆中有相同編號的檔案。確定要覆蓋？");
         if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
             return stop(question, false);
+        m_replaceRows = true;
     }
 
     const QString memo = request.totalPlayChecked ? request.totalPlayNumber.trimmed() : QString();
@@ -246,9 +253,10 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     const QString listName = memo.isEmpty() ? QString() : PenNaming::MemoName(memo.toInt());
     if (!memo.isEmpty()) {
         const QString question = Tr::tr("點讀筆中有相同的總播放號碼。您要以新的內容覆蓋舊的嗎？");
-        if (listOnAPen(listName) &&
-            m_interaction.ask(Interaction::OkCancel, question) == Answer::Right) {
-            return stop(question, false);
+        if (listOnAPen(listName)) {
+            if (m_interaction.ask(Interaction::OkCancel, question) == Answer::Right)
+                return stop(question, false);
+            m_replaceList = true;
         }
     }
 
@@ -275,7 +283,7 @@ bool TransferJob::lookUpExisting(const QList<TrackRow> &rows, const QList<int> &
 bool TransferJob::listOnAPen(const QString &listName)
 {
     for (const QString &pen : std::as_const(m_pens)) {
-        QDir().mkpath(pen + QStringLiteral("MEMO"));
+        PenFiles::MakeFolder(pen + QStringLiteral("MEMO"), {pen, true});
         if (QFileInfo::exists(pen + listName)) {
             m_existing << pen + listName;
             return true;
@@ -397,6 +405,8 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
         m_interaction.ask(Interaction::Information, m_message);
         return false;
     }
+    if (!m_penLock.take(m_pens, error))
+        return false;
     m_interaction.showDialog(Interaction::ProgressMessage, Tr::tr("總播放號碼設定中... "));
     m_interaction.keepAlive();
     const auto closeDialog = qScopeGuard([this] { m_interaction.hideDialog(); });
@@ -408,7 +418,7 @@ bool TransferJob::writeTotalPlayList(const QList<TrackRow> &rows, int kind,
     }
     const PenCopy copy = [this](const QString &built, const QString &pen, const QString &relative,
                                 QString *copyError) {
-        const bool copied = copyToPen(built, pen, relative, copyError);
+        const bool copied = copyToPen(built, pen, relative, m_replaceList, copyError);
         m_interaction.keepAlive();
         return copied;
     };

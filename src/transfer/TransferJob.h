@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pen/PenLock.h"
 #include "transfer/TrackRow.h"
 
 #include <QList>
@@ -103,7 +104,9 @@ private:
                     const QString &listName);
     bool waitForPen();
     Outcome stop(const QString &message, bool inform);
-    bool copyToPen(const QString &source, const QString &pen, const QString &relative,
+    // `replace`: the user agreed to replace what is there; otherwise a file that
+    // appeared since the job looked fails the copy.
+    bool copyToPen(const QString &source, const QString &pen, const QString &relative, bool replace,
                    QString *error);
     bool writeTotalPlayList(const QList<TrackRow> &rows, int kind, const QList<int> &checkedRows,
                             const QString &memoNumber, QString *error);
@@ -118,4 +121,8 @@ private:
     QStringList m_pens; // the pens found by the job's last pen wait
     QStringList m_notes;
     QStringList m_markedPens; // roots that carried the pen marker when the copies began
+    PenLock m_penLock;        // the pens this job works on, held until it ends
+    // The overwrite questions answered yes: only then may a copy replace a file.
+    bool m_replaceRows = false;
+    bool m_replaceList = false;
 };

@@ -1,11 +1,14 @@
 #include "backup/BackupJob.h"
 #include "backup/CopyPlan.h"
 #include "backup/FolderBrowser.h"
+#include "pen/PenFiles.h"
+#include "pen/PenLock.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestPens.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +35,9 @@ private Q_SLOTS:
     void fullTargetKeepsWhatWasThere_data();
     void fullTargetKeepsWhatWasThere();
     void backupFolderRemovedDuringRestore();
+    void folderSwappedForALinkMidJob_data();
+    void folderSwappedForALinkMidJob();
+    void penBusyWithAnotherJob();
     void severalPensNameTheOneUsed();
 
 private:
@@ -413,6 +419,79 @@ void TestBackupJob::backupFolderRemovedDuringRestore()
     QCOMPARE(Files(m_pen), expected);
     QCOMPARE(TestPens::ReadFile(m_pen + "REC/a.wav"), QByteArray("backup"));
     QVERIFY(!QFileInfo::exists(m_backup));
+}
+
+void TestBackupJob::folderSwappedForALinkMidJob_data()
+{
+    QTest::addColumn<Direction>("direction");
+    QTest::addColumn<bool>("removed"); // removed first, else moved aside
+    QTest::newRow("restore, folder moved") << Direction::Restore << false;
+    QTest::newRow("restore, folder removed") << Direction::Restore << true;
+    QTest::newRow("backup, folder moved") << Direction::Backup << false;
+}
+
+void TestBackupJob::folderSwappedForALinkMidJob()
+{
+    QFETCH(Direction, direction);
+    QFETCH(bool, removed);
+    const bool backup = direction == Direction::Backup;
+    const QString source = backup ? m_pen : m_backup + "/";
+    const QString target = backup ? m_backup + "/" : m_pen;
+    for (const char *file : {"REC/A/a.wav", "REC/C/C001/1.wav", "REC/C/C001/2.wav", "REC/D/d.wav"})
+        QVERIFY(TestPens::WriteFile(source + file, "source"));
+    QVERIFY(QDir().mkpath(target + "REC/C/C001"));
+    const QString swapped = QDir::cleanPath(target + "REC/C/C001");
+    const QString outside = m_tmp->filePath("outside");
+    QVERIFY(QDir().mkpath(outside));
+    // Another process swaps the folder for a link once the job has opened it.
+    int swaps = 0;
+    PenFiles::SetFolderOpenedHook([&](const QString &folder) {
+        if (QDir::cleanPath(folder) != swapped || swaps++ > 0)
+            return;
+        QVERIFY(removed ? QDir(swapped).removeRecursively()
+                        : QDir().rename(swapped, swapped + ".moved"));
+        QVERIFY(QFile::link(outside, swapped));
+    });
+    const auto unhook = qScopeGuard([] { PenFiles::SetFolderOpenedHook({}); });
+    BackupJob job(m_ui);
+    const BrowserSelection selection =
+        WholeRootSelection(direction, backup ? m_pen : m_backup, true);
+    QCOMPARE(Run(job, direction, selection, true), BackupJob::Outcome::CompletedWithFailures);
+    QCOMPARE(swaps, 1);
+    QCOMPARE(Files(outside), QStringList());
+    // Both files of the swapped folder fail, named; the others are copied.
+    QCOMPARE(job.failed(), QStringList({"/REC/C/C001/1.wav", "/REC/C/C001/2.wav"}));
+    QVERIFY(job.copied().contains("/REC/A/a.wav"));
+    QVERIFY(job.copied().contains("/REC/D/d.wav"));
+    QCOMPARE(TestPens::ReadFile(target + "REC/D/d.wav"), QByteArray("source"));
+    QVERIFY2(m_ui.dialogs.last().message.contains(
+                 "以下 2 個項目無法複製：\n/REC/C/C001/1.wav\n/REC/C/C001/2.wav"),
+             qPrintable(m_ui.dialogs.last().message));
+    if (!removed)
+        QCOMPARE(Files(swapped + ".moved"), QStringList());
+}
+
+void TestBackupJob::penBusyWithAnotherJob()
+{
+    QVERIFY(TestPens::WriteFile(m_backup + "/REC/r.wav", "backup"));
+    // Another job (another process as well) holds the pen.
+    PenLock other;
+    QString error;
+    QVERIFY2(other.take({m_pen}, &error), qPrintable(error));
+    BackupJob job(m_ui);
+    const BrowserSelection selection = WholeRootSelection(Direction::Restore, m_backup, true);
+    QCOMPARE(Run(job, Direction::Restore, selection, true), BackupJob::Outcome::PenMissing);
+    QVERIFY(job.copied().isEmpty());
+    QCOMPARE(m_ui.dialogs.last().kind, Interaction::Information);
+    QVERIFY2(m_ui.dialogs.last().message.contains(m_pen) &&
+                 m_ui.dialogs.last().message.contains("另一個工作"),
+             qPrintable(m_ui.dialogs.last().message));
+    QCOMPARE(TestPens::ReadFile(m_pen + "REC/r.wav"), QByteArray("pen:REC/r.wav"));
+    // Once the other job has ended, the restore runs; it lets the pen go at its end.
+    other.release();
+    QCOMPARE(Run(job, Direction::Restore, selection, true), BackupJob::Outcome::Completed);
+    QCOMPARE(TestPens::ReadFile(m_pen + "REC/r.wav"), QByteArray("backup"));
+    QVERIFY2(other.take({m_pen}, &error), qPrintable(error));
 }
 
 void TestBackupJob::severalPensNameTheOneUsed()

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +57,9 @@ private Q_SLOTS:
     void markerAndFirmwareFileAreNeverWritten_data();
     void markerAndFirmwareFileAreNeverWritten();
     void foldersAreNeverCreatedThroughLinks();
+    void folderSwappedAfterOpeningHoldsTheWrite_data();
+    void folderSwappedAfterOpeningHoldsTheWrite();
+    void fileAppearingBeforeTheRenameIsKept();
     void sourceLinkIsRefusedWhereAsked();
 };
 
@@ -376,6 +380,79 @@ void TestPenFiles::foldersAreNeverCreatedThroughLinks()
     QVERIFY2(PenFiles::WriteFile(pen + "MUSIC/001/59501.mp3", "song", &error, nullptr, onPen),
              qPrintable(error));
     QCOMPARE(TestPens::ReadFile(pen + "MUSIC/001/59501.mp3"), QByteArray("song"));
+}
+
+void TestPenFiles::folderSwappedAfterOpeningHoldsTheWrite_data()
+{
+    QTest::addColumn<QString>("swapped"); // below the pen root
+    QTest::addColumn<bool>("removed");    // removed first, else moved aside on the pen
+    QTest::newRow("its own folder moved") << "REC/C/C001" << false;
+    QTest::newRow("its own folder removed") << "REC/C/C001" << true;
+    QTest::newRow("a folder above moved") << "REC" << false;
+    QTest::newRow("a folder above removed") << "REC" << true;
+}
+
+void TestPenFiles::folderSwappedAfterOpeningHoldsTheWrite()
+{
+    QFETCH(QString, swapped);
+    QFETCH(bool, removed);
+    QTemporaryDir tmp;
+    const QString pen = TestPens::MakePen(tmp.filePath(QStringLiteral("pen")));
+    // The link's target has the pen's layout, so a write by path would land in it.
+    const QString outside = tmp.filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside + "/REC/C/C001"));
+    QVERIFY(QDir().mkpath(pen + "REC/C/C001"));
+    const QString target = pen + "REC/C/C001/00001.wav";
+    // Another process swaps the folder for a link once the writer has opened it.
+    int swaps = 0;
+    PenFiles::SetFolderOpenedHook([&](const QString &folder) {
+        QCOMPARE(QDir::cleanPath(folder), QDir::cleanPath(pen + "REC/C/C001"));
+        ++swaps;
+        const QString path = pen + swapped;
+        QVERIFY(removed ? QDir(path).removeRecursively() : QDir().rename(path, path + ".moved"));
+        QVERIFY(QFile::link(outside + "/" + swapped, path));
+    });
+    const auto unhook = qScopeGuard([] { PenFiles::SetFolderOpenedHook({}); });
+    QString error;
+    QVERIFY(!PenFiles::WriteFile(target, "audio", &error, nullptr, {pen, true}));
+    QCOMPARE(swaps, 1);
+    QVERIFY2(error.contains(target), qPrintable(error));
+    QCOMPARE(TestPens::FilesBelow(outside), QStringList());
+    // Nor is anything, a temporary included, left in the folder moved aside.
+    if (!removed) {
+        const QString moved =
+            swapped == "REC" ? pen + "REC.moved/C/C001" : pen + swapped + ".moved";
+        QCOMPARE(Entries(moved), QStringList());
+    }
+    // The next write meets the link itself and is refused before any file is made.
+    QVERIFY(!PenFiles::WriteFile(target, "audio", &error, nullptr, {pen, true}));
+    QCOMPARE(swaps, 1);
+    QVERIFY2(error.contains(pen + swapped), qPrintable(error));
+    QCOMPARE(TestPens::FilesBelow(outside), QStringList());
+}
+
+void TestPenFiles::fileAppearingBeforeTheRenameIsKept()
+{
+    QTemporaryDir tmp;
+    const QString pen = TestPens::MakePen(tmp.filePath(QStringLiteral("pen")));
+    const QString source = tmp.filePath(QStringLiteral("new.mp3"));
+    QVERIFY(TestPens::WriteFile(source, "this job's"));
+    const QString target = pen + "REC/A/A003/00301.mp3";
+    // Another writer makes the same file while this one writes its temporary.
+    PenFiles::SetFolderOpenedHook(
+        [&](const QString &) { QVERIFY(TestPens::WriteFile(target, "the other writer's")); });
+    const auto unhook = qScopeGuard([] { PenFiles::SetFolderOpenedHook({}); });
+    PenFiles::WriteOptions options{pen, true};
+    options.replaceExisting = false;
+    QString error;
+    QVERIFY(!PenFiles::CopyFile(source, target, &error, nullptr, options));
+    QVERIFY2(error.contains(target), qPrintable(error));
+    QCOMPARE(TestPens::ReadFile(target), QByteArray("the other writer's"));
+    QCOMPARE(Entries(pen + "REC/A/A003"), QStringList{"00301.mp3"});
+    // Asked to, the copy replaces it.
+    options.replaceExisting = true;
+    QVERIFY2(PenFiles::CopyFile(source, target, &error, nullptr, options), qPrintable(error));
+    QCOMPARE(TestPens::ReadFile(target), QByteArray("this job's"));
 }
 
 void TestPenFiles::sourceLinkIsRefusedWhereAsked()

@@ -11,6 +11,80 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+// A transfer held at its loudness step: the tool writes its process id, waits
+// until the test opens the gate (a FIFO), then runs the real tool.
+class HeldTransfer
+{
+public:
+    explicit HeldTransfer(const QString &dir)
+        : m_gate(dir + "/gate")
+        , m_pidFile(dir + "/gain.pid")
+        , m_tool(dir + "/heldgain")
+    {
+    }
+    ~HeldTransfer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+        if (const pid_t gain = toolPid(); gain > 0)
+            ::kill(gain, SIGKILL);
+    }
+
+    // Starts `qupo-cli transfer args` and returns once it waits at the gate.
+    bool start(QProcessEnvironment env, const QStringList &args)
+    {
+        QDir().mkpath(QFileInfo(m_gate).path());
+        if (::mkfifo(QFile::encodeName(m_gate).constData(), 0600) != 0 ||
+            !TestPens::WriteFile(m_tool, "#!/bin/sh\necho $$ > \"" + m_pidFile.toUtf8() +
+                                             "\"\nread go < \"" + m_gate.toUtf8() +
+                                             "\"\nexec mp3gain \"$@\"\n"))
+            return false;
+        QFile::setPermissions(m_tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("QUPO_MP3GAIN", m_tool);
+        m_process.setProcessEnvironment(env);
+        m_process.start(CliProgram(), QStringList{"transfer"} + args);
+        if (!m_process.waitForStarted())
+            return false;
+        return QTest::qWaitFor([this] { return toolPid() > 0; }, 60000);
+    }
+    // Opens the gate and waits for the end; false when the run did not end.
+    bool release()
+    {
+        QFile gate(m_gate);
+        if (!gate.open(QIODevice::WriteOnly) || gate.write("go\n") != 3)
+            return false;
+        gate.close();
+        return m_process.waitForFinished(120000);
+    }
+    // Ends the run as a crash would.
+    bool kill()
+    {
+        m_process.kill();
+        return m_process.waitForFinished(60000);
+    }
+    int exitCode() const { return m_process.exitCode(); }
+    QString err() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+private:
+    pid_t toolPid() const
+    {
+        const QByteArray text = TestPens::ReadFile(m_pidFile);
+        return text.endsWith('\n') ? pid_t(text.trimmed().toLongLong()) : 0;
+    }
+
+    QString m_gate;
+    QString m_pidFile;
+    QString m_tool;
+    QProcess m_process;
+};
+
+} // namespace
 
 // qupo-cli transfer as a script runs it, with a private home and settings folder.
 class TestTransferCli : public QObject
@@ -31,6 +105,10 @@ private Q_SLOTS:
     void signalStopsCleanly_data();
     void signalStopsCleanly();
     void fullPenIsNamed();
+    void fileAppearingDuringTheJobIsKept_data();
+    void fileAppearingDuringTheJobIsKept();
+    void secondJobOnOnePenIsRefused_data();
+    void secondJobOnOnePenIsRefused();
 
 private:
     CliRun Cli(const QStringList &args);
@@ -403,6 +481,72 @@ void TestTransferCli::fullPenIsNamed()
              qPrintable(err));
     // Neither a partial file nor a temporary one is left on the pen.
     QVERIFY2(err.contains("LEFT::LEFT"), qPrintable(err));
+}
+
+void TestTransferCli::fileAppearingDuringTheJobIsKept_data()
+{
+    QTest::addColumn<QString>("appearing");
+    QTest::newRow("a row's file") << "REC/A/A001/00005.mp3";
+    QTest::newRow("the total-play list") << "MEMO/00003.memo";
+}
+
+void TestTransferCli::fileAppearingDuringTheJobIsKept()
+{
+    QFETCH(QString, appearing);
+    const QString dir = m_tmp.filePath(QStringLiteral("appear/%1").arg(QTest::currentDataTag()));
+    const QString pen = TestPens::MakePen(dir + "/pen");
+    HeldTransfer job(dir);
+    // Nothing is there when the job looks: no question, and no --overwrite.
+    QVERIFY(job.start(Environment(), {"--kind", "1", "--layers", "A", "--start", "5", "--memo", "3",
+                                      "--no-backup", "--pen", pen, m_wav}));
+    // Another writer makes the same file while the job encodes.
+    QVERIFY(!QFileInfo::exists(pen + appearing));
+    QVERIFY(TestPens::WriteFile(pen + appearing, "the other writer's"));
+    QVERIFY(job.release());
+    const QString err = job.err();
+    QCOMPARE(job.exitCode(), 1);
+    QVERIFY2(err.contains(pen + appearing), qPrintable(err));
+    QCOMPARE(TestPens::ReadFile(pen + appearing), QByteArray("the other writer's"));
+    // Its folder holds that file alone: no temporary is left beside it.
+    const QString folder = QFileInfo(pen + appearing).path();
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QFileInfo(appearing).fileName()});
+}
+
+void TestTransferCli::secondJobOnOnePenIsRefused_data()
+{
+    QTest::addColumn<bool>("crashes"); // the first job ends killed, else it finishes
+    QTest::newRow("the first job finishes") << false;
+    QTest::newRow("the first job is killed") << true;
+}
+
+void TestTransferCli::secondJobOnOnePenIsRefused()
+{
+    QFETCH(bool, crashes);
+    const QString dir = m_tmp.filePath(QStringLiteral("busy/%1").arg(QTest::currentDataTag()));
+    const QString pen = TestPens::MakePen(dir + "/pen");
+    HeldTransfer first(dir);
+    QVERIFY(first.start(Environment(), {"--kind", "1", "--layers", "A", "--start", "5",
+                                        "--no-backup", "--pen", pen, m_wav}));
+    const QStringList second{"--kind", "1",           "--layers", "A", "--start",
+                             "7",      "--no-backup", "--pen",    pen, m_wav};
+    const CliRun refused = Cli(second);
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(pen) && refused.err.contains("正由另一個工作使用中"),
+             qPrintable(refused.err));
+    QVERIFY(!QFileInfo::exists(pen + "REC/A/A001/00007.mp3"));
+
+    if (crashes) {
+        QVERIFY(first.kill());
+    } else {
+        QVERIFY(first.release());
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(pen + "REC/A/A001/00005.mp3"));
+    }
+    // The pen is free again once the first job has ended, however it ended.
+    const CliRun after = Cli(second);
+    QVERIFY2(after.status == 0, qPrintable(after.err));
+    QVERIFY(QFileInfo::exists(pen + "REC/A/A001/00007.mp3"));
 }
 
 QTEST_GUILESS_MAIN(TestTransferCli)
