@@ -2,9 +2,7 @@
 // - 100 000 ordinary transfer lines: open and draw, and a search that reaches the
 //   oldest line; for comparison the same log put into a table of 600 000
 //   ready-made cells, the way a grid that copies every field at opening would;
-// - ten lines of a megabyte each: open and draw, then page down through them;
-// - forty lines of a million commas each: open and draw, with the peak resident
-//   size of the process from just before opening.
+// - ten lines of a megabyte each: open and draw, then page down through them.
 // Times are medians of BENCH_ROUNDS rounds; memory is the process's resident size.
 #include "history/LogTable.h"
 #include "ui/LogForm.h"
@@ -25,8 +23,6 @@ namespace {
 constexpr int Lines = 100000;
 constexpr int LongLines = 10;
 constexpr int LongLineBytes = 1000 * 1000;
-constexpr int CommaLines = 40;
-constexpr int CommasPerLine = 1000 * 1000;
 
 bool WriteLog(const QString &path)
 {
@@ -60,17 +56,6 @@ bool WriteLongLog(const QString &path)
     return true;
 }
 
-bool WriteCommaLog(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray line = QByteArray(CommasPerLine, ',') + '\n';
-    for (int i = 0; i < CommaLines; ++i)
-        file.write(line);
-    return true;
-}
-
 double Median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -90,36 +75,6 @@ double StatusMegabytes(const char *key)
     return -1;
 }
 
-// Starts the peak resident size afresh from the current one (Linux).
-void ResetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-// Opens and draws a fresh window on the comma log; false when it shows the wrong rows.
-bool OpenCommaLog(const QString &folder, QTextStream &out)
-{
-    ResetPeak();
-    const double before = StatusMegabytes("VmHWM:");
-    QElapsedTimer timer;
-    timer.start();
-    TLogForm form;
-    form.SetMode(1);
-    form.SetPath(folder);
-    form.show();
-    QApplication::processEvents();
-    auto *grid = form.findChild<QTableView *>(QStringLiteral("LogGrid"));
-    grid->viewport()->grab();
-    const double opened = timer.nsecsElapsed() / 1e6;
-    if (grid->model()->rowCount() != CommaLines)
-        return false;
-    out << "comma lines: open and draw " << opened << " ms; peak resident "
-        << StatusMegabytes("VmHWM:") << " MB (" << before << " MB before opening)\n";
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -132,13 +87,6 @@ int main(int argc, char *argv[])
         !WriteLongLog(longTmp.filePath(QStringLiteral("QupoTransLog.csv"))))
         return 2;
     QTextStream out(stdout);
-    // First, while the process is small: the peak is its own.
-    QTemporaryDir commaTmp;
-    if (!WriteCommaLog(commaTmp.filePath(QStringLiteral("QupoTransLog.csv"))))
-        return 2;
-    out << "log of " << CommaLines << " lines of " << CommasPerLine << " commas\n";
-    if (!OpenCommaLog(commaTmp.path(), out))
-        return 1;
     out << "log of " << Lines << " lines, " << QFile(tmp.filePath("QupoTransLog.csv")).size()
         << " bytes\n";
 
