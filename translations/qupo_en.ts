@@ -158,6 +158,10 @@
         <source>以下 %1 個點讀筆上較新的檔案已保留：</source>
         <translation>These %1 newer files on the pen were kept:</translation>
     </message>
+    <message>
+        <source>%1 是連結，不是資料夾</source>
+        <translation>%1 is a link, not a folder</translation>
+    </message>
 </context>
 <context>
     <name>BoundedRead</name>
@@ -176,6 +180,18 @@
     <message>
         <source>無法讀取 %1：這是連結，不是一般檔案</source>
         <translation>Cannot read %1: it is a link, not a regular file</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1：這是連結，不是一般檔案</source>
+        <translation>Cannot write %1: it is a link, not a regular file</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1：這不是一般檔案</source>
+        <translation>Cannot write %1: it is not a regular file</translation>
+    </message>
+    <message>
+        <source>無法寫入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
     </message>
 </context>
 <context>
@@ -413,6 +429,13 @@
     <message>
         <source>修復</source>
         <translation>Repair</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryLog</name>
+    <message>
+        <source>無法寫入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1011,10 @@ Please insert a disc.</translation>
     <message>
         <source>「%1」不是音檔</source>
         <translation>&quot;%1&quot; is not audio</translation>
+    </message>
+    <message>
+        <source>使用紀錄未寫入：%1</source>
+        <translation>The history line was not written: %1</translation>
     </message>
 </context>
 <context>
@@ -1795,6 +1822,10 @@ Please insert a disc.</translation>
         <source>%1 不是音檔</source>
         <translation>%1 is not audio</translation>
     </message>
+    <message>
+        <source>%1 的檔名無法存到點讀筆</source>
+        <translation>The name of %1 cannot be stored on a pen</translation>
+    </message>
 </context>
 <context>
     <name>TextbookPage</name>
@@ -2000,6 +2031,10 @@ Please insert a disc.</translation>
     <message>
         <source>總播放號碼設定中... </source>
         <translation>Setting the play-all number... </translation>
+    </message>
+    <message>
+        <source>使用紀錄未寫入：%1</source>
+        <translation>The history line was not written: %1</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,34 @@ bool OpenRegularFile(QFile &file, const QString &path, QString *error, bool foll
     return true;
 }
 
+bool OpenRegularFileToAppend(QFile &file, const QString &path, QString *error)
+{
+    // Without O_NONBLOCK a FIFO with no reader would hold the open for ever;
+    // with it the open fails (ENXIO) or the type check below refuses it.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ELOOP)
+        return Fail(error, Text::tr("無法寫入 %1：這是連結，不是一般檔案").arg(path));
+    if (fd < 0 && errno == ENXIO)
+        return Fail(error, Text::tr("無法寫入 %1：這不是一般檔案").arg(path));
+    if (fd < 0)
+        return Fail(
+            error,
+            Text::tr("無法寫入 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Fail(error, Text::tr("無法寫入 %1：這不是一般檔案").arg(path));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Fail(error, Text::tr("無法寫入 %1：%2").arg(path, file.errorString()));
+    }
+    return true;
+}
+
 std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, QString *error,
                                           bool followLink)
 {

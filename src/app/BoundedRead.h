@@ -14,6 +14,10 @@ class QFile;
 bool OpenRegularFile(QFile &file, const QString &path, QString *error = nullptr,
                      bool followLink = true);
 
+// Opens `path` to append to it, creating it when missing, only as a regular
+// file and never through a link: a FIFO in its place is refused at once.
+bool OpenRegularFileToAppend(QFile &file, const QString &path, QString *error = nullptr);
+
 // Reads outside input with a bound that fits its format, opened as above. More
 // than `maxBytes` is refused rather than cut, so a reader never works on half a
 // file. `error` says why nothing was read.

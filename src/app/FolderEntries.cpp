@@ -34,6 +34,7 @@ std::optional<QList<FolderEntry>> ReadFolderEntries(const QString &path)
         entry.folder = S_ISDIR(info.st_mode);
         entry.hidden = bytes.startsWith('.');
         entry.special = !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode));
+        entry.link = S_ISLNK(info.st_mode);
         entries << entry;
     }
     std::sort(entries.begin(), entries.end(),

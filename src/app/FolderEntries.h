@@ -16,6 +16,7 @@ struct FolderEntry
     // Neither a folder nor a regular file (a link, a device, a pipe): never
     // listed, opened or followed.
     bool special = false;
+    bool link = false; // a symbolic link, one kind of special entry
     // The name's bytes are not UTF-8: `name` shows each bad byte as "\xNN" and
     // cannot open the file.
     bool undecodable = false;

@@ -14,6 +14,8 @@ const QString Key = QStringLiteral("dialogs/lastFolder");
 
 QString Remembered()
 {
+    if (!SettingsFileProblem().isEmpty())
+        return {};
     return QSettings(SettingsFile(), QSettings::IniFormat).value(Key).toString();
 }
 } // namespace
@@ -34,7 +36,7 @@ void RememberFileDialogFolder(const QString &pickedFile)
 void RememberPickedFolder(const QString &folder)
 {
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!folder.isEmpty() && path != Remembered())
+    if (!folder.isEmpty() && path != Remembered() && SettingsFileProblem().isEmpty())
         QSettings(SettingsFile(), QSettings::IniFormat).setValue(Key, path);
 }
 

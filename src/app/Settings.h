@@ -45,10 +45,15 @@ inline constexpr SettingKey Ffplay{"tools/ffplay", "QUPO_FFPLAY", "ffplay"};
 inline constexpr SettingKey Language{"ui/language", "QUPO_LANGUAGE", "zh_TW"};
 } // namespace Setting
 
+// A qupo.ini that is no regular file (a FIFO, a device, a link) is not read:
+// every setting takes its fallback, logged.
 QString ReadSetting(const SettingKey &setting);
 // Saves `key` in qupo.ini; the environment variable, when set, still wins on reading.
+// Nothing is saved into a qupo.ini that is no regular file.
 void WriteSetting(const SettingKey &setting, const QString &value);
 
 // Where qupo.ini is read from (tests point it elsewhere).
 void SetSettingsFile(const QString &path);
 QString SettingsFile();
+// Why qupo.ini is not used; empty when it is a regular file or missing.
+QString SettingsFileProblem();

@@ -1,5 +1,7 @@
 #include "backup/BackupFolder.h"
 
+#include "app/BoundedRead.h"
+#include "app/DebugLog.h"
 #include "pen/PenMarker.h"
 
 #include <QCoreApplication>
@@ -48,7 +50,8 @@ Choice ParseDirIniLine(const QString &line)
         choice.autoBackup = false;
         text.truncate(off);
     }
-    if (!text.isEmpty())
+    // A relative folder would depend on where the program was started.
+    if (text.startsWith(QLatin1Char('/')))
         choice.dir = Normalise(text);
     return choice;
 }
@@ -60,13 +63,26 @@ QString DirIniLine(const QString &dir, bool autoBackup)
 
 QString ReadDirIniLine(const QString &path, bool *exists)
 {
-    QFile file(path);
-    *exists = file.exists();
-    if (!*exists || !file.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    *exists = info.exists() || info.isSymLink();
+    if (!*exists)
         return {};
-    QByteArray line = file.readLine();
+    // A FIFO would block the start for ever and a link may lead anywhere.
+    QFile file;
+    QString error;
+    if (!OpenRegularFile(file, path, &error, false)) {
+        WriteDebugLog(QStringLiteral("dir.ini not read: ") + error);
+        return {};
+    }
+    // One more byte than a line may hold tells a longer line from one that fits.
+    QByteArray line = file.readLine(MaxDirIniLineBytes + 2);
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
+    if (line.size() > MaxDirIniLineBytes) {
+        WriteDebugLog(QStringLiteral("dir.ini not read: its first line is longer than %1 bytes")
+                          .arg(MaxDirIniLineBytes));
+        return {};
+    }
     return QString::fromUtf8(line);
 }
 
@@ -88,7 +104,7 @@ Choice LoadAtStart(const QString &dirIniPath, const QString &defaultDir)
     const QString line = ReadDirIniLine(dirIniPath, &exists);
     if (exists) {
         Choice choice = ParseDirIniLine(line);
-        if (!choice.dir.startsWith(QLatin1Char('/')) || IsOnOrAroundPen(choice.dir, {}))
+        if (choice.dir.isEmpty() || IsOnOrAroundPen(choice.dir, {}))
             choice.dir = defaultDir;
         QDir().mkpath(choice.dir);
         return choice;

@@ -27,22 +27,27 @@ struct Choice
 };
 
 // Reads a first line of dir.ini: "=0" switches auto backup off and the text
-// before it is the folder, normalised.
+// before it is the folder, normalised; a folder that is not absolute is none.
 Choice ParseDirIniLine(const QString &line);
 
 // The line written for a folder and switch, without the line break.
 QString DirIniLine(const QString &dir, bool autoBackup);
 
-// The first line of the file; `exists` tells whether the file exists.
-// Reading errors are ignored: whatever was read is returned.
+// A path fits in this; a longer first line is no setting.
+inline constexpr int MaxDirIniLineBytes = 4096;
+
+// The first line of the file; `exists` tells whether the file exists (a link
+// counts). Read only from a regular file, never through a link, without
+// blocking; a line over MaxDirIniLineBytes, or a file that cannot be read, gives
+// an empty line (logged).
 QString ReadDirIniLine(const QString &path, bool *exists);
 
 // The saved choice without touching anything: what dir.ini says, with
 // `defaultDir` when the file is missing or names no folder.
 Choice ReadSaved(const QString &dirIniPath, const QString &defaultDir);
 
-// Start-up: reads dir.ini when it exists (an empty or relative folder there, or
-// one on a pen, falls back to the default) and creates the folder; otherwise takes the default
+// Start-up: reads dir.ini when it exists (no folder there, or one on a pen,
+// falls back to the default) and creates the folder; otherwise takes the default
 // folder with auto backup on, writes dir.ini from it and creates the folder.
 Choice LoadAtStart(const QString &dirIniPath, const QString &defaultDir);
 

@@ -273,6 +273,8 @@ BackupJob::Outcome BackupJob::run(const Request &request)
     });
     for (const QString &folder : plan.unreadable)
         fail(folder + QLatin1Char('/'), Tr::tr("無法讀取資料夾 %1").arg(SidePath(source, folder)));
+    for (const QString &link : plan.links)
+        fail(link, Tr::tr("%1 是連結，不是資料夾").arg(SidePath(source, link)));
     for (const QString &name : plan.undecodable)
         fail(name, Tr::tr("檔名不是 UTF-8 編碼，無法複製：%1").arg(name.mid(1)));
 

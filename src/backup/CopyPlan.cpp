@@ -21,6 +21,13 @@ public:
     CopyPlan plan()
     {
         const BrowserColumnState &first = m_selection[0];
+        // Links are not listed: with every listed item of the root checked,
+        // one at the root is a part of the copy that cannot be taken.
+        if (std::all_of(first.items.cbegin(), first.items.cend(),
+                        [](const BrowserItem &item) { return item.checked; })) {
+            for (const FolderEntry &entry : ReadFolder(m_sourceRoot).value_or(QList<FolderEntry>()))
+                takeLink(QString(), entry);
+        }
         takeColumn(1, QString(), first);
         return m_plan;
     }
@@ -53,6 +60,7 @@ private:
         }
         QList<FolderEntry> taken;
         for (const FolderEntry &entry : *entries) {
+            takeLink(relative, entry);
             if (CopiedWhole(m_direction, entry, m_recordingsOnly))
                 taken << entry;
         }
@@ -71,6 +79,16 @@ private:
             else
                 m_plan.files << path;
         }
+    }
+
+    // A link that the copy would take were it a folder.
+    void takeLink(const QString &relative, const FolderEntry &entry)
+    {
+        FolderEntry asFolder = entry;
+        asFolder.folder = true;
+        asFolder.special = false;
+        if (entry.link && CopiedWhole(m_direction, asFolder, m_recordingsOnly))
+            m_plan.links << relative + QLatin1Char('/') + entry.name;
     }
 
     Direction m_direction;

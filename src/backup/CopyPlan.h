@@ -15,6 +15,9 @@ struct CopyPlan
     // Files whose names are not UTF-8, escaped ("\xNN"): they cannot be named
     // here, so they are counted as failures, never left out silently.
     QStringList undecodable;
+    // Links met where the copy takes everything (a pen's REC linked elsewhere):
+    // never followed, each a failure named.
+    QStringList links;
 };
 
 // The checked entries of the browser's columns: checked files, the shown

@@ -27,7 +27,7 @@ QStringList SplitLine(const QString &line)
     QStringList fields;
     QStringView rest(line);
     qsizetype comma;
-    while ((comma = rest.indexOf(QLatin1Char(','))) >= 0) {
+    while (fields.size() + 1 < MaxFields && (comma = rest.indexOf(QLatin1Char(','))) >= 0) {
         fields << rest.left(comma).trimmed().toString();
         rest = rest.mid(comma + 1);
     }

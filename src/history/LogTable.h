@@ -25,8 +25,13 @@ inline constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 // A cell shows at most this many characters of its field, then "…".
 inline constexpr int MaxCellChars = 256;
 
+// A line is split into at most this many fields: the six columns and one more
+// that holds the rest whole, so a line of a million commas costs no more than a record.
+inline constexpr int MaxFields = ColumnCount + 1;
+
 // The fields of a line: text between commas, trimmed; a comma in first place
-// gives an empty field; an empty rest after the last comma gives none. No quoting.
+// gives an empty field; an empty rest after the last comma gives none. No
+// quoting. The last of MaxFields fields is the rest of the line, commas and all.
 QStringList SplitLine(const QString &line);
 
 // The six cells a line fills: its first six fields, empty where it has fewer.

@@ -416,9 +416,12 @@ PagingJob::Outcome PagingJob::writeBook(int row, const QString &mp3, double enco
         return fail(Tr::tr("「%1」無法寫入點讀筆：%2").arg(book.title, error));
 
     if (!m_folders.BackupDir.isEmpty()) {
-        AppendHistoryLog(m_folders.BackupDir, HistoryLog::Paging, book.title,
-                         PagingRules::StickerKindName(m_request.singleColourField),
-                         book.pageNumber.trimmed(), code, book.stickerRange);
+        // The book is on the pens: a lost history line is said, not a failure.
+        QString error;
+        if (!AppendHistoryLog(m_folders.BackupDir, HistoryLog::Paging, book.title,
+                              PagingRules::StickerKindName(m_request.singleColourField),
+                              book.pageNumber.trimmed(), code, book.stickerRange, &error))
+            m_notes << Tr::tr("使用紀錄未寫入：%1").arg(error);
     }
     m_written << code;
     Q_EMIT bookWritten(row, code);

@@ -2,7 +2,9 @@
 
 #include "app/BoundedRead.h"
 #include "app/OffThread.h"
+#include "pen/FatName.h"
 #include "pen/FolderHandle.h"
+#include "pen/PenMarker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -325,8 +327,8 @@ bool WriteAtomically(const QString &destination, const WriteOptions &options, QS
 bool IsProtectedPenFile(const QString &relative)
 {
     const QString path = QDir::cleanPath(relative);
-    return path.compare(QLatin1String("BOOK/OPEN.GMP"), Qt::CaseInsensitive) == 0 ||
-           path.compare(QLatin1String("MEMO/00000.memo"), Qt::CaseInsensitive) == 0;
+    return FatName::SameFile(path, PenMarker) ||
+           FatName::SameFile(path, QStringLiteral("MEMO/00000.memo"));
 }
 
 bool IsTemporaryName(const QString &name)

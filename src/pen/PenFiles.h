@@ -38,8 +38,9 @@ struct WriteOptions
     bool replaceExisting = true;
 };
 
-// Whether `relative` (below a pen root) is BOOK/OPEN.GMP or MEMO/00000.memo, in
-// any case of letters: the pen's file system does not tell them apart.
+// Whether `relative` (below a pen root) is BOOK/OPEN.GMP or MEMO/00000.memo as
+// the pen's FAT volume compares names: any letter case, trailing dots and
+// spaces dropped ("book/open.gmp." is the marker).
 bool IsProtectedPenFile(const QString &relative);
 
 // `errorNumber`, when given, receives the system's error number of a failure

@@ -66,15 +66,18 @@ QJsonArray Array(const QList<int> &numbers)
     return array;
 }
 
-void AddFilesBelow(const QString &root, const QString &folder, QStringList *files)
+void AddFilesBelow(const QString &root, const QString &folder, QStringList *files,
+                   QStringList *links)
 {
     for (const FolderEntry &entry :
          ReadFolderEntries(root + folder).value_or(QList<FolderEntry>())) {
         const QString relative = folder + QLatin1Char('/') + entry.name;
+        if (entry.link && links)
+            *links << relative;
         if (entry.special)
             continue;
         if (entry.folder && !entry.undecodable)
-            AddFilesBelow(root, relative, files);
+            AddFilesBelow(root, relative, files, links);
         else
             *files << relative;
     }
@@ -82,10 +85,11 @@ void AddFilesBelow(const QString &root, const QString &folder, QStringList *file
 
 // Relative names of the regular files below `folder` of the pen, sorted; links
 // are not followed, and a name that is not UTF-8 is listed escaped ("\xNN").
-QStringList FilesBelow(const QString &root, const QString &folder)
+// `links`, when given, gets the links met there.
+QStringList FilesBelow(const QString &root, const QString &folder, QStringList *links = nullptr)
 {
     QStringList files;
-    AddFilesBelow(root, folder, &files);
+    AddFilesBelow(root, folder, &files, links);
     files.sort();
     return files;
 }
@@ -274,8 +278,13 @@ CodeList ClassifyListFile(const QString &relative, QString *reason)
 
 void InspectLists(const QString &root, Report *report, const QSet<int> &playable)
 {
-    for (const QString &relative :
-         FilesBelow(root, QStringLiteral("MEMO")) + FilesBelow(root, QStringLiteral("MAGC"))) {
+    // A linked list is named, never read: it could lead anywhere.
+    QStringList links;
+    const QStringList files = FilesBelow(root, QStringLiteral("MEMO"), &links) +
+                              FilesBelow(root, QStringLiteral("MAGC"), &links);
+    for (const QString &link : std::as_const(links))
+        report->unknown << UnknownFile{link, QStringLiteral("link")};
+    for (const QString &relative : files) {
         QString reason;
         CodeList list = ClassifyListFile(relative, &reason);
         if (list.role.isEmpty()) {

@@ -56,7 +56,9 @@ struct PagingBook
 struct UnknownFile
 {
     QString path;
-    QString why; // "no-naming-rule", "reserved", "past-last-card", "past-last-slot", "stray"
+    // "no-naming-rule", "reserved", "past-last-card", "past-last-slot", "stray", or
+    // "link" for a list that is a link, listed without being read
+    QString why;
 
     bool operator==(const UnknownFile &) const = default;
 };

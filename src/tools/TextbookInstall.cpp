@@ -5,6 +5,7 @@
 #include "app/Interaction.h"
 #include "online/HttpClient.h"
 #include "online/OnlineSettings.h"
+#include "pen/FatName.h"
 #include "pen/PenFiles.h"
 #include "pen/PenMarker.h"
 #include "pen/PenWait.h"
@@ -27,17 +28,42 @@ struct Tr
 
 } // namespace
 
+namespace {
+
+// The suffixes of audio a pen plays from BOOK, its own textbook format ".gmp" among them.
+const QStringList AudioSuffixes{QStringLiteral("gmp"), QStringLiteral("mp3"), QStringLiteral("wav"),
+                                QStringLiteral("wma"), QStringLiteral("m4a"), QStringLiteral("aac"),
+                                QStringLiteral("ogg")};
+
+bool OpensAsMp3(const QByteArray &head)
+{
+    return head.startsWith("ID3") ||
+           (head.size() >= 4 &&
+            ParseMp3FrameHeader(reinterpret_cast<const unsigned char *>(head.constData())));
+}
+
+// The first bytes of an audio file of one of the suffixes.
+bool OpensAsAudio(const QByteArray &head)
+{
+    return OpensAsMp3(head) || (head.startsWith("RIFF") && head.mid(8, 4) == "WAVE") ||
+           head.mid(4, 4) == "ftyp" || head.startsWith("OggS") ||
+           head.startsWith("\x30\x26\xB2\x75\x8E\x66\xCF\x11");
+}
+
+} // namespace
+
 bool IsTextbookAudio(const QString &path)
 {
     QFile file;
     if (!OpenRegularFile(file, path))
         return false;
     const QByteArray head = file.read(1024);
-    if (QFileInfo(path).suffix().compare(QLatin1String("mp3"), Qt::CaseInsensitive) == 0) {
-        return head.startsWith("ID3") ||
-               (head.size() >= 4 &&
-                ParseMp3FrameHeader(reinterpret_cast<const unsigned char *>(head.constData())));
-    }
+    const QString suffix =
+        QFileInfo(FatName::Stored(QFileInfo(path).fileName())).suffix().toLower();
+    if (suffix == QLatin1String("mp3"))
+        return OpensAsMp3(head);
+    if (!AudioSuffixes.contains(suffix))
+        return OpensAsAudio(head);
     // An error page served as the file: markup after blanks and a byte-order mark.
     QByteArray start = head.startsWith("\xEF\xBB\xBF") ? head.mid(3) : head;
     start = start.trimmed();
@@ -140,8 +166,12 @@ bool TextbookInstall::installRow(const Row &row, QStringList *failures, Outcome 
         m_interaction.showDialog(Interaction::ProgressMessage, installing);
         m_interaction.keepAlive();
         // The name is the address's last segment, already refused by the download
-        // when it could leave the folder.
-        const QString fileName = QFileInfo(download.path).fileName();
+        // when it could leave the folder; on the pen it is what FAT keeps of it.
+        const QString fileName = FatName::Stored(QFileInfo(download.path).fileName());
+        if (!FatName::CanStore(QFileInfo(download.path).fileName())) {
+            problems << Tr::tr("%1 的檔名無法存到點讀筆").arg(QFileInfo(download.path).fileName());
+            continue;
+        }
         // The pen's marker is never replaced by a download, and a web page is no audio.
         if (PenFiles::IsProtectedPenFile(QStringLiteral("BOOK/") + fileName)) {
             problems << Tr::tr("%1 是點讀筆的標記檔，不可覆寫").arg(fileName);

@@ -25,8 +25,10 @@ struct BookListFetch
 BookListFetch LoadBookList(HttpClient &http);
 
 // Whether a downloaded textbook file may go to a pen: an ".mp3" opens with an
-// ID3 tag or an MP3 frame; any other file is not a web page (an error page
-// served with status 200 opens with "<").
+// ID3 tag or an MP3 frame; another audio suffix (the pen's ".gmp", ".wav",
+// ".wma", ".m4a", ".aac", ".ogg") is not a web page (an error page served with status 200 opens
+// with
+// "<"); a file of any other suffix, or none, opens as one of these audio formats.
 bool IsTextbookAudio(const QString &path);
 
 // The install button of the textbook page: downloads each ticked entry's files

@@ -3,6 +3,7 @@
 #include "app/BoundedRead.h"
 #include "app/LocalWait.h"
 #include "pen/PenFiles.h"
+#include "transfer/AudioFormat.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
 #include "transfer/Loudness.h"
@@ -132,6 +133,13 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
         return false;
     }
     return true;
+}
+
+// Whether the MP3 at `path` holds at least one frame of audio.
+bool HoldsAudioFrame(const QString &path)
+{
+    QFile file;
+    return OpenRegularFile(file, path) && ReadMp3Stream(file).audioFrames > 0;
 }
 
 } // namespace
@@ -462,6 +470,10 @@ void StagingPipeline::startGain(int index)
         [this, index](bool normalExit, int exitCode) {
             Work &work = m_work[index];
             if (normalExit && exitCode != 0 && Loudness::TooShortForAnalysis(work.toolOutput)) {
+                // Copied unadjusted only with some audio: a header alone is an empty file.
+                if (!HoldsAudioFrame(work.mp3))
+                    return settle(index, State::Failed,
+                                  Tr::tr("音檔是空的：%1").arg(describe(work)));
                 work.note = Tr::tr("音檔太短，無法調整音量，已直接複製：%1").arg(describe(work));
                 return settle(index, State::Ready);
             }

@@ -215,8 +215,11 @@ bool TransferJob::copyStagedRow(const QString &staged, const TrackRow &row, cons
         m_interaction.keepAlive();
     }
     if (!m_folders.BackupDir.isEmpty()) {
-        AppendHistoryLog(m_folders.BackupDir, HistoryLog::Transfer, row.title, request.stickerLabel,
-                         row.layer, row.number, QString());
+        // The audio is on the pens: a lost history line is said, not a failure.
+        QString error;
+        if (!AppendHistoryLog(m_folders.BackupDir, HistoryLog::Transfer, row.title,
+                              request.stickerLabel, row.layer, row.number, QString(), &error))
+            m_notes << Tr::tr("使用紀錄未寫入：%1").arg(error);
     }
     return true;
 }

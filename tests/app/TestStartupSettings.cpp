@@ -24,6 +24,8 @@ private Q_SLOTS:
     void existingDirIniIsReadNotRewritten();
     void emptyFolderFallsBackToDefault();
     void backupFolderOnAPenFallsBack();
+    void dirIniThatIsNoSettingFallsBack_data();
+    void dirIniThatIsNoSettingFallsBack();
     void writeRoundTrip();
     void workingFolderIsPrivateAndRemoved();
     void folderOfAKilledRunIsRemovedAtStart();
@@ -70,6 +72,13 @@ void TestStartupSettings::dirIniLine_data()
                                     << "/home/小明/備份/QUPOBackup" << false;
     QTest::newRow("only =0") << "=0"
                              << "" << false;
+    // Relative to where the program was started: no folder, so the default.
+    QTest::newRow("relative") << "Backups=0"
+                              << "" << false;
+    QTest::newRow("relative with dots") << "./QUPOBackup"
+                                        << "" << true;
+    QTest::newRow("home sign") << "~/Backups"
+                               << "" << true;
 }
 
 void TestStartupSettings::dirIniLine()
@@ -144,6 +153,50 @@ void TestStartupSettings::backupFolderOnAPenFallsBack()
     for (const QString &dir : {pen, pen + "X/QUPOBackup", tmp.path()})
         QVERIFY2(BackupFolder::IsOnOrAroundPen(dir, {pen}), qPrintable(dir));
     QVERIFY(!BackupFolder::IsOnOrAroundPen(tmp.filePath(QStringLiteral("pen2")), {pen}));
+}
+
+void TestStartupSettings::dirIniThatIsNoSettingFallsBack_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("read"); // the folder in it is taken
+    QTest::newRow("a line of 4096 bytes") << "4096" << true;
+    QTest::newRow("a line of 4097 bytes") << "4097" << false;
+    QTest::newRow("one line of 32 MiB") << "32 MiB" << false;
+    QTest::newRow("a link to a good dir.ini") << "link" << false;
+    QTest::newRow("a folder") << "folder" << false;
+}
+
+void TestStartupSettings::dirIniThatIsNoSettingFallsBack()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, read);
+    QTemporaryDir tmp;
+    const QString ini = tmp.filePath(QStringLiteral("dir.ini"));
+    const QString def = tmp.filePath(QStringLiteral("default/QUPOBackup"));
+    // An absolute folder padded to the line's length with "/." and "/", which
+    // name the same folder.
+    const QString folder = tmp.filePath(QStringLiteral("mine/QUPOBackup"));
+    const auto line = [&](qsizetype bytes) {
+        const QByteArray base = tmp.filePath(QStringLiteral("mine")).toUtf8();
+        const QByteArray tail = "/QUPOBackup=0";
+        const qsizetype pad = bytes - base.size() - tail.size();
+        return base + QByteArray("/.").repeated(pad / 2) + QByteArray(pad % 2, '/') + tail;
+    };
+    if (what == QLatin1String("link")) {
+        QVERIFY(TestPens::WriteFile(tmp.filePath(QStringLiteral("real.ini")), line(100) + '\n'));
+        QVERIFY(QFile::link(tmp.filePath(QStringLiteral("real.ini")), ini));
+    } else if (what == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(ini));
+    } else {
+        const qsizetype bytes = what == QLatin1String("32 MiB") ? 32 << 20 : what.toLongLong();
+        QVERIFY(TestPens::WriteFile(ini, line(bytes) + "\nsecond line\n"));
+    }
+    const BackupFolder::Choice choice = BackupFolder::LoadAtStart(ini, def);
+    QCOMPARE(QDir::cleanPath(choice.dir), read ? folder : def);
+    // Nothing read: auto backup stays on; dir.ini is left as it is.
+    QCOMPARE(choice.autoBackup, !read);
+    QVERIFY(QFileInfo(ini).exists() || QFileInfo(ini).isSymLink());
+    QCOMPARE(BackupFolder::ReadSaved(ini, def).dir, choice.dir);
 }
 
 void TestStartupSettings::writeRoundTrip()

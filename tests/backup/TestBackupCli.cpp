@@ -26,6 +26,8 @@ private Q_SLOTS:
     void restoreKeepsNewerPenFiles();
     void longNamesAreCopied();
     void backupFolderOnOrAroundThePenIsRefused();
+    void settingsThatAreNoFilesFallBack_data();
+    void settingsThatAreNoFilesFallBack();
     void linksAreNeverFollowed_data();
     void linksAreNeverFollowed();
     void namesThatAreNotUtf8AreFailuresNamed();
@@ -212,6 +214,9 @@ void TestBackupCli::linksAreNeverFollowed_data()
     QTest::newRow("restore onto a linked REC") << "restore"
                                                << "pen/REC"
                                                << "REC/A/a.wav";
+    QTest::newRow("backup from a linked REC") << "backup"
+                                              << "pen/REC"
+                                              << "REC";
     QTest::newRow("backup into a linked REC") << "backup"
                                               << "backup/REC"
                                               << "REC/A/a.wav";
@@ -321,6 +326,50 @@ void TestBackupCli::fileSizeLimitIsAFailedWrite()
     QVERIFY(
         QString::fromUtf8(process.readAllStandardError()).contains("qupo-cli: REC/B/big.wav: "));
     QVERIFY(!QFileInfo::exists(m_backup + "/REC/B/big.wav"));
+}
+
+void TestBackupCli::settingsThatAreNoFilesFallBack_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("file");    // in the settings folder
+    QTest::addColumn<QString>("content"); // "FIFO", or the line written
+    for (const char *file : {"dir.ini", "qupo.ini"}) {
+        QTest::addRow("backup, %s a FIFO", file) << QStringList{"backup"} << file << "FIFO";
+        QTest::addRow("log, %s a FIFO", file) << QStringList{"log", "trans"} << file << "FIFO";
+    }
+    QTest::newRow("where, qupo.ini a FIFO") << QStringList{"where", "1", "A", "1"} << "qupo.ini"
+                                            << "FIFO";
+    // Relative to where the command was started: no folder, the default one.
+    QTest::newRow("backup, relative folder in dir.ini") << QStringList{"backup"} << "dir.ini"
+                                                        << "relative/QUPOBackup";
+    QTest::newRow("log, relative folder in dir.ini") << QStringList{"log", "trans"} << "dir.ini"
+                                                     << "relative/QUPOBackup";
+}
+
+void TestBackupCli::settingsThatAreNoFilesFallBack()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, file);
+    QFETCH(QString, content);
+    const QString settings = m_tmp->filePath("home/.local/share/QUPO/");
+    QVERIFY(QDir().mkpath(settings));
+    if (content == QLatin1String("FIFO"))
+        QCOMPARE(::mkfifo(QFile::encodeName(settings + file).constData(), 0600), 0);
+    else
+        QVERIFY(TestPens::WriteFile(settings + file, content.toUtf8() + '\n'));
+    QVERIFY(TestPens::WriteFile(m_backup + "/QupoTransLog.csv", "2026/01/01 10:00:00,First,,,,\n"));
+    if (args.first() == QLatin1String("backup"))
+        args << m_pen;
+    // A FIFO opened for reading waits for a writer: without a bound the run never ends.
+    const CliRun run = RunCli(args, PrivateHomeEnvironment(m_tmp->path()), 20);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    if (file == QLatin1String("qupo.ini"))
+        QVERIFY2(run.err.contains(settings + file), qPrintable(run.err));
+    if (args.first() == QLatin1String("backup"))
+        QCOMPARE(TestPens::ReadFile(m_backup + "/REC/A/a.wav"), QByteArray("REC/A/a.wav"));
+    if (args.first() == QLatin1String("log"))
+        QCOMPARE(run.out, QStringLiteral("2026/01/01 10:00:00\tFirst\t\t\t\t\n"));
+    QVERIFY(!QFileInfo::exists("relative"));
 }
 
 void TestBackupCli::log()

@@ -1,9 +1,15 @@
 #include "history/HistoryLog.h"
 #include "support/TestPens.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestHistoryLog : public QObject
 {
@@ -11,6 +17,8 @@ class TestHistoryLog : public QObject
 private Q_SLOTS:
     void linesAreAppendedExactly();
     void failuresAreSwallowed();
+    void onlyARegularFileGetsTheLine_data();
+    void onlyARegularFileGetsTheLine();
 };
 
 void TestHistoryLog::linesAreAppendedExactly()
@@ -57,6 +65,62 @@ void TestHistoryLog::failuresAreSwallowed()
     // A folder standing where the log file should be.
     QDir().mkpath(tmp.filePath(QStringLiteral("QupoTransLog.csv")));
     QVERIFY(!AppendHistoryLog(tmp.path(), 1, QStringLiteral("x"), {}, {}, {}, {}));
+}
+
+void TestHistoryLog::onlyARegularFileGetsTheLine_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("what"); // stands where the log file should be
+    QTest::addColumn<QString>("reason");
+    for (const int kind : {HistoryLog::Transfer, HistoryLog::Paging}) {
+        const QByteArray name = HistoryLog::FileName(kind).toLatin1();
+        QTest::addRow("%s a link to a file", name.constData()) << kind << "link"
+                                                               << "連結";
+        QTest::addRow("%s a link to nothing", name.constData()) << kind << "dangling"
+                                                                << "連結";
+        QTest::addRow("%s a FIFO being read", name.constData()) << kind << "read FIFO"
+                                                                << "不是一般檔案";
+        QTest::addRow("%s a FIFO no one reads", name.constData()) << kind << "FIFO"
+                                                                  << "不是一般檔案";
+    }
+}
+
+void TestHistoryLog::onlyARegularFileGetsTheLine()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    QTemporaryDir tmp;
+    const QString log = tmp.filePath(HistoryLog::FileName(kind));
+    const QString elsewhere = tmp.filePath(QStringLiteral("elsewhere.csv"));
+    int reader = -1;
+    if (what == QLatin1String("link")) {
+        QVERIFY(TestPens::WriteFile(elsewhere, "kept\n"));
+        QVERIFY(QFile::link(elsewhere, log));
+    } else if (what == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(elsewhere, log));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        // With a reader an open for writing succeeds at once: only the type tells.
+        if (what == QLatin1String("read FIFO"))
+            QVERIFY((reader = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_NONBLOCK)) >=
+                    0);
+    }
+    const auto closeReader = qScopeGuard([reader] {
+        if (reader >= 0)
+            ::close(reader);
+    });
+    QString error;
+    QVERIFY(!AppendHistoryLog(tmp.path(), kind, QStringLiteral("小星星"), {}, {}, {}, {}, &error));
+    QVERIFY2(error.contains(log) && error.contains(reason), qPrintable(error));
+    if (what == QLatin1String("link"))
+        QCOMPARE(TestPens::ReadFile(elsewhere), QByteArray("kept\n"));
+    else
+        QVERIFY(!QFileInfo::exists(elsewhere));
+    if (reader >= 0) {
+        char byte = 0;
+        QVERIFY2(::read(reader, &byte, 1) <= 0, "the line went into the FIFO");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHistoryLog)

@@ -54,6 +54,11 @@ void TestLogTable::splitLine_data()
     QTest::newRow("no comma") << "alone" << QStringList{"alone"};
     QTest::newRow("empty") << "" << QStringList{};
     QTest::newRow("quotes are text") << "\"a,b\"" << QStringList{"\"a", "b\""};
+    QTest::newRow("past six fields the rest is one")
+        << "t,n,k,A,7,r,x, y ,z" << QStringList{"t", "n", "k", "A", "7", "r", "x, y ,z"};
+    QTest::newRow("a million commas")
+        << QString(1000 * 1000, QLatin1Char(','))
+        << (QStringList(6) << QString(1000 * 1000 - 6, QLatin1Char(',')));
 }
 
 void TestLogTable::splitLine()

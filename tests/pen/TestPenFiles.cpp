@@ -335,6 +335,10 @@ void TestPenFiles::markerAndFirmwareFileAreNeverWritten_data()
     QTest::newRow("the marker in small letters") << "book/open.gmp" << false;
     QTest::newRow("the firmware version file") << "MEMO/00000.memo" << false;
     QTest::newRow("by a detour") << "MEMO/../MEMO/00000.MEMO" << false;
+    // FAT drops trailing dots and spaces: these are the same two files on a pen.
+    QTest::newRow("the marker with a trailing dot") << "BOOK/OPEN.GMP." << false;
+    QTest::newRow("the firmware file with dots and blanks") << "MEMO/00000.memo. ." << false;
+    QTest::newRow("through a folder with a trailing dot") << "BOOK./open.gmp" << false;
     QTest::newRow("a total-play list") << "MEMO/00001.memo" << true;
     QTest::newRow("a textbook") << "BOOK/OPEN.GMP.mp3" << true;
 }

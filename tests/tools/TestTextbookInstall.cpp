@@ -223,17 +223,29 @@ void TestTextbookInstall::onlyAudioAndNeverTheMarker()
     QVERIFY(m_server.serve("/QUPO/books/page.gmp", "\xEF\xBB\xBF\n  <!DOCTYPE html><html></html>"));
     QVERIFY(m_server.serve("/QUPO/books/OPEN.GMP", "not the marker"));
     QVERIFY(m_server.serve("/QUPO/books/open.gmp", "not the marker"));
+    // FAT drops the trailing dot: on a pen this is the marker itself.
+    QVERIFY(m_server.serve("/QUPO/books/OPEN.GMP.", "not the marker"));
+    QVERIFY(m_server.serve("/QUPO/books/a%3Ab.gmp", "textbook audio"));
+    QVERIFY(m_server.serve("/QUPO/books/notes.txt", "plain words"));
+    QVERIFY(m_server.serve("/QUPO/books/tone", QByteArray("ID3\x04\x00\x00\x00\x00\x00\x00")));
     QCOMPARE(install({"長-->" + address(longName), "錯誤頁-->" + address("err.mp3"),
                       "網頁-->" + address("page.gmp"), "標記-->" + address("OPEN.GMP"),
-                      "小寫-->" + address("open.gmp")}),
+                      "小寫-->" + address("open.gmp"), "句點-->" + address("OPEN.GMP."),
+                      "冒號-->" + address("a%3Ab.gmp"), "文字-->" + address("notes.txt"),
+                      "無副檔名-->" + address("tone")}),
              TextbookInstall::Outcome::Incomplete);
     QCOMPARE(m_status.value(0), TextbookInstall::InstalledText());
+    const QStringList refusals{"是點讀筆的標記檔", "無法存到點讀筆", "不是音檔"};
+    for (int row = 5; row < 8; ++row)
+        QVERIFY2(m_status.value(row).contains(refusals.at(row - 5)),
+                 qPrintable(m_status.value(row)));
+    QCOMPARE(m_status.value(8), TextbookInstall::InstalledText());
     for (const char *name : {"err.mp3", "page.gmp", "OPEN.GMP", "open.gmp"})
         QVERIFY2(m_message.contains(QLatin1String(name)), qPrintable(m_message));
     for (const QString &pen : std::as_const(m_pens)) {
         QCOMPARE(TestPens::ReadFile(pen + "BOOK/" + longName), QByteArray("textbook audio"));
         QCOMPARE(QDir(pen + "BOOK").entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name),
-                 (QStringList{"OPEN.GMP", longName}));
+                 (QStringList{"OPEN.GMP", "tone", longName}));
         QCOMPARE(TestPens::ReadFile(pen + "BOOK/OPEN.GMP"), QByteArray("GMP"));
     }
 }

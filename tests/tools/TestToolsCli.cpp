@@ -405,6 +405,7 @@ void TestToolsCli::inspectFollowsNoLinkAndNamesEveryFile()
     QVERIFY(TestPens::WriteFile(outside, ListBytes({150, 151})));
     QVERIFY(QDir().mkpath(pen + "MEMO"));
     QVERIFY(QFile::link(outside, pen + "MEMO/00005.memo"));
+    QVERIFY(QFile::link(outside, pen + "MEMO/00001.memo"));
     QVERIFY(QFile::link(outside, pen + "MEMO/00000.memo"));
     QVERIFY(QFile::link(m_tmp.filePath("links"), pen + "MAGC"));
     // A recording named in Big5 bytes ("錄音").
@@ -418,6 +419,10 @@ void TestToolsCli::inspectFollowsNoLinkAndNamesEveryFile()
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QVERIFY2(run.out.startsWith("firmware\t000000000\n"), qPrintable(run.out));
     QVERIFY2(!run.out.contains("150"), qPrintable(run.out));
+    // Named as links, not read and not left out.
+    for (const char *link : {"MEMO/00001.memo", "MEMO/00005.memo"})
+        QVERIFY2(run.out.contains(QStringLiteral("unknown\t%1\tlink\n").arg(link)),
+                 qPrintable(run.out));
     QVERIFY2(run.out.contains("unknown\tREC/A/\\xbf\\xfd\\xad\\xb5.wav\t"), qPrintable(run.out));
 }
 

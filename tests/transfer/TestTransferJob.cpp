@@ -142,6 +142,30 @@ TransferJob::Request CdRequest(const AppState &state, const QString &drive)
     return request;
 }
 
+// The 44-byte header of a 16-bit mono 44.1 kHz WAV whose data chunk is empty, as
+// a recorder stopped before its first sample leaves it.
+QByteArray WavHeader()
+{
+    QByteArray header;
+    const auto word = [&header](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            header += char((value >> (8 * i)) & 0xFF);
+    };
+    header += "RIFF";
+    word(36, 4);
+    header += "WAVEfmt ";
+    word(16, 4);
+    word(1, 2);         // PCM
+    word(1, 2);         // channels
+    word(44100, 4);     // rate
+    word(44100 * 2, 4); // bytes a second
+    word(2, 2);         // bytes a frame
+    word(16, 2);        // bits
+    header += "data";
+    word(0, 4);
+    return header;
+}
+
 } // namespace
 
 class TestTransferJob : public QObject
@@ -157,6 +181,7 @@ private Q_SLOTS:
     void cancelDuringLastRow();
     void cancelStopsRunningToolAtOnce();
     void tooShortForLoudnessIsCopiedAsItIs();
+    void linkedHistoryLogKeepsTheTransfer();
     void loudnessToolFailureStops();
     void transfersFromCdImage();
     void ripsTheTracksTheListingFound_data();
@@ -520,6 +545,28 @@ void TestTransferJob::tooShortForLoudnessIsCopiedAsItIs()
     }
 }
 
+void TestTransferJob::linkedHistoryLogKeepsTheTransfer()
+{
+    World w;
+    // The backup folder's log is a link to a file outside it.
+    const QString outside = w.tmp.filePath("outside.csv");
+    QVERIFY(TestPens::WriteFile(outside, "kept\n"));
+    const QString log = w.state.Folders.BackupDir + "/QupoTransLog.csv";
+    QVERIFY(QFile::link(outside, log));
+
+    QVERIFY2(w.job.run(FileRequest(1, "A", {"A1", "A2"})) == TransferJob::Outcome::Completed,
+             qPrintable(w.job.message()));
+    const QStringList targets{"REC/A/A001/00001.mp3", "REC/A/A001/00002.mp3"};
+    QCOMPARE(w.penFiles(0), targets);
+    QCOMPARE(w.penFiles(1), targets);
+    QCOMPARE(TestPens::ReadFile(outside), QByteArray("kept\n"));
+    // One note a row, each naming the log.
+    QCOMPARE(w.job.notes().size(), 2);
+    for (const QString &note : w.job.notes())
+        QVERIFY2(note.contains(log), qPrintable(note));
+    QVERIFY(w.ui.messages().contains(w.job.notes().join(QLatin1Char('\n'))));
+}
+
 void TestTransferJob::loudnessToolFailureStops()
 {
     World w;
@@ -635,6 +682,8 @@ void TestTransferJob::sourceErrorsStop_data()
     QTest::newRow("empty MP3") << QByteArray("") << "empty.mp3";
     QTest::newRow("not audio") << QByteArray("just some text, not a sound\n") << "text.wav";
     QTest::newRow("not an MP3") << QByteArray(4000, 'x') << "noise.mp3";
+    // A header of 44 bytes announcing no samples: the encoder makes an MP3 without a frame.
+    QTest::newRow("WAV header without samples") << WavHeader() << "header.wav";
     // A FIFO where a file is expected would block the open for ever.
     QTest::newRow("FIFO") << QByteArray("fifo") << "pipe.wav";
 }

@@ -1,6 +1,6 @@
 #include "main/cli/CliPens.h"
+#include "main/cli/ConsoleInteraction.h"
 
-#include "app/AppFolders.h"
 #include "app/FolderState.h"
 #include "backup/BackupFolder.h"
 #include "pen/PenMarker.h"
@@ -51,14 +51,7 @@ bool ApplyBackupChoice(FolderState &folders, const QString &backupOption, bool n
         folders.BackupDir = QFileInfo(backupOption).absoluteFilePath();
         folders.AutoBackup = true;
     } else {
-        bool exists = false;
-        const QString line = BackupFolder::ReadDirIniLine(
-            AppFolders::SettingsFolder() + QStringLiteral("dir.ini"), &exists);
-        BackupFolder::Choice choice;
-        if (exists)
-            choice = BackupFolder::ParseDirIniLine(line);
-        if (choice.dir.isEmpty())
-            choice = {AppFolders::DefaultBackupDir(AppFolders::HomeFolder()), choice.autoBackup};
+        const BackupFolder::Choice choice = SavedBackupChoice();
         folders.BackupDir = choice.dir;
         folders.AutoBackup = choice.autoBackup && !noBackup;
     }

@@ -4,6 +4,7 @@
 #include "main/cli/ConsoleInteraction.h"
 
 #include "app/QtTranslations.h"
+#include "app/Settings.h"
 #include "app/TerminationSignals.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,12 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     // Messages and help in the window's language.
     ApplyUiLanguage(SavedUiLanguage());
+    // A main thread held in a call the signal cannot end still ends, saying so.
+    termination.setLastWords(
+        QStringLiteral("qupo-cli: ") +
+        QCoreApplication::translate("ConsoleInteraction", "已中斷（信號 %1），未完成"));
+    if (const QString problem = SettingsFileProblem(); !problem.isEmpty())
+        err << "qupo-cli: " << problem << Qt::endl;
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         PrintUsage(err);
