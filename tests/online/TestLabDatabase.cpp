@@ -356,6 +356,11 @@ void TestLabDatabase::failedDownloadKeepsTheOldArchive()
     }
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), body));
     m_server.setMode(QStringLiteral("/QUPO/lab.bin"), mode);
+    // Only a guard: a download that never ends is cancelled, and its message is wrong.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, m_http.get(), &HttpClient::cancelDownload);
+    guard.start(60000);
     QTimer poll;
     if (cancel) {
         connect(&poll, &QTimer::timeout, m_ui.get(), [&] {
