@@ -460,6 +460,10 @@
         <translation>No data received for %1 seconds</translation>
     </message>
     <message>
+        <source>%1 is too slow: less than %2 bytes a second for %3 seconds</source>
+        <translation>%1 is too slow: less than %2 bytes a second for %3 seconds</translation>
+    </message>
+    <message>
         <source>No update server is set</source>
         <translation>No update server is set</translation>
     </message>
@@ -621,6 +625,14 @@
     <message>
         <source>網路連線錯誤</source>
         <translation>Network connection error</translation>
+    </message>
+    <message>
+        <source>無法更新資料庫：%1</source>
+        <translation>Could not update the database: %1</translation>
+    </message>
+    <message>
+        <source>pages.db 解開後有 %1 MB，超過 %2 MB</source>
+        <translation>pages.db unpacks to %1 MB, more than %2 MB</translation>
     </message>
 </context>
 <context>
@@ -1109,6 +1121,10 @@ Please insert a disc.</translation>
     <message>
         <source>「%1」的壓縮檔解開後有 %2 MB，超過 %3 MB，不予解開</source>
         <translation>The archive of &quot;%1&quot; unpacks to %2 MB, more than %3 MB: not unpacked</translation>
+    </message>
+    <message>
+        <source>「%1」的壓縮檔已損壞或不完整，無法解開</source>
+        <translation>The archive of &quot;%1&quot; is damaged or incomplete and cannot be unpacked</translation>
     </message>
     <message>
         <source>「%1」的壓縮檔解開後有 %2 MB，工作資料夾只剩 %3 MB 空間</source>
@@ -1605,6 +1621,10 @@ Please insert a disc.</translation>
     <message>
         <source>無法調整音量：%1</source>
         <translation>Could not adjust the volume: %1</translation>
+    </message>
+    <message>
+        <source>工作資料夾的空間已滿，無法處理：%1</source>
+        <translation>The working folder is full; could not process: %1</translation>
     </message>
     <message>
         <source>找不到工具 %1（%2）</source>

@@ -28,6 +28,9 @@ inline constexpr SettingKey CaFile{"server/caFile", "QUPO_CA_FILE", ""};
 inline constexpr SettingKey StallSeconds{"network/stallSeconds", "QUPO_STALL_SECONDS", "60"};
 // A small text fetch (manifest, lists) is given up after this, however it trickles in.
 inline constexpr SettingKey FetchSeconds{"network/fetchSeconds", "QUPO_FETCH_SECONDS", "60"};
+// A download that receives less than slowRate bytes a second over slowSeconds ends.
+inline constexpr SettingKey SlowSeconds{"network/slowSeconds", "QUPO_SLOW_SECONDS", "30"};
+inline constexpr SettingKey SlowRate{"network/slowRate", "QUPO_SLOW_RATE", "1024"};
 inline constexpr SettingKey CdDrive{"cd/drive", "QUPO_CD_DRIVE", "/dev/sr0"};
 // Empty off Linux: the `mount` listing.
 inline constexpr SettingKey MountTable{"device/mounttable", "QUPO_MOUNT_TABLE",

@@ -35,6 +35,11 @@ DownloadResult CancelledDownload()
 // A manifest or a list is a few kilobytes; anything near this is not one.
 constexpr qint64 MaxTextBytes = 1024 * 1024;
 
+// What a download holds in memory at most: Qt's read buffer, which holds the
+// connection back while it is full, and the block moved from it to the file.
+constexpr qint64 DownloadBufferBytes = 1024 * 1024;
+constexpr qint64 DownloadBlockBytes = 256 * 1024;
+
 // Why the client itself ended a reply (cancel, size or time bound); empty when
 // it ran its course.
 constexpr char EndReason[] = "qupoEndReason";
@@ -219,6 +224,9 @@ QNetworkRequest HttpClient::makeRequest(const QUrl &url)
     request.setTransferTimeout(OnlineSettings::StallSeconds() * 1000);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
+    // Bodies come as the server stores them: Qt inflates a compressed answer it
+    // asked for ahead of our size bounds, so a small bomb would fill memory.
+    request.setRawHeader("Accept-Encoding", "identity");
     return request;
 }
 
@@ -366,9 +374,20 @@ DownloadResult HttpClient::DownloadFile(const QString &address, qint64 maxBytes)
     if (announced > maxBytes) {
         file.remove();
         WriteDebugLog(tooLarge);
-        return {{}, tooLarge.toLower()};
+        return {{}, tooLarge.toLower(), 0, false, tooLarge};
     }
     return receive(url, file, maxBytes, tooLarge);
+}
+
+QString HttpClient::tooSlowText(const QUrl &url)
+{
+    const QString server = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
+                                        QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                               .toString();
+    return tr("%1 is too slow: less than %2 bytes a second for %3 seconds")
+        .arg(server)
+        .arg(OnlineSettings::SlowRate())
+        .arg(OnlineSettings::SlowSeconds());
 }
 
 DownloadResult HttpClient::receive(const QUrl &url, QFile &file, qint64 maxBytes,
@@ -386,24 +405,47 @@ DownloadResult HttpClient::receive(const QUrl &url, QFile &file, qint64 maxBytes
         return {{}, m_download.HttpStatus};
     }
     m_running = reply;
+    reply->setReadBufferSize(DownloadBufferBytes);
     bool writeFailed = false;
+    QString givenUp;
     qint64 arrived = 0;
+    QByteArray block(DownloadBlockBytes, Qt::Uninitialized);
     const auto store = [&] {
-        if (!reply->isOpen())
-            return;
-        const QByteArray chunk = reply->readAll();
-        arrived += chunk.size();
-        // Counted as it arrives: a body without a length may go on for ever.
-        if (arrived > maxBytes) {
-            EndReply(reply, tooLarge);
-            return;
+        while (reply->isOpen() && !writeFailed) {
+            const qint64 got = reply->read(block.data(), block.size());
+            if (got <= 0)
+                return;
+            arrived += got;
+            // Counted as it arrives: a body without a length may go on for ever.
+            if (arrived > maxBytes) {
+                givenUp = tooLarge;
+                EndReply(reply, givenUp);
+                return;
+            }
+            if (file.write(block.constData(), got) != got) {
+                writeFailed = true;
+                EndReply(reply, file.errorString());
+            }
         }
-        if (!chunk.isEmpty() && file.write(chunk) != chunk.size())
-            writeFailed = true;
     };
+    // Each window must bring its share: a server that sends a byte now and then
+    // never trips the stall time.
+    QTimer slowCheck;
+    qint64 windowStart = 0;
+    connect(&slowCheck, &QTimer::timeout, this, [&] {
+        if (arrived - windowStart <
+            qint64(OnlineSettings::SlowRate()) * slowCheck.interval() / 1000) {
+            givenUp = tooSlowText(url);
+            EndReply(reply, givenUp);
+        }
+        windowStart = arrived;
+    });
+    slowCheck.start(OnlineSettings::SlowSeconds() * 1000);
     connect(reply, &QNetworkReply::metaDataChanged, this, [&] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
-            EndReply(reply, tooLarge);
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes) {
+            givenUp = tooLarge;
+            EndReply(reply, givenUp);
+        }
     });
     connect(reply, &QNetworkReply::readyRead, this, store);
     connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received, qint64 total) {
@@ -415,13 +457,14 @@ DownloadResult HttpClient::receive(const QUrl &url, QFile &file, qint64 maxBytes
     });
     if (!wait(reply))
         m_download.HttpAbort = true;
+    slowCheck.stop();
     store();
     disconnect(reply, nullptr, this, nullptr);
-    return finish(reply, file, writeFailed, tooLarge);
+    return finish(reply, file, writeFailed, tooLarge, givenUp);
 }
 
 DownloadResult HttpClient::finish(QNetworkReply *reply, QFile &file, bool writeFailed,
-                                  const QString &tooLarge)
+                                  const QString &tooLarge, const QString &givenUp)
 {
     const bool answered = IsAnswer(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -435,12 +478,14 @@ DownloadResult HttpClient::finish(QNetworkReply *reply, QFile &file, bool writeF
     }
     if (writeFailed)
         m_download.HttpStatus = file.errorString().toLower();
+    else if (!givenUp.isEmpty())
+        m_download.HttpStatus = givenUp.toLower();
     file.close();
-    if (EndReasonOf(reply) == tooLarge) {
+    if (givenUp == tooLarge) {
         file.remove();
         WriteDebugLog(tooLarge);
     }
-    const bool complete = answered && status == 200 && !writeFailed &&
+    const bool complete = answered && status == 200 && !writeFailed && givenUp.isEmpty() &&
                           file.error() == QFileDevice::NoError && !m_download.HttpAbort;
     m_download.HttpProgress = complete ? 100 : 0;
     reply->deleteLater();
@@ -450,5 +495,5 @@ DownloadResult HttpClient::finish(QNetworkReply *reply, QFile &file, bool writeF
         return CancelledDownload();
     if (m_download.HttpProgress == 100)
         return {file.fileName(), {}, m_download.HttpTotalSize};
-    return {{}, m_download.HttpStatus};
+    return {{}, m_download.HttpStatus, 0, false, givenUp};
 }

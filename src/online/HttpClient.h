@@ -43,6 +43,9 @@ struct DownloadResult
     QString error;          // "ABORT", the response's status text, or the failure's message
     qint32 totalSize = 0;   // the size the server announced; 0 when unknown
     bool cancelled = false; // stopped by a cancel; the error then reads "ABORT"
+    // Why the client gave the download up itself: too large or too slow. Empty
+    // for a failure of the network or the server, and for a cancel.
+    QString givenUp = {};
 };
 
 // Percent of a body received, rounded to the nearest whole number with ties to
@@ -56,9 +59,11 @@ QString DownloadFileName(const QUrl &url);
 
 // The one HTTP client of the application, on Qt Network. Certificates are
 // always verified (TLS 1.2 or newer, plus the CA file setting); a transfer that
-// stalls longer than the stall setting fails, and a text fetch is also bounded
-// in size and overall time. Waiting runs a local event loop, so the window stays
-// live; a wait that ends before its reply (the application quits) cancels it.
+// stalls longer than the stall setting fails, a download that stays under the
+// rate floor fails, and a text fetch is also bounded in size and overall time.
+// A download goes to its file as it arrives, through a buffer of fixed size. Waiting runs a local
+// event loop, so the window stays live; a wait that ends before its reply (the application quits)
+// cancels it.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -102,11 +107,14 @@ private:
     // Collects the body into `body` as it arrives, within the bounds of a text.
     QNetworkReply *startTextFetch(const QString &address, const std::shared_ptr<QByteArray> &body);
     // Fetches the body of `url` into the open `file`, ending it when it grows
-    // beyond `maxBytes` with the reason `tooLarge`.
+    // beyond `maxBytes` with the reason `tooLarge`, or when it is too slow.
     DownloadResult receive(const QUrl &url, QFile &file, qint64 maxBytes, const QString &tooLarge);
-    // The download's state and result once `reply` has ended.
+    // Why a download from `url` was given up as too slow, naming the server.
+    static QString tooSlowText(const QUrl &url);
+    // The download's state and result once `reply` has ended; `givenUp` is why
+    // the client ended it itself, empty when it did not.
     DownloadResult finish(QNetworkReply *reply, QFile &file, bool writeFailed,
-                          const QString &tooLarge);
+                          const QString &tooLarge, const QString &givenUp);
 
     DownloadState m_download;
     QString m_downloadFolder;

@@ -103,6 +103,8 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
 
     UpdateResult result;
     bool notWritable = false;
+    // Why the download was turned away for its size or rate, not for the network.
+    QString refused;
     std::optional<QStringList> fresh;
     if (force || needed) {
         result.downloadTried = true;
@@ -112,8 +114,9 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
             m_http.DownloadFile(OnlineSettings::ServerUrl(QStringLiteral("/QUPO/lab.bin")));
         // A 200 may still carry a cut-short or damaged archive: only one that
         // gives its catalogue replaces the kept copy, and that catalogue is loaded.
+        refused = download.givenUp;
         if (!download.path.isEmpty()) {
-            fresh = readCatalogue(download.path);
+            fresh = readCatalogue(download.path, &refused);
             if (!fresh)
                 WriteDebugLog(QStringLiteral("UpdateDB downloaded lab.bin does not extract"));
         }
@@ -140,6 +143,8 @@ LabDatabase::UpdateResult LabDatabase::UpdateDB(bool force)
         else if (notWritable)
             m_interaction.ask(Interaction::Information,
                               tr("無法寫入資料夾：%1").arg(m_settingsFolder));
+        else if (!refused.isEmpty())
+            m_interaction.ask(Interaction::Information, tr("無法更新資料庫：%1").arg(refused));
         else
             m_interaction.ask(Interaction::Information, tr("網路連線錯誤"));
     }
@@ -213,7 +218,7 @@ bool LabDatabase::extractEntries(const QString &archive, const QList<qint64> &in
     return run.started && !run.cancelled && run.exitCode == 0;
 }
 
-std::optional<QStringList> LabDatabase::readCatalogue(const QString &archive)
+std::optional<QStringList> LabDatabase::readCatalogue(const QString &archive, QString *tooLarge)
 {
     const QString catalogue = labFolder() + QStringLiteral("pages.db");
     QFile::remove(catalogue);
@@ -237,6 +242,11 @@ std::optional<QStringList> LabDatabase::readCatalogue(const QString &archive)
                           .arg(archive)
                           .arg(entry->size)
                           .arg(CatalogueFile::MaxBytes));
+        if (tooLarge) {
+            *tooLarge = tr("pages.db 解開後有 %1 MB，超過 %2 MB")
+                            .arg(entry->size >> 20)
+                            .arg(CatalogueFile::MaxBytes >> 20);
+        }
         return std::nullopt;
     }
     const bool extracted = extractEntries(archive, {entry->index}, CatalogueFile::MaxBytes);

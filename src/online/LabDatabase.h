@@ -58,8 +58,9 @@ public:
 private:
     // Extracts pages.db from `archive` and returns its lines; nothing when the
     // archive does not give it (missing, damaged, wrong password, a pages.db
-    // that is no regular file or too large), which the log says.
-    std::optional<QStringList> readCatalogue(const QString &archive);
+    // that is no regular file or too large), which the log says. `tooLarge`,
+    // when given, receives the user's words for a pages.db refused for its size.
+    std::optional<QStringList> readCatalogue(const QString &archive, QString *tooLarge = nullptr);
     bool extractCatalogue();
     bool installDownload(const QString &downloaded);
     // The archive's entries without folders; nothing when it cannot be listed.

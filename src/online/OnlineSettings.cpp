@@ -66,4 +66,14 @@ int FetchSeconds()
     return PositiveSetting(Setting::FetchSeconds, 60);
 }
 
+int SlowSeconds()
+{
+    return PositiveSetting(Setting::SlowSeconds, 30);
+}
+
+int SlowRate()
+{
+    return PositiveSetting(Setting::SlowRate, 1024);
+}
+
 } // namespace OnlineSettings

@@ -28,5 +28,9 @@ QString CaFile();
 int StallSeconds();
 // Seconds after which a small text fetch is given up, however it trickles in.
 int FetchSeconds();
+// A download that receives less than SlowRate() bytes a second over any
+// SlowSeconds() in a row is given up as too slow.
+int SlowSeconds();
+int SlowRate();
 
 } // namespace OnlineSettings

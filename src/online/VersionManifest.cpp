@@ -7,8 +7,10 @@
 #include <QRegularExpression>
 
 LatestVersions ReadVersionManifest(const QString &text, LatestVersions current,
-                                   const QString &downloadPage)
+                                   const QString &downloadPage, int *entries)
 {
+    if (entries)
+        *entries = 0;
     static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
     for (const QString &line : text.split(lineBreak, Qt::SkipEmptyParts)) {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -17,6 +19,9 @@ LatestVersions ReadVersionManifest(const QString &text, LatestVersions current,
         const QString key = line.left(equals).trimmed().toLower();
         const QString value = line.mid(equals + 1).trimmed();
         const qsizetype colon = value.indexOf(QLatin1Char(':'));
+        if (entries && (key == QLatin1String("db") || key == QLatin1String("fw") ||
+                        key == QLatin1String("app")))
+            ++*entries;
         if (key == QLatin1String("db")) {
             current.DBVer = value;
         } else if (key == QLatin1String("fw")) {
@@ -61,13 +66,16 @@ void SetLatestVersions(VersionState &state, const LatestVersions &versions)
 
 namespace {
 
+// A text without a single entry (an error page, a captive portal's greeting) is
+// no manifest and announces nothing.
 bool ApplyManifest(VersionState &state, const QString &body)
 {
-    const QString text = body.trimmed();
-    if (text.isEmpty())
+    int entries = 0;
+    const LatestVersions read = ReadVersionManifest(body.trimmed(), LatestVersionsOf(state),
+                                                    OnlineSettings::DownloadPage(), &entries);
+    if (entries == 0)
         return false;
-    SetLatestVersions(
-        state, ReadVersionManifest(text, LatestVersionsOf(state), OnlineSettings::DownloadPage()));
+    SetLatestVersions(state, read);
     return true;
 }
 

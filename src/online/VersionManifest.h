@@ -20,14 +20,16 @@ struct LatestVersions
 
 // Reads a manifest over `current`: only the fields its lines name change.
 // `downloadPage` becomes the installer address of an "app" entry without one.
+// `entries`, when given, receives the number of "db", "fw" and "app" lines.
 LatestVersions ReadVersionManifest(const QString &text, LatestVersions current,
-                                   const QString &downloadPage);
+                                   const QString &downloadPage, int *entries = nullptr);
 
 LatestVersions LatestVersionsOf(const VersionState &state);
 void SetLatestVersions(VersionState &state, const LatestVersions &versions);
 
 // Fetches "/QUPO/vers.txt" from the update server and reads it into the state.
-// An unreachable server or an empty answer changes nothing and returns false.
+// An unreachable server, or an answer without a single entry, changes nothing
+// and returns false.
 // `status` receives the HTTP status of the answer, 0 when none came.
 bool CheckLatestVersions(VersionState &state, HttpClient &http, int *status = nullptr);
 

@@ -165,6 +165,13 @@ PagingJob::Outcome PagingJob::prepareArchives()
                                           &m_interaction, {PagingRules::MaxUnpackedBytes, 0});
         if (unpack.cancelled || cancelled())
             return Outcome::Cancelled;
+        // A damaged or cut-off archive leaves part of a chapter behind: nothing of
+        // it is built, however much came out.
+        if (!unpack.started || unpack.exitCode != 0) {
+            QDir(unpacked).removeRecursively();
+            return failInBox(Tr::tr("「%1」的壓縮檔已損壞或不完整，無法解開")
+                                 .arg(m_request.books.at(row).title));
+        }
         QStringList mp3s;
         if (const QString problem = UnpackedMp3s(unpacked, &mp3s); !problem.isEmpty())
             return failInBox(problem);

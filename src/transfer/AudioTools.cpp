@@ -149,6 +149,12 @@ bool LacksMeasuringFilter(const QByteArray &log)
     return log.contains("No such filter: 'replaygain'");
 }
 
+bool ReportsFullDisk(const QByteArray &output)
+{
+    return output.contains("No space left on device") ||
+           output.contains("Not enough temp space on disk");
+}
+
 QStringList GainArguments(const QString &gain, const QString &mp3)
 {
     return {QStringLiteral("-r"), QStringLiteral("-c"), QStringLiteral("-d"), gain, mp3};

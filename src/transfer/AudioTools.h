@@ -43,6 +43,11 @@ QStringList JoinArguments(const QString &list, const QString &output, bool measu
 // The encoder's log says that it has no replaygain filter.
 bool LacksMeasuringFilter(const QByteArray &log);
 
+// A tool's output says that the disk it wrote to is full: the encoder's "No
+// space left on device" (it may still exit 0 with a cut-off file), or the
+// loudness tool's "Not enough temp space on disk".
+bool ReportsFullDisk(const QByteArray &output);
+
 // In-place loudness adjustment after the tool's own analysis: -r -c -d GAIN FILE.
 QStringList GainArguments(const QString &gain, const QString &mp3);
 // In-place adjustment by a known number of 1.5 dB steps, without analysis: -g STEPS FILE.

@@ -311,11 +311,16 @@ void StagingPipeline::convertJoinInputs(int index, qsizetype from)
     const QString source = work.inputs.at(k);
     const QString converted = baseName(work) + QStringLiteral("-%1.mp3").arg(k + 1);
     work.made << converted;
+    work.toolOutput.clear();
     runProcess(index, AudioTools::Ffmpeg(),
-               AudioTools::EncodeArguments(source, converted, AudioFormat(), false), {},
+               AudioTools::EncodeArguments(source, converted, AudioFormat(), false),
+               keepOutput(index),
                [this, index, k, source, converted](bool normalExit, int exitCode) {
-                   if (!normalExit || exitCode != 0 || QFileInfo(converted).size() == 0)
-                       return settle(index, State::Failed, Tr::tr("無法轉換音檔：%1").arg(source));
+                   if (!normalExit || exitCode != 0 || QFileInfo(converted).size() == 0 ||
+                       AudioTools::ReportsFullDisk(m_work.at(index).toolOutput)) {
+                       return settle(index, State::Failed,
+                                     failure(index, Tr::tr("無法轉換音檔：%1").arg(source)));
+                   }
                    m_work[index].inputs[k] = converted;
                    convertJoinInputs(index, k + 1);
                });
@@ -370,6 +375,7 @@ void StagingPipeline::startEncode(int index)
     Work &work = m_work[index];
     work.step = Step::Encoding;
     work.log.clear();
+    work.diskFull = false;
     work.encodedSeconds = 0;
     const QString partial = m_settings.staging + QStringLiteral("~") +
                             QFileInfo(work.mp3).fileName() + QStringLiteral(".part");
@@ -405,15 +411,17 @@ void StagingPipeline::startEncode(int index)
         },
         [this, index, partial](bool normalExit, int exitCode) {
             Work &work = m_work[index];
-            // ffmpeg can leave a partial file behind when it fails half way.
-            if (!normalExit || exitCode != 0 || QFileInfo(partial).size() == 0) {
+            // ffmpeg can leave a partial file behind when it fails half way, and
+            // exits 0 when only the end of the file found no room.
+            if (!normalExit || exitCode != 0 || QFileInfo(partial).size() == 0 || work.diskFull) {
                 QFile::remove(partial);
                 // An encoder without the measuring filter still encodes.
-                if (work.measure && AudioTools::LacksMeasuringFilter(work.log)) {
+                if (!work.diskFull && work.measure && AudioTools::LacksMeasuringFilter(work.log)) {
                     work.measure = false;
                     return startEncode(index);
                 }
-                return settle(index, State::Failed, Tr::tr("無法轉換音檔：%1").arg(describe(work)));
+                return settle(index, State::Failed,
+                              failure(index, Tr::tr("無法轉換音檔：%1").arg(describe(work))));
             }
             QFile::remove(work.mp3);
             if (!QFile::rename(partial, work.mp3)) {
@@ -441,6 +449,8 @@ void StagingPipeline::encoderLine(int index, const QByteArray &line, bool fromEr
     if (fromErrorChannel) {
         if (line.contains("replaygain") && work.log.size() < MaxLogBytes)
             work.log += line + '\n';
+        if (AudioTools::ReportsFullDisk(line))
+            work.diskFull = true;
         return;
     }
     if (!line.startsWith("out_time_us="))
@@ -462,12 +472,7 @@ void StagingPipeline::startGain(int index)
     work.toolOutput.clear();
     runProcess(
         index, AudioTools::Mp3Gain(), AudioTools::GainArguments(m_settings.gain, work.mp3),
-        [this, index](const QByteArray &line, bool) {
-            QByteArray &output = m_work[index].toolOutput;
-            if (output.size() < MaxLogBytes)
-                output += line + '\n';
-        },
-        [this, index](bool normalExit, int exitCode) {
+        keepOutput(index), [this, index](bool normalExit, int exitCode) {
             Work &work = m_work[index];
             if (normalExit && exitCode != 0 && Loudness::TooShortForAnalysis(work.toolOutput)) {
                 // Copied unadjusted only with some audio: a header alone is an empty file.
@@ -478,7 +483,8 @@ void StagingPipeline::startGain(int index)
                 return settle(index, State::Ready);
             }
             if (!normalExit || exitCode != 0) {
-                return settle(index, State::Failed, Tr::tr("無法調整音量：%1").arg(describe(work)));
+                return settle(index, State::Failed,
+                              failure(index, Tr::tr("無法調整音量：%1").arg(describe(work))));
             }
             settle(index, State::Ready);
         });
@@ -488,14 +494,34 @@ void StagingPipeline::startApply(int index, int steps)
 {
     Work &work = m_work[index];
     work.step = Step::Applying;
-    runProcess(index, AudioTools::Mp3Gain(), AudioTools::ApplyGainArguments(steps, work.mp3), {},
-               [this, index](bool normalExit, int exitCode) {
-                   if (!normalExit || exitCode != 0) {
-                       return settle(index, State::Failed,
-                                     Tr::tr("無法調整音量：%1").arg(describe(m_work.at(index))));
-                   }
-                   settle(index, State::Ready);
-               });
+    work.toolOutput.clear();
+    runProcess(
+        index, AudioTools::Mp3Gain(), AudioTools::ApplyGainArguments(steps, work.mp3),
+        keepOutput(index), [this, index](bool normalExit, int exitCode) {
+            if (!normalExit || exitCode != 0) {
+                return settle(
+                    index, State::Failed,
+                    failure(index, Tr::tr("無法調整音量：%1").arg(describe(m_work.at(index)))));
+            }
+            settle(index, State::Ready);
+        });
+}
+
+std::function<void(const QByteArray &, bool)> StagingPipeline::keepOutput(int index)
+{
+    return [this, index](const QByteArray &line, bool) {
+        QByteArray &output = m_work[index].toolOutput;
+        if (output.size() < MaxLogBytes)
+            output += line + '\n';
+    };
+}
+
+QString StagingPipeline::failure(int index, const QString &otherwise) const
+{
+    const Work &work = m_work.at(index);
+    if (work.diskFull || AudioTools::ReportsFullDisk(work.toolOutput))
+        return Tr::tr("工作資料夾的空間已滿，無法處理：%1").arg(describe(work));
+    return otherwise;
 }
 
 void StagingPipeline::runProcess(int index, const QString &program, const QStringList &arguments,

@@ -101,7 +101,8 @@ private:
         QByteArray log; // the encoder's lines about the measurement
         double encodedSeconds = 0;
         double encoded = 0;
-        QByteArray toolOutput; // what the loudness tool printed
+        QByteArray toolOutput; // what the loudness tool or a join's converter printed
+        bool diskFull = false; // the encoder said the staging folder is full
         QString error;
         QString note;
     };
@@ -118,6 +119,11 @@ private:
     void startGain(int index);
     void startApply(int index, int steps);
     void encoderLine(int index, const QByteArray &line, bool fromErrorChannel);
+    // Keeps a tool's lines in the item's toolOutput, up to a bound.
+    std::function<void(const QByteArray &, bool)> keepOutput(int index);
+    // Why item `index` failed: a full working folder when the tool said so,
+    // else `otherwise`.
+    QString failure(int index, const QString &otherwise) const;
     void settle(int index, State state, const QString &error = {});
     // `line` gets each line of the tool's output (standard error marked); `done`
     // runs when a started tool has ended (not when it was cancelled).

@@ -5,6 +5,7 @@
 #include "online/OnlineSettings.h"
 #include "online/UpdateServer.h"
 #include "support/ScriptedInteraction.h"
+#include "support/TestPens.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void bodyWithoutLengthArrives();
     void downloadIsBounded_data();
     void downloadIsBounded();
+    void tooSlowDownloadEnds_data();
+    void tooSlowDownloadEnds();
     void cancelGivesAbortAfterStatus200();
     void unusableLocalNameIsRefused_data();
     void unusableLocalNameIsRefused();
@@ -261,6 +264,50 @@ void TestHttpClient::downloadIsBounded()
     for (QString &request : seen)
         request = request.section(QLatin1Char('?'), 0, 0);
     QCOMPARE(seen, requests);
+}
+
+void TestHttpClient::tooSlowDownloadEnds_data()
+{
+    // The floor is raised to 16 KiB a second over 1 second for the test; the
+    // stall time (2 s) never trips, as both keep sending.
+    QTest::addColumn<QJsonObject>("mode");
+    QTest::addColumn<bool>("arrives");
+    QTest::newRow("a byte every 0.2 s") << QJsonObject{{"mode", "drip"}, {"delay", 0.2}} << false;
+    QTest::newRow("4 KiB every 0.02 s") << QJsonObject{{"mode", "slow"}, {"delay", 0.02}} << true;
+}
+
+void TestHttpClient::tooSlowDownloadEnds()
+{
+    QFETCH(QJsonObject, mode);
+    QFETCH(bool, arrives);
+    qputenv("QUPO_SLOW_SECONDS", "1");
+    qputenv("QUPO_SLOW_RATE", "16384");
+    const auto restore = qScopeGuard([] {
+        qunsetenv("QUPO_SLOW_SECONDS");
+        qunsetenv("QUPO_SLOW_RATE");
+    });
+    m_server.setMode(QStringLiteral("/QUPO/lab.bin"), mode);
+    HttpClient http(m_working.download(), nullptr);
+    // Only a guard: a download that never ends is cancelled, and fails below.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, &http, &HttpClient::cancelDownload);
+    guard.start(60000);
+    const DownloadResult result =
+        http.DownloadFile(m_server.url() + QStringLiteral("/QUPO/lab.bin"));
+    QVERIFY(!result.cancelled);
+    if (arrives) {
+        QVERIFY2(!result.path.isEmpty(), qPrintable(result.error));
+        QCOMPARE(TestPens::ReadFile(result.path), m_payload);
+        return;
+    }
+    const QString tooSlow =
+        m_server.url() +
+        QStringLiteral(" is too slow: less than 16384 bytes a second for 1 seconds");
+    QVERIFY(result.path.isEmpty());
+    QCOMPARE(result.givenUp, tooSlow);
+    QCOMPARE(result.error, tooSlow.toLower());
+    QCOMPARE(http.download().HttpProgress, 0);
 }
 
 void TestHttpClient::bodyWithoutLengthArrives()

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -313,14 +314,25 @@ void TestLabDatabase::failedDownloadKeepsTheOldArchive_data()
     QTest::addColumn<QJsonObject>("mode");
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<QString>("served"); // "padded", "plain" or "damaged"
-    QTest::newRow("dropped mid-download") << QJsonObject{{"mode", "drop"}} << false << "padded";
+    QTest::addColumn<QString>("shown");  // the message; empty: "網路連線錯誤"
+    QTest::newRow("dropped mid-download")
+        << QJsonObject{{"mode", "drop"}} << false << "padded" << QString();
     QTest::newRow("404") << QJsonObject{{"mode", "status"}, {"status", 404}, {"body", "gone"}}
-                         << false << "padded";
-    QTest::newRow("cancelled") << QJsonObject{{"mode", "slow"}, {"delay", 0.2}} << true << "padded";
+                         << false << "padded" << QString();
+    QTest::newRow("cancelled") << QJsonObject{{"mode", "slow"}, {"delay", 0.2}} << true << "padded"
+                               << QString();
     // Status 200 both times: only the archive itself shows that it is no good.
     QTest::newRow("200 cut short without length")
-        << QJsonObject{{"mode", "nolengthcut"}} << false << "plain";
-    QTest::newRow("200 with a damaged archive") << QJsonObject{} << false << "damaged";
+        << QJsonObject{{"mode", "nolengthcut"}} << false << "plain" << QString();
+    QTest::newRow("200 with a damaged archive") << QJsonObject{} << false << "damaged" << QString();
+    // Turned away by the client itself: the message says why, not "network error".
+    QTest::newRow("announced past 2 GiB")
+        << QJsonObject{{"mode", "zeros"}, {"bytes", 3.0 * (1 << 30)}} << false << "plain"
+        << "無法更新資料庫：lab.bin is larger than 2147483648 bytes";
+    // QUPO_SLOW_SECONDS is 1 for this row.
+    QTest::newRow("trickling") << QJsonObject{{"mode", "drip"}, {"delay", 0.2}} << false << "plain"
+                               << "無法更新資料庫：SERVER is too slow: less than 1024 bytes a "
+                                  "second for 1 seconds";
 }
 
 void TestLabDatabase::failedDownloadKeepsTheOldArchive()
@@ -328,6 +340,10 @@ void TestLabDatabase::failedDownloadKeepsTheOldArchive()
     QFETCH(QJsonObject, mode);
     QFETCH(bool, cancel);
     QFETCH(QString, served);
+    QFETCH(QString, shown);
+    if (shown.contains(QLatin1String("too slow")))
+        qputenv("QUPO_SLOW_SECONDS", "1");
+    const auto restore = qScopeGuard([] { qunsetenv("QUPO_SLOW_SECONDS"); });
     keep(m_v120, "120\n");
     QByteArray body = m_v121;
     if (served == QLatin1String("padded")) {
@@ -340,6 +356,11 @@ void TestLabDatabase::failedDownloadKeepsTheOldArchive()
     }
     QVERIFY(m_server.serve(QStringLiteral("/QUPO/lab.bin"), body));
     m_server.setMode(QStringLiteral("/QUPO/lab.bin"), mode);
+    // Only a guard: a download that never ends is cancelled, and its message is wrong.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, m_http.get(), &HttpClient::cancelDownload);
+    guard.start(60000);
     QTimer poll;
     if (cancel) {
         connect(&poll, &QTimer::timeout, m_ui.get(), [&] {
@@ -356,7 +377,9 @@ void TestLabDatabase::failedDownloadKeepsTheOldArchive()
     QCOMPARE(ReadAll(m_settings + QStringLiteral("ver.txt")), QByteArray("120\n"));
     // The kept archive is still loaded.
     QCOMPARE(m_state.Paging.PagesDB, m_lines120);
-    QCOMPARE(m_ui->dialogs.constLast().message, QStringLiteral("網路連線錯誤"));
+    QCOMPARE(m_ui->dialogs.constLast().message,
+             shown.isEmpty() ? QStringLiteral("網路連線錯誤")
+                             : QString(shown).replace(QLatin1String("SERVER"), m_server.url()));
     QVERIFY(logHas(QStringLiteral("UpdateDB lab.bin download failed.")));
 }
 
@@ -415,20 +438,26 @@ void TestLabDatabase::hostileCatalogueIsRefusedBeforeExtracting_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("shown");
     QTest::newRow("bomb") << "bomb"
-                          << "unpacks to 73400320 bytes, over 67108864";
+                          << "unpacks to 73400320 bytes, over 67108864"
+                          << "無法更新資料庫：pages.db 解開後有 70 MB，超過 64 MB";
     QTest::newRow("FIFO") << "fifo"
-                          << "is not a regular file";
+                          << "is not a regular file"
+                          << "網路連線錯誤";
     QTest::newRow("device") << "device"
-                            << "is not a regular file";
+                            << "is not a regular file"
+                            << "網路連線錯誤";
     QTest::newRow("empty") << "empty"
-                           << "";
+                           << ""
+                           << "網路連線錯誤";
 }
 
 void TestLabDatabase::hostileCatalogueIsRefusedBeforeExtracting()
 {
     QFETCH(QString, kind);
     QFETCH(QString, logged);
+    QFETCH(QString, shown);
     const QString hostile = m_tmp->filePath(QStringLiteral("hostile.bin"));
     QVERIFY(MakeHostileCatalogueArchive(hostile, kind));
     QVERIFY(QFileInfo(hostile).size() < 4096);
@@ -446,6 +475,7 @@ void TestLabDatabase::hostileCatalogueIsRefusedBeforeExtracting()
                                 : QStringLiteral("UpdateDB pages.db in ") + m_working.download() +
                                       QStringLiteral("lab.bin ") + logged;
     QVERIFY2(logHas(refusal), qPrintable(logLines().join('\n')));
+    QCOMPARE(m_ui->dialogs.constLast().message, shown);
 }
 
 void TestLabDatabase::extractsOnlyTheFirstMatchingLabel()

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -143,30 +144,38 @@ void TestOnlineCli::updateDb()
 
 void TestOnlineCli::versionsFailures_data()
 {
-    QTest::addColumn<QByteArray>("answer"); // empty: the manifest is served
+    QTest::addColumn<QByteArray>("manifest");
+    QTest::addColumn<QJsonObject>("mode"); // how the server sends it
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
+    const QByteArray manifest("db=121\n");
+    const QString none = QStringLiteral("no version manifest from ");
     QTest::newRow("404 with a body")
-        << QByteArray("404") << QString() << QString() << QStringLiteral("answered 404");
-    QTest::newRow("no server set") << QByteArray() << QStringLiteral("QUPO_SERVER") << QString()
-                                   << QStringLiteral("no update server is set");
+        << manifest << QJsonObject{{"mode", "status"}, {"status", 404}, {"body", "db=9\n"}}
+        << QString() << QString() << QStringLiteral("answered 404");
+    QTest::newRow("no server set") << manifest << QJsonObject{} << QStringLiteral("QUPO_SERVER")
+                                   << QString() << QStringLiteral("no update server is set");
     const QString missing = m_home.filePath(QStringLiteral("no-such-tmp"));
     QTest::newRow("no working folder")
-        << QByteArray() << QStringLiteral("TMPDIR") << missing << missing;
+        << manifest << QJsonObject{} << QStringLiteral("TMPDIR") << missing << missing;
+    QTest::newRow("text without an entry")
+        << QByteArray("hello world\n") << QJsonObject{} << QString() << QString() << none;
+    // 64 MiB of zeros in about 64 KB of gzip: inflated past the text bound, it is no manifest.
+    QTest::newRow("gzip bomb") << manifest
+                               << QJsonObject{{"mode", "gzipzeros"}, {"bytes", 64 << 20}}
+                               << QString() << QString() << none;
 }
 
 void TestOnlineCli::versionsFailures()
 {
-    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, manifest);
+    QFETCH(QJsonObject, mode);
     QFETCH(QString, variable);
     QFETCH(QString, value);
     QFETCH(QString, message);
-    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), "db=121\n"));
-    if (!answer.isEmpty()) {
-        m_server.setMode(QStringLiteral("/QUPO/vers.txt"),
-                         {{"mode", "status"}, {"status", answer.toInt()}, {"body", "db=9\n"}});
-    }
+    QVERIFY(m_server.serve(QStringLiteral("/QUPO/vers.txt"), manifest));
+    m_server.setMode(QStringLiteral("/QUPO/vers.txt"), mode);
     const auto restore = qScopeGuard([this] { m_server.clearModes(); });
     QHash<QString, QString> env;
     if (!variable.isEmpty())

@@ -120,10 +120,17 @@ void TestVersionManifest::checkFromServer_data()
                                                {"status", 200},
                                                {"body", " \r\n"}}
                                 << false << Before.DBVer;
+    // A text without a single entry is no manifest: nothing is read from it.
     QTest::newRow("garbage") << QJsonObject{{"mode", "status"},
                                             {"status", 200},
                                             {"body", "%PDF\x01"}}
-                             << true << Before.DBVer;
+                             << false << Before.DBVer;
+    QTest::newRow("words without an entry")
+        << QJsonObject{{"mode", "status"}, {"status", 200}, {"body", "hello world"}} << false
+        << Before.DBVer;
+    // 64 MiB of zeros as 64 KB of gzip: taken as sent, never inflated, and no manifest.
+    QTest::newRow("gzip bomb") << QJsonObject{{"mode", "gzipzeros"}, {"bytes", 64 << 20}} << false
+                               << Before.DBVer;
     // An error page is no manifest, whatever it says.
     QTest::newRow("500 with a body")
         << QJsonObject{{"mode", "status"}, {"status", 500}, {"body", "db=7"}} << false

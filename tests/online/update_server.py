@@ -13,6 +13,11 @@ request, maps a path (without query) to a behaviour:
                                      hang up (looks complete to the client)
   {"mode": "endless"}                a body without end and without a length
   {"mode": "drip", "delay": 1}       one byte, then another after each delay, for ever
+  {"mode": "zeros", "bytes": N, "length": true}
+                                     N zero bytes made as they are sent (no file
+                                     needed), with or without a Content-Length
+  {"mode": "gzipzeros", "bytes": N} N zero bytes sent gzip-compressed, with
+                                     "Content-Encoding: gzip" (a bomb of ~N/1000)
   {"mode": "slow", "delay": 0.05}    the body in small blocks, delay between
   {"mode": "headdrop"}               hang up on HEAD without an answer
   {"mode": "late", "delay": 1}       wait, then answer normally
@@ -32,6 +37,7 @@ import subprocess
 import sys
 import threading
 import time
+import zlib
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -91,6 +97,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if not head_only:
                 self.wfile.write(body)
             return
+        if kind == "gzipzeros":
+            body = self._gzip_zeros(int(mode.get("bytes", 0)))
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            if not head_only:
+                self.wfile.write(body)
+            return
+        if kind == "zeros":
+            self._zeros(int(mode.get("bytes", 0)), bool(mode.get("length", True)), head_only)
+            return
         body = self._file_body(path)
         if body is None:
             body = b"not found"
@@ -134,6 +153,36 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 time.sleep(delay)
             return
         self.wfile.write(body)
+
+    def _gzip_zeros(self, size):
+        with self.server.log_lock:
+            if size not in self.server.gzipped:
+                packer = zlib.compressobj(6, zlib.DEFLATED, 31)
+                block = bytes(1 << 20)
+                parts = []
+                left = size
+                while left > 0:
+                    parts.append(packer.compress(block[: min(left, len(block))]))
+                    left -= len(block)
+                parts.append(packer.flush())
+                self.server.gzipped[size] = b"".join(parts)
+            return self.server.gzipped[size]
+
+    def _zeros(self, size, length, head_only):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if length:
+            self.send_header("Content-Length", str(size))
+        self.end_headers()
+        if head_only:
+            return
+        block = bytes(1 << 20)
+        while size > 0:
+            self.wfile.write(block[: min(size, len(block))])
+            size -= len(block)
+        self.wfile.flush()
+        if not length:
+            self._hang_up()
 
     def do_GET(self):
         try:
@@ -202,6 +251,7 @@ def main():
     server.root = os.path.realpath(args.root)
     server.log_path = args.log
     server.log_lock = threading.Lock()
+    server.gzipped = {}
     server.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     server.tls.minimum_version = ssl.TLSVersion.TLSv1_2
     server.tls.load_cert_chain(args.cert, args.key)

@@ -536,20 +536,27 @@ void TestPagingJob::archiveDownloads_data()
 {
     QTest::addColumn<QStringList>("entries"); // inside the archive
     QTest::addColumn<quint32>("listedSize");  // what the listing says each unpacks to; 0: true
+    QTest::addColumn<bool>("firstHalf");      // the server sends only the first half
     QTest::addColumn<QString>("boxMessage");  // empty: written
     QTest::newRow("mp3 files in a folder")
-        << QStringList{"My Book/02.mp3", "My Book/01.mp3", "My Book/notes.txt"} << 0u << "";
+        << QStringList{"My Book/02.mp3", "My Book/01.mp3", "My Book/notes.txt"} << 0u << false
+        << "";
     QTest::newRow("mp3 files without a folder")
-        << QStringList{"01.mp3", "02.mp3"} << 0u << "壓縮檔錯誤";
+        << QStringList{"01.mp3", "02.mp3"} << 0u << false << "壓縮檔錯誤";
     QTest::newRow("unpacks past 2 GiB")
-        << QStringList{"My Book/01.mp3", "My Book/02.mp3"} << 0x60000000u
+        << QStringList{"My Book/01.mp3", "My Book/02.mp3"} << 0x60000000u << false
         << "「Zip Book」的壓縮檔解開後有 3072 MB，超過 2048 MB，不予解開";
+    // The unpacker stops at the cut with a wrong checksum, leaving part of a chapter.
+    QTest::newRow("first half of the archive")
+        << QStringList{"My Book/01.mp3", "My Book/02.mp3"} << 0u << true
+        << "「Zip Book」的壓縮檔已損壞或不完整，無法解開";
 }
 
 void TestPagingJob::archiveDownloads()
 {
     QFETCH(QStringList, entries);
     QFETCH(quint32, listedSize);
+    QFETCH(bool, firstHalf);
     QFETCH(QString, boxMessage);
     QTemporaryDir content;
     for (const QString &entry : entries) {
@@ -558,12 +565,17 @@ void TestPagingJob::archiveDownloads()
         else
             QVERIFY(TestPens::WriteFile(content.filePath(entry), "text"));
     }
-    QVERIFY(Tool("zip", QStringList{"-q", "-r", "book.zip"} + entries, nullptr, content.path()));
+    // Stored, as MP3 archives often are: a cut then leaves part of a chapter.
+    const QStringList store = firstHalf ? QStringList{"-0"} : QStringList{};
+    QVERIFY(Tool("zip", QStringList{"-q", "-r"} + store + QStringList{"book.zip"} + entries,
+                 nullptr, content.path()));
     QByteArray zip = TestPens::ReadFile(content.filePath("book.zip"));
     // A bomb's listing in a few hundred bytes: each central directory record's
     // unpacked size is what the archive claims.
     for (qsizetype at = 0; listedSize && (at = zip.indexOf("PK\x01\x02", at)) >= 0; at += 4)
         qToLittleEndian<quint32>(listedSize, zip.data() + at + 24);
+    if (firstHalf)
+        zip.truncate(zip.size() / 2);
     QVERIFY(m_server.serve("/QUPO/books/book.zip", zip));
 
     World w;
@@ -585,7 +597,7 @@ void TestPagingJob::archiveDownloads()
         QCOMPARE(outcome, PagingJob::Outcome::Failed);
         QCOMPARE(w.ui.messageBoxes, QStringList{boxMessage});
         w.verifyNothingWritten();
-        if (listedSize)
+        if (listedSize || firstHalf)
             QCOMPARE(FilesBelow(w.folder.download() + "zip/"), QStringList());
     }
 }

@@ -109,6 +109,8 @@ private Q_SLOTS:
     void fileAppearingDuringTheJobIsKept();
     void secondJobOnOnePenIsRefused_data();
     void secondJobOnOnePenIsRefused();
+    void fullWorkingFolderIsNamed_data();
+    void fullWorkingFolderIsNamed();
 
 private:
     CliRun Cli(const QStringList &args);
@@ -547,6 +549,54 @@ void TestTransferCli::secondJobOnOnePenIsRefused()
     const CliRun after = Cli(second);
     QVERIFY2(after.status == 0, qPrintable(after.err));
     QVERIFY(QFileInfo::exists(pen + "REC/A/A001/00007.mp3"));
+}
+
+void TestTransferCli::fullWorkingFolderIsNamed_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("size"); // of the working folder's volume
+    // The WAV is only linked into the staging folder; the encoder's MP3 finds no room.
+    QTest::newRow("encoder") << "long.wav"
+                             << "64k";
+    // The MP3 (as a pen wants it, 190 KB) is copied in; the loudness tool's copy finds no room.
+    QTest::newRow("loudness tool") << "long.mp3"
+                                   << "300k";
+}
+
+void TestTransferCli::fullWorkingFolderIsNamed()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, size);
+    if (QProcess::execute("unshare", {"-rm", "true"}) != 0)
+        QSKIP("no private mount namespace here (unshare -rm)");
+    const QString dir = m_tmp.filePath("w-" + source);
+    const QString pen = TestPens::MakePen(dir + "/pen");
+    const QString work = dir + "/tmp";
+    QVERIFY(QDir().mkpath(work));
+    const QString audio = dir + "/" + source;
+    QCOMPARE(QProcess::execute(QStringLiteral("ffmpeg"),
+                               {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                "sine=frequency=330:duration=8", "-b:a", "192k", audio}),
+             0);
+    // The working folder lies on a small volume of its own, in a private mount namespace.
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=\"$1\" qupotest \"$2\" || exit 99\n"
+                       "shift 2\n"
+                       "exec \"$@\"\n");
+    QProcessEnvironment env = Environment();
+    env.insert("TMPDIR", work);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start("unshare",
+                  {"-rm",        "sh",       "-c",     script,        "sh",       size, work,
+                   CliProgram(), "transfer", "--kind", "1",           "--layers", "A",  "--start",
+                   "7",          "--gain",   "10",     "--no-backup", "--pen",    pen,  audio});
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitCode() != 99, qPrintable(err));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("工作資料夾的空間已滿，無法處理：")), qPrintable(err));
+    QVERIFY(!QFileInfo::exists(pen + "REC"));
 }
 
 QTEST_GUILESS_MAIN(TestTransferCli)
