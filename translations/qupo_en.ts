@@ -900,6 +900,13 @@ Please insert a disc.</translation>
     </message>
 </context>
 <context>
+    <name>PagingCommands</name>
+    <message>
+        <source>「%1」沒有標記檔，未寫入 %2</source>
+        <translation>"%1" has no label file; %2 was not written</translation>
+    </message>
+</context>
+<context>
     <name>PagingGridDelegate</name>
     <message>
         <source>不需使用語音貼紙</source>

@@ -1,6 +1,7 @@
 #include "history/HistoryLog.h"
 
 #include "app/BoundedRead.h"
+#include "app/OneLine.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -36,11 +37,11 @@ bool AppendHistoryLog(const QString &backupDir, int kind, const QString &name, c
     }
     const QString time =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    // The file has no quoting: a comma inside a field becomes a full-width one, so
-    // every reader splits the line into the same six fields.
+    // The file has no quoting: a comma inside a field becomes a full-width one and
+    // a line break "\n", so every reader finds one record of six fields per line.
     QStringList fields{time, name, stk, layerPage, sb, range};
     for (QString &field : fields)
-        field.replace(QLatin1Char(','), QChar(0xFF0C));
+        field = OneLine(field).replace(QLatin1Char(','), QChar(0xFF0C));
     const QString line = fields.join(QLatin1Char(',')) + QLatin1Char('\n');
     const QByteArray bytes = line.toUtf8();
     const bool written = file.write(bytes) == bytes.size() && file.flush();

@@ -39,6 +39,15 @@ QList<ArchiveEntry> ArchiveEntries(const QByteArray &lsarJson)
     return entries;
 }
 
+bool NamesNeedVendorEncoding(const QByteArray &lsarJson)
+{
+    const QJsonObject listing = QJsonDocument::fromJson(lsarJson).object();
+    const QString encoding = listing.value(QStringLiteral("lsarEncoding")).toString();
+    const double confidence = listing.value(QStringLiteral("lsarConfidence")).toDouble(0);
+    return !encoding.isEmpty() &&
+           encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0 && confidence < 0.9;
+}
+
 bool IsSafeEntryName(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,16 @@ struct ArchiveEntry
     qint64 size = 0;      // what it unpacks to, as the archive says
 };
 QList<ArchiveEntry> ArchiveEntries(const QByteArray &lsarJson);
+
+// The encoding of names that are not UTF-8 when the lister is not sure of its
+// own guess: Windows in Taiwan zips names in CP950 (Big5) without the UTF-8 flag.
+inline constexpr QLatin1String VendorNameEncoding("CP950");
+
+// Whether the names of an `lsar -j` listing are to be read again in
+// VendorNameEncoding: the lister guessed an encoding other than UTF-8 and was
+// not sure of it (below 0.9; short Big5 names get windows-1252 at 0.5). Names
+// the archive flags as UTF-8 stay UTF-8 whatever encoding is asked for.
+bool NamesNeedVendorEncoding(const QByteArray &lsarJson);
 
 // An archive listing of a few hundred thousand entries stays below this.
 inline constexpr qint64 MaxListingBytes = 64 << 20;

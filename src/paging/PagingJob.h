@@ -100,8 +100,10 @@ private:
     Outcome preparePickedFiles();
     Outcome prepareArchives();
     // Why the archive must not be unpacked into `unpacked` (an unsafe name, a
-    // listing or a content too large); empty when it may.
-    QString archiveProblem(const QString &archive, const QString &title, const QString &unpacked);
+    // listing or a content too large); empty when it may. `names` receives the
+    // unpacker's option for the encoding its names were read in, if any.
+    QString archiveProblem(const QString &archive, const QString &title, const QString &unpacked,
+                           QStringList *names);
     Outcome prepareFileLists();
     bool copyLocalItem(int row, const QStringList &items, const QString &name,
                        const QString &target, QString *error);

@@ -42,8 +42,10 @@ bool Inside(const QString &path, const QString &folder)
 // it; an error text when there are none or one is no audio.
 QString UnpackedMp3s(const QString &unpacked, QStringList *mp3s)
 {
-    const QStringList first = QDir(unpacked).entryList(
+    QStringList first = QDir(unpacked).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    // What macOS adds beside the book's folder (resource forks, "._" files) is no book.
+    first.removeAll(QStringLiteral("__MACOSX"));
     if (first.isEmpty())
         return Tr::tr("無法解開壓縮檔");
     const QString folder = unpacked + first.first();
@@ -108,10 +110,18 @@ PagingJob::Outcome PagingJob::preparePickedFiles()
 }
 
 QString PagingJob::archiveProblem(const QString &archive, const QString &title,
-                                  const QString &unpacked)
+                                  const QString &unpacked, QStringList *names)
 {
-    const ToolResult listing = RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archive},
-                                       &m_interaction, {0, MaxListingBytes});
+    names->clear();
+    ToolResult listing = RunTool(QStringLiteral("lsar"), {QStringLiteral("-j"), archive},
+                                 &m_interaction, {0, MaxListingBytes});
+    // Names the lister could not place are read as Windows in Taiwan wrote them.
+    if (!listing.outputTooLarge && NamesNeedVendorEncoding(listing.output)) {
+        *names = {QStringLiteral("-e"), VendorNameEncoding};
+        listing =
+            RunTool(QStringLiteral("lsar"), *names + QStringList{QStringLiteral("-j"), archive},
+                    &m_interaction, {0, MaxListingBytes});
+    }
     if (listing.outputTooLarge)
         return Tr::tr("無法解開壓縮檔");
     qint64 total = 0;
@@ -155,14 +165,16 @@ PagingJob::Outcome PagingJob::prepareArchives()
 
         // What the listing says it unpacks to is checked before anything is
         // written; no single file may grow past the bound while unpacking either.
+        QStringList names;
         const QString refused =
-            archiveProblem(download.path, m_request.books.at(row).title, unpacked);
+            archiveProblem(download.path, m_request.books.at(row).title, unpacked, &names);
         if (!refused.isEmpty())
             return failInBox(refused);
-        const ToolResult unpack = RunTool(QStringLiteral("unar"),
-                                          {QStringLiteral("-f"), QStringLiteral("-D"),
-                                           QStringLiteral("-o"), unpacked, download.path},
-                                          &m_interaction, {PagingRules::MaxUnpackedBytes, 0});
+        const ToolResult unpack =
+            RunTool(QStringLiteral("unar"),
+                    names + QStringList{QStringLiteral("-f"), QStringLiteral("-D"),
+                                        QStringLiteral("-o"), unpacked, download.path},
+                    &m_interaction, {PagingRules::MaxUnpackedBytes, 0});
         if (unpack.cancelled || cancelled())
             return Outcome::Cancelled;
         // A damaged or cut-off archive leaves part of a chapter behind: nothing of

@@ -1,6 +1,7 @@
 #include "pen/PenNaming.h"
 
 #include "app/BoundedRead.h"
+#include "pen/FatPath.h"
 #include "pen/PenFiles.h"
 
 #include <QCoreApplication>
@@ -170,7 +171,7 @@ QString ReadFirmwareVersion(const QString &root)
     static const QString unknown = QStringLiteral("000000000");
     // A list file is 512 bytes; a FIFO or a device in its place is not read.
     const std::optional<QByteArray> data =
-        ReadRegularFile(root + MemoName(0), 64 * 1024, nullptr, false);
+        ReadRegularFile(root + FatPath(root, MemoName(0)), 64 * 1024, nullptr, false);
     if (!data || data->size() < 18)
         return unknown;
     const QByteArray head = data->left(18);

@@ -206,45 +206,55 @@ QStringList DecodeArguments(const QString &path)
         QStringLiteral("-f"),       QStringLiteral("null"),         QStringLiteral("-")};
 }
 
+QStringList RestorablePaths(const Finding &finding)
+{
+    const QString base = finding.path.left(finding.path.lastIndexOf(QLatin1Char('.')));
+    switch (finding.fault) {
+    case Fault::LabelWithoutAudio:
+        return {base + QStringLiteral(".mp3")};
+    case Fault::AudioWithoutLabel:
+        return {base + QStringLiteral(".lab")};
+    case Fault::CodeWithoutAudio: {
+        QStringList paths;
+        for (const QString &name : AudioNamesForCode(finding.detail.toInt()))
+            paths << name + QStringLiteral(".mp3") << name + QStringLiteral(".wav");
+        return paths;
+    }
+    default:
+        return {};
+    }
+}
+
 RepairPlan PlanRepair(const QList<Finding> &findings,
                       const std::function<bool(const QString &)> &backupHolds,
                       const std::function<bool(const QString &)> &penHas)
 {
     RepairPlan plan;
     QSet<QString> planned;
-    const auto copy = [&](const QString &relative) {
-        if (!planned.contains(relative) && backupHolds(relative) && !penHas(relative)) {
-            planned.insert(relative);
-            plan.copies << relative;
-        }
-    };
     for (const Finding &finding : findings) {
-        const QString base = finding.path.left(finding.path.lastIndexOf(QLatin1Char('.')));
-        switch (finding.fault) {
-        case Fault::LabelWithoutAudio:
-            copy(base + QStringLiteral(".mp3"));
-            break;
-        case Fault::AudioWithoutLabel:
-            copy(base + QStringLiteral(".lab"));
-            break;
-        case Fault::CodeWithoutAudio:
-            for (const QString &name : AudioNamesForCode(finding.detail.toInt())) {
-                copy(name + QStringLiteral(".mp3"));
-                copy(name + QStringLiteral(".wav"));
-            }
-            break;
-        case Fault::StaleTemporary:
+        if (finding.fault == Fault::StaleTemporary)
             plan.removals << finding.path;
-            break;
-        default:
-            break;
+        for (const QString &relative : RestorablePaths(finding)) {
+            if (!planned.contains(relative) && backupHolds(relative) && !penHas(relative)) {
+                planned.insert(relative);
+                plan.copies << relative;
+            }
         }
     }
     return plan;
 }
 
-QString WhyStillBroken(const Finding &finding)
+QString WhyStillBroken(const Finding &finding, const QList<RepairFailure> &failures)
 {
+    // The backup had the file, and the copy said why it did not arrive.
+    const QStringList restorable = RestorablePaths(finding);
+    QStringList errors;
+    for (const RepairFailure &failure : failures) {
+        if (restorable.contains(failure.path))
+            errors << failure.reason;
+    }
+    if (!errors.isEmpty())
+        return errors.join(QStringLiteral("；"));
     switch (finding.fault) {
     case Fault::LabelWithoutAudio:
     case Fault::AudioWithoutLabel:
@@ -281,12 +291,13 @@ QString CheckSummary(const QString &firmware, qint64 freeBytes, const QList<Find
     return lines.join(QLatin1Char('\n'));
 }
 
-QString RepairSummary(int restored, int removed, const QStringList &failures,
+QString RepairSummary(int restored, int removed, const QList<RepairFailure> &failures,
                       const QList<Finding> &left)
 {
     QStringList lines{Tr::tr("已從備份補回 %1 個檔案").arg(restored),
                       Tr::tr("已刪除 %1 個遺留的暫存檔").arg(removed)};
-    lines += failures;
+    for (const RepairFailure &failure : failures)
+        lines << failure.path + QStringLiteral("：") + failure.reason;
     QList<Finding> firstOfKind;
     const QList<int> counts = CountFaults(left);
     for (const Finding &finding : left) {
@@ -297,7 +308,7 @@ QString RepairSummary(int restored, int removed, const QStringList &failures,
         lines << Tr::tr("%1：%2（%3）")
                      .arg(FaultTitle(finding.fault))
                      .arg(counts.at(int(finding.fault)))
-                     .arg(WhyStillBroken(finding));
+                     .arg(WhyStillBroken(finding, failures));
     }
     if (left.isEmpty() && failures.isEmpty())
         lines << Tr::tr("點讀筆已修復");

@@ -73,6 +73,10 @@ std::optional<Fault> Mp3HeaderFault(const QByteArray &audio, QString *detail);
 // first error. The path is read as a plain file, never as another protocol.
 QStringList DecodeArguments(const QString &path);
 
+// The relative paths a backup folder could restore to mend `finding`: the
+// missing half of a book, or each name the audio of a code may have.
+QStringList RestorablePaths(const Finding &finding);
+
 // What a repair does: copies from the backup folder (relative paths) and
 // removals of stale temporaries. `backupHolds` says whether the backup folder
 // has a regular file at a relative path; `penHas` the same of the pen.
@@ -85,15 +89,23 @@ RepairPlan PlanRepair(const QList<Finding> &findings,
                       const std::function<bool(const QString &)> &backupHolds,
                       const std::function<bool(const QString &)> &penHas);
 
-// Why a finding left after a repair is still there.
-QString WhyStillBroken(const Finding &finding);
+// A copy or removal of a repair that failed, and the error it gave.
+struct RepairFailure
+{
+    QString path;
+    QString reason;
+};
+
+// Why a finding left after a repair is still there: the error of a copy that
+// was to mend it, or why the repair does not mend such a finding.
+QString WhyStillBroken(const Finding &finding, const QList<RepairFailure> &failures = {});
 
 // The check for the message dialog: firmware version, free space and each
 // group found with its count, or that nothing is wrong.
 QString CheckSummary(const QString &firmware, qint64 freeBytes, const QList<Finding> &findings);
 // The repair for the message dialog: what was restored and removed, what
 // failed (one line each), and each group still broken with its count and why.
-QString RepairSummary(int restored, int removed, const QStringList &failures,
+QString RepairSummary(int restored, int removed, const QList<RepairFailure> &failures,
                       const QList<Finding> &left);
 
 } // namespace PenCheck

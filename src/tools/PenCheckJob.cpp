@@ -4,6 +4,7 @@
 #include "app/Interaction.h"
 #include "app/OffThread.h"
 #include "app/ToolRunner.h"
+#include "pen/FatPath.h"
 #include "pen/PenFiles.h"
 #include "pen/PenLock.h"
 #include "pen/PenNaming.h"
@@ -53,11 +54,7 @@ QList<Finding> StaleTemporaries(const QString &root, bool *tooMany)
 // without regard to letter case, as the pen's volume does.
 QString PagingAudioOnPen(const QString &root, const QString &book)
 {
-    const QString relative = book + QStringLiteral(".mp3");
-    const QFileInfo info(relative);
-    const QStringList names =
-        QDir(root + info.path()).entryList({info.fileName()}, QDir::Files | QDir::System);
-    return names.isEmpty() ? relative : info.path() + QLatin1Char('/') + names.first();
+    return FatPath(root, book + QStringLiteral(".mp3"));
 }
 
 // The audio a pen plays: sticker and music-player files and smart-paging MP3s.
@@ -191,12 +188,16 @@ PenCheckJob::Repair PenCheckJob::repair(const QString &root, const QString &back
         repair.after = before;
         return repair;
     }
+    // Both sides are read as the pen reads names, in any letter case.
+    const QString backupRoot = backupDir + QLatin1Char('/');
+    const auto onPenAt = [&](const QString &relative) { return root + FatPath(root, relative); };
     const RepairPlan plan = PlanRepair(
         before.findings,
         [&](const QString &relative) {
-            return !backupDir.isEmpty() && HoldsRegularFile(backupDir, relative);
+            return !backupDir.isEmpty() &&
+                   HoldsRegularFile(backupDir, FatPath(backupRoot, relative));
         },
-        [&](const QString &relative) { return Occupied(root + relative); });
+        [&](const QString &relative) { return Occupied(onPenAt(relative)); });
     // Folders below the pen are made without following links, and the backup copy
     // is read only as a regular file, as every other pen writer does.
     const PenFiles::WriteOptions onPen{root, true, false, true};
@@ -207,14 +208,15 @@ PenCheckJob::Repair PenCheckJob::repair(const QString &root, const QString &back
         m_interaction.keepAlive();
         if (m_interaction.cancelRequested())
             break;
-        const QString source = QDir(backupDir).filePath(relative);
+        const QString source = QDir(backupDir).filePath(FatPath(backupRoot, relative));
+        const QString target = onPenAt(relative);
         QString error;
         // Told apart before the copy; the copy itself never replaces either.
-        if (Occupied(root + relative))
+        if (Occupied(target))
             repair.failed.append({relative, Tr::tr("點讀筆上已有這個檔案，不會覆蓋")});
         else if (QFileInfo(source).size() > QStorageInfo(root).bytesAvailable())
             repair.failed.append({relative, Tr::tr("點讀筆空間不足")});
-        else if (!PenFiles::CopyNewFileWaiting(source, root + relative, &error, onPen))
+        else if (!PenFiles::CopyNewFileWaiting(source, target, &error, onPen))
             repair.failed.append({relative, error});
         else
             repair.restored << relative;
@@ -222,7 +224,8 @@ PenCheckJob::Repair PenCheckJob::repair(const QString &root, const QString &back
     m_interaction.hideProgress();
     for (const QString &relative : plan.removals) {
         QString error;
-        if (PenFiles::RemoveStaleTemporary(root + relative, &error))
+        // A copy into the same folder sweeps the stale temporaries it finds there.
+        if (!Occupied(root + relative) || PenFiles::RemoveStaleTemporary(root + relative, &error))
             repair.removed << relative;
         else
             repair.failed.append({relative, error});

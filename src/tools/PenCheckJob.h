@@ -32,11 +32,7 @@ public:
         QString problem; // why the audio could not be decoded (no decoder), or empty
     };
 
-    struct Failure
-    {
-        QString path;
-        QString reason;
-    };
+    using Failure = PenCheck::RepairFailure;
 
     struct Repair
     {

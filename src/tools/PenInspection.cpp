@@ -2,6 +2,7 @@
 
 #include "app/BoundedRead.h"
 #include "app/FolderEntries.h"
+#include "pen/FatPath.h"
 #include "pen/PenMarker.h"
 #include "pen/PenNaming.h"
 #include "tools/CodeLists.h"
@@ -83,13 +84,14 @@ void AddFilesBelow(const QString &root, const QString &folder, QStringList *file
     }
 }
 
-// Relative names of the regular files below `folder` of the pen, sorted; links
-// are not followed, and a name that is not UTF-8 is listed escaped ("\xNN").
-// `links`, when given, gets the links met there.
+// Relative names of the regular files below the pen's `folder`, found in any
+// letter case as the pen finds it, sorted; links are not followed, and a name
+// that is not UTF-8 is listed escaped ("\xNN"). `links`, when given, gets the
+// links met there.
 QStringList FilesBelow(const QString &root, const QString &folder, QStringList *links = nullptr)
 {
     QStringList files;
-    AddFilesBelow(root, folder, &files, links);
+    AddFilesBelow(root, FatPath(root, folder), &files, links);
     files.sort();
     return files;
 }
@@ -112,12 +114,14 @@ std::optional<AudioFile> ParseAudioName(const QString &relative)
         audio.number = match.captured(4).toInt();
     } else {
         audio.kind = match.captured(2).isEmpty() ? PenNaming::SingleColour : PenNaming::FourColour;
-        audio.layer = match.captured(1).at(0);
+        audio.layer = match.captured(1).at(0).toUpper();
         audio.number = match.captured(3).toInt();
     }
-    // Only the exact name the pen looks up counts: folder, layer and number agree.
+    // Only the name the pen looks up counts: folder, layer and number agree, in
+    // any letter case, as the pen's FAT volume compares names.
     const QString base = relative.left(relative.lastIndexOf(QLatin1Char('.')));
-    if (PenNaming::TargetName(audio.kind, audio.layer, audio.number) != base)
+    if (PenNaming::TargetName(audio.kind, audio.layer, audio.number)
+            .compare(base, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const PenNaming::NumberRange range = PenNaming::StickerRange(audio.kind);
     if (audio.number < range.low || audio.number > range.high)
@@ -318,7 +322,7 @@ Report Inspect(const QString &root)
     InspectLists(root, &report, playable);
     CompareCardsWithSlots(&report);
     for (const QString &relative : FilesBelow(root, QStringLiteral("BOOK"))) {
-        if (relative != PenMarker)
+        if (relative.compare(PenMarker, Qt::CaseInsensitive) != 0)
             report.textbooks << relative;
     }
     return report;

@@ -123,20 +123,56 @@ std::optional<QByteArray> JoinList(const QStringList &inputs)
     return list;
 }
 
-QStringList JoinArguments(const QString &list, const QString &output, bool measure)
+QList<QStringList> JoinRuns(const QStringList &inputs, const QStringList &keys)
 {
-    // Only local files, whatever the list names; inputs of different rates or
-    // channel counts are brought to one format.
-    const QString chain = QStringLiteral("[0:a:0]aresample=44100,aformat=channel_layouts=stereo");
+    QList<QStringList> runs;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        const QString key = keys.value(i);
+        if (i > 0 && !key.isEmpty() && key == keys.value(i - 1))
+            runs.last() << inputs.at(i);
+        else
+            runs << QStringList{inputs.at(i)};
+    }
+    return runs;
+}
+
+QStringList DecodeToPcmArguments(const QString &list, const QString &pcm)
+{
+    // Only local files, whatever the list names.
+    return {QStringLiteral("-nostdin"),
+            QStringLiteral("-hide_banner"),
+            QStringLiteral("-loglevel"),
+            QStringLiteral("error"),
+            QStringLiteral("-protocol_whitelist"),
+            QStringLiteral("file"),
+            QStringLiteral("-f"),
+            QStringLiteral("concat"),
+            QStringLiteral("-safe"),
+            QStringLiteral("0"),
+            QStringLiteral("-i"),
+            list,
+            QStringLiteral("-map"),
+            QStringLiteral("0:a:0"),
+            QStringLiteral("-af"),
+            QStringLiteral("aresample=44100,aformat=sample_fmts=flt:channel_layouts=stereo"),
+            QStringLiteral("-f"),
+            QStringLiteral("f32le"),
+            QStringLiteral("-y"),
+            QStringLiteral("file:") + pcm};
+}
+
+QStringList EncodePcmArguments(const QString &pcm, const QString &output, bool measure)
+{
+    const QString chain = QStringLiteral("[0:a:0]aformat=channel_layouts=stereo");
     return QuietOverwrite() +
-           QStringList{QStringLiteral("-protocol_whitelist"),
-                       QStringLiteral("file"),
-                       QStringLiteral("-f"),
-                       QStringLiteral("concat"),
-                       QStringLiteral("-safe"),
-                       QStringLiteral("0"),
+           QStringList{QStringLiteral("-f"),
+                       QStringLiteral("f32le"),
+                       QStringLiteral("-ar"),
+                       QStringLiteral("44100"),
+                       QStringLiteral("-ac"),
+                       QStringLiteral("2"),
                        QStringLiteral("-i"),
-                       list,
+                       QStringLiteral("file:") + pcm,
                        QStringLiteral("-filter_complex"),
                        EncodedAndMeasured(chain, false, measure),
                        QStringLiteral("-map"),

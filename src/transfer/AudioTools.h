@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,10 +36,19 @@ QString GainRangeMessage(); // "音量調整請輸入 -30 ~ 30 的數字"
 // a line break, which the list cannot carry.
 std::optional<QByteArray> JoinList(const QStringList &inputs);
 
-// The files of `list` (JoinList), in order, joined into one MP3 with the same
-// settings at 44.1 kHz stereo. They must share one format: MP3 files, or a CD's
-// WAV files.
-QStringList JoinArguments(const QString &list, const QString &output, bool measure);
+// The inputs of a join cut into runs that one decoder reads in a row: neighbours
+// with the same non-empty `keys` entry (their decoded format) share a run, any
+// other input is a run of its own. ffmpeg drops the samples its resampler holds
+// where the format changes midway, about a frame at each such join.
+QList<QStringList> JoinRuns(const QStringList &inputs, const QStringList &keys);
+
+// The files of `list` (JoinList, one run) decoded in order into raw PCM at
+// `pcm`: 32-bit float, 44.1 kHz, stereo, the first audio stream only.
+QStringList DecodeToPcmArguments(const QString &list, const QString &pcm);
+
+// Raw PCM as DecodeToPcmArguments writes it, read from `pcm` to its end and
+// encoded with the same settings as EncodeArguments, at 44.1 kHz stereo.
+QStringList EncodePcmArguments(const QString &pcm, const QString &output, bool measure);
 
 // The encoder's log says that it has no replaygain filter.
 bool LacksMeasuringFilter(const QByteArray &log);

@@ -16,7 +16,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,27 +59,30 @@ AudioFormat JoinedFormat(const QStringList &inputs)
     return joined;
 }
 
-// Whether `path` starts with an MPEG audio layer III frame, after an ID3v2 tag
-// if it has one: such files can follow each other in one join list.
-bool IsMpegAudioLayer3(const QString &path)
+// The decoded format of an MP3 by its first frame, after an ID3v2 tag if it has
+// one: MP3 files of one key can follow each other in one decoder's list. Empty
+// for anything else.
+QString JoinKey(const QString &path)
 {
     QFile file;
     if (!OpenRegularFile(file, path))
-        return false;
+        return {};
     QByteArray head = file.read(10);
     if (head.size() == 10 && head.startsWith("ID3")) {
         const auto byte = [&head](int i) { return qint64(uchar(head.at(i)) & 0x7F); };
         const qint64 tagSize = 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9)) +
                                ((uchar(head.at(5)) & 0x10) ? 10 : 0);
         if (!file.seek(tagSize))
-            return false;
+            return {};
         head = file.read(4);
     }
     if (head.size() < 4)
-        return false;
+        return {};
     const std::optional<Mp3FrameHeader> frame =
         ParseMp3FrameHeader(reinterpret_cast<const unsigned char *>(head.constData()));
-    return frame && frame->layer == 3;
+    if (!frame || frame->layer != 3)
+        return {};
+    return QStringLiteral("%1/%2").arg(frame->sampleRate).arg(frame->channels);
 }
 
 bool WriteList(const QString &path, const QByteArray &data, QString *error)
@@ -274,8 +283,9 @@ void StagingPipeline::startJoin(int index)
     work.mp3 = baseName(work) + QStringLiteral(".mp3");
     const QStringList files = work.item.joinFiles;
     auto format = std::make_shared<AudioFormat>();
+    auto runs = std::make_shared<QList<QStringList>>();
     runThread(
-        [files, format](QString *error) {
+        [files, format, runs](QString *error) {
             for (const QString &file : files) {
                 const QFileInfo info(file);
                 if (!info.exists() && !info.isSymLink())
@@ -288,42 +298,95 @@ void StagingPipeline::startJoin(int index)
                     return false;
             }
             *format = JoinedFormat(files);
+            QStringList keys;
+            for (const QString &file : files)
+                keys << JoinKey(file);
+            *runs = AudioTools::JoinRuns(files, keys);
             return true;
         },
-        [this, index, files, format](bool ok, const QString &error) {
+        [this, index, files, format, runs](bool ok, const QString &error) {
             if (settledAfterThread(index, ok, error))
                 return;
             m_work[index].inputs = files;
+            m_work[index].runs = *runs;
             m_work[index].format = *format;
-            convertJoinInputs(index, 0);
+            startEncode(index);
         });
 }
 
-void StagingPipeline::convertJoinInputs(int index, qsizetype from)
+bool StagingPipeline::prepareFeed(Work &work, const QString &pcm, QString *error)
+{
+    // The inputs go to the decoders in list files, never on a command line.
+    for (qsizetype run = 0; run < work.runs.size(); ++run) {
+        const QStringList &files = work.runs.at(run);
+        const std::optional<QByteArray> list = AudioTools::JoinList(files);
+        const QString listFile = baseName(work) + QStringLiteral("-%1.list").arg(run + 1);
+        if (!work.made.contains(listFile))
+            work.made << listFile;
+        if (!list) {
+            const QString named =
+                *std::find_if(files.cbegin(), files.cend(), [](const QString &input) {
+                    return input.contains(QLatin1Char('\n')) || input.contains(QLatin1Char('\r'));
+                });
+            *error = Tr::tr("檔名含有換行，無法合併：%1")
+                         .arg(QString(named)
+                                  .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1String("\\r")));
+            return false;
+        }
+        if (!WriteList(listFile, *list, error)) {
+            *error = Tr::tr("無法寫入 %1：%2").arg(listFile, *error);
+            return false;
+        }
+    }
+    if (!work.made.contains(pcm))
+        work.made << pcm;
+    const QByteArray name = QFile::encodeName(pcm);
+    ::unlink(name.constData());
+    // Held open for reading and writing, the pipe opens for the encoder and every
+    // decoder at once, and ends for the encoder only when it is closed here.
+    if (::mkfifo(name.constData(), 0600) != 0 ||
+        (work.feed = ::open(name.constData(), O_RDWR | O_CLOEXEC)) < 0) {
+        *error = Tr::tr("無法寫入 %1：%2").arg(pcm, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+void StagingPipeline::feedRun(int index, int join, qsizetype run)
 {
     Work &work = m_work[index];
-    work.step = Step::Encoding;
-    qsizetype k = from;
-    while (k < work.inputs.size() && IsMpegAudioLayer3(work.inputs.at(k)))
-        ++k;
-    if (k == work.inputs.size() || work.inputs.size() == 1)
-        return startEncode(index);
-    const QString source = work.inputs.at(k);
-    const QString converted = baseName(work) + QStringLiteral("-%1.mp3").arg(k + 1);
-    work.made << converted;
-    work.toolOutput.clear();
-    runProcess(index, AudioTools::Ffmpeg(),
-               AudioTools::EncodeArguments(source, converted, AudioFormat(), false),
-               keepOutput(index),
-               [this, index, k, source, converted](bool normalExit, int exitCode) {
-                   if (!normalExit || exitCode != 0 || QFileInfo(converted).size() == 0 ||
-                       AudioTools::ReportsFullDisk(m_work.at(index).toolOutput)) {
-                       return settle(index, State::Failed,
-                                     failure(index, Tr::tr("無法轉換音檔：%1").arg(source)));
-                   }
-                   m_work[index].inputs[k] = converted;
-                   convertJoinInputs(index, k + 1);
-               });
+    if (run == work.runs.size()) {
+        stopFeed(work);
+        return;
+    }
+    const QString list = baseName(work) + QStringLiteral("-%1.list").arg(run + 1);
+    const QString pcm = baseName(work) + QStringLiteral(".pcm");
+    work.decoder =
+        runProcess(index, AudioTools::Ffmpeg(), AudioTools::DecodeToPcmArguments(list, pcm), {},
+                   [this, index, join, run](bool normalExit, int exitCode) {
+                       Work &work = m_work[index];
+                       if (work.joins != join || work.step == Step::Settled)
+                           return;
+                       work.decoder = nullptr;
+                       if (!normalExit || exitCode != 0) {
+                           return settle(index, State::Failed,
+                                         Tr::tr("無法轉換音檔：%1").arg(work.runs.at(run).first()));
+                       }
+                       feedRun(index, join, run + 1);
+                   });
+}
+
+void StagingPipeline::stopFeed(Work &work)
+{
+    if (work.decoder) {
+        work.decoder->kill();
+        work.decoder = nullptr;
+    }
+    if (work.feed >= 0) {
+        ::close(work.feed);
+        work.feed = -1;
+    }
 }
 
 void StagingPipeline::removeMade(Work &work)
@@ -345,6 +408,8 @@ void StagingPipeline::startRip(int index)
                                            : base + QStringLiteral("-%1.wav").arg(track));
     }
     work.mp3 = base + QStringLiteral(".mp3");
+    // A disc's tracks are all ripped to the same PCM: one decoder reads them all.
+    work.runs = {work.inputs};
     const QString drive = m_settings.drive;
     const QStringList wavs = work.inputs;
     auto format = std::make_shared<AudioFormat>();
@@ -381,28 +446,15 @@ void StagingPipeline::startEncode(int index)
                             QFileInfo(work.mp3).fileName() + QStringLiteral(".part");
     QStringList arguments =
         AudioTools::EncodeArguments(work.inputs.value(0), partial, work.format, work.measure);
+    const int join = ++work.joins;
     if (work.inputs.size() > 1) {
-        // The inputs go to the encoder in a list file, never on its command line.
-        const std::optional<QByteArray> list = AudioTools::JoinList(work.inputs);
-        const QString listFile = baseName(work) + QStringLiteral(".list");
-        if (!work.made.contains(listFile))
-            work.made << listFile;
+        // Each run is decoded on its own and the samples meet in one pipe, so no
+        // join loses or adds a sample whatever the inputs' formats.
+        const QString pcm = baseName(work) + QStringLiteral(".pcm");
         QString error;
-        if (!list) {
-            const QString named =
-                *std::find_if(work.inputs.cbegin(), work.inputs.cend(), [](const QString &input) {
-                    return input.contains(QLatin1Char('\n')) || input.contains(QLatin1Char('\r'));
-                });
-            error = Tr::tr("檔名含有換行，無法合併：%1")
-                        .arg(QString(named)
-                                 .replace(QLatin1Char('\n'), QLatin1String("\\n"))
-                                 .replace(QLatin1Char('\r'), QLatin1String("\\r")));
-        } else if (!WriteList(listFile, *list, &error)) {
-            error = Tr::tr("無法寫入 %1：%2").arg(listFile, error);
-        }
-        if (!error.isEmpty())
+        if (!prepareFeed(work, pcm, &error))
             return settle(index, State::Failed, error);
-        arguments = AudioTools::JoinArguments(listFile, partial, work.measure);
+        arguments = AudioTools::EncodePcmArguments(pcm, partial, work.measure);
     }
     runProcess(
         index, AudioTools::Ffmpeg(), arguments,
@@ -411,6 +463,12 @@ void StagingPipeline::startEncode(int index)
         },
         [this, index, partial](bool normalExit, int exitCode) {
             Work &work = m_work[index];
+            stopFeed(work);
+            // A decoder that failed has settled the join already.
+            if (work.step == Step::Settled) {
+                QFile::remove(partial);
+                return;
+            }
             // ffmpeg can leave a partial file behind when it fails half way, and
             // exits 0 when only the end of the file found no room.
             if (!normalExit || exitCode != 0 || QFileInfo(partial).size() == 0 || work.diskFull) {
@@ -441,6 +499,8 @@ void StagingPipeline::startEncode(int index)
             else
                 startGain(index);
         });
+    if (work.inputs.size() > 1)
+        feedRun(index, join, 0);
 }
 
 void StagingPipeline::encoderLine(int index, const QByteArray &line, bool fromErrorChannel)
@@ -524,9 +584,10 @@ QString StagingPipeline::failure(int index, const QString &otherwise) const
     return otherwise;
 }
 
-void StagingPipeline::runProcess(int index, const QString &program, const QStringList &arguments,
-                                 std::function<void(const QByteArray &, bool)> line,
-                                 std::function<void(bool, int)> done)
+QProcess *StagingPipeline::runProcess(int index, const QString &program,
+                                      const QStringList &arguments,
+                                      std::function<void(const QByteArray &, bool)> line,
+                                      std::function<void(bool, int)> done)
 {
     auto *process = new QProcess(this);
     m_processes.append(process);
@@ -584,6 +645,7 @@ void StagingPipeline::runProcess(int index, const QString &program, const QStrin
                 finish(true, status == QProcess::NormalExit, exitCode);
             });
     process->start(program, arguments);
+    return process;
 }
 
 void StagingPipeline::runThread(std::function<bool(QString *)> work,
@@ -628,6 +690,7 @@ void StagingPipeline::settle(int index, State state, const QString &error)
     work.step = Step::Settled;
     work.state = state;
     work.error = error;
+    stopFeed(work);
     removeMade(work);
     Q_EMIT itemSettled(index);
 }

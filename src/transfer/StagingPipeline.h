@@ -4,12 +4,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QProcess>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 
-class QProcess;
 class QThread;
 
 // Prepares the staged MP3 of each transferred row ahead of the copies: files are
@@ -94,9 +95,15 @@ private:
         Step step = Step::NotStarted;
         State state = State::Waiting;
         QStringList inputs; // what the encoder reads, in order
-        QStringList made;   // files made on the way to the MP3 (join list, converted inputs)
-        AudioFormat format; // of the inputs together
-        QString mp3;        // the staged MP3
+        // A join's inputs in runs of one format, each decoded by one decoder in
+        // turn into the pipe the encoder reads (see AudioTools::JoinRuns).
+        QList<QStringList> runs;
+        QStringList made;           // files made on the way to the MP3 (join lists, the pipe)
+        int feed = -1;              // our end of the pipe: the encoder reads on until it is closed
+        int joins = 0;              // joins started, so that an earlier one's decoder is told apart
+        QPointer<QProcess> decoder; // the decoder writing into the pipe now
+        AudioFormat format;         // of the inputs together
+        QString mp3;                // the staged MP3
         bool measure = true;
         QByteArray log; // the encoder's lines about the measurement
         double encodedSeconds = 0;
@@ -110,9 +117,13 @@ private:
     void pump();
     void startStaging(int index);
     void startJoin(int index);
-    // Converts the join inputs from `from` on that are no MP3 files, one after the
-    // other, so that all inputs share one format; then encodes.
-    void convertJoinInputs(int index, qsizetype from);
+    // Writes a list per run and makes the pipe that the decoders write into.
+    bool prepareFeed(Work &work, const QString &pcm, QString *error);
+    // Decodes run `run` of join `join` into the pipe, then the next; after the last
+    // the pipe is closed, so the encoder ends with the last sample.
+    void feedRun(int index, int join, qsizetype run);
+    // Stops the decoder still writing, if any, and closes our end of the pipe.
+    void stopFeed(Work &work);
     void removeMade(Work &work);
     void startRip(int index);
     void startEncode(int index);
@@ -127,9 +138,9 @@ private:
     void settle(int index, State state, const QString &error = {});
     // `line` gets each line of the tool's output (standard error marked); `done`
     // runs when a started tool has ended (not when it was cancelled).
-    void runProcess(int index, const QString &program, const QStringList &arguments,
-                    std::function<void(const QByteArray &line, bool fromErrorChannel)> line,
-                    std::function<void(bool normalExit, int exitCode)> done);
+    QProcess *runProcess(int index, const QString &program, const QStringList &arguments,
+                         std::function<void(const QByteArray &line, bool fromErrorChannel)> line,
+                         std::function<void(bool normalExit, int exitCode)> done);
     void runThread(std::function<bool(QString *error)> work,
                    std::function<void(bool ok, const QString &error)> done);
     // After a worker thread: settles the item when it was cancelled or failed.

@@ -30,6 +30,10 @@ void TestHistoryLog::linesAreAppendedExactly()
     // A comma inside a field is written full-width, so every line keeps six fields.
     QVERIFY(AppendHistoryLog(dir, 1, QStringLiteral("a,b,"), QStringLiteral("x,"), {}, {},
                              QStringLiteral(",")));
+    // A line break inside a field is written "\n", as the backup's output names a file,
+    // so the record stays on one line; a backslash is doubled so that it reads back.
+    QVERIFY(AppendHistoryLog(dir, 1, QStringLiteral("line\nbreak.wav"), QStringLiteral("單色貼紙"),
+                             QStringLiteral("B"), QStringLiteral("8\r"), QStringLiteral("c:\\n")));
     QVERIFY(AppendHistoryLog(dir, 2, QStringLiteral("書"), QStringLiteral("四色貼紙"),
                              QStringLiteral("12"), QStringLiteral("SB0012"),
                              QStringLiteral("5~9")));
@@ -39,7 +43,7 @@ void TestHistoryLog::linesAreAppendedExactly()
     QVERIFY(!transfer.startsWith("\xEF\xBB\xBF"));
     QVERIFY(!transfer.contains('\r'));
     const QStringList lines = QString::fromUtf8(transfer).split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QVERIFY(lines.last().isEmpty());
     const QString stamp = QStringLiteral(R"(^\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2},)");
     QVERIFY(QRegularExpression(stamp + QStringLiteral("小星星,單色貼紙,A,7,$"))
@@ -47,6 +51,8 @@ void TestHistoryLog::linesAreAppendedExactly()
                 .hasMatch());
     QVERIFY(
         QRegularExpression(stamp + QStringLiteral("a，b，,x，,,,，$")).match(lines[1]).hasMatch());
+    QVERIFY2(lines[2].endsWith(QStringLiteral(R"(,line\nbreak.wav,單色貼紙,B,8\r,c:\\n)")),
+             qPrintable(lines[2]));
 
     const QStringList paging =
         QString::fromUtf8(TestPens::ReadFile(dir + QStringLiteral("/QupoPageLog.csv")))

@@ -266,6 +266,18 @@ void TestPagingCli::missingLabelFileFailsAfterTheOtherRows()
     QCOMPARE(run.out, QStringLiteral("1\tSB0001\t10~25\n2\tSB0002\t\n3\tSB0003\t26\n"));
     QVERIFY2(run.err.contains(QStringLiteral("第二冊 的標記檔找不到！")), qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(pen + "MARK"));
+
+    // With --labels the books that paired get theirs; the one without is named.
+    const QString labels = m_home.filePath(QStringLiteral("prepared-set"));
+    const CliRun saved = cli({"paging", "--isbn", "9789860000900", "--books", "all", "--start", "1",
+                              "--four", "10", "--pair-only", "--labels", labels});
+    QCOMPARE(saved.status, 1);
+    QCOMPARE(saved.out, run.out);
+    QCOMPARE(QDir(labels).entryList(QDir::Files), (QStringList{"SB0001.lab", "SB0003.lab"}));
+    QCOMPARE(qFromLittleEndian<quint16>(TestPens::ReadFile(labels + "/SB0003.lab").constData() + 6),
+             quint16(4 * 26 + 19997));
+    QVERIFY2(saved.err.contains(QStringLiteral("「第二冊」沒有標記檔，未寫入 SB0002.lab")),
+             qPrintable(saved.err));
 }
 
 void TestPagingCli::pairingASetReadsTheArchiveOnce()

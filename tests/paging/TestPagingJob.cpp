@@ -68,6 +68,35 @@ bool IsMp3At192(const QString &file)
     return text.split('\n').value(0) == "mp3" && text.split('\n').value(1) == "192000";
 }
 
+// A zip made as the field makes them: Windows (system 0) writes names in its
+// code page ("cp950" in Taiwan), macOS (system 3) in decomposed UTF-8, and
+// neither sets the flag that says the names are UTF-8. `entries` are names as
+// the user reads them, "NAME=FILE" for content; a name ending in "/" is a folder.
+bool FieldZip(const QString &zip, int system, const QString &encoding, const QStringList &entries)
+{
+    const char *script = R"(
+import sys, unicodedata, zipfile
+out, system, encoding, *entries = sys.argv[1:]
+zipfile.ZipInfo._encodeFilenameFlags = lambda info: (info.filename.encode(encoding), 0)
+with zipfile.ZipFile(out, "w") as z:
+    for entry in entries:
+        name, _, source = entry.partition("=")
+        if encoding == "utf-8":
+            name = unicodedata.normalize("NFD", name)
+        info = zipfile.ZipInfo(name, (2024, 5, 1, 10, 0, 0))
+        info.create_system = int(system)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        folder = name.endswith("/")
+        info.external_attr = (0x10 if folder else 0x20) | (
+            ((0o40755 if folder else 0o100644) << 16) if system == "3" else 0)
+        z.writestr(info, open(source, "rb").read() if source else b"")
+)";
+    return Tool(QStringLiteral("python3"),
+                QStringList{QStringLiteral("-c"), QString::fromUtf8(script), zip,
+                            QString::number(system), encoding} +
+                    entries);
+}
+
 QStringList FilesBelow(const QString &root)
 {
     QStringList files;
@@ -243,6 +272,8 @@ private Q_SLOTS:
     void deviceTimerLeavesTheJobItsPens();
     void archiveDownloads_data();
     void archiveDownloads();
+    void archivesZippedOnWindowsAndMacOs_data();
+    void archivesZippedOnWindowsAndMacOs();
     void fileListFromChosenFolder();
     void localItemThatIsNoFileIsNamed_data();
     void localItemThatIsNoFileIsNamed();
@@ -600,6 +631,82 @@ void TestPagingJob::archiveDownloads()
         if (listedSize || firstHalf)
             QCOMPARE(FilesBelow(w.folder.download() + "zip/"), QStringList());
     }
+}
+
+void TestPagingJob::archivesZippedOnWindowsAndMacOs_data()
+{
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QStringList>("entries"); // content made by the test
+    QTest::addColumn<QStringList>("sources"); // below the unpack folder; empty: refused
+    QTest::addColumn<QString>("boxMessage");
+    // The lister guesses windows-1252 at 50 % for so few bytes, and the second byte
+    // of 功 (0x5C) would be a folder separator.
+    QTest::newRow("Windows, short Big5 names")
+        << 0 << "cp950" << QStringList{"功課/", "功課/第一課.mp3"} << QStringList{"功課/第一課.mp3"}
+        << "";
+    QTest::newRow("Windows, longer Big5 names")
+        << 0 << "cp950"
+        << QStringList{"英語會話練習/", "英語會話練習/第一課 問候與自我介紹.mp3",
+                       "英語會話練習/第二課 在餐廳點餐.mp3"}
+        << QStringList{"英語會話練習/第一課 問候與自我介紹.mp3",
+                       "英語會話練習/第二課 在餐廳點餐.mp3"}
+        << "";
+    QTest::newRow("macOS, decomposed names and __MACOSX")
+        << 3 << "utf-8"
+        << QStringList{"功課/", "功課/第一課 ぱ.mp3", "__MACOSX/", "__MACOSX/功課/",
+                       "__MACOSX/功課/._第一課 ぱ.mp3"}
+        << QStringList{"功課/第一課 ぱ.mp3"} << "";
+    QTest::newRow("Windows, a Big5 name that leaves its folder")
+        << 0 << "cp950" << QStringList{"功課/../第一課.mp3"} << QStringList()
+        << "壓縮檔內有不安全的檔名，已拒絕解開：功課/../第一課.mp3";
+}
+
+void TestPagingJob::archivesZippedOnWindowsAndMacOs()
+{
+    QFETCH(int, system);
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, sources);
+    QFETCH(QString, boxMessage);
+    QTemporaryDir content;
+    const QString tone = content.filePath("tone.mp3");
+    const QString appleDouble = content.filePath("appledouble");
+    QVERIFY(Tone(tone, 1));
+    QVERIFY(TestPens::WriteFile(appleDouble, QByteArray("\x00\x05\x16\x07\x00\x02\x00\x00", 8) +
+                                                 "Mac OS X        "));
+    QStringList specs;
+    for (const QString &entry : entries) {
+        if (entry.endsWith('/'))
+            specs << entry;
+        else
+            specs << entry + '=' + (entry.contains("/._") ? appleDouble : tone);
+    }
+    const QString zip = content.filePath("book.zip");
+    QVERIFY(FieldZip(zip, system, encoding, specs));
+    QVERIFY(m_server.serve("/QUPO/books/field.zip", TestPens::ReadFile(zip)));
+
+    World w;
+    w.prepareLabel("SB0022");
+    PagingJob::Request request;
+    request.books = {MakeBook("Field Book", 22, "G", m_server.url() + "/QUPO/books/field.zip")};
+    const PagingJob::Outcome outcome = w.job.run(request);
+    if (!boxMessage.isEmpty()) {
+        QCOMPARE(outcome, PagingJob::Outcome::Failed);
+        QCOMPARE(w.ui.messageBoxes, QStringList{boxMessage});
+        w.verifyNothingWritten();
+        return;
+    }
+    QVERIFY2(outcome == PagingJob::Outcome::Completed, qPrintable(w.ui.messageBoxes.join('\n')));
+    const QString unpacked = w.folder.download() + "zip/0/";
+    QStringList found;
+    for (const QString &source : w.job.sources().at(0)) {
+        QVERIFY2(source.startsWith(unpacked), qPrintable(source));
+        found << source.mid(unpacked.size()).normalized(QString::NormalizationForm_C);
+    }
+    QCOMPARE(found, sources);
+    w.verifyPens({"SB0022"});
+    QCOMPARE(qRound(Seconds(w.pens.at(0) + "MARK/SB0022.mp3")), int(sources.size()));
 }
 
 void TestPagingJob::fileListFromChosenFolder()

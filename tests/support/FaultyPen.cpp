@@ -84,6 +84,11 @@ QString StaleTemporary()
     return name;
 }
 
+QString SweptTemporary(const QString &folder)
+{
+    return QStringLiteral("%1/~%2-abcdefgh.part").arg(folder).arg(GoneProcess());
+}
+
 bool Make(const QString &pen, const QString &backup)
 {
     const QByteArray version = TestPens::VersionMemo(QStringLiteral("123456789"));

@@ -29,6 +29,9 @@ QByteArray Garbled(const QByteArray &mp3);
 // names are read without regard to letter case.
 bool Make(const QString &pen, const QString &backup);
 QString StaleTemporary();
+// A temporary named as today's copies name theirs, in `folder` (relative), whose
+// writer has ended: the next copy into that folder sweeps it.
+QString SweptTemporary(const QString &folder);
 
 struct FileState
 {

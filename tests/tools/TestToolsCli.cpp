@@ -47,9 +47,12 @@ private Q_SLOTS:
     void textbookListErrorPageIsNoList();
     void inspect();
     void inspectFollowsNoLinkAndNamesEveryFile();
+    void namesAreReadInAnyCase_data();
+    void namesAreReadInAnyCase();
     void listWriteFollowsNoLink();
     void checkCountsEachFault();
     void checkRepairsFromBackup();
+    void repairSaysWhatItsCopiesDid();
 
 private:
     CliRun Cli(const QStringList &args, const QHash<QString, QString> &extra = {});
@@ -395,6 +398,90 @@ void TestToolsCli::checkRepairsFromBackup()
     QVERIFY2(whole.status == 0, qPrintable(whole.out + whole.err));
     QCOMPARE(LinesOf(whole.out, "restored\t"), QStringList{"MARK/SB0001.mp3"});
     QCOMPARE(Cli({"check", mended}).status, 0);
+}
+
+void TestToolsCli::repairSaysWhatItsCopiesDid()
+{
+    // The restored audio lands in the folder of a stale temporary: the copy sweeps it
+    // before the repair comes to remove it, and the repair is whole.
+    const QString pen = TestPens::MakePen(m_tmp.filePath("swept/pen"));
+    const QString backup = m_tmp.filePath("swept/backup");
+    const QString temporary = FaultyPen::SweptTemporary("MARK");
+    QVERIFY(TestPens::WriteFile(pen + temporary, "x"));
+    QVERIFY(TestPens::WriteFile(pen + "MARK/SB0001.lab", Words({7, 7, 3000, 300, 2})));
+    QVERIFY(FaultyPen::MakeAudio(backup + "/MARK/SB0001.mp3"));
+    CliRun run = Cli({"check", pen, "--backup", backup, "--repair"});
+    QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+    QCOMPARE(LinesOf(run.out, "restored\t"), QStringList{"MARK/SB0001.mp3"});
+    QCOMPARE(LinesOf(run.out, "removed\t"), QStringList{temporary});
+    QCOMPARE(LinesOf(run.out, "failed\t"), QStringList());
+    QVERIFY(!QFileInfo::exists(pen + temporary));
+
+    // The backup holds the audio of code 4, and a file stands where its folder
+    // would go: what is left says the copy's own error, not that the backup lacks it.
+    const QString blocked = TestPens::MakePen(m_tmp.filePath("blocked/pen"));
+    QVERIFY(TestPens::WriteFile(blocked + "MEMO/00001.memo", ListBytes({4})));
+    QVERIFY(TestPens::WriteFile(blocked + "REC/A", "not a folder"));
+    QVERIFY(FaultyPen::MakeAudio(backup + "/REC/A/A001/00004.mp3"));
+    run = Cli({"check", blocked, "--backup", backup, "--repair"});
+    QCOMPARE(run.status, 1);
+    const QStringList failed = LinesOf(run.out, "failed\tREC/A/A001/00004.mp3\t");
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(!failed.first().isEmpty(), qPrintable(run.out));
+    QCOMPARE(LinesOf(run.out, "broken\tcode-without-audio\t"),
+             QStringList{"MEMO/00001.memo\t4\t" + failed.first()});
+}
+
+void TestToolsCli::namesAreReadInAnyCase_data()
+{
+    // Files as another tool may have named them on the pen's FAT volume, which
+    // finds REC/C/C001/00005.mp3 under any of these; the test's folder (ext4) is
+    // case-sensitive, as the check and inspection must not be.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected"); // lines the inspection must list
+    QTest::newRow("layer folders") << QStringList{"REC/c/c001/00005.mp3"}
+                                   << QStringList{"audio\tREC/c/c001/00005.mp3\t1\tC\t5\t5"};
+    QTest::newRow("rec") << QStringList{"rec/A/A001/00001.mp3"}
+                         << QStringList{"audio\trec/A/A001/00001.mp3\t1\tA\t1\t1"};
+    QTest::newRow("music") << QStringList{"Music/001/59501.MP3"}
+                           << QStringList{"audio\tMusic/001/59501.MP3\t3\t-\t59501\t60001"};
+    QTest::newRow("Mark") << QStringList{"Mark/SB0001.mp3", "Mark/sb0001.LAB"}
+                          << QStringList{"paging\tMARK/SB0001\t1\t300\t2\tok"};
+    QTest::newRow("memo") << QStringList{"memo/00000.memo", "memo/00001.Memo",
+                                         "REC/C/C001/00005.mp3"}
+                          << QStringList{"firmware\t123456789",
+                                         "total-play\tmemo/00001.Memo\t1\t5\t-"};
+    QTest::newRow("magc") << QStringList{"magc/00001.MAGC", "REC/A/A001/00005.mp3"}
+                          << QStringList{"slot\tmagc/00001.MAGC\t1/1\t5\t-"};
+}
+
+void TestToolsCli::namesAreReadInAnyCase()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+    const QString pen = TestPens::MakePen(m_tmp.filePath(QStringLiteral("case/%1").arg(
+        QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))));
+    for (const QString &file : files) {
+        const QString path = pen + file;
+        const QString lower = file.toLower();
+        if (lower.endsWith(".mp3"))
+            QVERIFY(FaultyPen::MakeAudio(path));
+        else if (lower.endsWith("00000.memo"))
+            QVERIFY(TestPens::WriteFile(path, TestPens::VersionMemo("123456789")));
+        else if (lower.endsWith(".lab"))
+            QVERIFY(TestPens::WriteFile(path, Words({7, 7, 3000, 300, 2})));
+        else
+            QVERIFY(TestPens::WriteFile(path, ListBytes({5})));
+    }
+    const CliRun inspect = Cli({"inspect", pen});
+    QVERIFY2(inspect.status == 0, qPrintable(inspect.err));
+    const QStringList lines = inspect.out.split('\n', Qt::SkipEmptyParts);
+    for (const QString &line : expected)
+        QVERIFY2(lines.contains(line), qPrintable(line + " not in\n" + inspect.out));
+    QVERIFY2(!inspect.out.contains("unknown"), qPrintable(inspect.out));
+    // Every name follows its rule and every listed code plays: nothing is wrong.
+    const CliRun check = Cli({"check", pen});
+    QVERIFY2(check.status == 0, qPrintable(check.out + check.err));
 }
 
 void TestToolsCli::inspectFollowsNoLinkAndNamesEveryFile()

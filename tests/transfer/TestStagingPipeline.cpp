@@ -1,4 +1,5 @@
 #include "support/TestPens.h"
+#include "transfer/AudioFormat.h"
 #include "transfer/StagingPipeline.h"
 
 #include <QDir>
@@ -7,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -17,6 +22,7 @@ class TestStagingPipeline : public QObject
 private Q_SLOTS:
     void encodesWithinTheBoundInParallel();
     void joinsThousandsOfFilesThroughAList();
+    void joinsChaptersOfDifferentFormatsSampleExactly();
     void joinInputsThatCannotBeJoined_data();
     void joinInputsThatCannotBeJoined();
 };
@@ -125,7 +131,104 @@ StagingPipeline::State JoinOne(const QString &staging, const QStringList &files,
     return state;
 }
 
+// The samples of an audio file decoded alone, mono at 44.1 kHz.
+QList<float> Samples(const QString &file)
+{
+    QProcess decoder;
+    decoder.start(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-i", file, "-map", "0:a:0",
+                                             "-ac", "1", "-ar", "44100", "-f", "f32le", "-"});
+    decoder.waitForFinished(60000);
+    const QByteArray bytes = decoder.readAllStandardOutput();
+    QList<float> samples(bytes.size() / qsizetype(sizeof(float)));
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// The first sample in [from, to) that reaches half the loudest one there.
+qsizetype Onset(const QList<float> &samples, qsizetype from, qsizetype to)
+{
+    float loudest = 0;
+    for (qsizetype i = from; i < to && i < samples.size(); ++i)
+        loudest = std::max(loudest, std::abs(samples.at(i)));
+    for (qsizetype i = from; i < to && i < samples.size(); ++i) {
+        if (std::abs(samples.at(i)) >= loudest / 2)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
+
+void TestStagingPipeline::joinsChaptersOfDifferentFormatsSampleExactly()
+{
+    // A book's chapters as they come: each a quarter second of silence, then a tone.
+    QTemporaryDir tmp;
+    const QString cover = tmp.filePath("cover.png");
+    QVERIFY(Ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x64", "-frames:v", "1", cover}));
+    const auto tone = [](int frequency, double seconds) {
+        return QStringLiteral("sine=f=%1:d=%2,adelay=250:all=1").arg(frequency).arg(seconds);
+    };
+    const QStringList chapters{tmp.filePath("1 cbr 44.1 kHz.mp3"),
+                               tmp.filePath("2 mono 22.05 kHz.mp3"),
+                               tmp.filePath("3 vbr 48 kHz.mp3"), tmp.filePath("4 cover.mp3")};
+    QVERIFY(Ffmpeg({"-f", "lavfi", "-i", tone(440, 2.3), "-ac", "2", "-ar", "44100", "-b:a", "128k",
+                    chapters.at(0)}));
+    QVERIFY(Ffmpeg({"-f", "lavfi", "-i", tone(550, 2.1), "-ac", "1", "-ar", "22050", "-b:a", "32k",
+                    chapters.at(1)}));
+    QVERIFY(Ffmpeg({"-f", "lavfi", "-i", tone(660, 1.9), "-ac", "2", "-ar", "48000", "-q:a", "4",
+                    chapters.at(2)}));
+    QVERIFY(Ffmpeg({"-f",
+                    "lavfi",
+                    "-i",
+                    tone(770, 2.2),
+                    "-i",
+                    cover,
+                    "-map",
+                    "0:a",
+                    "-map",
+                    "1:v",
+                    "-c:v",
+                    "png",
+                    "-disposition:v",
+                    "attached_pic",
+                    "-metadata",
+                    "title=第四課",
+                    "-ar",
+                    "44100",
+                    "-b:a",
+                    "128k",
+                    chapters.at(3)}));
+    const QString staging = tmp.filePath("stage/");
+    QVERIFY(QDir().mkpath(staging));
+    QString error;
+    QCOMPARE(JoinOne(staging, chapters, &error), StagingPipeline::State::Ready);
+    const QString joined = staging + "SB0001.mp3";
+
+    // A pen's MP3: MPEG-1 Layer III at 192 kbit/s in every frame, no tag, no cover.
+    QVERIFY(ProbeAudioFile(joined).penMp3);
+    QFile file(joined);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(Id3v2Size(file), qint64(0));
+    QVERIFY(!file.readAll().contains("PNG"));
+
+    // As long as the chapters decoded one by one, and each starts where the ones
+    // before it end.
+    const QList<float> samples = Samples(joined);
+    qsizetype start = 0;
+    for (const QString &chapter : chapters) {
+        const QList<float> alone = Samples(chapter);
+        QVERIFY(!alone.isEmpty());
+        const qsizetype expected = start + Onset(alone, 0, alone.size());
+        const qsizetype found = Onset(samples, start, start + alone.size());
+        QVERIFY2(
+            std::abs(found - expected) <= 44,
+            qPrintable(
+                QStringLiteral("%1 starts at %2, not %3").arg(chapter).arg(found).arg(expected)));
+        start += alone.size();
+    }
+    QVERIFY2(std::abs(samples.size() - start) <= 8,
+             qPrintable(QStringLiteral("%1 samples, not %2").arg(samples.size()).arg(start)));
+}
 
 void TestStagingPipeline::joinsThousandsOfFilesThroughAList()
 {

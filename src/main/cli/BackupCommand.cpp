@@ -2,6 +2,7 @@
 #include "main/cli/CliCommand.h"
 #include "main/cli/ConsoleInteraction.h"
 
+#include "app/OneLine.h"
 #include "backup/BackupFolder.h"
 #include "backup/BackupJob.h"
 #include "backup/CopyPlan.h"
@@ -16,17 +17,6 @@ namespace {
 QString Tr(const char *text)
 {
     return QCoreApplication::translate("BackupCommand", text);
-}
-
-// A file name on one line of output: a line break in it is written as "\n" (and
-// "\r"), so a backslash is written as "\\".
-QString OneLine(const QString &name)
-{
-    QString line = name;
-    line.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
-        .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    return line;
 }
 
 struct Options

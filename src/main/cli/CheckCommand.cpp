@@ -13,8 +13,10 @@ using namespace PenCheck;
 
 namespace {
 
-// "KEY<tab>PATH<tab>DETAIL" per finding, then "count<tab>KEY<tab>N" per kind found.
-void PrintFindings(const QList<Finding> &findings, const QString &prefix, QTextStream &out)
+// "KEY<tab>PATH<tab>DETAIL" per finding, then "count<tab>KEY<tab>N" per kind found;
+// after a repair each finding also says why it is left, from the repair's `failures`.
+void PrintFindings(const QList<Finding> &findings, const QString &prefix, QTextStream &out,
+                   const QList<RepairFailure> &failures = {})
 {
     for (const Finding &finding : findings) {
         out << prefix << FaultKey(finding.fault) << '\t' << OutputField(finding.path) << '\t'
@@ -22,7 +24,7 @@ void PrintFindings(const QList<Finding> &findings, const QString &prefix, QTextS
         if (prefix.isEmpty())
             out << '\n';
         else
-            out << '\t' << WhyStillBroken(finding) << '\n';
+            out << '\t' << OutputField(WhyStillBroken(finding, failures)) << '\n';
     }
     const QList<int> counts = CountFaults(findings);
     for (int kind = 0; kind < FaultCount; ++kind) {
@@ -81,7 +83,7 @@ int RunCheck(const QStringList &args, QTextStream &out, QTextStream &err)
     for (const PenCheckJob::Failure &failure : repair.failed)
         out << "failed\t" << OutputField(failure.path) << '\t' << OutputField(failure.reason)
             << '\n';
-    PrintFindings(repair.after.findings, QStringLiteral("broken\t"), out);
+    PrintFindings(repair.after.findings, QStringLiteral("broken\t"), out, repair.failed);
     const bool whole = repair.failed.isEmpty() && repair.after.findings.isEmpty() &&
                        !repair.after.cancelled && repair.after.problem.isEmpty();
     return whole ? 0 : 1;

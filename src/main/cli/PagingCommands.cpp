@@ -178,17 +178,25 @@ int ChooseBooks(const QString &books, IsbnLookup::Confirmed confirmed, Catalogue
 }
 
 // The label files pairing prepared, copied into `folder` for a later build or a
-// look; a pen gets a label only with its book's audio.
+// look; a pen gets a label only with its book's audio. A book without a label
+// file is named and the others' labels are still written; the status is 1 then.
 int SavePreparedLabels(const WorkingFolder &work, const QList<PairingJob::Row> &rows,
-                       const QString &folder, QTextStream &err)
+                       const QStringList &titles, const QString &folder, QTextStream &err)
 {
     const QString root = QFileInfo(folder).absoluteFilePath();
     if (!QDir().mkpath(root)) {
         err << Tr("無法建立資料夾 %1").arg(root) << Qt::endl;
         return 1;
     }
-    for (const PairingJob::Row &row : rows) {
+    int status = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const PairingJob::Row &row = rows.at(i);
         const QString name = row.codeName + QStringLiteral(".lab");
+        if (!row.ready) {
+            err << Tr("「%1」沒有標記檔，未寫入 %2").arg(titles.value(i), name) << Qt::endl;
+            status = 1;
+            continue;
+        }
         QString error;
         if (!PenFiles::CopyFile(work.labStaging() + name, root + QLatin1Char('/') + name, &error,
                                 nullptr, {root, false, false, false})) {
@@ -196,7 +204,7 @@ int SavePreparedLabels(const WorkingFolder &work, const QList<PairingJob::Row> &
             return 1;
         }
     }
-    return 0;
+    return status;
 }
 
 } // namespace
@@ -293,12 +301,16 @@ int RunPaging(const QStringList &args, QTextStream &out, QTextStream &err)
         out << row.paging << '\t' << row.codeName << '\t' << row.range << '\n';
     out.flush();
     const bool paired = result.outcome == PairingJob::Outcome::Paired && result.makeEnabled;
+    if (options.pairOnly && !options.labels.isEmpty() &&
+        result.outcome == PairingJob::Outcome::Paired) {
+        const int saved = SavePreparedLabels(workspace.folder(), result.rows,
+                                             chosen.ISBN_List_Title, options.labels, err);
+        return paired ? saved : 1;
+    }
     if (!paired)
         return 1;
     if (options.pairOnly)
-        return options.labels.isEmpty()
-                   ? 0
-                   : SavePreparedLabels(workspace.folder(), result.rows, options.labels, err);
+        return 0;
     for (auto it = options.build.files.begin(); it != options.build.files.end(); ++it)
         it.value() = QFileInfo(it.value()).absoluteFilePath();
     return RunPagingBuild(catalogue.state, workspace.folder(), result.rows, options.build, pens,

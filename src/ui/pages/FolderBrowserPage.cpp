@@ -234,13 +234,10 @@ void FolderBrowserPage::repairPen()
     const PenCheckJob::Repair repair =
         m_checkJob->repair(m_checkedPen, m_folders.BackupDir, m_checked);
     m_checked = repair.after;
-    QStringList failures;
-    for (const PenCheckJob::Failure &failure : repair.failed)
-        failures << failure.path + QStringLiteral("：") + failure.reason;
     m_repair->setVisible(!m_checked.findings.isEmpty());
     m_interaction.ask(Interaction::Information,
                       PenCheck::RepairSummary(int(repair.restored.size()),
-                                              int(repair.removed.size()), failures,
+                                              int(repair.removed.size()), repair.failed,
                                               m_checked.findings));
 }
 
