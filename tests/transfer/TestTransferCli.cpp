@@ -1,6 +1,7 @@
 #include "support/CdImage.h"
 #include "support/CliRunner.h"
 #include "support/TestPens.h"
+#include "support/UnreadableWav.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void signalStopsCleanly_data();
     void signalStopsCleanly();
     void fullPenIsNamed();
+    void unreadableSourcesWriteNothing();
 
 private:
     CliRun Cli(const QStringList &args);
@@ -403,6 +405,24 @@ void TestTransferCli::fullPenIsNamed()
              qPrintable(err));
     // Neither a partial file nor a temporary one is left on the pen.
     QVERIFY2(err.contains("LEFT::LEFT"), qPrintable(err));
+}
+
+// A good file, then two the decoder cannot read: both are named, nothing is written.
+void TestTransferCli::unreadableSourcesWriteNothing()
+{
+    const QString pen = TestPens::MakePen(m_tmp.filePath("u/pen"));
+    const QString backup = m_tmp.filePath("u/backup");
+    const QString vorbis = m_tmp.filePath("u/vorbis.wav");
+    const QString text = m_tmp.filePath("u/notes.mp3");
+    QVERIFY(WriteUnreadableWav(vorbis));
+    QVERIFY(TestPens::WriteFile(text, "not a sound\n"));
+    const CliRun run = Cli({"--kind", "1", "--layers", "A", "--start", "5", "--memo", "3",
+                            "--backup", backup, "--pen", pen, m_wav, vorbis, m_wav, text});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(vorbis) && run.err.contains(text), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(TestPens::FilesBelow(pen), QStringList{"BOOK/OPEN.GMP"});
+    QVERIFY(!QFileInfo::exists(backup + "/REC"));
 }
 
 QTEST_GUILESS_MAIN(TestTransferCli)
