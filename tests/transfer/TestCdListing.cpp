@@ -144,11 +144,11 @@ void TestCdListing::audioTrackLastSector()
 void TestCdListing::pregapAudioClosesThePreviousTrack()
 {
     QTemporaryDir tmp;
-    CdImageSpec spec;
-    spec.seconds = {2, 1, 2};
-    spec.pregapSeconds = 1;
-    spec.dataSession = true;
-    const QString cue = MakeCdImage(tmp.filePath(QStringLiteral("disc")), spec);
+    CdImageSpec disc;
+    disc.seconds = {2, 1, 2};
+    disc.pregapSeconds = 1;
+    disc.dataSession = true;
+    const QString cue = MakeCdImage(tmp.filePath(QStringLiteral("disc")), disc);
     QVERIFY(!cue.isEmpty());
     WorkingFolder folder;
     QVERIFY(folder.create(tmp.path(), nullptr));
