@@ -159,7 +159,7 @@ void TestCdListing::pregapAudioClosesThePreviousTrack()
 
     QFile bin(tmp.filePath(QStringLiteral("disc/disc.bin")));
     QVERIFY(bin.open(QIODevice::ReadOnly));
-    const QByteArray disc = bin.readAll();
+    const QByteArray image = bin.readAll();
     const qint64 sector = 2352;
     struct Rip
     {
@@ -176,11 +176,11 @@ void TestCdListing::pregapAudioClosesThePreviousTrack()
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QByteArray pcm = out.readAll().mid(44);
         QCOMPARE(pcm.size(), rip.sectors * sector);
-        QVERIFY2(pcm == disc.mid(rip.first * sector, rip.sectors * sector),
+        QVERIFY2(pcm == image.mid(rip.first * sector, rip.sectors * sector),
                  qPrintable(QStringLiteral("track %1").arg(rip.track)));
     }
     // The pregaps are music, not silence: their samples are what the rips gained.
-    const QByteArray gap = disc.mid(150 * sector, 75 * sector);
+    const QByteArray gap = image.mid(150 * sector, 75 * sector);
     QVERIFY(gap.count('\0') < gap.size() / 2);
 }
 
