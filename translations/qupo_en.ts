@@ -2008,6 +2008,12 @@ Please insert a disc.</translation>
 <context>
     <name>TransferJob</name>
     <message>
+        <source>下列音檔無法讀取，沒有寫入任何檔案。請從清單移除後再轉換：
+%1</source>
+        <translation>These audio files cannot be read, and nothing was written. Remove them from the list and convert again:
+%1</translation>
+    </message>
+    <message>
         <source>無法寫入 %1：找不到點讀筆 %2</source>
         <translation>Could not write %1: the pen %2 was not found</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "app/BoundedRead.h"
 #include "app/DebugLog.h"
 #include "app/Settings.h"
+#include "device/CdText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,8 +77,8 @@ QByteArray WavHeader(quint32 dataBytes)
     return header;
 }
 
-// The last sector of audio track `track` as the drive reports it, without the
-// gap before a following data track of an enhanced CD.
+// The last sector of audio track `track`: up to the next track's index 1, short
+// of the gap before a following data track.
 lsn_t LastAudioSector(CdIo_t *cdio, track_t track)
 {
     const lsn_t start = cdio_get_track_lsn(cdio, track);
@@ -88,13 +89,14 @@ lsn_t LastAudioSector(CdIo_t *cdio, track_t track)
     const track_t last = cdio_get_last_track_num(cdio);
     if (last == CDIO_INVALID_TRACK || next > last)
         return tableLast;
+    const bool nextIsData = cdio_get_track_format(cdio, next) != TRACK_FORMAT_AUDIO;
     lsn_t lastSession = CDIO_INVALID_LSN;
-    const bool nextOpensSession = cdio_get_track_format(cdio, next) != TRACK_FORMAT_AUDIO &&
+    const bool nextOpensSession = nextIsData &&
                                   cdio_get_last_session(cdio, &lastSession) == DRIVER_OP_SUCCESS &&
                                   lastSession > 0 && lastSession == cdio_get_track_lsn(cdio, next);
     const lsn_t pregap = cdio_get_track_pregap_lsn(cdio, next);
     return AudioTrackLastSector(start, tableLast, pregap == CDIO_INVALID_LSN ? -1 : pregap,
-                                nextOpensSession);
+                                nextIsData, nextOpensSession);
 }
 
 // The cdrdao sheet `toc` with the relative names of its FILE, AUDIOFILE and
@@ -139,8 +141,11 @@ CdDrive OpenTocImage(const QFileInfo &image)
 
 } // namespace
 
-int AudioTrackLastSector(int start, int tableLast, int nextPregap, bool nextOpensSession)
+int AudioTrackLastSector(int start, int tableLast, int nextPregap, bool nextIsData,
+                         bool nextOpensSession)
 {
+    if (!nextIsData)
+        return tableLast;
     if (nextPregap > start && nextPregap <= tableLast + 1)
         return nextPregap - 1;
     if (nextOpensSession && tableLast - SessionGapSectors >= start)
@@ -224,7 +229,7 @@ bool ReadCdToc(const QString &drive, QList<CdTrack> *tracks)
                 int((last + 1 - start + CDIO_CD_FRAMES_PER_SEC / 2) / CDIO_CD_FRAMES_PER_SEC);
         if (text) {
             if (const char *title = cdtext_get_const(text, CDTEXT_FIELD_TITLE, t))
-                track.title = QString::fromUtf8(title).trimmed();
+                track.title = CdTextTitle(title).trimmed();
         }
         tracks->append(track);
     }

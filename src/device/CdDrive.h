@@ -43,11 +43,13 @@ struct CdTrack
 inline constexpr int SessionGapSectors = 11400;
 
 // The last sector of an audio track. `tableLast` is the table of contents' answer
-// (the sector before the next track); `nextPregap` is where the next track's
-// pregap (index 0) begins, or a negative number when unknown; a next track that
-// opens a later session (`nextOpensSession`) lies a session gap further on.
-// Neither gap belongs to the track's audio.
-int AudioTrackLastSector(int start, int tableLast, int nextPregap, bool nextOpensSession);
+// (the sector before the next track's index 1), so the audio of the next track's
+// pregap (index 0) closes this track, as rippers have it. Only a next data track
+// (`nextIsData`) takes its gap away: `nextPregap` is where its pregap begins, or a
+// negative number when unknown, and one that opens a later session
+// (`nextOpensSession`) lies a session gap further on. Neither gap is audio.
+int AudioTrackLastSector(int start, int tableLast, int nextPregap, bool nextIsData,
+                         bool nextOpensSession);
 
 // The audio tracks of the disc in `drive`; false when no audio disc can be read.
 bool ReadCdToc(const QString &drive, QList<CdTrack> *tracks);

@@ -88,22 +88,36 @@ AudioFormat FormatOf(const Mp3Stream &stream)
     return format;
 }
 
-AudioFormat AskFfprobe(const QString &path)
+struct FfprobeAnswer
+{
+    AudioFormat format;
+    bool decoded = false; // the first audio frame came out of the decoder
+};
+
+// ffprobe on the first audio stream of `path`; with `decodeFirstFrame` it also
+// decodes the stream's first packets (an AAC decoder gives nothing for the first
+// one), which yield no frame when the decoder cannot read the file.
+FfprobeAnswer AskFfprobe(const QString &path, bool decodeFirstFrame)
 {
     QProcess probe;
     probe.setStandardInputFile(QProcess::nullDevice());
     probe.setStandardErrorFile(QProcess::nullDevice());
-    probe.start(ReadSetting(Setting::Ffprobe),
-                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                 QStringLiteral("a:0"), QStringLiteral("-show_entries"),
-                 QStringLiteral("stream=sample_rate,channels:format=duration"),
-                 QStringLiteral("-of"), QStringLiteral("default=nw=1"), path});
-    AudioFormat format;
+    QStringList arguments{QStringLiteral("-v"), QStringLiteral("error"),
+                          QStringLiteral("-select_streams"), QStringLiteral("a:0")};
+    if (decodeFirstFrame)
+        arguments << QStringLiteral("-read_intervals") << QStringLiteral("%+#8");
+    arguments << QStringLiteral("-show_entries")
+              << QStringLiteral("stream=sample_rate,channels:format=duration") +
+                     (decodeFirstFrame ? QStringLiteral(":frame=nb_samples") : QString())
+              << QStringLiteral("-of") << QStringLiteral("default=nw=1") << path;
+    probe.start(ReadSetting(Setting::Ffprobe), arguments);
+    FfprobeAnswer answer;
     if (!probe.waitForFinished(ProbeMilliseconds)) {
         probe.kill();
         probe.waitForFinished();
-        return format;
+        return answer;
     }
+    AudioFormat &format = answer.format;
     const QList<QByteArray> lines = probe.readAllStandardOutput().left(4096).split('\n');
     for (const QByteArray &line : lines) {
         const QByteArray value = line.mid(line.indexOf('=') + 1).trimmed();
@@ -113,8 +127,10 @@ AudioFormat AskFfprobe(const QString &path)
             format.channels = qMax(0, value.toInt());
         else if (line.startsWith("duration="))
             format.seconds = qMax(0.0, value.toDouble());
+        else if (line.startsWith("nb_samples="))
+            answer.decoded = answer.decoded || value.toInt() > 0;
     }
-    return format;
+    return answer;
 }
 
 } // namespace
@@ -255,5 +271,15 @@ AudioFormat ProbeAudioFile(const QString &path)
     if (mp3.sampleRate > 0)
         return mp3;
     file.close();
-    return AskFfprobe(path);
+    return AskFfprobe(path, false).format;
+}
+
+SourceProbe ProbeSource(const QString &path)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return {};
+    file.close();
+    const FfprobeAnswer answer = AskFfprobe(path, true);
+    return {answer.decoded, answer.format.seconds};
 }

@@ -57,3 +57,14 @@ int Mp3SampleRate(int sourceRate);
 // The format of an audio file: WAV and MP3 are read here, anything else is asked
 // of ffprobe. All zero when nothing could be learnt.
 AudioFormat ProbeAudioFile(const QString &path);
+
+// Whether the encoder can read a source, known before anything is written: ffprobe
+// decodes its first audio frame (a header alone proves nothing: a WAV may hold a
+// format no decoder knows). The length comes with the same answer. A regular file
+// only; a probe that does not answer within its time is unreadable.
+struct SourceProbe
+{
+    bool readable = false;
+    double seconds = 0;
+};
+SourceProbe ProbeSource(const QString &path);

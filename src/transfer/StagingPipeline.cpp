@@ -104,11 +104,7 @@ bool Stage(const QString &source, const QString &target, bool copy, const std::a
 {
     const QFileInfo info(source);
     if (!info.exists()) {
-        // A name that is not valid UTF-8 reaches us with replacement characters
-        // and so cannot be found again: say so instead of "not found".
-        *error = source.contains(QChar::ReplacementCharacter)
-                     ? Tr::tr("無法讀取檔名含有無法辨識字元的音檔：%1").arg(source)
-                     : Tr::tr("找不到音檔：%1").arg(source);
+        *error = MissingSourceMessage(source);
         return false;
     }
     QFile in;
@@ -728,4 +724,13 @@ void StagingPipeline::shutdown()
     cancel();
     if (m_active > 0)
         WaitForSignal(this, &StagingPipeline::becameIdle);
+}
+
+QString MissingSourceMessage(const QString &source)
+{
+    // A name that is not valid UTF-8 reaches us with replacement characters and
+    // so cannot be found again: say so instead of "not found".
+    return source.contains(QChar::ReplacementCharacter)
+               ? Tr::tr("無法讀取檔名含有無法辨識字元的音檔：%1").arg(source)
+               : Tr::tr("找不到音檔：%1").arg(source);
 }

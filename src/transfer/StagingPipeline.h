@@ -159,3 +159,6 @@ private:
     int m_active = 0; // running processes and threads
     QList<QProcess *> m_processes;
 };
+
+// Why the source file `source` is not there to be read.
+QString MissingSourceMessage(const QString &source);

@@ -2,6 +2,7 @@
 
 #include "transfer/LabelRecords.h"
 #include "transfer/RenumberGrid.h"
+#include "transfer/TrackListFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,6 +20,7 @@ TrackGridModel::TrackGridModel(Source source, TrackState &tracks, const DeviceSt
     , m_tracks(tracks)
     , m_devices(devices)
 {
+    connect(&m_probes, &SourceProbes::probed, this, &TrackGridModel::lengthProbed);
 }
 
 QString TrackGridModel::ColumnName(Source source, int column)
@@ -208,14 +210,23 @@ void TrackGridModel::clear()
 void TrackGridModel::enterPage()
 {
     clear();
-    if (m_source == Files)
+    if (m_source == Files) {
         m_tracks.MP3List.clear();
+        m_lengths.clear(); // a file may have changed by the next visit
+    }
     m_tracks.LabelRecCount = 0;
     setNumberColumnEditable(false);
 }
 
 void TrackGridModel::addFiles(const QStringList &paths)
 {
+    QStringList unprobed;
+    for (const QString &path : paths) {
+        if (!m_lengths.contains(path) && !unprobed.contains(path))
+            unprobed << path;
+    }
+    m_waitingProbes += int(unprobed.size());
+    m_probes.probe(unprobed);
     m_tracks.MP3List.append(paths);
     if (m_tracks.MP3List.isEmpty()) {
         clear();
@@ -228,6 +239,7 @@ void TrackGridModel::addFiles(const QStringList &paths)
     for (const QString &path : std::as_const(m_tracks.MP3List)) {
         TrackRow track;
         track.title = QFileInfo(path).fileName();
+        track.length = m_lengths.value(path);
         rows.append(track);
     }
     setRows(std::move(rows));
@@ -235,6 +247,21 @@ void TrackGridModel::addFiles(const QStringList &paths)
         m_tracks.LabelRecCount = 0;
         RenumberGrid(false);
     }
+}
+
+void TrackGridModel::lengthProbed(const QString &path, bool readable, double seconds)
+{
+    const QString length =
+        readable ? TrackListFile::TimeText(QString::number(qRound64(seconds))) : QString();
+    m_lengths.insert(path, length);
+    for (int row = 0; row < m_rows.size() && row < m_tracks.MP3List.size(); ++row) {
+        if (m_tracks.MP3List.at(row) == path) {
+            m_rows[row].length = length;
+            Q_EMIT dataChanged(index(row, LenColumn), index(row, LenColumn));
+        }
+    }
+    if (--m_waitingProbes == 0)
+        Q_EMIT lengthsProbed();
 }
 
 void TrackGridModel::fillFromTracks()

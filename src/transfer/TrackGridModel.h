@@ -3,9 +3,11 @@
 #include "app/DeviceState.h"
 #include "app/TrackState.h"
 #include "transfer/NumberEntry.h"
+#include "transfer/SourceProbes.h"
 #include "transfer/TrackRow.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -79,8 +81,11 @@ public:
     // Entering the page: no rows, the file list (MP3 page) and the number records
     // emptied, the number column read-only.
     void enterPage();
-    // Appends the files to MP3List and rebuilds the grid from the whole list.
+    // Appends the files to MP3List and rebuilds the grid from the whole list. Each
+    // file's length comes into its row when its probe answers (lengthsProbed once
+    // no probe is waiting); a file the encoder cannot read shows none.
     void addFiles(const QStringList &paths);
+    bool probingLengths() const { return m_waitingProbes > 0; }
     // Rebuilds the CD grid from TrackList and TimeList; empties the number records.
     void fillFromTracks();
     // No rows.
@@ -118,9 +123,11 @@ public:
 Q_SIGNALS:
     void renumbered();
     void numberTyped(int row);
+    void lengthsProbed();
 
 private:
     void setRows(QList<TrackRow> rows);
+    void lengthProbed(const QString &path, bool readable, double seconds);
     void changedAll();
 
     Source m_source;
@@ -131,4 +138,7 @@ private:
     QString m_layers;
     bool m_numberEditable = false;
     bool m_deferred = false;
+    SourceProbes m_probes;
+    QHash<QString, QString> m_lengths; // of probed files
+    int m_waitingProbes = 0;
 };

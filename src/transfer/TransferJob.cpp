@@ -5,6 +5,7 @@
 #include "app/FolderState.h"
 #include "app/Interaction.h"
 #include "app/LocalWait.h"
+#include "app/OffThread.h"
 #include "app/WorkingFolder.h"
 #include "history/HistoryLog.h"
 #include "pen/CodeListWrite.h"
@@ -13,6 +14,7 @@
 #include "pen/PenMarker.h"
 #include "pen/PenNaming.h"
 #include "pen/PenWait.h"
+#include "transfer/AudioFormat.h"
 #include "transfer/AudioTools.h"
 #include "transfer/CdAudio.h"
 #include "transfer/StagingPipeline.h"
@@ -116,6 +118,24 @@ QString RowNumberProblem(const QList<TrackRow> &rows, const QList<int> &checkedR
         }
     }
     return {};
+}
+
+// The checked rows' files that the encoder cannot read, every one of them, found
+// before anything is written: a file that fails halfway would leave the rows
+// before it on the pens.
+QStringList UnreadableSources(const QStringList &sources, const QList<int> &checkedRows)
+{
+    QStringList files;
+    for (int i : checkedRows)
+        files << sources.value(i);
+    QStringList unreadable;
+    RunOffThread([&] {
+        for (const QString &file : std::as_const(files)) {
+            if (!ProbeSource(file).readable)
+                unreadable << (QFileInfo::exists(file) ? file : MissingSourceMessage(file));
+        }
+    });
+    return unreadable;
 }
 
 QList<StagingPipeline::Item> StagingItems(const TransferJob::Request &request,
@@ -252,6 +272,14 @@ TransferJob::Outcome TransferJob::transfer(const Request &request)
     if (const QString problem = TotalPlayProblem(request, memo, int(checkedRows.size()));
         !problem.isEmpty()) {
         return stop(problem, true);
+    }
+    // Before the first write, which may be the total-play list's folder.
+    if (const QStringList unreadable =
+            request.fromCd ? QStringList() : UnreadableSources(request.files, checkedRows);
+        !unreadable.isEmpty()) {
+        return stop(Tr::tr("下列音檔無法讀取，沒有寫入任何檔案。請從清單移除後再轉換：\n%1")
+                        .arg(unreadable.join(QLatin1Char('\n'))),
+                    true);
     }
     const QString listName = memo.isEmpty() ? QString() : PenNaming::MemoName(memo.toInt());
     if (!memo.isEmpty()) {

@@ -61,7 +61,9 @@ void TestCliPens::noPen()
     QVERIFY(TestPens::WriteFile(table, {}));
     const CliRun run = Pens(simulate ? tmp.path() : QString(), table);
     QCOMPARE(run.status, 1);
-    QCOMPARE(run.out, QStringLiteral("QUPO未接上。請接上後重新檢查\n"));
+    // The message is for the person; standard output stays a list of pens.
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("QUPO未接上。請接上後重新檢查\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCliPens)

@@ -51,17 +51,90 @@ qint64 WriteTone(QFile &bin, int index, int seconds)
     }
     return sectors;
 }
+
+// CRC-16 with the polynomial x^16 + x^12 + x^5 + 1, stored inverted, as text packs carry it.
+quint16 PackCrc(const QByteArray &bytes)
+{
+    quint16 crc = 0;
+    for (const char byte : bytes) {
+        crc ^= quint16(quint8(byte) << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
+    }
+    return quint16(~crc);
+}
+
+QByteArray Pack(int type, int track, int sequence, int flags, const QByteArray &text)
+{
+    QByteArray pack;
+    pack.append(char(type)).append(char(track)).append(char(sequence)).append(char(flags));
+    pack.append(text.leftJustified(12, '\0', true));
+    const quint16 crc = PackCrc(pack);
+    return pack.append(char(crc >> 8)).append(char(crc & 0xff));
+}
 } // namespace
+
+QByteArray CdTextPacks(const QByteArray &album, const QList<QByteArray> &titles, int firstTrack,
+                       int charCode)
+{
+    const bool doubleByte = charCode == 0x80;
+    const int charBytes = doubleByte ? 2 : 1;
+    const QByteArray end(charBytes, '\0');
+    // The text of the album and every track, each ended; the track whose text a
+    // byte belongs to, and how far into that text it lies.
+    QByteArray text;
+    QList<int> trackOf;
+    QList<int> offsetOf;
+    QList<QByteArray> strings{album};
+    strings += titles;
+    for (qsizetype s = 0; s < strings.size(); ++s) {
+        const QByteArray ended = strings.at(s) + end;
+        for (qsizetype i = 0; i < ended.size(); ++i) {
+            trackOf << (s == 0 ? 0 : firstTrack + int(s) - 1);
+            offsetOf << int(i) / charBytes;
+        }
+        text += ended;
+    }
+    QByteArray packs;
+    int sequence = 0;
+    for (qsizetype at = 0; at < text.size(); at += 12, ++sequence) {
+        const int flags = (doubleByte ? 0x80 : 0) | qMin(offsetOf.at(at), 15);
+        packs += Pack(0x80, trackOf.at(at), sequence, flags, text.mid(at, 12));
+    }
+    const int titlePacks = sequence;
+    // Character code, first and last track, copyright, packs of each type 0x80 to
+    // 0x8f, last sequence number of each block, language of each block.
+    QByteArray size(36, '\0');
+    size[0] = char(charCode);
+    size[1] = char(firstTrack);
+    size[2] = char(firstTrack + titles.size() - 1);
+    size[4] = char(titlePacks);
+    size[4 + 15] = char(3);
+    size[20] = char(titlePacks + 2);
+    size[28] = char(doubleByte ? 0x69 : 0x09); // Japanese, English
+    for (int part = 0; part < 3; ++part)
+        packs += Pack(0x8f, part, sequence++, 0, size.mid(12 * part, 12));
+    return packs;
+}
 
 QString MakeCdImage(const QString &folder, const CdImageSpec &spec)
 {
     QDir().mkpath(folder);
+    if (!spec.packTitles.isEmpty()) {
+        QFile text(folder + QStringLiteral("/disc.cdt"));
+        if (!text.open(QIODevice::WriteOnly) ||
+            text.write(CdTextPacks(spec.album.toLatin1(), spec.packTitles, spec.firstTrack,
+                                   spec.packCharCode)) < 0)
+            return {};
+    }
     QFile bin(folder + QStringLiteral("/disc.bin"));
     if (!bin.open(QIODevice::WriteOnly))
         return {};
     QString sheet;
     if (spec.toc)
         sheet += QStringLiteral("CD_DA\n");
+    else if (!spec.packTitles.isEmpty())
+        sheet += QStringLiteral("CDTEXTFILE \"disc.cdt\"\n");
     else if (!spec.album.isEmpty())
         sheet += QStringLiteral("TITLE \"%1\"\n").arg(spec.album);
     if (!spec.toc)
@@ -75,6 +148,10 @@ QString MakeCdImage(const QString &folder, const CdImageSpec &spec)
         sector = DataSectors + PregapSectors;
     }
     for (int t = 0; t < spec.seconds.size(); ++t) {
+        const bool audioPregap = t > 0 && spec.pregapSeconds > 0 && !spec.toc;
+        const qint64 pregap = sector;
+        if (audioPregap)
+            sector += WriteTone(bin, int(spec.seconds.size()) + t, spec.pregapSeconds);
         const qint64 start = sector;
         sector += WriteTone(bin, t, spec.seconds.at(t));
         if (spec.toc) {
@@ -83,10 +160,13 @@ QString MakeCdImage(const QString &folder, const CdImageSpec &spec)
             continue;
         }
         sheet += QStringLiteral("  TRACK %1 AUDIO\n").arg(TrackNumber(number++));
-        if (const QString title = spec.titles.value(t); !title.isEmpty())
+        if (const QString title = spec.titles.value(t);
+            !title.isEmpty() && spec.packTitles.isEmpty())
             sheet += QStringLiteral("    TITLE \"%1\"\n").arg(title);
         if (spec.dataTrackFirst && t == 0)
             sheet += QStringLiteral("    INDEX 00 %1\n").arg(Msf(start - PregapSectors));
+        if (audioPregap)
+            sheet += QStringLiteral("    INDEX 00 %1\n").arg(Msf(pregap));
         sheet += QStringLiteral("    INDEX 01 %1\n").arg(Msf(start));
     }
     if (spec.dataSession && !spec.toc) {

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void writtenLineReadsBackExactly();
     void audioTrackLastSector_data();
     void audioTrackLastSector();
+    void pregapAudioClosesThePreviousTrack();
     void enhancedCdKeepsTheLastAudioTrackLength();
     void shellEscape_data();
     void shellEscape();
@@ -111,14 +112,18 @@ void TestCdListing::audioTrackLastSector_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("tableLast");
     QTest::addColumn<int>("nextPregap");
+    QTest::addColumn<bool>("nextIsData");
     QTest::addColumn<bool>("nextOpensSession");
     QTest::addColumn<int>("last");
-    QTest::newRow("next track follows") << 0 << 74 << -1 << false << 74;
-    QTest::newRow("pregap of the next track") << 75 << 11624 << 225 << false << 224;
-    QTest::newRow("data session, gap not in the table") << 75 << 11624 << -1 << true << 224;
-    QTest::newRow("pregap wins over the session rule") << 75 << 11624 << 11475 << true << 11474;
-    QTest::newRow("pregap before the track is ignored") << 75 << 224 << 10 << false << 224;
-    QTest::newRow("too short for a session gap") << 75 << 300 << -1 << true << 300;
+    QTest::newRow("next track follows") << 0 << 74 << -1 << false << false << 74;
+    QTest::newRow("audio pregap closes the track") << 75 << 299 << 225 << false << false << 299;
+    QTest::newRow("last track") << 75 << 299 << -1 << false << false << 299;
+    QTest::newRow("pregap of a data track") << 75 << 11624 << 225 << true << false << 224;
+    QTest::newRow("data session, gap not in the table") << 75 << 11624 << -1 << true << true << 224;
+    QTest::newRow("pregap wins over the session rule")
+        << 75 << 11624 << 11475 << true << true << 11474;
+    QTest::newRow("pregap before the track is ignored") << 75 << 224 << 10 << true << false << 224;
+    QTest::newRow("too short for a session gap") << 75 << 300 << -1 << true << true << 300;
 }
 
 void TestCdListing::audioTrackLastSector()
@@ -126,9 +131,57 @@ void TestCdListing::audioTrackLastSector()
     QFETCH(int, start);
     QFETCH(int, tableLast);
     QFETCH(int, nextPregap);
+    QFETCH(bool, nextIsData);
     QFETCH(bool, nextOpensSession);
     QFETCH(int, last);
-    QCOMPARE(AudioTrackLastSector(start, tableLast, nextPregap, nextOpensSession), last);
+    QCOMPARE(AudioTrackLastSector(start, tableLast, nextPregap, nextIsData, nextOpensSession),
+             last);
+}
+
+// Tracks of 2, 1 and 2 seconds with 1-second pregaps of their own tone, then a
+// data session: the pregap audio closes the track before it, the data track's gap
+// closes nothing.
+void TestCdListing::pregapAudioClosesThePreviousTrack()
+{
+    QTemporaryDir tmp;
+    CdImageSpec disc;
+    disc.seconds = {2, 1, 2};
+    disc.pregapSeconds = 1;
+    disc.dataSession = true;
+    const QString cue = MakeCdImage(tmp.filePath(QStringLiteral("disc")), disc);
+    QVERIFY(!cue.isEmpty());
+    WorkingFolder folder;
+    QVERIFY(folder.create(tmp.path(), nullptr));
+    AppState state;
+    ScriptedInteraction interaction;
+    QVERIFY(ListCD(state.Tracks, folder, &interaction, true, cue));
+    QCOMPARE(state.Tracks.TimeList, (QStringList{"00:03", "00:02", "00:02"}));
+
+    QFile bin(tmp.filePath(QStringLiteral("disc/disc.bin")));
+    QVERIFY(bin.open(QIODevice::ReadOnly));
+    const QByteArray image = bin.readAll();
+    const qint64 sector = 2352;
+    struct Rip
+    {
+        int track;
+        qint64 first;
+        qint64 sectors;
+    };
+    // Track 1: 150 sectors and the 75 of track 2's pregap; track 2 likewise; track 3 alone.
+    for (const Rip &rip : {Rip{1, 0, 225}, Rip{2, 225, 150}, Rip{3, 375, 150}}) {
+        const QString wav = tmp.filePath(QStringLiteral("%1.wav").arg(rip.track));
+        QString error;
+        QVERIFY2(RipTrackToWav(cue, rip.track, wav, nullptr, &error), qPrintable(error));
+        QFile out(wav);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray pcm = out.readAll().mid(44);
+        QCOMPARE(pcm.size(), rip.sectors * sector);
+        QVERIFY2(pcm == image.mid(rip.first * sector, rip.sectors * sector),
+                 qPrintable(QStringLiteral("track %1").arg(rip.track)));
+    }
+    // The pregaps are music, not silence: their samples are what the rips gained.
+    const QByteArray gap = image.mid(150 * sector, 75 * sector);
+    QVERIFY(gap.count('\0') < gap.size() / 2);
 }
 
 void TestCdListing::enhancedCdKeepsTheLastAudioTrackLength()

@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "support/ScriptedInteraction.h"
+#include "support/UnreadableWav.h"
 #include "transfer/LabelRecords.h"
 #include "transfer/NumberEntry.h"
 #include "transfer/RenumberGrid.h"
@@ -7,7 +8,9 @@
 #include "transfer/TrackGridModel.h"
 #include "ui/pages/TrackGridQuestions.h"
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -84,6 +87,7 @@ private Q_SLOTS:
     void headerClick_data();
     void headerClick();
     void chooseFilesTwice();
+    void lengthsFromTheProbe();
     void cdGridFromTracks();
     void numberColumnEditability();
     void kindAndLayerChoices();
@@ -376,6 +380,33 @@ void TestTrackGridModel::chooseFilesTwice()
     page.grid.enterPage();
     QCOMPARE(page.grid.rowCount(), 0);
     QVERIFY(page.state.Tracks.MP3List.isEmpty());
+}
+
+// The length column shows what the transfer's probe finds: the length of each file
+// the encoder reads, nothing for one it cannot read; a file chosen again keeps it.
+void TestTrackGridModel::lengthsFromTheProbe()
+{
+    QTemporaryDir tmp;
+    const QString wav = tmp.filePath("two seconds.wav");
+    const QString m4a = tmp.filePath("long.m4a");
+    const QString vorbis = tmp.filePath("vorbis.wav");
+    for (const auto &[file, seconds] : {std::pair{wav, 2}, std::pair{m4a, 75}}) {
+        QCOMPARE(
+            QProcess::execute("ffmpeg", {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                                         QStringLiteral("sine=duration=%1").arg(seconds), file}),
+            0);
+    }
+    QVERIFY(WriteUnreadableWav(vorbis));
+    AppState state;
+    TrackGridModel grid(TrackGridModel::Files, state.Tracks, state.Devices);
+    QSignalSpy probed(&grid, &TrackGridModel::lengthsProbed);
+    grid.addFiles({wav, vorbis, m4a});
+    QVERIFY(probed.wait(60000));
+    QVERIFY(!grid.probingLengths());
+    QCOMPARE(Column(grid, TrackGridModel::LenColumn), QStringLiteral("00:02||01:15"));
+    grid.addFiles({m4a});
+    QCOMPARE(Column(grid, TrackGridModel::LenColumn), QStringLiteral("00:02||01:15|01:15"));
+    QVERIFY(!grid.probingLengths());
 }
 
 void TestTrackGridModel::cdGridFromTracks()

@@ -1,6 +1,7 @@
 #include "support/CdImage.h"
 #include "support/CliRunner.h"
 #include "support/TestPens.h"
+#include "support/UnreadableWav.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void secondJobOnOnePenIsRefused();
     void fullWorkingFolderIsNamed_data();
     void fullWorkingFolderIsNamed();
+    void unreadableSourcesWriteNothing();
 
 private:
     CliRun Cli(const QStringList &args);
@@ -597,6 +599,24 @@ void TestTransferCli::fullWorkingFolderIsNamed()
     QCOMPARE(process.exitCode(), 1);
     QVERIFY2(err.contains(QStringLiteral("工作資料夾的空間已滿，無法處理：")), qPrintable(err));
     QVERIFY(!QFileInfo::exists(pen + "REC"));
+}
+
+// A good file, then two the decoder cannot read: both are named, nothing is written.
+void TestTransferCli::unreadableSourcesWriteNothing()
+{
+    const QString pen = TestPens::MakePen(m_tmp.filePath("u/pen"));
+    const QString backup = m_tmp.filePath("u/backup");
+    const QString vorbis = m_tmp.filePath("u/vorbis.wav");
+    const QString text = m_tmp.filePath("u/notes.mp3");
+    QVERIFY(WriteUnreadableWav(vorbis));
+    QVERIFY(TestPens::WriteFile(text, "not a sound\n"));
+    const CliRun run = Cli({"--kind", "1", "--layers", "A", "--start", "5", "--memo", "3",
+                            "--backup", backup, "--pen", pen, m_wav, vorbis, m_wav, text});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(vorbis) && run.err.contains(text), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(TestPens::FilesBelow(pen), QStringList{"BOOK/OPEN.GMP"});
+    QVERIFY(!QFileInfo::exists(backup + "/REC"));
 }
 
 QTEST_GUILESS_MAIN(TestTransferCli)

@@ -4,6 +4,7 @@
 #include "support/CdImage.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TestPens.h"
+#include "support/UnreadableWav.h"
 #include "transfer/CdAudio.h"
 #include "transfer/TransferJob.h"
 
@@ -189,6 +190,7 @@ private Q_SLOTS:
     void discGoneBeforeTheRipStops();
     void sourceErrorsStop_data();
     void sourceErrorsStop();
+    void everyUnreadableSourceIsNamed();
     void vanishedPenStops();
     void missingToolStops();
     void listErrorStillFinishes();
@@ -686,8 +688,12 @@ void TestTransferJob::sourceErrorsStop_data()
     QTest::newRow("WAV header without samples") << WavHeader() << "header.wav";
     // A FIFO where a file is expected would block the open for ever.
     QTest::newRow("FIFO") << QByteArray("fifo") << "pipe.wav";
+    // A header every reader takes, in a format no decoder here reads.
+    QTest::newRow("WAV of format 0x674F") << QByteArray("vorbis") << "vorbis.wav";
 }
 
+// A source that cannot be read is found before anything is written: the good row
+// before it never reaches a pen, and the message names the file.
 void TestTransferJob::sourceErrorsStop()
 {
     QFETCH(QByteArray, content);
@@ -696,6 +702,8 @@ void TestTransferJob::sourceErrorsStop()
     const QString bad = w.tmp.filePath(name);
     if (name == QLatin1String("pipe.wav"))
         QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    else if (name == QLatin1String("vorbis.wav"))
+        QVERIFY(WriteUnreadableWav(bad));
     else if (!content.isNull())
         QVERIFY(TestPens::WriteFile(bad, content));
     TransferJob::Request request = FileRequest(1, "A", {"A1", "A2", "A3"});
@@ -703,18 +711,42 @@ void TestTransferJob::sourceErrorsStop()
     request.totalPlayChecked = true;
     request.totalPlayNumber = "3";
 
-    QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Stopped);
     QVERIFY2(w.job.message().contains(bad), qPrintable(w.job.message()));
+    QCOMPARE(w.ui.dialogs.size(), 1);
     QCOMPARE(w.ui.dialogs.last().kind, DlgKind::Information);
     QCOMPARE(w.ui.dialogs.last().message, w.job.message());
-    QCOMPARE(w.ui.hideProgressCalls, 1);
     QVERIFY(!w.ui.progressVisible);
     QCOMPARE(w.sounds, 0);
-    QCOMPARE(w.pageArea.size(), 2);
-    // The first row stays on the pens; nothing else, not even a partial file.
-    QCOMPARE(w.penFiles(0), QStringList{"REC/A/A001/00001.mp3"});
-    QCOMPARE(w.penFiles(1), QStringList{"REC/A/A001/00001.mp3"});
-    QCOMPARE(w.logLines().size(), 1);
+    QCOMPARE(w.pageArea.size(), 0);
+    QCOMPARE(w.penFiles(0), QStringList());
+    QCOMPARE(w.penFiles(1), QStringList());
+    QCOMPARE(w.logLines().size(), 0);
+}
+
+// Every unreadable checked file is named at once, and only those.
+void TestTransferJob::everyUnreadableSourceIsNamed()
+{
+    World w;
+    const QString vorbis = w.tmp.filePath("vorbis.wav");
+    const QString text = w.tmp.filePath("text.m4a");
+    const QString unchecked = w.tmp.filePath("unchecked.wav");
+    QVERIFY(WriteUnreadableWav(vorbis));
+    QVERIFY(WriteUnreadableWav(unchecked));
+    QVERIFY(TestPens::WriteFile(text, "not a sound\n"));
+    TransferJob::Request request = FileRequest(1, "A", {"A1", "A2", "A3", "A4", "A5"});
+    request.files[1] = vorbis;
+    request.files[3] = text;
+    request.files[4] = unchecked;
+    request.rows[4].checked = false;
+
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Stopped);
+    const QString message = w.job.message();
+    QVERIFY2(message.contains(vorbis) && message.contains(text), qPrintable(message));
+    for (const int good : {0, 2})
+        QVERIFY2(!message.contains(request.files.at(good)), qPrintable(message));
+    QVERIFY2(!message.contains(unchecked), qPrintable(message));
+    QCOMPARE(w.penFiles(0), QStringList());
 }
 
 void TestTransferJob::vanishedPenStops()
@@ -840,7 +872,7 @@ void TestTransferJob::unreadableFileNameIsSaidSo()
     TransferJob::Request request = FileRequest(1, "A", {"A1"});
     request.files[0] = QFile::decodeName(raw);
     QVERIFY(request.files[0].contains(QChar::ReplacementCharacter));
-    QCOMPARE(w.job.run(request), TransferJob::Outcome::Failed);
+    QCOMPARE(w.job.run(request), TransferJob::Outcome::Stopped);
     QVERIFY2(w.job.message().contains("無法讀取檔名"), qPrintable(w.job.message()));
     QVERIFY2(w.job.message().contains(QStringLiteral("caf")), qPrintable(w.job.message()));
     QVERIFY(!w.job.message().contains("找不到"));

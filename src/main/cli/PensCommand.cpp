@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-int RunPens(const QStringList &args, QTextStream &out, QTextStream &)
+int RunPens(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (!args.isEmpty())
         return ExitUsage;
@@ -14,7 +14,7 @@ int RunPens(const QStringList &args, QTextStream &out, QTextStream &)
     DeviceState devices;
     DetectPen(devices, false);
     if (devices.QupoPath.isEmpty()) {
-        out << QCoreApplication::translate("PenDetection", "QUPO未接上。請接上後重新檢查") << '\n';
+        err << QCoreApplication::translate("PenDetection", "QUPO未接上。請接上後重新檢查") << '\n';
         return 1;
     }
     for (const QString &root : std::as_const(devices.QupoPath))
