@@ -117,66 +117,66 @@ QByteArray CdTextPacks(const QByteArray &album, const QList<QByteArray> &titles,
     return packs;
 }
 
-QString MakeCdImage(const QString &folder, const CdImageSpec &spec)
+QString MakeCdImage(const QString &folder, const CdImageSpec &disc)
 {
     QDir().mkpath(folder);
-    if (!spec.packTitles.isEmpty()) {
+    if (!disc.packTitles.isEmpty()) {
         QFile text(folder + QStringLiteral("/disc.cdt"));
         if (!text.open(QIODevice::WriteOnly) ||
-            text.write(CdTextPacks(spec.album.toLatin1(), spec.packTitles, spec.firstTrack,
-                                   spec.packCharCode)) < 0)
+            text.write(CdTextPacks(disc.album.toLatin1(), disc.packTitles, disc.firstTrack,
+                                   disc.packCharCode)) < 0)
             return {};
     }
     QFile bin(folder + QStringLiteral("/disc.bin"));
     if (!bin.open(QIODevice::WriteOnly))
         return {};
     QString sheet;
-    if (spec.toc)
+    if (disc.toc)
         sheet += QStringLiteral("CD_DA\n");
-    else if (!spec.packTitles.isEmpty())
+    else if (!disc.packTitles.isEmpty())
         sheet += QStringLiteral("CDTEXTFILE \"disc.cdt\"\n");
-    else if (!spec.album.isEmpty())
-        sheet += QStringLiteral("TITLE \"%1\"\n").arg(spec.album);
-    if (!spec.toc)
+    else if (!disc.album.isEmpty())
+        sheet += QStringLiteral("TITLE \"%1\"\n").arg(disc.album);
+    if (!disc.toc)
         sheet += QStringLiteral("FILE \"disc.bin\" BINARY\n");
-    int number = spec.firstTrack;
+    int number = disc.firstTrack;
     qint64 sector = 0;
-    if (spec.dataTrackFirst) {
+    if (disc.dataTrackFirst) {
         sheet += QStringLiteral("  TRACK %1 MODE1/2352\n    INDEX 01 00:00:00\n")
                      .arg(TrackNumber(number++));
         WriteZeros(bin, DataSectors + PregapSectors);
         sector = DataSectors + PregapSectors;
     }
-    for (int t = 0; t < spec.seconds.size(); ++t) {
-        const bool audioPregap = t > 0 && spec.pregapSeconds > 0 && !spec.toc;
+    for (int t = 0; t < disc.seconds.size(); ++t) {
+        const bool audioPregap = t > 0 && disc.pregapSeconds > 0 && !disc.toc;
         const qint64 pregap = sector;
         if (audioPregap)
-            sector += WriteTone(bin, int(spec.seconds.size()) + t, spec.pregapSeconds);
+            sector += WriteTone(bin, int(disc.seconds.size()) + t, disc.pregapSeconds);
         const qint64 start = sector;
-        sector += WriteTone(bin, t, spec.seconds.at(t));
-        if (spec.toc) {
+        sector += WriteTone(bin, t, disc.seconds.at(t));
+        if (disc.toc) {
             sheet += QStringLiteral("TRACK AUDIO\nFILE \"disc.bin\" %1 %2\n")
                          .arg(Msf(start), Msf(sector - start));
             continue;
         }
         sheet += QStringLiteral("  TRACK %1 AUDIO\n").arg(TrackNumber(number++));
-        if (const QString title = spec.titles.value(t);
-            !title.isEmpty() && spec.packTitles.isEmpty())
+        if (const QString title = disc.titles.value(t);
+            !title.isEmpty() && disc.packTitles.isEmpty())
             sheet += QStringLiteral("    TITLE \"%1\"\n").arg(title);
-        if (spec.dataTrackFirst && t == 0)
+        if (disc.dataTrackFirst && t == 0)
             sheet += QStringLiteral("    INDEX 00 %1\n").arg(Msf(start - PregapSectors));
         if (audioPregap)
             sheet += QStringLiteral("    INDEX 00 %1\n").arg(Msf(pregap));
         sheet += QStringLiteral("    INDEX 01 %1\n").arg(Msf(start));
     }
-    if (spec.dataSession && !spec.toc) {
+    if (disc.dataSession && !disc.toc) {
         sheet += QStringLiteral("  TRACK %1 MODE1/2352\n").arg(TrackNumber(number));
         sheet += QStringLiteral("    INDEX 00 %1\n").arg(Msf(sector));
         sheet += QStringLiteral("    INDEX 01 %1\n").arg(Msf(sector + SessionGapSectors));
         WriteZeros(bin, SessionGapSectors + DataSectors);
     }
     QFile sheetFile(folder +
-                    (spec.toc ? QStringLiteral("/disc.toc") : QStringLiteral("/disc.cue")));
+                    (disc.toc ? QStringLiteral("/disc.toc") : QStringLiteral("/disc.cue")));
     if (!sheetFile.open(QIODevice::WriteOnly))
         return {};
     sheetFile.write(sheet.toUtf8());
@@ -186,10 +186,10 @@ QString MakeCdImage(const QString &folder, const CdImageSpec &spec)
 QString MakeAudioCdImage(const QString &folder, const QList<int> &seconds,
                          const QStringList &titles, const QString &album, bool dataSession)
 {
-    CdImageSpec spec;
-    spec.seconds = seconds;
-    spec.titles = titles;
-    spec.album = album;
-    spec.dataSession = dataSession;
-    return MakeCdImage(folder, spec);
+    CdImageSpec disc;
+    disc.seconds = seconds;
+    disc.titles = titles;
+    disc.album = album;
+    disc.dataSession = dataSession;
+    return MakeCdImage(folder, disc);
 }

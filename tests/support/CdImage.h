@@ -39,7 +39,7 @@ QByteArray CdTextPacks(const QByteArray &album, const QList<QByteArray> &titles,
 
 // Writes a small CD image (disc.bin and its disc.cue or disc.toc) into `folder`
 // and returns the path of the .cue or .toc file, which libcdio opens as a drive.
-QString MakeCdImage(const QString &folder, const CdImageSpec &spec);
+QString MakeCdImage(const QString &folder, const CdImageSpec &disc);
 
 // An audio CD image whose tracks are numbered from 1.
 QString MakeAudioCdImage(const QString &folder, const QList<int> &seconds,
